@@ -1,0 +1,26 @@
+#pragma once
+// Sound playback as the sound manager needs it: named sounds on channels.
+// The platform backs it with SDL2_mixer; with no device every call is a no-op.
+#include <functional>
+#include <string>
+
+namespace lumora {
+
+using ChannelId = int;  // < 0 means "no channel"
+
+class Audio {
+public:
+    virtual ~Audio() = default;
+    virtual bool available() const = 0;
+    // Starts the named sound (an effect, or music streamed when isMusic) at
+    // startMs into it with volume 0..1; returns its channel or -1.
+    virtual ChannelId play(const std::string& name, double startMs, double volume, bool isMusic) = 0;
+    virtual void stop(ChannelId ch) = 0;
+    // Milliseconds played so far on the channel (0 when unknown).
+    virtual double position(ChannelId ch) const = 0;
+    virtual void setVolume(ChannelId ch, double volume) = 0;
+    // Called on the main thread when a channel's sound ends by itself.
+    virtual void onEnded(std::function<void(ChannelId)> fn) = 0;
+};
+
+}  // namespace lumora

@@ -1,0 +1,41 @@
+#pragma once
+// One named local object holding a map of text values (the saved progress
+// lives in such an object). The platform keeps it in a file; tests use the
+// in-memory MemoryStorage.
+#include <map>
+#include <optional>
+#include <string>
+
+namespace lumora {
+
+class Storage {
+public:
+    virtual ~Storage() = default;
+    virtual std::optional<std::string> get(const std::string& key) const = 0;
+    virtual void set(const std::string& key, const std::string& value) = 0;
+    virtual void remove(const std::string& key) = 0;
+    virtual void clear() = 0;
+    // Writes the object through to its backing store. Atomic where it is a
+    // file: after a crash the old or the new content is there, never a mix.
+    // Returns false when the write failed.
+    virtual bool flush() = 0;
+};
+
+class MemoryStorage final : public Storage {
+public:
+    std::optional<std::string> get(const std::string& key) const override {
+        auto it = values.find(key);
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    }
+    void set(const std::string& key, const std::string& value) override { values[key] = value; }
+    void remove(const std::string& key) override { values.erase(key); }
+    void clear() override { values.clear(); }
+    bool flush() override { ++flushes; return !failFlush; }
+
+    std::map<std::string, std::string> values;
+    int flushes = 0;
+    bool failFlush = false;
+};
+
+}  // namespace lumora
