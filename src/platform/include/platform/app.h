@@ -1,0 +1,124 @@
+#pragma once
+// The window stage and the main loop: one SDL window with a GLES 2 context,
+// the renderer, both clocks, input and activation events.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/clocks.h"
+#include "platform/input.h"
+#include "platform/renderer.h"
+
+struct SDL_Window;
+
+namespace lumora {
+
+struct AppOptions {
+    std::string title = "Lumora";
+    int width = 0, height = 0;  // window size; 0 = the full-screen size
+    bool fullscreen = false;
+    bool resizable = true;
+    double frameRate = 60;
+    // Virtual time: no waiting; each loop turn is one frame and both clocks
+    // advance exactly 1000 / frameRate ms (headless replays, screenshots).
+    bool virtualTime = false;
+    // Deactivation stops the frames (and the frame clock) and activation
+    // starts them again. Turn off to do both yourself with stopFrames /
+    // startFrames (the game resumes 100 ms after activation).
+    bool pauseWhenInactive = true;
+};
+
+class App {
+public:
+    static App* INSTANCE;
+
+    // Starts SDL video, creates the window, the GLES 2 context and the
+    // renderer. Throws std::logic_error when an App exists and
+    // std::runtime_error when SDL, the window or GL fails.
+    explicit App(const AppOptions& options = {});
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    Renderer& renderer() { return *renderer_; }
+    Timers& timers() { return timers_; }
+    FrameClock& frameClock() { return frameClock_; }
+
+    // The stage: logical size fixed at start, top-left aligned, no scaling.
+    int stageWidth() const { return stageW_; }
+    int stageHeight() const { return stageH_; }
+    // Frames per second; the game sets 30 × (1 + diagonal / 2000) once.
+    void setFrameRate(double fps);
+    double frameRate() const { return fps_; }
+    bool virtualTime() const { return options_.virtualTime; }
+
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    void toggleFullscreen() { setFullscreen(!fullscreen()); }
+    // Full screen with the system bars hidden, where the platform has it.
+    void requestImmersive();
+    void hidePointer(bool hide = true);
+
+    bool active() const { return active_; }
+    bool framesRunning() const { return framesRunning_; }
+    void stopFrames();
+    void startFrames();
+
+    // Listeners, all called on the main thread inside run()/step(). Touches
+    // arrive only while frames run. F11 and Alt+Enter toggle full screen
+    // and are not passed on. Every other key is delivered (and consumed).
+    std::function<void(const TouchPoint&)> onTouch;
+    std::function<void(const KeyEvent&)> onKey;
+    std::function<void()> onActivate;
+    std::function<void()> onDeactivate;
+    std::function<void(int outputW, int outputH)> onResize;
+    std::function<void()> onQuit;  // window closed; default ends run()
+
+    // The per-frame callback: called once per frame between beginFrame and
+    // endFrame of the renderer, after the frame clock advanced.
+    using FrameFn = std::function<void(double dtMs)>;
+    // Loops until quit().
+    void run(const FrameFn& frame);
+    // One loop turn: events, due timers, and a frame if one is due (always
+    // one in virtual time). Returns false once quit() was called.
+    bool step(const FrameFn& frame);
+    void quit() { quit_ = true; }
+    bool quitting() const { return quit_; }
+
+    // Saves the next frame (the whole output, opaque) as a PNG after it is drawn.
+    void requestScreenshot(const std::string& path) { screenshotPath_ = path; }
+
+    std::uint64_t frames() const { return frames_; }
+    SDL_Window* window() const { return window_; }
+
+    // Milliseconds of the clock that drives the timers (virtual or real).
+    double timeMs() const;
+
+private:
+    void pumpEvents();
+    void setActive(bool on);
+    void frameNow(const FrameFn& frame, double dt);
+
+    AppOptions options_;
+    SDL_Window* window_ = nullptr;
+    void* gl_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    Timers timers_;
+    FrameClock frameClock_;
+    int stageW_ = 0, stageH_ = 0;
+    double fps_ = 60;
+    bool active_ = true;
+    bool framesRunning_ = true;
+    bool quit_ = false;
+    bool resumeFrame_ = true;
+    double startTicks_ = 0;
+    double virtualNow_ = 0;
+    double nextFrameAt_ = 0;
+    double lastFrameAt_ = 0;
+    std::uint64_t frames_ = 0;
+    std::string screenshotPath_;
+    bool mouseDown_ = false;
+};
+
+}  // namespace lumora

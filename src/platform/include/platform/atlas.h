@@ -1,0 +1,52 @@
+#pragma once
+// Texture atlases: one image plus our JSON frame description (see
+// docs/architecture.md), and the set of four atlases the game looks in.
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/texture.h"
+
+namespace lumora {
+
+class Atlas {
+public:
+    // Parses a frame description. The regions get `texture` (which may be
+    // null for tests without GL) and the texture size from the description.
+    // Returns nullopt and sets *error on malformed input.
+    static std::optional<Atlas> parse(const std::string& json, std::shared_ptr<Texture> texture,
+                                      std::string* error = nullptr);
+    // Loads atlasN.json and the image it names from the same folder.
+    static std::optional<Atlas> load(const std::string& jsonPath, std::string* error = nullptr);
+
+    const TextureRegion* find(const std::string& name) const;
+    // Frame names in sorted order.
+    std::vector<std::string> names() const;
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+    std::size_t size() const { return frames_.size(); }
+
+private:
+    std::shared_ptr<Texture> texture_;
+    std::map<std::string, TextureRegion> frames_;
+};
+
+// Atlases 0 to 3. getTexture looks through all of them in order and the
+// highest-numbered atlas that has the name wins; a missing name gives null.
+class Atlases {
+public:
+    static constexpr int COUNT = 4;
+    void set(int index, Atlas atlas);  // index outside 0..3 is ignored
+    const Atlas* get(int index) const;
+    const TextureRegion* getTexture(const std::string& name) const;
+    // Loads atlas0.json .. atlas3.json from dir; a missing or broken atlas is
+    // traced and left empty. Returns how many loaded.
+    int loadAll(const std::string& dir);
+
+private:
+    std::array<std::optional<Atlas>, COUNT> atlases_;
+};
+
+}  // namespace lumora

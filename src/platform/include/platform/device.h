@@ -1,0 +1,27 @@
+#pragma once
+// Facts about the device the game runs on.
+#include <string>
+#include <vector>
+
+namespace lumora {
+
+struct DeviceInfo {
+    double dpi = 96;            // screen density, dots per inch
+    bool dpiReported = false;   // false: dpi is the fallback
+    std::vector<std::string> languages;  // preferred first, "ru-RU", "zh", ...
+    int screenWidth = 0, screenHeight = 0;  // full-screen size in pixels
+    std::string manufacturer;   // "SDL Android", "SDL iOS", "SDL Linux", ...
+    std::string os;             // "Android", "iOS", "Linux", "Windows", ...
+    bool mobile = false;
+};
+
+// Asks SDL (the video subsystem must be up for the screen facts). The density
+// falls back to 96 on desktops and 160 on phones and tablets when SDL reports
+// none or an implausible value.
+DeviceInfo queryDevice();
+double fallbackDpi(bool mobile);
+
+// Opens an address in the browser or app store; false when it cannot.
+bool openUrl(const std::string& url);
+
+}  // namespace lumora

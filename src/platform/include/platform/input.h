@@ -1,0 +1,31 @@
+#pragma once
+// Input as the display tree sees it: one stream of touch points (mouse and
+// fingers alike) and key events.
+
+namespace lumora {
+
+enum class TouchPhase { Began, Moved, Ended, Hover };
+
+struct TouchPoint {
+    int id = 0;          // 0 the mouse, 1.. fingers while they are down
+    TouchPhase phase = TouchPhase::Hover;
+    float x = 0, y = 0;  // stage pixels
+    bool mouse = false;
+};
+
+// Key codes in the game's own numbering (letters and digits as their
+// upper-case ASCII, the rest below).
+constexpr int KEY_BACKSPACE = 8;
+constexpr int KEY_ENTER = 13;
+constexpr int KEY_ESCAPE = 27;
+constexpr int KEY_SPACE = 32;
+constexpr int KEY_BACK = 0x1000016;  // the hardware back key (Android)
+
+struct KeyEvent {
+    bool down = true;   // false: released
+    int keyCode = 0;    // one of the KEY_ codes, ASCII, or 0 when unmapped
+    bool back = false;  // the back key, Backspace, or Escape on desktop
+    bool repeat = false;
+};
+
+}  // namespace lumora

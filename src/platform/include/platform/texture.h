@@ -1,0 +1,54 @@
+#pragma once
+// GPU textures and named regions of them (atlas frames, render targets).
+// Texture objects need a current GL context to be created and destroyed:
+// destroy them before the App that owns the context.
+#include <memory>
+#include <string>
+
+#include "platform/image.h"
+
+namespace lumora {
+
+class Texture {
+public:
+    // Uploads an RGBA8 image (premultiplied texels). Linear filtering, clamped
+    // edges, no mipmaps. Returns null when there is no GL context or it fails.
+    static std::shared_ptr<Texture> fromImage(const Image& image);
+    static std::shared_ptr<Texture> load(const std::string& pngPath);
+
+    Texture(unsigned glName, int width, int height);  // takes ownership of glName
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    unsigned glName() const { return name_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    unsigned name_;
+    int width_, height_;
+};
+
+// A rectangle of a texture that shows as an image of the untrimmed frame size.
+// The stored texels (x, y, w, h) sit at (offX, offY) inside the frame.
+struct TextureRegion {
+    std::string name;
+    std::shared_ptr<Texture> texture;  // may be null (layout-only tests)
+    int texWidth = 1, texHeight = 1;   // size of the whole texture, for UVs
+    float x = 0, y = 0, w = 0, h = 0;  // stored rectangle in texture pixels
+    float offX = 0, offY = 0;          // where it sits in the untrimmed frame
+    float frameW = 0, frameH = 0;      // untrimmed size = the image size
+    bool hasPivot = false;
+    float pivotX = 0, pivotY = 0;      // default pivot, untrimmed-frame pixels
+
+    float u0() const { return x / texWidth; }
+    float v0() const { return y / texHeight; }
+    float u1() const { return (x + w) / texWidth; }
+    float v1() const { return (y + h) / texHeight; }
+
+    // The whole texture as one untrimmed frame.
+    static TextureRegion whole(std::shared_ptr<Texture> tex, std::string name = {});
+};
+
+}  // namespace lumora
