@@ -1,0 +1,108 @@
+#pragma once
+// The base of every optical part: centre, radius, covered clusters, bounding
+// box, the per-frame loop over nearby photons, and what a level can lock.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/cluster.h"
+#include "game/photon.h"
+#include "game/space.h"
+
+namespace lumora {
+
+struct Point {
+    double x = 0, y = 0;
+};
+
+class AbstractSegmOpt;
+
+class AbstractOpt {
+public:
+    AbstractOpt(double x, double y, double radius);
+    virtual ~AbstractOpt() = default;
+    AbstractOpt(const AbstractOpt&) = delete;
+    AbstractOpt& operator=(const AbstractOpt&) = delete;
+
+    // Read freely; write x, y and radius through setX, setY, setRadius.
+    double x, y;
+    double radius;
+    double radius2;
+    int cx, cy;  // integer parts of x and y at their last change
+    std::vector<Cluster*> clusters;
+    double left = 0, right = 0, top = 0, bottom = 0;
+
+    bool positionLocked = false, diameterLocked = false, rotationLocked = false, parameterLocked = false;
+    Point lockedPositionCenter;
+    double lockedPositionRadius = 0;  // fraction of Space::diag
+    double lockedMinDiameter = 0, lockedMaxDiameter = 0;
+    double lockedMaxDeltaRotation = 0;  // in units of pi
+    std::string lockedParameterType;
+    double lockedParameterMin = 0, lockedParameterMax = 0;
+    std::array<double, 4> lockedParameterValues{0, 0, 0, 0};
+    int currentValueID = 0;
+    Point originalPosition;
+    double originalDiameter;  // the solved radius
+    double originalRotation = 0;
+    double originalParameter = 0;
+    // Whether originalParameter holds a solved value (set by the scramble);
+    // solve() leaves an unscrambled parameter alone.
+    bool hasOriginalParameter = false;
+
+    // Upper bound of draws for each scramble loop; a property whose draws all
+    // fail keeps its solved value.
+    static constexpr int MAX_SCRAMBLE_DRAWS = 1000;
+
+    virtual std::string toString() const = 0;
+    virtual void update();
+    virtual void processPhoton(Photon& p);
+    virtual void setY(double value);
+    virtual void setX(double value);
+    virtual void setRadius(double value);
+    virtual void updateClusters();
+    virtual void updateBounds();
+    virtual void applyRandomValues();
+    // Sets the property that lockedParameterType names. Throws
+    // std::runtime_error "Unhandled parameter: <type>" for a type this kind
+    // has no property for.
+    virtual void applyParameterValue(double value);
+    // The current value of that property (same error).
+    double parameterValue() const;
+
+    virtual AbstractSegmOpt* asSegment() { return nullptr; }
+    const AbstractSegmOpt* asSegment() const { return const_cast<AbstractOpt*>(this)->asSegment(); }
+    // Called by Space::removeOpticPart, and by the destructor of the space.
+    virtual void removedFromSpace() {}
+
+protected:
+    // The property a parameter type names on this kind; false if none.
+    virtual bool readParameter(std::string_view type, double& out) const;
+    virtual bool writeParameter(std::string_view type, double value);
+
+    // Hands every photon of the covered clusters to fn, taking each
+    // cluster's count once (photons created meanwhile wait for next frame in
+    // that cluster, but are seen in clusters whose turn has not come).
+    template <class F>
+    void forEachPhoton(F&& fn) {
+        Space& sp = *Space::INSTANCE;
+        if (!sp.useClusterGrid) {
+            const std::size_t n = sp.photons.size();
+            for (std::size_t i = 0; i < n; ++i) fn(*sp.photons[i]);
+            return;
+        }
+        for (Cluster* cl : clusters) {
+            const std::size_t n = cl->photons.size();
+            for (std::size_t i = 0; i < n; ++i) fn(*cl->photons[i]);
+        }
+    }
+
+private:
+    void scramblePosition();
+    void scrambleDiameter();
+    void scrambleRotation();
+    void scrambleParameter();
+};
+
+}  // namespace lumora

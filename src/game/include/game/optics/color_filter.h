@@ -1,0 +1,17 @@
+#pragma once
+#include "game/optics/luminophore.h"
+
+namespace lumora {
+
+// Passes its colour and WHITE (turning WHITE into its colour), destroys the
+// rest; may scatter (platform source, one step).
+class ColorFilter : public Luminophore {
+public:
+    ColorFilter(double x, double y, double radius, double angle, std::uint32_t color, double diffuse = 0);
+
+    std::string toString() const override { return "ColorFilter"; }
+    void update() override;
+    void processPhoton(Photon& p) override;
+};
+
+}  // namespace lumora

@@ -1,0 +1,35 @@
+#pragma once
+#include "game/optics/abstract_segm_opt.h"
+
+namespace lumora {
+
+// Sends every crossing photon out along its normal; as a concentrator it
+// first gathers them into a band around its centre.
+class Director : public AbstractSegmOpt {
+public:
+    Director(double x, double y, double radius, double angle, double concentrationWidthPerc = 0,
+             bool isConcentrator = false);
+
+    bool isConcentrator;
+    double concentrationWidthPerc = 0;  // in [0, 1]; write through the setter
+    double concentrationWidth = 0;      // radius * perc * 2
+    Point concentratorDimensions;       // (cos angle, sin angle) * width
+
+    void setConcentrationWidthPerc(double value);
+    void setConcentrationWidth(double value);
+    void setRadius(double value) override;
+    void setAngle(double value) override;
+
+    std::string toString() const override { return "Director"; }
+    void update() override;
+    void processPhoton(Photon& p) override;
+
+protected:
+    bool readParameter(std::string_view type, double& out) const override;
+    bool writeParameter(std::string_view type, double value) override;
+
+private:
+    void updateConcentration();
+};
+
+}  // namespace lumora

@@ -1,0 +1,22 @@
+#pragma once
+#include "game/optics/abstract_segm_opt.h"
+
+namespace lumora {
+
+// Turns a crossing photon by ior * (distance from centre / radius).
+class Lens : public AbstractSegmOpt {
+public:
+    Lens(double x, double y, double radius, double angle, double ior = 1);
+
+    double ior;
+
+    std::string toString() const override { return "Lens"; }
+    void update() override;
+    void processPhoton(Photon& p) override;
+
+protected:
+    bool readParameter(std::string_view type, double& out) const override;
+    bool writeParameter(std::string_view type, double value) override;
+};
+
+}  // namespace lumora

@@ -1,0 +1,26 @@
+#pragma once
+#include "game/optics/abstract_segm_opt.h"
+
+namespace lumora {
+
+// A focusing mirror, with a back side like the flat mirror's.
+class LensMirror : public AbstractSegmOpt {
+public:
+    LensMirror(double x, double y, double radius, double angle, double ior = 1, int backState = 1);
+
+    double ior;
+    int backState;  // Mirror::BACK_MIRROR, BACK_BLACK or BACK_TRANSPARENT
+
+    std::string toString() const override { return "LensMirror"; }
+    void update() override;
+    void processPhoton(Photon& p) override;
+
+protected:
+    bool readParameter(std::string_view type, double& out) const override;
+    bool writeParameter(std::string_view type, double value) override;
+
+private:
+    void focusReflect(Photon& p, double s);
+};
+
+}  // namespace lumora

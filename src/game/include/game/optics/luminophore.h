@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+#include "game/optics/abstract_segm_opt.h"
+
+namespace lumora {
+
+// Recolours every crossing photon; may scatter it (shared table, two steps).
+class Luminophore : public AbstractSegmOpt {
+public:
+    Luminophore(double x, double y, double radius, double angle, std::uint32_t color, double diffuse = 0);
+
+    std::uint32_t color;
+    double diffuse;      // fraction of a full turn; write through setDiffuse
+    double diffuseRads;  // diffuse * 2 pi
+
+    void setDiffuse(double value);
+
+    std::string toString() const override { return "Luminophore"; }
+    void update() override;
+    void processPhoton(Photon& p) override;
+
+protected:
+    bool readParameter(std::string_view type, double& out) const override;
+    bool writeParameter(std::string_view type, double value) override;
+};
+
+}  // namespace lumora

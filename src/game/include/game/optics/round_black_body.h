@@ -1,0 +1,16 @@
+#pragma once
+#include "game/optics/abstract_opt.h"
+
+namespace lumora {
+
+// A disc that absorbs every photon inside it.
+class RoundBlackBody : public AbstractOpt {
+public:
+    RoundBlackBody(double x, double y, double radius);
+
+    std::string toString() const override { return "RoundBlackBody"; }
+    void update() override;
+    void processPhoton(Photon& p) override;
+};
+
+}  // namespace lumora

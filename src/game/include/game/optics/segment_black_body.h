@@ -1,0 +1,18 @@
+#pragma once
+#include "game/optics/abstract_segm_opt.h"
+
+namespace lumora {
+
+// A segment absorber; one-way lets light through from the front.
+class SegmentBlackBody : public AbstractSegmOpt {
+public:
+    SegmentBlackBody(double x, double y, double radius, double angle, bool oneway = false);
+
+    bool oneway;
+
+    std::string toString() const override { return "SegmentBlackBody"; }
+    void update() override;
+    void processPhoton(Photon& p) override;
+};
+
+}  // namespace lumora

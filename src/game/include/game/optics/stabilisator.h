@@ -1,0 +1,22 @@
+#pragma once
+#include "game/optics/abstract_segm_opt.h"
+
+namespace lumora {
+
+// Gives every crossing photon the speed `speed`.
+class Stabilisator : public AbstractSegmOpt {
+public:
+    Stabilisator(double x, double y, double radius, double angle, double speed = 3);
+
+    double speed;
+
+    std::string toString() const override { return "Stabilisator"; }
+    void update() override;
+    void processPhoton(Photon& p) override;
+
+protected:
+    bool readParameter(std::string_view type, double& out) const override;
+    bool writeParameter(std::string_view type, double value) override;
+};
+
+}  // namespace lumora

@@ -1,0 +1,44 @@
+#pragma once
+// One particle of light. Created through Space::createPhoton (which joins its
+// cluster) and then Space::addPhoton (drawing, then the photon list).
+#include <cstdint>
+
+namespace lumora {
+
+struct Cluster;
+
+struct Photon {
+    double x = 0, y = 0;        // position
+    double oldx = 0, oldy = 0;  // position at the start of the last step
+    double vx = 0, vy = 0;      // velocity, units per frame
+    double a = 0;               // direction in [-pi, pi]; write through setA
+    double s = 0;               // speed; write through setS
+    std::uint32_t c = 0;        // colour
+    int cx = 0, cy = 0, oldcx = 0, oldcy = 0;
+    Cluster* cluster = nullptr;  // none for a photon destroyed at birth
+    void* sprite = nullptr;      // the photon layer's drawing, if it wants one
+
+    // Wraps into [-pi, pi] and recomputes the velocity.
+    void setA(double value);
+    // Keeps the direction of the current velocity, with the new speed.
+    void setS(double value);
+    void applyMagnetForce(double fx, double fy);
+    // One step of motion; leaving the space destroys the photon.
+    void update();
+    // Queues the photon for the space's next removal step.
+    void destroy();
+
+    // Wrapping of a direction into [-pi, pi] as setA does it.
+    static double wrapAngle(double v);
+
+    // Bookkeeping of the space; not for other code.
+    std::uint32_t clusterSlot = 0;  // index in cluster->photons
+    std::uint32_t listIndex = 0;    // index in Space::photons
+    bool queued = false;            // listed in Space::photonsToDestroy
+    bool listed = false;            // appended to Space::photons
+    // Construction: place, colour, speed and direction, one step behind,
+    // into its cluster or destroyed at birth.
+    void init(double x, double y, double a, double s, std::uint32_t c);
+};
+
+}  // namespace lumora

@@ -1,0 +1,139 @@
+#pragma once
+// The world of the simulation: a rectangle of units divided into 64-unit
+// clusters, holding the optical parts, the photons and the receivers.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/cluster.h"
+#include "game/hooks.h"
+#include "game/photon.h"
+#include "game/space_event.h"
+
+namespace lumora {
+
+class Clock;
+class Random;
+class AbstractOpt;
+class Receiver;
+
+using ListenerId = std::uint64_t;
+
+class Space {
+public:
+    static inline Space* INSTANCE = nullptr;
+
+    static constexpr std::uint32_t RED = 0xFF1111;
+    static constexpr std::uint32_t GREEN = 0x11FF11;
+    static constexpr std::uint32_t BLUE = 0x1111FF;
+    static constexpr std::uint32_t WHITE = 0xFFFFFF;
+
+    // Fills math's random table from `random` first (512 draws), then every
+    // other draw of the simulation comes from it too. `clock` runs the
+    // receivers' recovery timers. Both must outlive the space.
+    // Throws std::logic_error while another Space exists.
+    Space(Clock& clock, Random& random);
+    ~Space();
+    Space(const Space&) = delete;
+    Space& operator=(const Space&) = delete;
+
+    std::uint32_t w = 0, h = 0;    // size in units
+    std::uint32_t wc = 0, hc = 0;  // cluster columns and rows
+    std::uint32_t diag = 0;        // sqrt(w^2 + h^2), truncated
+    double screenSizeCorrectionFactor = 1;
+    std::vector<AbstractOpt*> optics;  // in order of addition = order of action
+    int clustersize = 64;
+    int clusterBitSize = 6;
+    std::vector<std::vector<Cluster>> clusters;  // clusters[column][row]
+    std::vector<Photon*> photons;                // live photons, in order of creation
+    std::vector<Photon*> photonsToDestroy;       // waiting for the removal step
+    std::vector<Receiver*> receivers;            // the receivers among optics
+
+    // Benchmark switch: when false every part looks at every photon instead
+    // of the photons of its clusters. The game never turns it off.
+    bool useClusterGrid = true;
+
+    void init(std::uint32_t w, std::uint32_t h);
+
+    // The space owns its parts. Returns the part for convenience.
+    AbstractOpt* addOpticPart(std::unique_ptr<AbstractOpt> part);
+    template <class T>
+    T* add(std::unique_ptr<T> part) {
+        T* raw = part.get();
+        addOpticPart(std::move(part));
+        return raw;
+    }
+    // Hands the part back (empty when the space did not hold it).
+    std::unique_ptr<AbstractOpt> removeOpticPart(AbstractOpt* part);
+
+    // Photon creation protocol: createPhoton constructs the photon (it joins
+    // its cluster, or is destroyed at birth); addPhoton then asks the photon
+    // layer for its drawing and appends it to `photons`.
+    Photon& createPhoton(double x, double y, double a, double s, std::uint32_t c);
+    void addPhoton(Photon& p);
+    // Queues the photon for removal unless it is queued already.
+    void removePhoton(Photon& p);
+
+    void update();
+    void reset();
+    void extinguish();
+    void ignite();
+    void applyRandomValues();
+    void solve();
+    // The removal step: queued photons leave their cluster, their drawing and
+    // the photon list.
+    void clearRemovePhotonsList();
+
+    // Events: "all receivers ready" / "receivers Not Ready", one per update.
+    using Listener = std::function<void(const SpaceEvent&)>;
+    ListenerId addEventListener(std::string_view type, Listener fn);
+    void removeEventListener(ListenerId id);
+
+    // The run's uniform source on [0, 1).
+    double uniform();
+    Clock& clock() { return *clock_; }
+    Random& random() { return *random_; }
+
+    // Hooks; nullptr restores the do-nothing default.
+    void setPhotonLayer(PhotonLayer* layer);
+    void setSoundRequests(SoundRequests* sounds);
+    void setEmissionCounter(EmissionCounter* counter);
+    void setControllersFocus(ControllersFocus* focus);
+    PhotonLayer& photonLayer() { return *photonLayer_; }
+    SoundRequests& sounds() { return *sounds_; }
+    EmissionCounter& emissionCounter() { return *emission_; }
+    ControllersFocus& controllersFocus() { return *focus_; }
+
+private:
+    struct ListenerEntry {
+        ListenerId id;
+        std::string type;
+        Listener fn;
+    };
+    void dispatch(std::string_view type);
+    Photon* allocPhoton();
+    void releasePhoton(Photon* p);
+
+    Clock* clock_;
+    Random* random_;
+    PhotonLayer* photonLayer_;
+    SoundRequests* sounds_;
+    EmissionCounter* emission_;
+    ControllersFocus* focus_;
+
+    std::vector<std::unique_ptr<AbstractOpt>> owned_;
+    std::vector<std::shared_ptr<ListenerEntry>> listeners_;
+    ListenerId lastListener_ = 0;
+    int dispatching_ = 0;
+
+    // Photons live in fixed chunks so their addresses stay put; freed ones
+    // are reused, so a steady stream of light allocates nothing.
+    std::vector<std::unique_ptr<Photon[]>> chunks_;
+    std::vector<Photon*> free_;
+};
+
+}  // namespace lumora

@@ -1,0 +1,264 @@
+#include "game/level_loader.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "game/math.h"
+#include "game/optics/color_filter.h"
+#include "game/optics/director.h"
+#include "game/optics/emitter.h"
+#include "game/optics/lens.h"
+#include "game/optics/lens_mirror.h"
+#include "game/optics/luminophore.h"
+#include "game/optics/magnet.h"
+#include "game/optics/mirror.h"
+#include "game/optics/moderator.h"
+#include "game/optics/prism.h"
+#include "game/optics/receiver.h"
+#include "game/optics/round_black_body.h"
+#include "game/optics/segment_black_body.h"
+#include "game/optics/stabilisator.h"
+#include "game/space.h"
+
+namespace lumora {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Level values are read the way a dynamically typed reader would: numbers as
+// they are, numeric texts (the lock values are stored as texts) as numbers,
+// booleans as 0/1, null as 0, and anything else (a missing key too) as NaN.
+double toNumber(const json* v) {
+    if (!v) return NaN;
+    if (v->is_number()) return v->get<double>();
+    if (v->is_boolean()) return v->get<bool>() ? 1 : 0;
+    if (v->is_null()) return 0;
+    if (v->is_string()) {
+        const std::string& s = v->get_ref<const std::string&>();
+        std::size_t b = 0, e = s.size();
+        while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+        while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+        if (b == e) return 0;
+        const std::string t = s.substr(b, e - b);
+        char* end = nullptr;
+        const double d = std::strtod(t.c_str(), &end);
+        if (end != t.c_str() + t.size()) return NaN;
+        // strtod also takes hex floats, "nan" and "inf"; a level never holds those.
+        for (char ch : t)
+            if (std::isalpha(static_cast<unsigned char>(ch)) && ch != 'e' && ch != 'E') return NaN;
+        return d;
+    }
+    return NaN;
+}
+
+bool toBoolean(const json* v) {
+    if (!v || v->is_null()) return false;
+    if (v->is_boolean()) return v->get<bool>();
+    if (v->is_number()) {
+        const double d = v->get<double>();
+        return d != 0 && d == d;
+    }
+    if (v->is_string()) return !v->get_ref<const std::string&>().empty();
+    return true;  // arrays and objects
+}
+
+const json* find(const json& obj, const char* key) {
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
+// Positional constructor arguments. An argument past the end of the list was
+// not passed (the constructor's default applies); a listed argument whose key
+// was missing is undefined (NaN, 0 or false).
+struct Args {
+    std::vector<const json*> list;
+    bool passed(std::size_t i) const { return i < list.size(); }
+    double real(std::size_t i, double def = NaN) const { return passed(i) ? toNumber(list[i]) : def; }
+    std::int32_t integer(std::size_t i, std::int32_t def = 0) const {
+        return passed(i) ? math::toInt32(toNumber(list[i])) : def;
+    }
+    std::uint32_t uinteger(std::size_t i, std::uint32_t def = 0) const {
+        return passed(i) ? math::toUint32(toNumber(list[i])) : def;
+    }
+    bool boolean(std::size_t i, bool def = false) const { return passed(i) ? toBoolean(list[i]) : def; }
+};
+
+struct Kind {
+    const char* name;
+    std::vector<const char*> keys;  // after x, y, radius (and angle)
+    std::unique_ptr<AbstractOpt> (*make)(const Args&);
+};
+
+const std::vector<Kind>& kinds() {
+    static const std::vector<Kind> table = {
+        {"Emitter", {"spread", "speed", "color", "flux"},
+         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
+             return std::make_unique<Emitter>(a.real(0), a.real(1), a.real(2), a.real(3), a.real(4), a.real(5),
+                                              a.uinteger(6), a.uinteger(7, 1));
+         }},
+        {"Receiver", {"color", "targetPhotonsPerFrame", "transparent", "breakable", "speedSensitive"},
+         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
+             return std::make_unique<Receiver>(a.real(0), a.real(1), a.real(2), a.uinteger(3), a.real(4, 1),
+                                               a.boolean(5), a.boolean(6), a.boolean(7));
+         }},
+        {"Mirror", {"backState"},
+         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
+             return std::make_unique<Mirror>(a.real(0), a.real(1), a.real(2), a.real(3, NaN), a.integer(4, 1));
+         }},
+        {"SegmentBlackBody", {"oneway"},
+         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
+             return std::make_unique<SegmentBlackBody>(a.real(0), a.real(1), a.real(2), a.real(3), a.boolean(4));
+         }},
+        {"RoundBlackBody", {},
+         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
+             return std::make_unique<RoundBlackBody>(a.real(0), a.real(1), a.real(2));
+         }},
+        {"Lens", {"ior"},
+         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
+             return std::make_unique<Lens>(a.real(0), a.real(1), a.real(2), a.real(3), a.real(4, 1));
+         }},
+        {"LensMirror", {"ior", "backState"},
+         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
+             return std::make_unique<LensMirror>(a.real(0), a.real(1), a.real(2), a.real(3), a.real(4, 1),
+                                                 a.integer(5, 1));
+         }},
+        {"Prism", {"spread", "separation"},
+         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
+             return std::make_unique<Prism>(a.real(0), a.real(1), a.real(2), a.real(3), a.real(4, 0.4),
+                                            a.real(5, 10));
+         }},
+        {"Luminophore", {"color", "diffuse"},
+         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
+             return std::make_unique<Luminophore>(a.real(0), a.real(1), a.real(2), a.real(3), a.uinteger(4),
+                                                  a.real(5, 0));
+         }},
+        {"ColorFilter", {"color", "diffuse"},
+         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
+             return std::make_unique<ColorFilter>(a.real(0), a.real(1), a.real(2), a.real(3), a.uinteger(4),
+                                                  a.real(5, 0));
+         }},
+        {"Moderator", {"speed"},
+         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
+             return std::make_unique<Moderator>(a.real(0), a.real(1), a.real(2), a.real(3), a.real(4, 1.5));
+         }},
+        {"Stabilisator", {"speed"},
+         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
+             return std::make_unique<Stabilisator>(a.real(0), a.real(1), a.real(2), a.real(3), a.real(4, 3));
+         }},
+        {"Director", {"concentration", "isConcentrator"},
+         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
+             return std::make_unique<Director>(a.real(0), a.real(1), a.real(2), a.real(3), a.real(4, 0),
+                                               a.boolean(5));
+         }},
+        {"Magnet", {"force"},
+         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
+             return std::make_unique<Magnet>(a.real(0), a.real(1), a.real(2), a.real(3, 1));
+         }},
+    };
+    return table;
+}
+
+const Kind* findKind(const json* name) {
+    if (!name || !name->is_string()) return nullptr;
+    const std::string& n = name->get_ref<const std::string&>();
+    for (const Kind& k : kinds())
+        if (n == k.name) return &k;
+    return nullptr;
+}
+
+std::string describe(const json* v) {
+    if (!v) return "undefined";
+    if (v->is_string()) return v->get<std::string>();
+    std::string s = v->dump();
+    if (s.size() > 80) s = s.substr(0, 77) + "...";
+    return s;
+}
+
+}  // namespace
+
+void LevelLoader::loadFromString(std::string_view source, const void* /*mode*/) {
+    const json level = json::parse(source.begin(), source.end());
+    loadFromObject(level);
+}
+
+void LevelLoader::loadFromObject(const json& level) {
+    Space* spp = Space::INSTANCE;
+    if (!spp) throw std::logic_error("The space must exist before a level is loaded");
+    if (!level.is_object()) throw LevelError("A level must be a JSON object, not " + std::string(level.type_name()));
+    Space& sp = *spp;
+    sp.reset();
+
+    const json* optics = find(level, "optics");
+    if (optics && optics->is_array()) {
+        std::size_t index = 0;
+        for (const json& entry : *optics) {
+            if (!entry.is_object())
+                throw LevelError("Level entry " + std::to_string(index) + " is not an object");
+            const double H = math::toInt32(double(sp.h));
+            const double W = math::toInt32(H * DEFAULT_EDITOR_SCREEN_RATIO);
+            const double D = math::toInt32(std::sqrt(W * W + H * H));
+            const double sx = double(sp.w) / 2 + (toNumber(find(entry, "x")) - 0.5) * W;
+            const double sy = toNumber(find(entry, "y")) * H;
+            const double sr = toNumber(find(entry, "radius")) * D;
+
+            const json* name = find(entry, "partClassName");
+            const Kind* kind = findKind(name);
+            if (!kind) throw LevelError("Unknown part kind: " + describe(name));
+
+            Args args;
+            json sxj = sx, syj = sy, srj = sr;
+            args.list = {&sxj, &syj, &srj};
+            if (const json* ang = find(entry, "angle")) args.list.push_back(ang);
+            for (const char* key : kind->keys) args.list.push_back(find(entry, key));
+            if (args.list.size() > 8) args.list.resize(8);
+            std::unique_ptr<AbstractOpt> part = kind->make(args);
+
+            const json* ptype = find(entry, "lockedParameterType");
+            if (ptype && ptype->is_string() && !ptype->get_ref<const std::string&>().empty()) {
+                part->parameterLocked = true;
+                part->lockedParameterType = ptype->get<std::string>();
+                const double mn = toNumber(find(entry, "lockedParameterMin"));
+                const double mx = toNumber(find(entry, "lockedParameterMax"));
+                part->lockedParameterMin = mn;
+                part->lockedParameterMax = mx;
+                part->lockedParameterValues = {mn, mn + (mx - mn) / 3, mn + (mx - mn) / 3 * 2, mx};
+            }
+            const json* rl = find(entry, "rotationLocked");
+            if (rl && rl->is_boolean() && rl->get<bool>()) {
+                part->rotationLocked = true;
+                part->lockedMaxDeltaRotation = toNumber(find(entry, "maxDeltaRotation"));
+            }
+            const json* pl = find(entry, "positionLocked");
+            if (pl && pl->is_boolean() && pl->get<bool>()) {
+                part->positionLocked = true;
+                part->lockedPositionRadius = toNumber(find(entry, "positionRadius"));
+                part->lockedPositionCenter = {toNumber(find(entry, "lockedPositionX")) * sp.w,
+                                              toNumber(find(entry, "lockedPositionY")) * sp.h};
+            }
+            const json* dl = find(entry, "diameterLocked");
+            if (dl && dl->is_boolean() && dl->get<bool>()) {
+                part->diameterLocked = true;
+                part->lockedMaxDiameter = toNumber(find(entry, "maxDiameter"));
+                part->lockedMinDiameter = toNumber(find(entry, "minDiameter"));
+            }
+            sp.addOpticPart(std::move(part));
+            ++index;
+        }
+    }
+
+    const double screenHeight = toNumber(find(level, "screenHeight"));
+    if (screenHeight != 0 && screenHeight == screenHeight)
+        sp.screenSizeCorrectionFactor = screenHeight / sp.h;
+    else
+        sp.screenSizeCorrectionFactor = DEFAULT_SCREEN_HEIGHT / sp.h;
+}
+
+}  // namespace lumora

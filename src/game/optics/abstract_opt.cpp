@@ -1,0 +1,206 @@
+#include "game/optics/abstract_opt.h"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "game/math.h"
+#include "game/optics/abstract_segm_opt.h"
+
+namespace lumora {
+
+namespace {
+constexpr std::uint32_t PALETTE3[] = {Space::RED, Space::BLUE, Space::GREEN};
+constexpr std::uint32_t PALETTE4[] = {Space::RED, Space::BLUE, Space::GREEN, Space::WHITE};
+
+bool isNoValueType(std::string_view t) { return t == "UI_BackBlack" || t == "UI_OnewayBlackBack"; }
+bool isNumericType(std::string_view t) {
+    return t == "UI_Force" || t == "UI_Diffuser" || t == "UI_Flux" || t == "UI_IOR" || t == "UI_EmittingWidth" ||
+           t == "UI_Separator";
+}
+[[noreturn]] void unhandled(std::string_view type) {
+    throw std::runtime_error("Unhandled parameter: " + std::string(type));
+}
+}  // namespace
+
+AbstractOpt::AbstractOpt(double x_, double y_, double radius_)
+    : x(x_),
+      y(y_),
+      radius(radius_),
+      radius2(radius_ * radius_),
+      cx(math::toInt32(x_)),
+      cy(math::toInt32(y_)),
+      originalPosition{x_, y_},
+      originalDiameter(radius_) {
+    lockedPositionCenter = {x_, y_};
+    AbstractOpt::updateClusters();
+}
+
+void AbstractOpt::update() {
+    forEachPhoton([this](Photon& p) { processPhoton(p); });
+}
+
+void AbstractOpt::processPhoton(Photon&) {}
+
+void AbstractOpt::setY(double value) {
+    y = value;
+    const int i = math::toInt32(value);
+    if (i != cy) {
+        cy = i;
+        updateClusters();
+    }
+}
+
+void AbstractOpt::setX(double value) {
+    x = value;
+    const int i = math::toInt32(value);
+    if (i != cx) {
+        cx = i;
+        updateClusters();
+    }
+}
+
+void AbstractOpt::setRadius(double value) {
+    radius = value;
+    radius2 = value * value;
+    updateClusters();
+}
+
+void AbstractOpt::updateClusters() {
+    Space& sp = *Space::INSTANCE;
+    const int shift = sp.clusterBitSize;
+    int firstCol = math::toInt32(x - radius) >> shift;
+    int lastCol = math::toInt32(x + radius) >> shift;
+    int firstRow = math::toInt32(y - radius) >> shift;
+    int lastRow = math::toInt32(y + radius) >> shift;
+    if (firstCol < 0) firstCol = 0;
+    if (firstRow < 0) firstRow = 0;
+    if (lastCol > int(sp.wc) - 1) lastCol = int(sp.wc) - 1;
+    if (lastRow > int(sp.hc) - 1) lastRow = int(sp.hc) - 1;
+    clusters.clear();
+    for (int i = firstCol; i <= lastCol; ++i)
+        for (int j = firstRow; j <= lastRow; ++j) clusters.push_back(&sp.clusters[i][j]);
+    updateBounds();
+}
+
+void AbstractOpt::updateBounds() {
+    left = x - radius;
+    right = x + radius;
+    top = y - radius;
+    bottom = y + radius;
+}
+
+bool AbstractOpt::readParameter(std::string_view, double&) const { return false; }
+bool AbstractOpt::writeParameter(std::string_view, double) { return false; }
+
+void AbstractOpt::applyParameterValue(double value) {
+    if (isNoValueType(lockedParameterType)) return;
+    if (!writeParameter(lockedParameterType, value)) unhandled(lockedParameterType);
+}
+
+double AbstractOpt::parameterValue() const {
+    double v = 0;
+    if (!readParameter(lockedParameterType, v)) unhandled(lockedParameterType);
+    return v;
+}
+
+void AbstractOpt::applyRandomValues() {
+    if (positionLocked) scramblePosition();
+    if (diameterLocked) scrambleDiameter();
+    if (rotationLocked && asSegment()) scrambleRotation();
+    if (parameterLocked) scrambleParameter();
+}
+
+void AbstractOpt::scramblePosition() {
+    Space& sp = *Space::INSTANCE;
+    originalPosition = {x, y};
+    const double R = lockedPositionRadius * sp.diag;
+    for (int n = 0; n < MAX_SCRAMBLE_DRAWS; ++n) {
+        const double phi = sp.uniform() * std::numbers::pi * 2;
+        const double rho = sp.uniform() * R;
+        const double candX = lockedPositionCenter.x + std::cos(phi) * rho;
+        const double candY = lockedPositionCenter.y + std::sin(phi) * rho;
+        const double dx = candX - originalPosition.x;
+        const double dy = candY - originalPosition.y;
+        const bool tooNear = math::toInt32(std::sqrt(dx * dx + dy * dy)) < 0.3 * R;
+        const bool outside = candX < 0 || candY < 0 || candX > sp.w || candY > sp.h;
+        if (!tooNear && !outside) {
+            setX(candX);
+            setY(candY);
+            return;
+        }
+    }
+}
+
+void AbstractOpt::scrambleDiameter() {
+    Space& sp = *Space::INSTANCE;
+    originalDiameter = radius;
+    for (int n = 0; n < MAX_SCRAMBLE_DRAWS; ++n) {
+        const double cand =
+            (lockedMinDiameter + (lockedMaxDiameter - lockedMinDiameter) * sp.uniform()) * sp.diag * 0.25;
+        if (math::abs(cand - originalDiameter) >= 0.2 * originalDiameter) {
+            setRadius(cand);
+            return;
+        }
+    }
+}
+
+void AbstractOpt::scrambleRotation() {
+    Space& sp = *Space::INSTANCE;
+    AbstractSegmOpt* seg = asSegment();
+    originalRotation = seg->angle;
+    const double pi = std::numbers::pi;
+    const double r1 = sp.uniform();
+    double sign = sp.uniform() > 0.5 ? 1 : -1;
+    double cand = originalRotation + lockedMaxDeltaRotation * r1 * sign * pi;
+    for (int n = 1; math::abs(cand - originalRotation) < 0.4 * lockedMaxDeltaRotation; ++n) {
+        if (n >= MAX_SCRAMBLE_DRAWS) return;
+        const double r = sp.uniform();
+        sign = sp.uniform() > 0.5 ? 1 : -1;
+        cand = originalRotation + lockedMaxDeltaRotation * std::pow(r, 0.6) * sign * pi;
+    }
+    seg->setAngle(cand);
+}
+
+void AbstractOpt::scrambleParameter() {
+    Space& sp = *Space::INSTANCE;
+    const std::string& type = lockedParameterType;
+    if (isNoValueType(type)) return;
+    const bool picker3 = type == "UI_ColorPicker3";
+    const bool picker4 = type == "UI_ColorPicker4";
+    if (!picker3 && !picker4 && !isNumericType(type)) unhandled(type);
+    originalParameter = parameterValue();
+    hasOriginalParameter = true;
+    if (picker3 || picker4) {
+        const std::uint32_t* palette = picker3 ? PALETTE3 : PALETTE4;
+        const int size = picker3 ? 3 : 4;
+        for (int n = 0; n < MAX_SCRAMBLE_DRAWS; ++n) {
+            const int i = math::toInt32(sp.uniform() * size);
+            if (palette[i] != originalParameter) {
+                applyParameterValue(palette[i]);
+                currentValueID = i;
+                return;
+            }
+        }
+        return;
+    }
+    int j = 0;
+    double best = 16777215;
+    for (int i = 0; i < 4; ++i) {
+        const double d = math::abs(lockedParameterValues[i] - originalParameter);
+        if (d < best) {
+            best = d;
+            j = i;
+        }
+    }
+    for (int n = 0; n < MAX_SCRAMBLE_DRAWS; ++n) {
+        const int k = math::toInt32(sp.uniform() * 4);
+        if (k != j) {
+            currentValueID = k;
+            applyParameterValue(lockedParameterValues[k]);
+            return;
+        }
+    }
+}
+
+}  // namespace lumora

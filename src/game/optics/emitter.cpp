@@ -1,0 +1,59 @@
+#include "game/optics/emitter.h"
+
+#include <cmath>
+
+#include "game/math.h"
+
+namespace lumora {
+
+Emitter::Emitter(double x, double y, double radius, double angle, double spread_, double speed_,
+                 std::uint32_t color_, std::uint32_t flux_)
+    : AbstractSegmOpt(math::toInt32(x), math::toInt32(y), radius, angle),
+      spread(spread_),
+      speed(speed_),
+      color(color_),
+      flux(flux_ > MAX_FLUX ? MAX_FLUX : flux_) {}
+
+void Emitter::setFlux(double value) {
+    const std::uint32_t f = math::toUint32(value);
+    flux = f > MAX_FLUX ? MAX_FLUX : f;
+}
+
+void Emitter::update() {
+    if (!enabled) return;
+    Space& sp = *Space::INSTANCE;
+    for (std::uint32_t i = 0; i < flux; ++i) {
+        const double dir = anglePI + (sp.uniform() - 0.5) * spread * PI * 2;
+        double sx = x, sy = y;
+        if (radius != 0) {
+            const double offset = (sp.uniform() - 0.5) * radius * 2;
+            sx = x + std::cos(angle) * offset;
+            sy = y + std::sin(angle) * offset;
+        }
+        Photon& p = sp.createPhoton(sx, sy, dir, speed, color);
+        p.x += math::pseudoRandom() * p.vx;
+        p.y += math::pseudoRandom() * p.vy;
+        sp.addPhoton(p);
+        sp.emissionCounter().photonEmitted();
+    }
+}
+
+bool Emitter::readParameter(std::string_view type, double& out) const {
+    if (type == "UI_ColorPicker3" || type == "UI_ColorPicker4") out = color;
+    else if (type == "UI_Force") out = speed;
+    else if (type == "UI_Diffuser") out = spread;
+    else if (type == "UI_Flux") out = flux;
+    else return false;
+    return true;
+}
+
+bool Emitter::writeParameter(std::string_view type, double value) {
+    if (type == "UI_ColorPicker3" || type == "UI_ColorPicker4") color = math::toUint32(value);
+    else if (type == "UI_Force") speed = value;
+    else if (type == "UI_Diffuser") spread = value;
+    else if (type == "UI_Flux") setFlux(value);
+    else return false;
+    return true;
+}
+
+}  // namespace lumora

@@ -1,0 +1,40 @@
+#include "game/optics/lens.h"
+
+#include <cmath>
+
+namespace lumora {
+
+Lens::Lens(double x, double y, double radius, double angle, double ior_)
+    : AbstractSegmOpt(x, y, radius, angle), ior(ior_) {}
+
+void Lens::update() {
+    forEachPhoton([this](Photon& p) { Lens::processPhoton(p); });
+}
+
+void Lens::processPhoton(Photon& p) {
+    const int d = photonIntersects(p);
+    if (d == INTERSECTS_NONE) return;
+    const double dA = (p.x - A.x) * (p.x - A.x) + (p.y - A.y) * (p.y - A.y);
+    const double dB = (p.x - B.x) * (p.x - B.x) + (p.y - B.y) * (p.y - B.y);
+    const double h = std::sqrt((p.x - x) * (p.x - x) + (p.y - y) * (p.y - y));
+    const double s = dA > dB ? 1 : -1;
+    p.setA(p.a + ior * h / radius * s * d);
+    p.x += 2 * p.vx;
+    p.y += 2 * p.vy;
+    p.oldx = p.x;
+    p.oldy = p.y;
+}
+
+bool Lens::readParameter(std::string_view type, double& out) const {
+    if (type != "UI_IOR") return false;
+    out = ior;
+    return true;
+}
+
+bool Lens::writeParameter(std::string_view type, double value) {
+    if (type != "UI_IOR") return false;
+    ior = value;
+    return true;
+}
+
+}  // namespace lumora

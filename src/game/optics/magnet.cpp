@@ -1,0 +1,34 @@
+#include "game/optics/magnet.h"
+
+#include <cmath>
+
+namespace lumora {
+
+Magnet::Magnet(double x, double y, double radius, double force_) : AbstractOpt(x, y, radius), force(force_) {}
+
+void Magnet::update() {
+    forEachPhoton([this](Photon& p) { Magnet::processPhoton(p); });
+}
+
+void Magnet::processPhoton(Photon& p) {
+    const double dx = p.x - x, dy = p.y - y;
+    const double d2 = dx * dx + dy * dy;
+    if (!(d2 < radius2)) return;
+    const double F = (1 - d2 / radius2) * force * 4 * Space::INSTANCE->screenSizeCorrectionFactor;
+    const double phi = std::atan2(y - p.y, x - p.x);
+    p.applyMagnetForce(std::cos(phi) * F, std::sin(phi) * F);
+}
+
+bool Magnet::readParameter(std::string_view type, double& out) const {
+    if (type != "UI_Force") return false;
+    out = force;
+    return true;
+}
+
+bool Magnet::writeParameter(std::string_view type, double value) {
+    if (type != "UI_Force") return false;
+    force = value;
+    return true;
+}
+
+}  // namespace lumora

@@ -1,0 +1,31 @@
+#include "game/optics/moderator.h"
+
+namespace lumora {
+
+Moderator::Moderator(double x, double y, double radius, double angle, double speed_)
+    : AbstractSegmOpt(x, y, radius, angle), speed(speed_) {}
+
+void Moderator::update() {
+    forEachPhoton([this](Photon& p) { Moderator::processPhoton(p); });
+}
+
+void Moderator::processPhoton(Photon& p) {
+    if (photonIntersects(p) == INTERSECTS_NONE) return;
+    p.setS(p.s * speed);
+    p.oldx = p.x;
+    p.oldy = p.y;
+}
+
+bool Moderator::readParameter(std::string_view type, double& out) const {
+    if (type != "UI_Force") return false;
+    out = speed;
+    return true;
+}
+
+bool Moderator::writeParameter(std::string_view type, double value) {
+    if (type != "UI_Force") return false;
+    speed = value;
+    return true;
+}
+
+}  // namespace lumora

@@ -1,0 +1,68 @@
+#include "game/optics/prism.h"
+
+#include <cmath>
+
+namespace lumora {
+
+Prism::Prism(double x, double y, double radius, double angle, double spread_, double separation_)
+    : AbstractSegmOpt(x, y, radius, angle), spread(spread_), separation(0) {
+    setSeparation(separation_);
+}
+
+void Prism::setSeparation(double value) { separation = value == PRISM_MAX_SEP ? MAX_SEP_STORED : value; }
+
+void Prism::update() {
+    forEachPhoton([this](Photon& p) { Prism::processPhoton(p); });
+}
+
+void Prism::processPhoton(Photon& p) {
+    if (photonIntersects(p) == INTERSECTS_NONE) return;
+    Space& sp = *Space::INSTANCE;
+    const double e = separation;
+    if (p.c == Space::WHITE) {
+        const double a0 = p.a, s0 = p.s;
+        const double px = p.x + p.vx, py = p.y + p.vy;
+        Photon& red = sp.createPhoton(px, py, a0 + (std::pow(sp.uniform(), e) - 1) * spread, s0, Space::RED);
+        sp.addPhoton(red);
+        Photon& blue = sp.createPhoton(px, py, a0 + (1 - std::pow(sp.uniform(), e)) * spread, s0, Space::BLUE);
+        sp.addPhoton(blue);
+        const double r = std::pow(sp.uniform(), e);
+        const double sign = sp.uniform() > 0.5 ? 0.95 : -0.95;
+        p.setA(a0 + r * sign * spread);
+        p.c = Space::GREEN;
+        p.x += p.vx;
+        p.y += p.vy;
+        return;
+    }
+    if (p.c == Space::RED) {
+        p.setA(p.a + (std::pow(sp.uniform(), e) - 1) * spread);
+    } else if (p.c == Space::GREEN) {
+        const double r = std::pow(sp.uniform(), e);
+        const double sign = sp.uniform() > 0.5 ? 0.95 : -0.95;
+        p.setA(p.a + r * sign * spread);
+    } else if (p.c == Space::BLUE) {
+        p.setA(p.a + (1 - std::pow(sp.uniform(), e)) * spread);
+    } else {
+        return;  // a colour outside the four: the prism does not act on it
+    }
+    p.x += p.vx;
+    p.y += p.vy;
+    p.oldx = p.x;
+    p.oldy = p.y;
+}
+
+bool Prism::readParameter(std::string_view type, double& out) const {
+    if (type == "UI_IOR") out = spread;
+    else if (type == "UI_Separator") out = separation;
+    else return false;
+    return true;
+}
+
+bool Prism::writeParameter(std::string_view type, double value) {
+    if (type == "UI_IOR") spread = value;
+    else if (type == "UI_Separator") setSeparation(value);
+    else return false;
+    return true;
+}
+
+}  // namespace lumora

@@ -1,0 +1,17 @@
+#include "game/optics/segment_black_body.h"
+
+namespace lumora {
+
+SegmentBlackBody::SegmentBlackBody(double x, double y, double radius, double angle, bool oneway_)
+    : AbstractSegmOpt(x, y, radius, angle), oneway(oneway_) {}
+
+void SegmentBlackBody::update() {
+    forEachPhoton([this](Photon& p) { SegmentBlackBody::processPhoton(p); });
+}
+
+void SegmentBlackBody::processPhoton(Photon& p) {
+    const int d = photonIntersects(p);
+    if (oneway ? d == INTERSECTS_RIGHTTOLEFT : d != INTERSECTS_NONE) p.destroy();
+}
+
+}  // namespace lumora

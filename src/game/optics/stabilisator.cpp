@@ -1,0 +1,29 @@
+#include "game/optics/stabilisator.h"
+
+namespace lumora {
+
+Stabilisator::Stabilisator(double x, double y, double radius, double angle, double speed_)
+    : AbstractSegmOpt(x, y, radius, angle), speed(speed_) {}
+
+void Stabilisator::update() {
+    forEachPhoton([this](Photon& p) { Stabilisator::processPhoton(p); });
+}
+
+void Stabilisator::processPhoton(Photon& p) {
+    if (photonIntersects(p) == INTERSECTS_NONE) return;
+    p.setS(speed);
+}
+
+bool Stabilisator::readParameter(std::string_view type, double& out) const {
+    if (type != "UI_Force") return false;
+    out = speed;
+    return true;
+}
+
+bool Stabilisator::writeParameter(std::string_view type, double value) {
+    if (type != "UI_Force") return false;
+    speed = value;
+    return true;
+}
+
+}  // namespace lumora

@@ -1,0 +1,93 @@
+#include "game/photon.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "game/math.h"
+#include "game/space.h"
+
+namespace lumora {
+
+namespace {
+constexpr double PI = std::numbers::pi;
+constexpr double TWO_PI = 2 * std::numbers::pi;
+// Beyond this the subtraction loop would take too long (or forever for huge
+// values); reduce first. Below it the loop runs exactly as written.
+constexpr double WRAP_LOOP_LIMIT = 1e4;
+}  // namespace
+
+double Photon::wrapAngle(double v) {
+    if (!std::isfinite(v)) return v != v ? v : std::nan("");
+    if (v > WRAP_LOOP_LIMIT || v < -WRAP_LOOP_LIMIT) v = std::fmod(v, TWO_PI);
+    while (v > PI) v -= TWO_PI;
+    while (v < -PI) v += TWO_PI;
+    return v;
+}
+
+void Photon::setA(double value) {
+    a = wrapAngle(value);
+    vx = std::cos(a) * s;
+    vy = std::sin(a) * s;
+}
+
+void Photon::setS(double value) {
+    s = value;
+    setA(std::atan2(vy, vx));
+}
+
+void Photon::applyMagnetForce(double fx, double fy) {
+    vx += fx;
+    vy += fy;
+    a = std::atan2(vy, vx);
+    s = std::sqrt(vx * vx + vy * vy);
+}
+
+void Photon::init(double x_, double y_, double a_, double s_, std::uint32_t c_) {
+    Space& sp = *Space::INSTANCE;
+    x = x_;
+    y = y_;
+    cx = math::toInt32(x) >> sp.clusterBitSize;
+    cy = math::toInt32(y) >> sp.clusterBitSize;
+    oldcx = cx;
+    oldcy = cy;
+    c = c_;
+    s = s_;
+    setA(a_);
+    oldx = x - vx;
+    oldy = y - vy;
+    cluster = nullptr;
+    sprite = nullptr;
+    queued = false;
+    listed = false;
+    if (x >= sp.w || x <= 0 || y <= 0 || y >= sp.h) {
+        destroy();
+        return;
+    }
+    cluster = &sp.clusters[cx][cy];
+    cluster->addPhoton(this);
+}
+
+void Photon::update() {
+    Space& sp = *Space::INSTANCE;
+    oldx = x;
+    oldy = y;
+    x += vx;
+    y += vy;
+    if (x < 0 || y < 0 || x > sp.w || y > sp.h) {
+        destroy();
+        return;
+    }
+    cx = math::toInt32(x) >> sp.clusterBitSize;
+    cy = math::toInt32(y) >> sp.clusterBitSize;
+    if (cx != oldcx || cy != oldcy) {
+        if (cluster) cluster->removePhoton(this);
+        cluster = &sp.clusters[cx][cy];
+        cluster->addPhoton(this);
+    }
+    oldcx = cx;
+    oldcy = cy;
+}
+
+void Photon::destroy() { Space::INSTANCE->removePhoton(*this); }
+
+}  // namespace lumora
