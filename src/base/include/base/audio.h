@@ -19,6 +19,8 @@ public:
     // Milliseconds played so far on the channel (0 when unknown).
     virtual double position(ChannelId ch) const = 0;
     virtual void setVolume(ChannelId ch, double volume) = 0;
+    // Length of the named sound in milliseconds, or -1 when unknown.
+    virtual double length(const std::string& name) const { (void)name; return -1; }
     // Called on the main thread when a channel's sound ends by itself.
     virtual void onEnded(std::function<void(ChannelId)> fn) = 0;
 };

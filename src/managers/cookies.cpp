@@ -1,0 +1,365 @@
+#include "managers/cookies.h"
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+#include "base/trace.h"
+#include "managers/language.h"
+#include "managers/scramble.h"
+#include "managers/sound_man.h"
+
+namespace lumora {
+
+using nlohmann::json;
+
+namespace {
+
+bool isIntegral(const json& v) {
+    if (v.is_number_integer()) return true;
+    if (!v.is_number_float()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::floor(d) == d;
+}
+
+std::optional<std::uint32_t> asUint32(const json& v) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u <= 0xFFFFFFFFull) return std::uint32_t(u);
+        return std::nullopt;
+    }
+    if (v.is_number_integer()) {
+        const auto i = v.get<std::int64_t>();
+        if (i >= 0 && i <= 0xFFFFFFFFll) return std::uint32_t(i);
+        return std::nullopt;
+    }
+    if (isIntegral(v)) {
+        const double d = v.get<double>();
+        if (d >= 0 && d <= 4294967295.0) return std::uint32_t(d);
+    }
+    return std::nullopt;
+}
+
+bool isBoolLists(const json& v) {
+    if (!v.is_array()) return false;
+    for (const auto& pack : v) {
+        if (!pack.is_array()) return false;
+        for (const auto& e : pack)
+            if (!e.is_boolean()) return false;
+    }
+    return true;
+}
+
+std::vector<std::vector<bool>> toLists(const json& v) {
+    std::vector<std::vector<bool>> out;
+    for (const auto& pack : v) {
+        std::vector<bool> l;
+        l.reserve(pack.size());
+        for (const auto& e : pack) l.push_back(e.get<bool>());
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+// A field that is absent or null (what a NaN turns into) takes its default.
+const json* field(const json& record, const char* key) {
+    auto it = record.find(key);
+    if (it == record.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+std::string recordProblem(const json& r) {
+    if (!r.is_object()) return "record is not an object";
+    for (const char* key : {"rated", "fullscreen"})
+        if (const json* v = field(r, key); v && !v->is_boolean()) return std::string(key) + " is not a Boolean";
+    for (const char* key : {"mvolume", "svolume"})
+        if (const json* v = field(r, key); v && !v->is_number()) return std::string(key) + " is not a number";
+    for (const char* key : {"levelsUnlocked", "levelsPassed"})
+        if (const json* v = field(r, key); v && !isBoolLists(*v)) return std::string(key) + " is not a list of Boolean lists";
+    if (const json* v = field(r, "achievements"); v && !v->is_array()) return "achievements is not a list";
+    if (const json* v = field(r, "photonsEmitted"); v && !asUint32(*v)) return "photonsEmitted is not an unsigned 32-bit integer";
+    if (const json* v = field(r, "toGrantAchievements")) {
+        if (!v->is_array()) return "toGrantAchievements is not a list";
+        for (const auto& e : *v)
+            if (!isIntegral(e) || std::fabs(e.get<double>()) > 1e9) return "toGrantAchievements holds a non-integer";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string savedObjectProblem(const json& saved) {
+    if (!saved.is_object()) return "not a JSON object";
+    if (const json* v = field(saved, "init"); v && !v->is_boolean()) return "init is not a Boolean";
+    if (const json* v = field(saved, "language"); v && !v->is_string()) return "language is not a string";
+    if (const json* v = field(saved, "profileID"); v && !isIntegral(*v)) return "profileID is not an integer";
+    for (int p = 0; p < Cookies::TOTAL_PROFILES; ++p) {
+        const std::string key = "profile" + std::to_string(p);
+        if (const json* v = field(saved, key.c_str()))
+            if (std::string why = recordProblem(*v); !why.empty()) return key + ": " + why;
+    }
+    return "";
+}
+
+Cookies::Cookies(Storage& storage, Clock& clock, ScreenSize fullScreen)
+    : storage_(storage), clock_(clock), fullScreen_(fullScreen) {
+    if (INSTANCE) throw std::logic_error("Singleton can only be accessed through Singleton.INSTANCE");
+    INSTANCE = this;
+    trace("COOKIES INIT");
+
+    if (auto stored = storage_.get(STRING_KEY); stored && !stored->empty()) {
+        if (auto plain = unscrambleText(*stored, SCRAMBLE_PERIOD); !plain) {
+            keepAside(*stored, "cannot be unscrambled");
+        } else {
+            json parsed = json::parse(*plain, nullptr, false);
+            if (parsed.is_discarded()) keepAside(*stored, "not JSON");
+            else if (std::string why = savedObjectProblem(parsed); !why.empty()) keepAside(*stored, why);
+            else saved_ = std::move(parsed);
+        }
+    }
+    // A suffix that names no table would leave every text a placeholder.
+    if (auto it = saved_.find("language"); it != saved_.end() && (!it->is_string() || !Language::isKnown(it->get<std::string>()))) {
+        trace("COOKIES UNKNOWN LANGUAGE IGNORED");
+        saved_.erase(it);
+    }
+
+    const json* init = field(saved_, "init");
+    if (!init || !init->get<bool>()) {
+        firstRun();
+    } else {
+        int p = 0;
+        if (const json* v = field(saved_, "profileID")) {
+            const double d = v->get<double>();
+            if (d >= 0 && d < TOTAL_PROFILES) p = int(d);
+            else trace("COOKIES BAD PROFILE ID, USING 0");
+        }
+        setProfileID(p);
+        if (!saved_.contains("language")) {
+            trace("init currentlang: " + Language::currentLang);
+            setLanguage(Language::currentLang);
+            saved_["language"] = language_;
+        } else {
+            const std::string stored = saved_["language"].get<std::string>();
+            trace("savedobj language " + stored);
+            setLanguage(stored);
+        }
+        if (Language::currentLang != language_) Language::setLang(language_);
+    }
+    saveTimer_ = clock_.setInterval(SAVE_INTERVAL_MS, [this] { saveCookies(); });
+}
+
+Cookies::~Cookies() {
+    clock_.clearTimer(saveTimer_);
+    if (INSTANCE == this) INSTANCE = nullptr;
+}
+
+void Cookies::keepAside(const std::string& text, const std::string& reason) {
+    int slot = 0;
+    for (int i = 1; i <= MAX_BACKUPS && !slot; ++i)
+        if (!storage_.get(BACKUP_KEY + std::to_string(i))) slot = i;
+    if (!slot) {
+        trace("COOKIES DROPPING OLDEST BACKUP " + BACKUP_KEY + "1");
+        for (int i = 1; i < MAX_BACKUPS; ++i)
+            storage_.set(BACKUP_KEY + std::to_string(i), *storage_.get(BACKUP_KEY + std::to_string(i + 1)));
+        slot = MAX_BACKUPS;
+    }
+    const std::string key = BACKUP_KEY + std::to_string(slot);
+    storage_.set(key, text);
+    storage_.flush();
+    trace("COOKIES DAMAGED (" + reason + "), KEPT AS " + key);
+}
+
+void Cookies::firstRun() {
+    trace("FIRST RUN!");
+    setLanguage(Language::currentLang);
+
+    // Clearing the object must not lose a damaged text kept aside or the
+    // player's usage-events choice.
+    std::vector<std::pair<std::string, std::string>> keep;
+    std::vector<std::string> keys = {METRICS_KEY};
+    for (int i = 1; i <= MAX_BACKUPS; ++i) keys.push_back(BACKUP_KEY + std::to_string(i));
+    for (const auto& k : keys)
+        if (auto v = storage_.get(k)) keep.emplace_back(k, *v);
+    storage_.clear();
+    for (const auto& [k, v] : keep) storage_.set(k, v);
+
+    saved_ = json::object();
+    saved_["init"] = true;
+    saved_["language"] = language_;
+    fullscreen = fullScreen_.width >= 800 && fullScreen_.height >= 600 && fullScreen_.width > fullScreen_.height;
+    for (int p = 0; p < TOTAL_PROFILES; ++p) {
+        profileID_ = p;
+        resetProgress();
+        saveCookies();
+    }
+    setProfileID(0);
+    saveCookies();
+}
+
+json Cookies::buildRecord() const {
+    json r = json::object();
+    r["rated"] = rated;
+    r["mvolume"] = mvolume;
+    r["svolume"] = svolume;
+    r["levelsUnlocked"] = levelsUnlocked;
+    r["levelsPassed"] = levelsPassed;
+    r["fullscreen"] = fullscreen;
+    r["achievements"] = achievements;
+    r["photonsEmitted"] = photonsEmitted;
+    r["toGrantAchievements"] = toGrantAchievements;
+    return r;
+}
+
+bool Cookies::saveCookies() {
+    if (profileID_ < 0) return false;
+    saved_["profileID"] = profileID_;
+    saved_[recordKey(profileID_)] = buildRecord();
+    if (!language_.empty()) saved_["language"] = language_;
+    const std::string text = saved_.dump(-1, ' ', true, json::error_handler_t::replace);
+    storage_.set(STRING_KEY, scrambleText(text, SCRAMBLE_PERIOD));
+    if (!storage_.flush()) {
+        trace("COOKIES SAVE FAILED");
+        return false;
+    }
+    return true;
+}
+
+void Cookies::applyRecord(const json& r) {
+    const json* v;
+    rated = (v = field(r, "rated")) ? v->get<bool>() : false;
+    mvolume = (v = field(r, "mvolume")) ? v->get<double>() : 1.0;
+    svolume = (v = field(r, "svolume")) ? v->get<double>() : 1.0;
+    levelsUnlocked = (v = field(r, "levelsUnlocked")) ? toLists(*v) : std::vector<std::vector<bool>>{};
+    levelsPassed = (v = field(r, "levelsPassed")) ? toLists(*v) : std::vector<std::vector<bool>>{};
+    fullscreen = (v = field(r, "fullscreen"))
+                     ? v->get<bool>()
+                     : fullScreen_.width >= 800 && fullScreen_.height >= 600 && fullScreen_.width > fullScreen_.height;
+    achievements = (v = field(r, "achievements")) ? *v : json::array();
+    photonsEmitted = (v = field(r, "photonsEmitted")) ? *asUint32(*v) : 0u;
+    toGrantAchievements.clear();
+    if ((v = field(r, "toGrantAchievements")))
+        for (const auto& e : *v) toGrantAchievements.push_back(int(e.get<double>()));
+}
+
+void Cookies::loadCookies() {
+    if (const json* v = field(saved_, "language"); v && v->is_string()) {
+        const std::string lang = v->get<std::string>();
+        setLanguage(lang);
+        if (lang != Language::currentLang) Language::setLang(lang);
+    }
+    trace("LOAD COOKIES! PROF ID: " + std::to_string(profileID_));
+    const json* record = field(saved_, recordKey(profileID_).c_str());
+    if (!record) {
+        trace("COOKIES NO RECORD FOR PROFILE " + std::to_string(profileID_) + ", USING DEFAULTS");
+        applyRecord(json::object());
+        resetProgress();
+    } else {
+        applyRecord(*record);
+    }
+    if (levelsUnlocked.size() != std::size_t(TOTAL_LEVEL_PACKS)) {
+        trace("RESET PROGRESS");
+        resetProgress();
+    }
+    mendPackLists();
+}
+
+void Cookies::mendPackLists() {
+    bool mended = false;
+    auto fit = [&](std::vector<std::vector<bool>>& lists, bool firstOpen) {
+        if (lists.size() != std::size_t(TOTAL_LEVEL_PACKS)) {
+            lists.resize(TOTAL_LEVEL_PACKS);
+            mended = true;
+        }
+        for (int pack = 0; pack < TOTAL_LEVEL_PACKS; ++pack) {
+            auto& l = lists[pack];
+            const std::size_t n = std::size_t(PACK_LEVELS[pack]);
+            if (l.size() == n) continue;
+            const bool wasEmpty = l.empty();
+            l.resize(n, false);
+            if (firstOpen && wasEmpty) l[0] = true;
+            mended = true;
+        }
+    };
+    fit(levelsUnlocked, true);
+    fit(levelsPassed, false);
+    if (mended) trace("COOKIES MENDED PACK LISTS");
+}
+
+void Cookies::resetProgress() {
+    toGrantAchievements.clear();
+    levelsUnlocked.assign(TOTAL_LEVEL_PACKS, {});
+    levelsPassed.assign(TOTAL_LEVEL_PACKS, {});
+    for (int pack = 0; pack < TOTAL_LEVEL_PACKS; ++pack) {
+        levelsUnlocked[pack].assign(PACK_LEVELS[pack], false);
+        levelsUnlocked[pack][0] = true;
+        levelsPassed[pack].assign(PACK_LEVELS[pack], false);
+    }
+}
+
+void Cookies::setProfileID(int p) {
+    trace("switch profile to " + std::to_string(p) + " from " + std::to_string(profileID_));
+    if (p < 0 || p >= TOTAL_PROFILES) {
+        trace("COOKIES NO SUCH PROFILE");
+        return;
+    }
+    if (p != profileID_) {
+        if (profileID_ >= 0) saveCookies();
+        profileID_ = p;
+        loadCookies();
+        saveCookies();
+    }
+    if (SoundMan::INSTANCE) SoundMan::INSTANCE->musicVolume(mvolume);
+}
+
+void Cookies::setLanguage(const std::string& suffix) {
+    language_ = suffix;
+    trace("COOKIES  LANGUAGE SET TO " + suffix);
+}
+
+namespace {
+int countPassed(const std::vector<std::vector<bool>>& passed) {
+    int n = 0;
+    for (int pack = 0; pack < Cookies::TOTAL_LEVEL_PACKS && pack < int(passed.size()); ++pack)
+        for (int id = 0; id < Cookies::PACK_LEVELS[pack] && id < int(passed[pack].size()); ++id)
+            n += passed[pack][id] ? 1 : 0;
+    return n;
+}
+}  // namespace
+
+int Cookies::getProgress(int profile) const {
+    if (profile == profileID_) return countPassed(levelsPassed);
+    if (profile < 0 || profile >= TOTAL_PROFILES) return 0;
+    const json* record = field(saved_, recordKey(profile).c_str());
+    if (!record || !record->is_object()) return 0;
+    const json* passed = field(*record, "levelsPassed");
+    if (!passed || !isBoolLists(*passed)) return 0;
+    return countPassed(toLists(*passed));
+}
+
+bool Cookies::anyLevelFinished() const {
+    return countPassed(levelsPassed) > 0;
+}
+
+void Cookies::grantAward(int) {}
+
+bool Cookies::isUnlocked(int pack, int id) const {
+    return pack >= 0 && pack < int(levelsUnlocked.size()) && id >= 0 && id < int(levelsUnlocked[pack].size()) &&
+           levelsUnlocked[pack][id];
+}
+
+bool Cookies::isPassed(int pack, int id) const {
+    return pack >= 0 && pack < int(levelsPassed.size()) && id >= 0 && id < int(levelsPassed[pack].size()) &&
+           levelsPassed[pack][id];
+}
+
+void Cookies::setUnlocked(int pack, int id, bool value) {
+    if (pack >= 0 && pack < int(levelsUnlocked.size()) && id >= 0 && id < int(levelsUnlocked[pack].size()))
+        levelsUnlocked[pack][id] = value;
+}
+
+void Cookies::setPassed(int pack, int id, bool value) {
+    if (pack >= 0 && pack < int(levelsPassed.size()) && id >= 0 && id < int(levelsPassed[pack].size()))
+        levelsPassed[pack][id] = value;
+}
+
+}  // namespace lumora

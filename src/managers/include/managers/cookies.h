@@ -1,0 +1,125 @@
+#pragma once
+// The progress store: three player profiles (open and passed levels, volumes,
+// the rated flag, photons emitted), the chosen language and the current
+// profile, kept in one local storage object as scrambled JSON text.
+//
+// Other modules read and change the current profile's fields directly and
+// call saveCookies() when a change must reach the disk at once; the store
+// also saves itself every 60 seconds.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/clock.h"
+#include "base/storage.h"
+
+namespace lumora {
+
+// The display's full-screen size, for the full-screen preference of a first run.
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
+class Cookies {
+public:
+    static inline Cookies* INSTANCE = nullptr;
+
+    // Name of the platform's storage object, and the one text property in it.
+    static inline const std::string STORAGE_NAME = "lumora_mobile_kt";
+    static inline const std::string STRING_KEY = "string";
+    // A stored text that cannot be read is kept under "damaged_1" ..
+    // "damaged_<MAX_BACKUPS>" (oldest first) and is never lost by a first run.
+    static inline const std::string BACKUP_KEY = "damaged_";
+    static constexpr int MAX_BACKUPS = 5;
+    // The player's usage-events setting lives in the same object and also
+    // survives a first run.
+    static inline const std::string METRICS_KEY = "metrics";
+
+    // Scrambling period P: code unit i is stored raised by i mod 5. Five keeps
+    // every scrambled ASCII character below U+0085, so the stored text is
+    // short and stays one or two UTF-8 bytes per character.
+    static constexpr int SCRAMBLE_PERIOD = 5;
+    static constexpr double SAVE_INTERVAL_MS = 60000;
+    static constexpr int TOTAL_PROFILES = 3;
+    static constexpr int TOTAL_LEVEL_PACKS = 11;
+    static constexpr std::array<int, TOTAL_LEVEL_PACKS> PACK_LEVELS = {18, 20, 17, 14, 14, 15, 16, 13, 12, 10, 11};
+
+    // Loads the stored object (or runs the first run) and starts the
+    // 60-second save on clock. Uses Language::currentLang, so the language
+    // must have been detected first. Throws std::logic_error when a store
+    // exists already.
+    Cookies(Storage& storage, Clock& clock, ScreenSize fullScreen = {});
+    ~Cookies();
+    Cookies(const Cookies&) = delete;
+    Cookies& operator=(const Cookies&) = delete;
+
+    // Writes the current profile, the profile id and the language into the
+    // saved object and stores it; false when the storage could not write.
+    bool saveCookies();
+    // Reads the current profile's record into memory.
+    void loadCookies();
+    // Rebuilds both progress lists of the current profile; does not save.
+    void resetProgress();
+
+    int profileID() const { return profileID_; }
+    // Switches profile (saving before and after); p outside 0..2 is ignored.
+    void setProfileID(int p);
+    const std::string& language() const { return language_; }
+    void setLanguage(const std::string& suffix);
+
+    // Passed levels of a profile: the live lists for the current one, the
+    // last saved record for the others.
+    int getProgress(int profile = 0) const;
+    bool anyLevelFinished() const;
+    // The award hook; it reports nothing.
+    void grantAward(int award);
+
+    // Range-checked reads and writes by pack and in-pack id; out of range
+    // reads give false and writes do nothing.
+    bool isUnlocked(int pack, int inPackId) const;
+    bool isPassed(int pack, int inPackId) const;
+    void setUnlocked(int pack, int inPackId, bool value);
+    void setPassed(int pack, int inPackId, bool value);
+
+    // The saved object as held in memory (all profile records).
+    const nlohmann::json& savedObject() const { return saved_; }
+
+    // The current profile's values. levelsUnlocked and levelsPassed always
+    // hold TOTAL_LEVEL_PACKS lists of PACK_LEVELS[pack] entries after a load.
+    bool rated = false;
+    double mvolume = 1;
+    double svolume = 1;
+    std::vector<std::vector<bool>> levelsUnlocked;
+    std::vector<std::vector<bool>> levelsPassed;
+    bool fullscreen = false;
+    nlohmann::json achievements = nlohmann::json::array();
+    std::uint32_t photonsEmitted = 0;  // wraps to 0 after 4294967295
+    std::vector<int> toGrantAchievements;
+    bool skipTutorial = false;  // never stored
+
+private:
+    void firstRun();
+    void keepAside(const std::string& text, const std::string& reason);
+    void applyRecord(const nlohmann::json& record);
+    void mendPackLists();
+    nlohmann::json buildRecord() const;
+    static std::string recordKey(int profile) { return "profile" + std::to_string(profile); }
+
+    Storage& storage_;
+    Clock& clock_;
+    ScreenSize fullScreen_;
+    TimerId saveTimer_ = 0;
+    nlohmann::json saved_ = nlohmann::json::object();
+    int profileID_ = -1;
+    std::string language_;
+};
+
+// Why a parsed saved object cannot be used ("" when it can): not an object,
+// or a known key holding a value of the wrong type.
+std::string savedObjectProblem(const nlohmann::json& saved);
+
+}  // namespace lumora

@@ -1,0 +1,70 @@
+#pragma once
+// Background music (a shuffled playlist of ten tracks with a five-second gap)
+// and the throttled sound effects. Volumes come from the progress store.
+//
+// Two clocks: `timers` is the platform's millisecond timer (its now() is the
+// time since start-up, used for the effect throttling, and it times the
+// resume retry); `frameClock` advances only while the display runs and times
+// the gap between tracks, so the gap stretches while the game is in the
+// background.
+#include <map>
+#include <string>
+
+#include "base/audio.h"
+#include "base/clock.h"
+#include "base/random.h"
+
+namespace lumora {
+
+class SoundMan {
+public:
+    static inline SoundMan* INSTANCE = nullptr;
+    static constexpr int TOTAL_MUSIC_TRACKS = 10;
+    static constexpr double PROBE_VOLUME = 0.05;
+    static constexpr double TRACK_GAP_MS = 5000;
+    static constexpr double RESUME_RETRY_MS = 2000;
+    static constexpr double EFFECT_VOLUME_SCALE = 0.8;
+
+    // Throws std::logic_error when a sound manager exists already.
+    SoundMan(Audio& audio, Clock& timers, Clock& frameClock, Random& random);
+    ~SoundMan();
+    SoundMan(const SoundMan&) = delete;
+    SoundMan& operator=(const SoundMan&) = delete;
+
+    // The probe: without a channel for it, sound stays off for the run.
+    void init();
+    void playMusic();
+    void playSound(const std::string& name, double minInterval = 250, bool overlap = false);
+    void pause();
+    void unPause();
+    // Called after the stored music volume changed: the channel takes the
+    // stored volume; v only decides whether silent music should start.
+    void musicVolume(double v);
+
+    // State, readable by tests and the options screen.
+    bool soundCardEnabled = false;
+    int currentMusicID = -1;
+    ChannelId musicCh = -1;
+    double musicPausedAt = 0;
+    std::map<std::string, ChannelId> sfxChans;
+    std::map<std::string, double> sfxTimeouts;
+
+    std::string musicName() const { return "music_" + std::to_string(currentMusicID); }
+
+private:
+    void chooseTrack();
+    void startMusic(double fromMs);
+    void onEnded(ChannelId ch);
+    double mvolume() const;
+    double svolume() const;
+
+    Audio& audio_;
+    Clock& timers_;
+    Clock& frameClock_;
+    Random& random_;
+    bool musicStopped_ = false;  // musicCh was stopped by pause()
+    TimerId gapTimer_ = 0;
+    TimerId retryTimer_ = 0;
+};
+
+}  // namespace lumora

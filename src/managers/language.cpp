@@ -1,0 +1,120 @@
+#include "managers/language.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "base/trace.h"
+#include "managers_settings.h"
+
+namespace lumora {
+
+const std::vector<std::string>& Language::all() {
+    static const std::vector<std::string> langs = {LANG_EN, LANG_RU, LANG_FR, LANG_DE, LANG_NL, LANG_PL, LANG_CH};
+    return langs;
+}
+
+bool Language::isKnown(const std::string& suffix) {
+    const auto& a = all();
+    return std::find(a.begin(), a.end(), suffix) != a.end();
+}
+
+std::string Language::tableFileName(const std::string& suffix) {
+    return "strings" + suffix + ".json";
+}
+
+std::string Language::fontFor(const std::string& suffix) {
+    return suffix == LANG_CH ? "gothic_ch" : "gothic";
+}
+
+std::string Language::webPage() {
+    return webPage_.empty() ? std::string(LUMORA_SETTING_WEB_PAGE) : webPage_;
+}
+
+void Language::init() {
+    eventDispatcher = std::make_unique<EventDispatcher>();
+}
+
+void Language::detect(const std::vector<std::string>& preferred) {
+    if (!eventDispatcher) init();
+    std::string code = preferred.empty() ? std::string() : preferred.front();
+    code = code.substr(0, 2);
+    for (char& c : code) c = char(std::tolower(static_cast<unsigned char>(c)));
+
+    std::string lang = LANG_EN;
+    if (code == "de") lang = LANG_DE;
+    else if (code == "fr") lang = LANG_FR;
+    else if (code == "ru") lang = LANG_RU;
+    else if (code == "pl") lang = LANG_PL;
+    else if (code == "nl") lang = LANG_NL;
+    else if (code == "zh") lang = LANG_CH;
+    setLang(lang);
+    trace("language detected: " + lang);
+}
+
+void Language::setLang(const std::string& suffix) {
+    currentLang = suffix;
+    if (eventDispatcher) eventDispatcher->dispatchEvent(CHANGE);
+}
+
+std::string Language::getStringByID(const std::string& id) {
+    auto it = table_.find(id + currentLang);
+    if (currentLang.empty() || it == table_.end() || it->second.empty()) return MISSING + id;
+    const std::string& text = it->second;
+    if (text.find(WEB_PAGE_TOKEN) == std::string::npos) return text;
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(WEB_PAGE_TOKEN, from)) != std::string::npos; from = at + WEB_PAGE_TOKEN.size())
+        out += text.substr(from, at - from) + webPage();
+    return out + text.substr(from);
+}
+
+bool Language::loadTable(const std::string& suffix, const std::string& jsonText) {
+    nlohmann::json j = nlohmann::json::parse(jsonText, nullptr, false);
+    if (!j.is_object()) return false;
+    for (const auto& [id, text] : j.items())
+        if (!text.is_string()) return false;
+    std::erase_if(table_, [&](const auto& kv) {
+        return kv.first.size() > suffix.size() && kv.first.ends_with(suffix);
+    });
+    for (const auto& [id, text] : j.items()) table_[id + suffix] = text.get<std::string>();
+    return true;
+}
+
+int Language::loadTables(const std::string& dir) {
+    int loaded = 0;
+    for (const auto& lang : all()) {
+        const std::string path = dir + "/" + tableFileName(lang);
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (in && loadTable(lang, text.str())) ++loaded;
+        else trace("STRING TABLE NOT LOADED: " + tableFileName(lang));
+    }
+    return loaded;
+}
+
+std::vector<std::string> Language::ids(const std::string& suffix) {
+    std::vector<std::string> out;
+    for (const auto& [key, text] : table_)
+        if (key.size() > suffix.size() && key.ends_with(suffix) && !text.empty())
+            out.push_back(key.substr(0, key.size() - suffix.size()));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+int Language::countIDs(const std::string& suffix) {
+    return int(ids(suffix).size());
+}
+
+void Language::reset() {
+    table_.clear();
+    currentLang.clear();
+    eventDispatcher.reset();
+    webPage_.clear();
+}
+
+}  // namespace lumora
