@@ -1,0 +1,583 @@
+#include "level_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "base/random.h"
+#include "game/game.h"
+
+namespace lumora::levels {
+
+namespace {
+
+constexpr double HOLD_SECONDS = 3;
+constexpr double SOLVE_SECONDS = 20;
+constexpr double SCRAMBLE_SECONDS = 10;
+// The budget the game's frame time is planned for, and a hard stop far above
+// it so a runaway level cannot eat the machine.
+constexpr std::size_t PHOTON_BUDGET = 6000;
+constexpr std::size_t PHOTON_ABORT = 60000;
+// A finger cannot place a part better than this.
+constexpr double FINGER_POSITION = 3;
+constexpr double FINGER_ANGLE = 0.02;
+constexpr double FINGER_RADIUS = 3;
+
+std::string fmt(const char* f, double a) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, f, a);
+    return buf;
+}
+
+// A space with its own clock and seeded random source, alive for one run.
+struct World {
+    ManualClock clock;
+    Xoshiro256 rng;
+    std::unique_ptr<Space> space;
+    World(std::uint64_t seed, const SpaceSize& size) : rng(seed) {
+        space = std::make_unique<Space>(clock, rng);
+        space->init(size.w, size.h);
+    }
+    ~World() {
+        // Parts (and the receivers' timers) go before the clock does.
+        space->reset();
+        space.reset();
+    }
+};
+
+const std::set<std::string>& segmentKinds() {
+    static const std::set<std::string> k{"Emitter",     "Mirror",      "SegmentBlackBody", "Lens",
+                                         "LensMirror",  "Prism",       "Luminophore",      "ColorFilter",
+                                         "Moderator",   "Stabilisator", "Director"};
+    return k;
+}
+
+bool isColour(double v, bool whiteToo) {
+    const auto c = static_cast<std::uint32_t>(v);
+    if (double(c) != v) return false;
+    return c == Space::RED || c == Space::GREEN || c == Space::BLUE || (whiteToo && c == Space::WHITE);
+}
+
+enum class KeyType { Number, Colour, ColourRGB, Bool, Int };
+struct KeySpec {
+    const char* key;
+    KeyType type;
+    double lo, hi;
+};
+
+// The keys of each kind and the ranges the shipped levels keep to.
+const std::vector<KeySpec>* kindKeys(const std::string& kind) {
+    using T = KeyType;
+    static const std::map<std::string, std::vector<KeySpec>> table{
+        {"Emitter",
+         {{"spread", T::Number, 0, 1}, {"speed", T::Number, 1.8, 20}, {"color", T::Colour, 0, 0},
+          {"flux", T::Int, 1, 7}}},
+        {"Mirror", {{"backState", T::Int, 1, 3}}},
+        {"SegmentBlackBody", {{"oneway", T::Bool, 0, 0}}},
+        {"Lens", {{"ior", T::Number, -2, 1.3}}},
+        {"LensMirror", {{"ior", T::Number, -0.34, 1.05}, {"backState", T::Int, 1, 3}}},
+        {"Prism", {{"spread", T::Number, -0.99, 1}, {"separation", T::Number, 2.68, 65535}}},
+        {"Luminophore", {{"color", T::ColourRGB, 0, 0}, {"diffuse", T::Number, 0, 0.22}}},
+        {"ColorFilter", {{"color", T::ColourRGB, 0, 0}, {"diffuse", T::Number, 0, 0.2775}}},
+        {"Moderator", {{"speed", T::Number, 0.3, 4}}},
+        {"Stabilisator", {{"speed", T::Number, 3, 5.4}}},
+        {"Director", {{"concentration", T::Number, 0.039, 1}, {"isConcentrator", T::Bool, 0, 0}}},
+        {"Receiver",
+         {{"color", T::Colour, 0, 0},
+          {"targetPhotonsPerFrame", T::Number, 0.09, 250},
+          {"transparent", T::Bool, 0, 0},
+          {"breakable", T::Bool, 0, 0},
+          {"speedSensitive", T::Bool, 0, 0}}},
+        {"Magnet", {{"force", T::Number, -1, 1}}},
+        {"RoundBlackBody", {}},
+    };
+    auto it = table.find(kind);
+    return it == table.end() ? nullptr : &it->second;
+}
+
+// Radius ranges that differ from the common one.
+std::pair<double, double> radiusRange(const std::string& kind) {
+    if (kind == "Emitter") return {0, 0.14};
+    if (kind == "Magnet") return {0.048, 0.54};
+    if (kind == "RoundBlackBody") return {0.024, 0.17};
+    return {0, 0.76};
+}
+
+// Which parameter lock types fit which kinds.
+bool parameterFits(const std::string& type, const std::string& kind) {
+    static const std::map<std::string, std::set<std::string>> fits{
+        {"UI_ColorPicker3", {"Luminophore", "ColorFilter", "Emitter"}},
+        {"UI_ColorPicker4", {"Emitter"}},
+        {"UI_Force", {"Moderator", "Stabilisator", "Emitter", "Magnet"}},
+        {"UI_Diffuser", {"Emitter", "Luminophore", "ColorFilter"}},
+        {"UI_Flux", {"Emitter"}},
+        {"UI_IOR", {"Prism", "Lens", "LensMirror"}},
+        {"UI_EmittingWidth", {"Director"}},
+        {"UI_OnewayBlackBack", {"Mirror"}},
+    };
+    auto it = fits.find(type);
+    return it != fits.end() && it->second.count(kind);
+}
+
+bool isNumericParameter(const std::string& type) {
+    return type != "UI_ColorPicker3" && type != "UI_ColorPicker4" && type != "UI_OnewayBlackBack";
+}
+
+const std::set<std::string>& sizeLockKinds() {
+    static const std::set<std::string> k{"Mirror", "Lens",        "LensMirror", "Prism",
+                                         "Luminophore", "ColorFilter", "Director",   "Magnet"};
+    return k;
+}
+
+// A lock value stored as text of a number ("0.17487").
+bool lockNumber(const nlohmann::json& v, double& out) {
+    if (v.is_number()) {
+        out = v.get<double>();
+        return true;
+    }
+    if (!v.is_string()) return false;
+    try {
+        std::size_t used = 0;
+        out = std::stod(v.get<std::string>(), &used);
+        return used == v.get<std::string>().size();
+    } catch (...) {
+        return false;
+    }
+}
+
+struct Collector {
+    const LevelInput& level;
+    std::string size;
+    std::vector<Failure>& out;
+    void add(int check, int part, std::string msg) {
+        out.push_back(Failure{level.name, size, check, part, std::move(msg)});
+    }
+};
+
+int holdFrames(double fps) { return int(std::ceil(HOLD_SECONDS * fps)); }
+int framesFor(double seconds, double fps) { return int(std::ceil(seconds * fps)); }
+
+std::string partLabel(const AbstractOpt& p) { return p.toString(); }
+
+// Loads the JSON into the space; false (with a check-5 failure) when it
+// cannot be built.
+bool load(const nlohmann::json& j, Collector& c) {
+    try {
+        LevelLoader::loadFromObject(j);
+        return true;
+    } catch (const std::exception& e) {
+        c.add(5, -1, std::string("cannot be loaded: ") + e.what());
+        return false;
+    }
+}
+
+}  // namespace
+
+const char* checkName(int check) {
+    switch (check) {
+        case 1: return "solvable";
+        case 2: return "fair";
+        case 3: return "reachable";
+        case 4: return "not already solved";
+        case 5: return "sane";
+    }
+    return "?";
+}
+
+std::string Failure::line() const {
+    std::ostringstream s;
+    s << level;
+    if (!size.empty()) s << " " << size;
+    s << " check " << check << " (" << checkName(check) << ")";
+    if (part >= 0) s << " part " << part;
+    s << ": " << message;
+    return s.str();
+}
+
+double frameRate(const SpaceSize& size) {
+    const double d = std::sqrt(double(size.w) * size.w + double(size.h) * size.h);
+    return 30 * (1 + d / 2000);
+}
+
+RunResult runUntilSolved(ManualClock& clock, double fps, int maxFrames, int hold, std::size_t photonLimit,
+                         int minFrames) {
+    Space& sp = *Space::INSTANCE;
+    RunResult r;
+    int run = 0;
+    bool ready = false;
+    const ListenerId a = sp.addEventListener(SpaceEvent::ALL_RECEIVERS_READY, [&](const SpaceEvent&) { ready = true; });
+    const ListenerId b =
+        sp.addEventListener(SpaceEvent::RECEIVERS_NOT_READY, [&](const SpaceEvent&) { ready = false; });
+    const double step = 1000.0 / fps;
+    for (int frame = 1; frame <= maxFrames; ++frame) {
+        sp.update();
+        r.maxPhotons = std::max(r.maxPhotons, sp.photons.size());
+        run = ready ? run + 1 : 0;
+        if (r.solvedAtFrame < 0 && run >= hold) r.solvedAtFrame = frame;
+        if (sp.photons.size() > photonLimit) {
+            r.photonBudgetBlown = true;
+            break;
+        }
+        clock.advance(step);
+        if (r.solvedAtFrame >= 0 && frame >= minFrames) break;
+    }
+    sp.removeEventListener(a);
+    sp.removeEventListener(b);
+    return r;
+}
+
+nlohmann::json solvedLevel(const LevelInput& level) {
+    nlohmann::json j = nlohmann::json::parse(level.text);
+    if (!level.solution.is_array()) return j;
+    for (const auto& fix : level.solution) {
+        const int i = fix.value("part", -1);
+        if (!j.contains("optics") || !j["optics"].is_array() || i < 0 || i >= int(j["optics"].size())) continue;
+        for (const auto& [k, v] : fix["set"].items()) j["optics"][i][k] = v;
+    }
+    return j;
+}
+
+LevelStats levelStats(const nlohmann::json& level) {
+    LevelStats s;
+    if (!level.is_object() || !level.contains("optics") || !level["optics"].is_array()) return s;
+    std::set<std::string> kinds;
+    for (const auto& e : level["optics"]) {
+        ++s.parts;
+        if (!e.is_object()) continue;
+        if (e.contains("partClassName") && e["partClassName"].is_string())
+            kinds.insert(e["partClassName"].get<std::string>());
+        for (const char* flag : {"positionLocked", "rotationLocked", "diameterLocked"})
+            if (e.contains(flag) && e[flag].is_boolean() && e[flag].get<bool>()) ++s.locks;
+        if (e.contains("lockedParameterType") && e["lockedParameterType"].is_string() &&
+            !e["lockedParameterType"].get<std::string>().empty())
+            ++s.locks;
+    }
+    s.kinds.assign(kinds.begin(), kinds.end());
+    return s;
+}
+
+std::vector<Failure> checkFile(const LevelInput& level) {
+    std::vector<Failure> out;
+    Collector c{level, "", out};
+    nlohmann::json j;
+    try {
+        j = solvedLevel(level);
+    } catch (const std::exception& e) {
+        c.add(5, -1, std::string("not valid JSON: ") + e.what());
+        return out;
+    }
+    if (!j.is_object() || !j.contains("optics") || !j["optics"].is_array()) {
+        c.add(5, -1, "no \"optics\" array");
+        return out;
+    }
+    const auto& optics = j["optics"];
+    if (optics.size() < 2 || optics.size() > 22)
+        c.add(5, -1, "holds " + std::to_string(optics.size()) + " parts, not 2 to 22");
+    if (j.contains("screenHeight")) {
+        const auto& sh = j["screenHeight"];
+        if (!sh.is_number() || (sh.get<double>() != 600 && sh.get<double>() != 768))
+            c.add(5, -1, "\"screenHeight\" is not 600 or 768");
+    }
+    int receivers = 0;
+    for (std::size_t i = 0; i < optics.size(); ++i) {
+        const auto& e = optics[i];
+        const int pi = int(i);
+        if (!e.is_object() || !e.contains("partClassName") || !e["partClassName"].is_string()) {
+            c.add(5, pi, "entry without a \"partClassName\"");
+            continue;
+        }
+        const std::string kind = e["partClassName"].get<std::string>();
+        const auto* keys = kindKeys(kind);
+        if (!keys) {
+            c.add(5, pi, "unknown kind \"" + kind + "\"");
+            continue;
+        }
+        if (kind == "Receiver") ++receivers;
+        const bool segment = segmentKinds().count(kind) > 0;
+        auto number = [&](const char* key, double lo, double hi) {
+            if (!e.contains(key)) {
+                c.add(5, pi, kind + " lacks \"" + key + "\"");
+                return;
+            }
+            if (!e[key].is_number()) {
+                c.add(5, pi, kind + " \"" + key + "\" is not a number");
+                return;
+            }
+            const double v = e[key].get<double>();
+            if (!(v >= lo && v <= hi))
+                c.add(5, pi, kind + " \"" + key + "\" " + fmt("%g", v) + " outside " + fmt("%g", lo) + " to " +
+                                 fmt("%g", hi));
+        };
+        number("x", -0.04, 1.02);
+        number("y", 0.007, 0.997);
+        const auto rr = radiusRange(kind);
+        number("radius", rr.first, rr.second);
+        if (segment)
+            number("angle", -2.97, 4.71);
+        else if (e.contains("angle"))
+            c.add(5, pi, kind + " has an \"angle\", which only segment kinds take");
+        for (const auto& k : *keys) {
+            if (!e.contains(k.key)) {
+                c.add(5, pi, kind + " lacks \"" + k.key + "\"");
+                continue;
+            }
+            const auto& v = e[k.key];
+            switch (k.type) {
+                case KeyType::Number: number(k.key, k.lo, k.hi); break;
+                case KeyType::Int:
+                    number(k.key, k.lo, k.hi);
+                    if (v.is_number() && v.get<double>() != std::floor(v.get<double>()))
+                        c.add(5, pi, kind + " \"" + k.key + "\" is not a whole number");
+                    break;
+                case KeyType::Bool:
+                    if (!v.is_boolean()) c.add(5, pi, kind + " \"" + k.key + "\" is not true or false");
+                    break;
+                case KeyType::Colour:
+                case KeyType::ColourRGB:
+                    if (!v.is_number() || !isColour(v.get<double>(), k.type == KeyType::Colour))
+                        c.add(5, pi, kind + " \"" + k.key + "\" is not one of the game's colours");
+                    break;
+            }
+        }
+        // Locks.
+        auto flag = [&](const char* key) { return e.contains(key) && e[key].is_boolean() && e[key].get<bool>(); };
+        auto lockText = [&](const char* key, double lo, double hi) {
+            double v = 0;
+            if (!e.contains(key) || !lockNumber(e[key], v)) {
+                c.add(5, pi, kind + " lock lacks a number in \"" + std::string(key) + "\"");
+                return;
+            }
+            if (!(v >= lo && v <= hi))
+                c.add(5, pi, kind + " \"" + key + "\" " + fmt("%g", v) + " outside " + fmt("%g", lo) + " to " +
+                                 fmt("%g", hi));
+        };
+        if (flag("positionLocked")) {
+            if (kind == "Receiver" || kind == "SegmentBlackBody")
+                c.add(5, pi, kind + " carries a position lock");
+            number("lockedPositionX", -0.1, 1.35);
+            number("lockedPositionY", -0.25, 1.12);
+            lockText("positionRadius", 0.061, 0.71);
+        }
+        if (flag("rotationLocked")) {
+            if (!segment) c.add(5, pi, kind + " is not a segment but carries a rotation lock");
+            lockText("maxDeltaRotation", 0.1, 1);
+        }
+        if (flag("diameterLocked")) {
+            if (!sizeLockKinds().count(kind)) c.add(5, pi, kind + " carries a size lock");
+            lockText("minDiameter", 0.08, 0.61);
+            lockText("maxDiameter", 0.2, 1.2);
+        }
+        if (e.contains("lockedParameterType") && e["lockedParameterType"].is_string() &&
+            !e["lockedParameterType"].get<std::string>().empty()) {
+            const std::string type = e["lockedParameterType"].get<std::string>();
+            if (!parameterFits(type, kind)) c.add(5, pi, kind + " cannot carry the parameter lock " + type);
+            if (isNumericParameter(type)) {
+                const bool ok = e.contains("lockedParameterMin") && e["lockedParameterMin"].is_number() &&
+                                e.contains("lockedParameterMax") && e["lockedParameterMax"].is_number();
+                if (!ok)
+                    c.add(5, pi, kind + " " + type + " lacks \"lockedParameterMin\"/\"lockedParameterMax\"");
+                else if (!(e["lockedParameterMin"].get<double>() < e["lockedParameterMax"].get<double>()))
+                    c.add(5, pi, kind + " " + type + " has min not below max");
+            }
+        }
+        if (kind == "Receiver" &&
+            (flag("positionLocked") || flag("rotationLocked") || flag("diameterLocked") ||
+             e.contains("lockedParameterType")))
+            c.add(5, pi, "Receiver carries a lock");
+    }
+    if (receivers == 0) c.add(5, -1, "has no receiver");
+    return out;
+}
+
+namespace {
+
+// Check 3 on the solved arrangement as loaded at this size.
+void checkReachable(Space& sp, const SpaceSize& size, Collector& c) {
+    const double margin = std::trunc(0.08 * std::min(size.w, size.h));
+    for (std::size_t i = 0; i < sp.optics.size(); ++i) {
+        AbstractOpt& p = *sp.optics[i];
+        const int pi = int(i);
+        if (p.positionLocked) {
+            const double R = p.lockedPositionRadius * sp.diag;
+            const double d = std::hypot(p.x - p.lockedPositionCenter.x, p.y - p.lockedPositionCenter.y);
+            if (d > R)
+                c.add(3, pi,
+                      partLabel(p) + " lies " + fmt("%.1f", d) + " units from its drag circle's centre, beyond its radius " +
+                          fmt("%.1f", R));
+            if (p.x < margin || p.y < margin || p.x > sp.w - margin || p.y > sp.h - margin)
+                c.add(3, pi,
+                      partLabel(p) + " at (" + fmt("%.1f", p.x) + ", " + fmt("%.1f", p.y) + ") is within the " +
+                          fmt("%.0f", margin) + "-unit edge margin the move handle keeps");
+        }
+        if (p.diameterLocked) {
+            const double lo = p.lockedMinDiameter * sp.diag * 0.25;
+            const double hi = p.lockedMaxDiameter * sp.diag * 0.25;
+            if (p.radius < lo - 1e-9 || p.radius > hi + 1e-9)
+                c.add(3, pi,
+                      partLabel(p) + " radius " + fmt("%.2f", p.radius) + " outside its size bounds " + fmt("%.2f", lo) +
+                          " to " + fmt("%.2f", hi));
+        }
+        if (p.parameterLocked) {
+            const std::string& t = p.lockedParameterType;
+            if (t == "UI_ColorPicker3" || t == "UI_ColorPicker4") {
+                std::uint32_t col = 0;
+                if (auto* e = dynamic_cast<Emitter*>(&p))
+                    col = e->color;
+                else if (auto* l = dynamic_cast<Luminophore*>(&p))
+                    col = l->color;
+                if (!isColour(col, t == "UI_ColorPicker4"))
+                    c.add(3, pi, partLabel(p) + " colour is not in the " + t + " palette");
+            } else if (t == "UI_OnewayBlackBack") {
+                auto* m = dynamic_cast<Mirror*>(&p);
+                if (!m || m->backState < 1 || m->backState > 3)
+                    c.add(3, pi, partLabel(p) + " back state is not one the button steps through");
+            } else {
+                double v = 0;
+                try {
+                    v = p.parameterValue();
+                } catch (const std::exception& ex) {
+                    c.add(3, pi, partLabel(p) + ": " + ex.what());
+                    continue;
+                }
+                bool hit = false;
+                for (double w : p.lockedParameterValues)
+                    if (std::fabs(w - v) <= 1e-6 * std::max(1.0, std::fabs(v))) hit = true;
+                if (!hit) {
+                    std::string vals;
+                    for (double w : p.lockedParameterValues) vals += (vals.empty() ? "" : ", ") + fmt("%g", w);
+                    c.add(3, pi, partLabel(p) + " " + t + " value " + fmt("%g", v) + " is none of its four values " + vals);
+                }
+            }
+        }
+    }
+}
+
+void checkInside(Space& sp, Collector& c) {
+    for (std::size_t i = 0; i < sp.optics.size(); ++i) {
+        const AbstractOpt& p = *sp.optics[i];
+        if (p.right < 0 || p.bottom < 0 || p.left > sp.w || p.top > sp.h)
+            c.add(5, int(i), partLabel(p) + " lies wholly outside the space");
+    }
+}
+
+struct Perturbation {
+    int part;
+    std::string what;
+    std::function<void(AbstractOpt&)> apply;
+};
+
+std::vector<Perturbation> fingerErrors(Space& sp) {
+    std::vector<Perturbation> out;
+    for (std::size_t i = 0; i < sp.optics.size(); ++i) {
+        AbstractOpt& p = *sp.optics[i];
+        const int pi = int(i);
+        if (p.positionLocked) {
+            const double d = FINGER_POSITION;
+            const std::pair<double, double> dirs[] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}};
+            for (auto [dx, dy] : dirs)
+                out.push_back({pi, "position " + fmt("%+g", dx) + "," + fmt("%+g", dy), [dx, dy](AbstractOpt& o) {
+                                   o.setX(o.x + dx);
+                                   o.setY(o.y + dy);
+                               }});
+        }
+        if (p.rotationLocked && p.asSegment())
+            for (double da : {FINGER_ANGLE, -FINGER_ANGLE})
+                out.push_back({pi, "angle " + fmt("%+g", da), [da](AbstractOpt& o) {
+                                   auto* s = o.asSegment();
+                                   s->setAngle(s->angle + da);
+                               }});
+        if (p.diameterLocked)
+            for (double dr : {FINGER_RADIUS, -FINGER_RADIUS})
+                out.push_back({pi, "radius " + fmt("%+g", dr), [dr](AbstractOpt& o) { o.setRadius(o.radius + dr); }});
+    }
+    return out;
+}
+
+}  // namespace
+
+SizeResult checkLevelAtSize(const LevelInput& level, const SpaceSize& size, const CheckOptions& options) {
+    SizeResult res;
+    Collector c{level, size.text(), res.failures};
+    auto wants = [&](int k) { return std::find(options.checks.begin(), options.checks.end(), k) != options.checks.end(); };
+    nlohmann::json solved, stored;
+    try {
+        stored = nlohmann::json::parse(level.text);
+        solved = solvedLevel(level);
+    } catch (const std::exception& e) {
+        c.add(5, -1, std::string("not valid JSON: ") + e.what());
+        return res;
+    }
+    const double fps = frameRate(size);
+    const int hold = holdFrames(fps);
+    const int solveFrames = framesFor(SOLVE_SECONDS, fps);
+    const int scrambleFrames = framesFor(SCRAMBLE_SECONDS, fps);
+    const std::string within = " within " + fmt("%g", SOLVE_SECONDS) + " s";
+
+    std::vector<Perturbation> errors;
+    {
+        World w(options.baseSeed, size);
+        if (!load(solved, c)) return res;
+        if (wants(5)) checkInside(*w.space, c);
+        if (wants(3)) checkReachable(*w.space, size, c);
+        if (wants(2)) errors = fingerErrors(*w.space);
+        if (wants(1) || wants(5)) {
+            // Runs at least 10 s so light caught in loops shows in the count.
+            const RunResult r = runUntilSolved(w.clock, fps, solveFrames, hold, PHOTON_ABORT, scrambleFrames);
+            res.solvedAtFrame = r.solvedAtFrame;
+            res.maxPhotons = r.maxPhotons;
+            if (wants(1) && r.solvedAtFrame < 0)
+                c.add(1, -1, "the solved arrangement does not hold \"all receivers ready\" for 3 s" + within);
+            if (wants(5) && r.maxPhotons >= PHOTON_BUDGET)
+                c.add(5, -1, "live photons reach " + std::to_string(r.maxPhotons) + ", over the budget of " +
+                                 std::to_string(PHOTON_BUDGET));
+        }
+    }
+    if (wants(2)) {
+        for (const auto& pert : errors) {
+            World w(options.baseSeed, size);
+            if (!load(solved, c)) return res;
+            AbstractOpt& p = *w.space->optics[pert.part];
+            pert.apply(p);
+            const RunResult r = runUntilSolved(w.clock, fps, solveFrames, hold, PHOTON_ABORT);
+            if (r.solvedAtFrame < 0)
+                c.add(2, pert.part, partLabel(p) + " " + pert.what + ": not solved" + within);
+        }
+    }
+    if (wants(4)) {
+        if (level.disarranged) {
+            World w(options.baseSeed, size);
+            if (!load(stored, c)) return res;
+            const RunResult r = runUntilSolved(w.clock, fps, scrambleFrames, hold, PHOTON_ABORT);
+            res.seedsRun = 1;
+            res.scrambledSolved = r.solvedAtFrame >= 0 ? 1 : 0;
+            if (r.solvedAtFrame >= 0) c.add(4, -1, "solved as stored, though it is played unscrambled");
+        } else {
+            for (int s = 0; s < options.seeds; ++s) {
+                World w(options.baseSeed + 1000 + std::uint64_t(s), size);
+                if (!load(stored, c)) return res;
+                try {
+                    w.space->applyRandomValues();
+                } catch (const std::exception& e) {
+                    c.add(5, -1, std::string("the scramble fails: ") + e.what());
+                    return res;
+                }
+                const RunResult r = runUntilSolved(w.clock, fps, scrambleFrames, hold, PHOTON_ABORT);
+                ++res.seedsRun;
+                if (r.solvedAtFrame >= 0) ++res.scrambledSolved;
+            }
+            // At least 95 % of seeds must leave the player something to do.
+            if (res.seedsRun > 0 && res.scrambledSolved * 20 > res.seedsRun)
+                c.add(4, -1,
+                      "scrambled, it solves itself within " + fmt("%g", SCRAMBLE_SECONDS) + " s in " +
+                          std::to_string(res.scrambledSolved) + " of " + std::to_string(res.seedsRun) + " seeds");
+        }
+    }
+    return res;
+}
+
+}  // namespace lumora::levels

@@ -1,0 +1,98 @@
+#pragma once
+// The level checker: proves with the real simulation that a level is solvable,
+// fair to a finger, reachable with the handles, not solved by its scramble,
+// and sane. One Space exists per process, so a level is checked at one size
+// at a time; the tool spreads levels and sizes over worker processes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/clock.h"
+
+namespace lumora::levels {
+
+using lumora::ManualClock;
+
+struct SpaceSize {
+    std::uint32_t w = 1024, h = 768;
+    std::string text() const { return std::to_string(w) + "x" + std::to_string(h); }
+};
+
+// One level as the checker sees it: the file's text and, for the tutorial
+// levels that are stored disarranged, the values that solve it.
+struct LevelInput {
+    std::string name;  // "level17", or the file name
+    int id = -1;       // absolute id when it is a shipped level, else -1
+    std::string text;  // the level file
+    // Entries {"part": index, "set": {key: value}}, applied to the file's
+    // entries to get the solved arrangement. Empty for scrambled levels.
+    nlohmann::json solution = nlohmann::json::array();
+    // Played as stored (not scrambled) when true.
+    bool disarranged = false;
+};
+
+struct CheckOptions {
+    std::vector<SpaceSize> sizes{{1024, 768}, {1024, 640}, {1024, 576}, {1024, 472}};
+    int seeds = 20;                   // check 4
+    std::vector<int> checks{1, 2, 3, 4, 5};
+    std::uint64_t baseSeed = 1;
+};
+
+struct Failure {
+    std::string level;
+    std::string size;  // "1024x768"
+    int check = 0;     // 1..5
+    int part = -1;     // index in "optics", -1 when the whole level
+    std::string message;
+    std::string line() const;
+};
+
+struct SizeResult {
+    std::vector<Failure> failures;
+    int solvedAtFrame = -1;       // check 1: the frame the 3 s hold completed
+    std::size_t maxPhotons = 0;   // live photons, largest during check 1
+    int scrambledSolved = 0;      // check 4: seeds that solved themselves
+    int seedsRun = 0;
+};
+
+// The names the report uses for checks 1..5.
+const char* checkName(int check);
+
+// Frames per second the game runs at on a screen of that size.
+double frameRate(const SpaceSize& size);
+
+// Checks one level at one size. Creates and destroys its own Space; no Space
+// may exist when it is called.
+SizeResult checkLevelAtSize(const LevelInput& level, const SpaceSize& size, const CheckOptions& options);
+
+// The checks that do not depend on the size (the file's keys and values).
+std::vector<Failure> checkFile(const LevelInput& level);
+
+// The solved arrangement's JSON: the file with the solution applied.
+nlohmann::json solvedLevel(const LevelInput& level);
+
+// Per-level figures for the pack table.
+struct LevelStats {
+    int parts = 0;
+    int locks = 0;  // locked properties over all parts
+    std::vector<std::string> kinds;
+};
+LevelStats levelStats(const nlohmann::json& level);
+
+// Outcome of simulating a loaded space.
+struct RunResult {
+    int solvedAtFrame = -1;  // frame at which "all receivers ready" had held for holdFrames
+    std::size_t maxPhotons = 0;
+    bool photonBudgetBlown = false;
+};
+
+// Runs Space::INSTANCE for up to maxFrames, advancing `clock` by one frame
+// between updates; stops once "all receivers ready" held holdFrames updates in
+// a row (a broken receiver makes the space not ready, which breaks the hold).
+RunResult runUntilSolved(ManualClock& clock, double fps, int maxFrames, int holdFrames,
+                         std::size_t photonLimit, int minFrames = 0);
+
+}  // namespace lumora::levels

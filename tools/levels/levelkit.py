@@ -1,0 +1,551 @@
+"""Level authoring kit: build parts in design units, trace probe rays, write JSON.
+
+Design units are those of a 1024 x 768 space, where the 4:3 design frame and
+the space coincide: u = x * 1024, v = y * 768, radius in units = fraction *
+1280. The tracer steps a few noiseless probe photons per emitter through the
+parts in file order, close to how the game moves them, so receivers can be
+placed on the beam and their targets sized from the light that reaches them.
+The real check is `lumora-levels check`; this only keeps authoring honest.
+"""
+import json
+import math
+import os
+
+W, H, D = 1024.0, 768.0, 1280.0
+RED, GREEN, BLUE, WHITE = 16716049, 1179409, 1118719, 16777215
+CNAME = {RED: "red", GREEN: "green", BLUE: "blue", WHITE: "white"}
+SEGMENT = {"Emitter", "Mirror", "SegmentBlackBody", "Lens", "LensMirror", "Prism",
+           "Luminophore", "ColorFilter", "Moderator", "Stabilisator", "Director"}
+KEYS = {
+    "Emitter": ["spread", "speed", "color", "flux"],
+    "Mirror": ["backState"],
+    "SegmentBlackBody": ["oneway"],
+    "Lens": ["ior"],
+    "LensMirror": ["ior", "backState"],
+    "Prism": ["spread", "separation"],
+    "Luminophore": ["color", "diffuse"],
+    "ColorFilter": ["color", "diffuse"],
+    "Moderator": ["speed"],
+    "Stabilisator": ["speed"],
+    "Director": ["concentration", "isConcentrator"],
+    "Receiver": ["color", "targetPhotonsPerFrame", "transparent", "breakable", "speedSensitive"],
+    "Magnet": ["force"],
+    "RoundBlackBody": [],
+}
+PI = math.pi
+
+
+def wrap(a):
+    while a > PI:
+        a -= 2 * PI
+    while a < -PI:
+        a += 2 * PI
+    return a
+
+
+def unaxis(a):
+    """Keep a segment off the exact axes: an axis-parallel segment has a
+    zero-thickness bounding box, and the crossing point can round out of it."""
+    a = a % (2 * PI)
+    q = a % (PI / 2)
+    if q < 0.004:
+        a += 0.004 - q
+    elif q > PI / 2 - 0.004:
+        a -= q - (PI / 2 - 0.004)
+    if a > 4.71:  # the levels keep angles within -2.97 .. 4.71
+        a -= 2 * PI
+    return round(a, 5)
+
+
+def direction(p, q):
+    return math.atan2(q[1] - p[1], q[0] - p[0])
+
+
+class Part:
+    def __init__(self, kind, u, v, r, angle=None, **props):
+        self.kind, self.u, self.v, self.r = kind, float(u), float(v), float(r)
+        self.angle = None if angle is None else unaxis(angle)
+        self.props = props
+        self.locks = {}
+        self.stored = {}  # disarranged values (tutorial levels played as stored)
+
+    # -- geometry in design units
+    def ends(self):
+        c, s = math.cos(self.angle), math.sin(self.angle)
+        return ((self.u + c * self.r, self.v + s * self.r), (self.u - c * self.r, self.v - s * self.r))
+
+    def normal(self):
+        return (-math.sin(self.angle), math.cos(self.angle))
+
+    def lock(self, rot=None, pos=None, size=None, param=None):
+        if rot is not None:
+            self.locks["rot"] = rot
+        if pos is not None:
+            self.locks["pos"] = pos
+        if size is not None:
+            self.locks["size"] = size
+        if param is not None:
+            self.locks["param"] = param
+        return self
+
+    def to_json(self, values=None):
+        u, v, r, angle = self.u, self.v, self.r, self.angle
+        props = dict(self.props)
+        if values:
+            u = values.get("u", u)
+            v = values.get("v", v)
+            r = values.get("r", r)
+            angle = values.get("angle", angle)
+            for k in KEYS[self.kind]:
+                if k in values:
+                    props[k] = values[k]
+        e = {"partClassName": self.kind, "x": round(u / W, 5), "y": round(v / H, 5),
+             "radius": round(r / D, 5)}
+        if self.kind in SEGMENT:
+            e["angle"] = round(angle, 5)
+        for k in KEYS[self.kind]:
+            val = props[k]
+            e[k] = round(val, 5) if isinstance(val, float) else val
+        lk = self.locks
+        if "param" in lk:
+            p = lk["param"]
+            if isinstance(p, str):
+                e["lockedParameterType"] = p
+            else:
+                e["lockedParameterType"] = p[0]
+                e["lockedParameterMin"] = p[1]
+                e["lockedParameterMax"] = p[2]
+        if "rot" in lk:
+            e["rotationLocked"] = True
+            e["maxDeltaRotation"] = "%.5f" % lk["rot"]
+        if "pos" in lk:
+            pr = lk["pos"]
+            # The lock centre is a fraction of the whole space width while the
+            # part's x is a fraction of the 4:3 frame; centre it between where
+            # the part lands on the widest (1024 x 472) and on a 4:3 space, and
+            # make the circle big enough to hold the part on both.
+            su = self.u  # on 1024 x 768
+            sw = 512 + (self.u / W - 0.5) * 629.0  # on 1024 x 472
+            cx = (su + sw) / 2 / 1024.0
+            off = abs(su - sw) / 2
+            need = (off + 12) / 1127.0
+            pr = max(pr, need)
+            e["positionLocked"] = True
+            e["lockedPositionX"] = round(cx, 5)
+            e["lockedPositionY"] = round(self.v / H, 5)
+            e["positionRadius"] = "%.5f" % pr
+        if "size" in lk:
+            lo, hi = lk["size"]
+            f = self.r / D * 4
+            e["diameterLocked"] = True
+            e["minDiameter"] = "%.5f" % (f * lo)
+            e["maxDiameter"] = "%.5f" % (f * hi)
+        return e
+
+
+class Level:
+    def __init__(self, idx, note=""):
+        self.idx, self.note = idx, note
+        self.parts = []
+        self.screen_height = 768
+
+    def add(self, p):
+        self.parts.append(p)
+        return p
+
+    # -- builders (points in design units)
+    def emitter(self, p, aim, color=RED, flux=2, speed=6.0, r=10.0, spread=0.0):
+        a = direction(p, aim) if isinstance(aim, tuple) else aim
+        return self.add(Part("Emitter", p[0], p[1], r, a - PI / 2, spread=spread, speed=float(speed),
+                             color=color, flux=flux))
+
+    def mirror(self, p, frm, to, r=40.0, back=1):
+        ain = direction(frm, p)
+        aout = direction(p, to)
+        th = (ain + aout) / 2
+        n = (-math.sin(th), math.cos(th))
+        if n[0] * math.cos(ain) + n[1] * math.sin(ain) > 0:
+            th += PI
+        return self.add(Part("Mirror", p[0], p[1], r, th, backState=back))
+
+    def mirror_a(self, p, angle, r=40.0, back=1):
+        return self.add(Part("Mirror", p[0], p[1], r, angle, backState=back))
+
+    def lensmirror(self, p, frm, to, r=50.0, ior=0.3, back=1):
+        m = self.mirror(p, frm, to, r, back)
+        m.kind = "LensMirror"
+        m.props = {"ior": ior, "backState": back}
+        return m
+
+    def across(self, kind, p, frm, r=40.0, **props):
+        """A segment square to the beam that arrives at p from frm."""
+        a = direction(frm, p) + PI / 2
+        return self.add(Part(kind, p[0], p[1], r, a, **props))
+
+    def seg(self, kind, p, angle, r=40.0, **props):
+        return self.add(Part(kind, p[0], p[1], r, angle, **props))
+
+    def director(self, p, frm, to, r=40.0, width=0.0, conc=False):
+        aout = direction(p, to)
+        return self.add(Part("Director", p[0], p[1], r, aout + PI / 2, concentration=width,
+                             isConcentrator=conc))
+
+    def wall(self, p, q, oneway=False):
+        c = ((p[0] + q[0]) / 2, (p[1] + q[1]) / 2)
+        r = math.hypot(q[0] - p[0], q[1] - p[1]) / 2
+        return self.add(Part("SegmentBlackBody", c[0], c[1], r, direction(p, q), oneway=oneway))
+
+    def hole(self, p, r=30.0):
+        return self.add(Part("RoundBlackBody", p[0], p[1], r))
+
+    def magnet(self, p, r=120.0, force=0.5):
+        return self.add(Part("Magnet", p[0], p[1], r, force=force))
+
+    def receiver(self, p, color=RED, r=32.0, target=None, transparent=False, breakable=False,
+                 speed=False, margin=0.6):
+        rc = self.add(Part("Receiver", p[0], p[1], r, color=color, targetPhotonsPerFrame=target,
+                           transparent=transparent, breakable=breakable, speedSensitive=speed))
+        rc.margin = margin
+        return rc
+
+    def receiver_on(self, emitter, color, length, **kw):
+        """A receiver on the traced path of `emitter`'s central probe of `color`,
+        `length` units of path after the probe took that colour."""
+        pt = trace_point(self, emitter, color, length)
+        return self.receiver(pt, color=color, **kw)
+
+    def json(self, values=None):
+        values = values or {}
+        d = {"optics": [p.to_json(values.get(i)) for i, p in enumerate(self.parts)]}
+        if self.screen_height is not None:
+            d["screenHeight"] = self.screen_height
+        return d
+
+
+# ---------------------------------------------------------------- tracer
+class Probe:
+    __slots__ = ("x", "y", "ox", "oy", "a", "s", "c", "alive", "src", "path", "t")
+
+    def __init__(self, x, y, a, s, c, src):
+        self.x, self.y, self.a, self.s, self.c = x, y, a, s, c
+        self.ox, self.oy = x - math.cos(a) * s, y - math.sin(a) * s
+        self.alive = not (x >= W or x <= 0 or y <= 0 or y >= H)
+        self.src = src
+        self.path = [(x, y, c)]
+        self.t = 0
+
+    def vx(self):
+        return math.cos(self.a) * self.s
+
+    def vy(self):
+        return math.sin(self.a) * self.s
+
+    def step(self, k):
+        self.x += self.vx() * k
+        self.y += self.vy() * k
+
+
+def _side(A, B, q):
+    return (A[0] - q[0]) * (B[1] - q[1]) - (B[0] - q[0]) * (A[1] - q[1]) > 0
+
+
+def crosses(part, ph):
+    A, B = part.ends()
+    P, O = (ph.x, ph.y), (ph.ox, ph.oy)
+    sp, so = _side(A, B, P), _side(A, B, O)
+    if sp == so:
+        return 0
+    den = (B[1] - A[1]) * (O[0] - P[0]) - (B[0] - A[0]) * (O[1] - P[1])
+    if den == 0:
+        return 0
+    k = 1 / den
+    t = ((B[0] - A[0]) * (P[1] - A[1]) - (B[1] - A[1]) * (P[0] - A[0])) * k
+    cx, cy = P[0] + t * (O[0] - P[0]), P[1] + t * (O[1] - P[1])
+    eps = 1e-9
+    if not (min(A[0], B[0]) - eps <= cx <= max(A[0], B[0]) + eps and
+            min(A[1], B[1]) - eps <= cy <= max(A[1], B[1]) + eps):
+        return 0
+    return 1 if sp else -1
+
+
+def _reflect(ph, th):
+    ph.a = wrap(ph.a - (ph.a - th) * 2)
+    ph.step(1)
+    ph.ox, ph.oy = ph.x, ph.y
+
+
+def _focus(part, ph, front):
+    A, B = part.ends()
+    dA = (ph.x - A[0]) ** 2 + (ph.y - A[1]) ** 2
+    dB = (ph.x - B[0]) ** 2 + (ph.y - B[1]) ** 2
+    h = math.hypot(ph.x - part.u, ph.y - part.v)
+    return dA, dB, h
+
+
+def act(part, ph, hits, new):
+    k = part.kind
+    pr = part.props
+    if k == "Emitter":
+        return
+    if k == "Receiver":
+        if (ph.x - part.u) ** 2 + (ph.y - part.v) ** 2 < part.r ** 2:
+            match = pr["color"] in (WHITE, ph.c)
+            if match:
+                w = ph.s if pr["speedSensitive"] else 1.0
+                hits.append((part, w))
+            if not pr["transparent"]:
+                ph.alive = False
+        return
+    if k == "RoundBlackBody":
+        if (ph.x - part.u) ** 2 + (ph.y - part.v) ** 2 < part.r ** 2:
+            ph.alive = False
+        return
+    if k == "Magnet":
+        d2 = (ph.x - part.u) ** 2 + (ph.y - part.v) ** 2
+        if d2 >= part.r ** 2:
+            return
+        F = (1 - d2 / part.r ** 2) * pr["force"] * 4 * (768.0 / H)
+        phi = math.atan2(part.v - ph.y, part.u - ph.x)
+        vx, vy = ph.vx() + math.cos(phi) * F, ph.vy() + math.sin(phi) * F
+        ph.a, ph.s = math.atan2(vy, vx), math.hypot(vx, vy)
+        return
+    d = crosses(part, ph)
+    if d == 0:
+        return
+    th = part.angle
+    if k == "Mirror":
+        if d == 1 or pr["backState"] == 1:
+            _reflect(ph, th)
+        elif pr["backState"] == 2:
+            ph.alive = False
+    elif k == "SegmentBlackBody":
+        if not pr["oneway"] or d == -1:
+            ph.alive = False
+    elif k == "Lens":
+        dA, dB, h = _focus(part, ph, d)
+        s = 1 if dA > dB else -1
+        ph.a = wrap(ph.a + pr["ior"] * h / part.r * s * d)
+        ph.step(2)
+        ph.ox, ph.oy = ph.x, ph.y
+    elif k == "LensMirror":
+        if d == -1 and pr["backState"] == 2:
+            ph.alive = False
+            return
+        if d == -1 and pr["backState"] == 3:
+            return
+        dA, dB, h = _focus(part, ph, d)
+        if d == 1:
+            s = -1 if dA > dB else 1
+        else:
+            s = 1 if dA > dB else -1
+        ph.a = wrap(ph.a + pr["ior"] * h / part.r * s - (ph.a - th) * 2)
+        ph.step(2)
+        ph.ox, ph.oy = ph.x, ph.y
+    elif k == "Prism":
+        sp = pr["spread"]
+        if ph.c == WHITE:
+            for col, turn in ((RED, -sp), (BLUE, sp)):
+                q = Probe(ph.x + ph.vx(), ph.y + ph.vy(), wrap(ph.a + turn), ph.s, col, ph.src)
+                q.ox, q.oy = q.x - q.vx(), q.y - q.vy()
+                q.t = ph.t
+                new.append(q)
+            ph.c = GREEN
+            ph.path.append((ph.x, ph.y, GREEN))
+            ph.step(1)
+        else:
+            turn = {RED: -sp, GREEN: 0.0, BLUE: sp}[ph.c]
+            ph.a = wrap(ph.a + turn)
+            ph.step(1)
+            ph.ox, ph.oy = ph.x, ph.y
+    elif k in ("Luminophore", "ColorFilter"):
+        if k == "ColorFilter" and ph.c not in (pr["color"], WHITE):
+            ph.alive = False
+            return
+        ph.c = pr["color"]
+        ph.path.append((ph.x, ph.y, ph.c))
+    elif k == "Moderator":
+        ph.s *= pr["speed"]
+        ph.ox, ph.oy = ph.x, ph.y
+    elif k == "Stabilisator":
+        ph.s = pr["speed"]
+    elif k == "Director":
+        ph.a = wrap(th - d * PI / 2)
+        if pr["isConcentrator"]:
+            ph.x, ph.y = part.u, part.v
+            ph.ox, ph.oy = ph.x, ph.y
+        ph.step(1)
+
+
+def probes_of(e, n=9):
+    out = []
+    offs = [0.0] if e.r == 0 else [(i / (n - 1) - 0.5) * 2 * 0.85 for i in range(n)]
+    spr = e.props["spread"]
+    dirs = [0.0] if spr == 0 else [(j / 12 - 0.5) * 2 * spr * PI * 0.95 for j in range(13)]
+    normal = e.angle + PI / 2
+    for o in offs:
+        for dd in dirs:
+            x = e.u + math.cos(e.angle) * o * e.r
+            y = e.v + math.sin(e.angle) * o * e.r
+            p = Probe(x, y, wrap(normal + dd), e.props["speed"], e.props["color"], e)
+            p.step(0.5)
+            out.append(p)
+    return out
+
+
+def trace(level, emitters=None, max_steps=2500):
+    """Returns (probes, hits): every probe with its path, and per receiver the
+    expected count per frame of light that reaches it."""
+    em = [p for p in level.parts if p.kind == "Emitter"] if emitters is None else emitters
+    allp = []
+    gain = {}
+    for e in em:
+        ps = probes_of(e)
+        weight = e.props["flux"] / len(ps)
+        live = list(ps)
+        allp.extend(ps)
+        steps = 0
+        while live and steps < max_steps:
+            steps += 1
+            new = []
+            for ph in live:
+                hits = []
+                for part in level.parts:
+                    if not ph.alive:
+                        break
+                    act(part, ph, hits, new)
+                for rc, w in hits:
+                    f = 1.0 if not rc.props["transparent"] else (768.0 / H)
+                    gain[id(rc)] = gain.get(id(rc), 0.0) + weight * w * f
+                if ph.alive:
+                    ph.ox, ph.oy = ph.x, ph.y
+                    ph.step(1)
+                    ph.t += 1
+                    if ph.x < 0 or ph.y < 0 or ph.x > W or ph.y > H:
+                        ph.alive = False
+                    if not ph.path or math.hypot(ph.x - ph.path[-1][0], ph.y - ph.path[-1][1]) > 6 \
+                            or not ph.alive:
+                        ph.path.append((ph.x, ph.y, ph.c))
+            for q in new:
+                allp.append(q)
+            live = [p for p in live if p.alive] + new
+    return allp, gain
+
+
+def trace_point(level, emitter, color, length):
+    """Point on the central probe's path of `color`, `length` units after the
+    path took that colour (the first probe of the middle offset)."""
+    ps, _ = trace(level, [emitter])
+    mid = len(probes_of(emitter)) // 2
+    cands = [ps[mid]] + [p for p in ps[len(probes_of(emitter)):]]
+    for p in cands:
+        run, prev = None, None
+        for (x, y, c) in p.path:
+            if c == color:
+                if run is None:
+                    run, prev = 0.0, (x, y)
+                else:
+                    run += math.hypot(x - prev[0], y - prev[1])
+                    prev = (x, y)
+                    if run >= length:
+                        return (round(x, 1), round(y, 1))
+            elif run is not None and p.c != color:
+                break
+    raise RuntimeError("level %d: no %s path of length %s" % (level.idx, CNAME.get(color), length))
+
+
+def size_targets(level):
+    """Sets each receiver's target to margin x the light the tracer says reaches it."""
+    _, gain = trace(level)
+    out = []
+    for p in level.parts:
+        if p.kind != "Receiver" or p.props["targetPhotonsPerFrame"] is not None:
+            continue
+        g = gain.get(id(p), 0.0)
+        if g <= 0:
+            raise RuntimeError("level %d: receiver at (%.0f, %.0f) gets no light" % (level.idx, p.u, p.v))
+        p.props["targetPhotonsPerFrame"] = round(g * p.margin, 3)
+        out.append(g)
+    return out
+
+
+# ---------------------------------------------------------------- preview
+def preview_ppm(level, path, scale=0.25, disarranged=False):
+    w, h = int(W * scale), int(H * scale)
+    img = bytearray([12, 12, 24] * w * h)
+
+    def put(x, y, col):
+        xi, yi = int(x * scale), int(y * scale)
+        if 0 <= xi < w and 0 <= yi < h:
+            i = (yi * w + xi) * 3
+            img[i:i + 3] = bytes(col)
+
+    def rgb(c):
+        return ((c >> 16) & 255, (c >> 8) & 255, c & 255)
+
+    def line(p, q, col):
+        n = int(max(abs(q[0] - p[0]), abs(q[1] - p[1])) * scale) + 1
+        for i in range(n + 1):
+            t = i / n
+            put(p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t, col)
+
+    ps, _ = trace(level)
+    for p in ps:
+        for a, b in zip(p.path, p.path[1:]):
+            c = rgb(a[2])
+            line(a, b, tuple(v // 2 for v in c))
+    kc = {"Mirror": (200, 220, 255), "SegmentBlackBody": (90, 90, 90), "Lens": (120, 255, 255),
+          "LensMirror": (180, 180, 255), "Prism": (255, 255, 255), "Moderator": (255, 160, 0),
+          "Stabilisator": (255, 255, 0), "Director": (255, 0, 255)}
+    for part in level.parts:
+        col = kc.get(part.kind, (255, 255, 255))
+        if part.kind in ("Emitter", "Luminophore", "ColorFilter"):
+            col = rgb(part.props["color"])
+        if part.kind in SEGMENT:
+            A, B = part.ends()
+            line(A, B, col)
+        else:
+            if part.kind == "Receiver":
+                col = rgb(part.props["color"])
+            elif part.kind == "Magnet":
+                col = (255, 80, 255) if part.props["force"] > 0 else (80, 255, 80)
+            elif part.kind == "RoundBlackBody":
+                col = (100, 100, 100)
+            n = max(24, int(part.r * scale * 6))
+            for i in range(n):
+                t0, t1 = 2 * PI * i / n, 2 * PI * (i + 1) / n
+                line((part.u + math.cos(t0) * part.r, part.v + math.sin(t0) * part.r),
+                     (part.u + math.cos(t1) * part.r, part.v + math.sin(t1) * part.r), col)
+    with open(path, "wb") as f:
+        f.write(b"P6 %d %d 255\n" % (w, h))
+        f.write(bytes(img))
+
+
+def write(level, outdir, solution=None):
+    with open(os.path.join(outdir, "level%d.json" % level.idx), "w") as f:
+        json.dump(level.json(level_stored(level)), f, indent=1)
+        f.write("\n")
+
+
+def level_stored(level):
+    """Per-part values that differ in the file from the solved arrangement."""
+    vals = {}
+    for i, p in enumerate(level.parts):
+        if p.stored:
+            vals[i] = p.stored
+    return vals
+
+
+def solution_entry(level):
+    """The solved values, in file units, of every part stored disarranged."""
+    out = []
+    for i, p in enumerate(level.parts):
+        if not p.stored:
+            continue
+        solved = p.to_json()
+        out.append({"part": i, "set": {k: solved[k] for k in _file_keys(p.stored)}})
+    return out
+
+
+def _file_keys(stored):
+    m = {"u": "x", "v": "y", "r": "radius", "angle": "angle"}
+    return [m.get(k, k) for k in stored]

@@ -1,0 +1,295 @@
+// lumora-levels: checks level files with the simulation core, and draws a
+// contact sheet of them.
+//
+//   lumora-levels check [--sizes WxH,...] [--seeds N] [--quick] [--jobs N] [--json] [LEVEL.json ...]
+//   lumora-levels sheet OUT.png [LEVEL.json ...]
+//
+// With no files both take the whole shipped set.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "contact_sheet.h"
+#include "level_check.h"
+#include "level_set.h"
+
+using namespace lumora::levels;
+using nlohmann::json;
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: lumora-levels check [--sizes 1024x768,1024x640,1024x576,1024x472] [--seeds 20] [--quick]\n"
+                 "                           [--jobs N] [--json] [LEVEL.json ...]\n"
+                 "       lumora-levels sheet OUT.png [LEVEL.json ...]\n";
+    return 2;
+}
+
+bool parseSizes(const std::string& s, std::vector<SpaceSize>& out) {
+    out.clear();
+    std::stringstream in(s);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        unsigned w = 0, h = 0;
+        char x = 0, extra = 0;
+        if (std::sscanf(item.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+            h < 64 || w > 4096 || h > 4096)
+            return false;
+        out.push_back({w, h});
+    }
+    return !out.empty();
+}
+
+json toJson(const SizeResult& r) {
+    json f = json::array();
+    for (const auto& x : r.failures)
+        f.push_back({{"level", x.level}, {"size", x.size}, {"check", x.check}, {"part", x.part}, {"message", x.message}});
+    return {{"failures", f},
+            {"solvedAtFrame", r.solvedAtFrame},
+            {"maxPhotons", r.maxPhotons},
+            {"scrambledSolved", r.scrambledSolved},
+            {"seedsRun", r.seedsRun}};
+}
+
+SizeResult fromJson(const json& j) {
+    SizeResult r;
+    for (const auto& x : j["failures"])
+        r.failures.push_back({x["level"], x["size"], x["check"], x["part"], x["message"]});
+    r.solvedAtFrame = j["solvedAtFrame"];
+    r.maxPhotons = j["maxPhotons"];
+    r.scrambledSolved = j["scrambledSolved"];
+    r.seedsRun = j["seedsRun"];
+    return r;
+}
+
+struct Job {
+    int level, size;
+    CheckOptions options;
+};
+
+// One Space per process: the jobs go to forked workers, each writing its
+// results as JSON lines into its own temporary file.
+std::vector<SizeResult> runJobs(const std::vector<LevelInput>& levels, const std::vector<SpaceSize>& sizes,
+                                const std::vector<Job>& jobs, int workers) {
+    std::vector<SizeResult> results(jobs.size());
+    workers = std::max(1, std::min<int>(workers, int(jobs.size())));
+    // Longest first spreads the load; larger level files tend to run longer.
+    std::vector<std::size_t> order(jobs.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return levels[jobs[a].level].text.size() > levels[jobs[b].level].text.size();
+    });
+    std::vector<FILE*> files;
+    std::vector<pid_t> pids;
+    std::cout.flush();
+    for (int w = 0; w < workers; ++w) {
+        FILE* f = std::tmpfile();
+        if (!f) {
+            std::perror("lumora-levels: tmpfile");
+            std::exit(3);
+        }
+        const pid_t pid = fork();
+        if (pid < 0) {
+            std::perror("lumora-levels: fork");
+            std::exit(3);
+        }
+        if (pid == 0) {
+            for (std::size_t k = std::size_t(w); k < order.size(); k += std::size_t(workers)) {
+                const Job& j = jobs[order[k]];
+                SizeResult r;
+                try {
+                    r = checkLevelAtSize(levels[j.level], sizes[j.size], j.options);
+                } catch (const std::exception& e) {
+                    r.failures.push_back({levels[j.level].name, sizes[j.size].text(), 5, -1,
+                                          std::string("the check stopped: ") + e.what()});
+                }
+                json line = toJson(r);
+                line["job"] = order[k];
+                const std::string s = line.dump() + "\n";
+                std::fwrite(s.data(), 1, s.size(), f);
+            }
+            std::fflush(f);
+            _exit(0);
+        }
+        files.push_back(f);
+        pids.push_back(pid);
+    }
+    for (std::size_t w = 0; w < pids.size(); ++w) {
+        int status = 0;
+        waitpid(pids[w], &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            std::cerr << "lumora-levels: a worker died (status " << status << ")\n";
+        FILE* f = files[w];
+        std::rewind(f);
+        std::string line;
+        int ch;
+        while ((ch = std::fgetc(f)) != EOF) {
+            if (ch != '\n') {
+                line.push_back(char(ch));
+                continue;
+            }
+            const json j = json::parse(line);
+            results[j["job"].get<std::size_t>()] = fromJson(j);
+            line.clear();
+        }
+        std::fclose(f);
+    }
+    return results;
+}
+
+std::string shortKind(const std::string& k) {
+    static const std::map<std::string, std::string> m{
+        {"Emitter", "Em"},     {"Receiver", "Rc"},     {"Mirror", "Mi"},      {"SegmentBlackBody", "SB"},
+        {"RoundBlackBody", "RB"}, {"Lens", "Ln"},      {"LensMirror", "LM"},  {"Prism", "Pr"},
+        {"Luminophore", "Lu"}, {"ColorFilter", "CF"},  {"Moderator", "Mo"},   {"Stabilisator", "St"},
+        {"Director", "Di"},    {"Magnet", "Ma"}};
+    auto it = m.find(k);
+    return it == m.end() ? k : it->second;
+}
+
+int check(int argc, char** argv) {
+    CheckOptions opt;
+    std::vector<SpaceSize> sizes = opt.sizes;
+    bool asJson = false, quick = false;
+    int seeds = -1;
+    int workers = int(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::string> files;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--json")
+            asJson = true;
+        else if (a == "--quick")
+            quick = true;
+        else if (a == "--sizes" && i + 1 < argc) {
+            if (!parseSizes(argv[++i], sizes)) return usage();
+        } else if (a == "--seeds" && i + 1 < argc) {
+            seeds = std::atoi(argv[++i]);
+            if (seeds < 1 || seeds > 10000) return usage();
+        } else if (a == "--jobs" && i + 1 < argc) {
+            workers = std::atoi(argv[++i]);
+            if (workers < 1 || workers > 256) return usage();
+        } else if (a.rfind("--", 0) == 0)
+            return usage();
+        else
+            files.push_back(a);
+    }
+    std::vector<LevelInput> levels;
+    try {
+        levels = files.empty() ? readShippedLevels(shippedLevelsDir()) : readLevelFiles(files);
+    } catch (const std::exception& e) {
+        std::cerr << "lumora-levels: " << e.what() << "\n";
+        return 3;
+    }
+    // The quick check runs the costly checks (2 and 4) at the first size only.
+    std::vector<Job> jobs;
+    for (std::size_t l = 0; l < levels.size(); ++l)
+        for (std::size_t s = 0; s < sizes.size(); ++s) {
+            CheckOptions o;
+            o.seeds = seeds > 0 ? seeds : (quick ? 5 : 20);
+            if (quick && s > 0) o.checks = {1, 3, 5};
+            jobs.push_back({int(l), int(s), o});
+        }
+    const std::vector<SizeResult> results = runJobs(levels, sizes, jobs, workers);
+
+    // Failures per level: the size-independent file checks plus every size's.
+    std::vector<std::vector<Failure>> fails(levels.size());
+    for (std::size_t l = 0; l < levels.size(); ++l) fails[l] = checkFile(levels[l]);
+    for (std::size_t j = 0; j < jobs.size(); ++j)
+        for (const auto& f : results[j].failures) fails[jobs[j].level].push_back(f);
+
+    int passed = 0, failed = 0;
+    for (const auto& f : fails) (f.empty() ? passed : failed)++;
+
+    struct PackRow {
+        int levels = 0, parts = 0, locks = 0;
+        std::set<std::string> kinds;
+    };
+    std::map<int, PackRow> packs;
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+        LevelStats st;
+        try {
+            st = levelStats(solvedLevel(levels[l]));
+        } catch (...) {
+        }
+        PackRow& row = packs[packOf(levels[l].id)];
+        row.levels++;
+        row.parts += st.parts;
+        row.locks += st.locks;
+        row.kinds.insert(st.kinds.begin(), st.kinds.end());
+    }
+
+    if (asJson) {
+        json out;
+        out["levels"] = json::array();
+        for (std::size_t l = 0; l < levels.size(); ++l) {
+            json f = json::array();
+            for (const auto& x : fails[l])
+                f.push_back({{"size", x.size}, {"check", x.check}, {"part", x.part}, {"message", x.message}});
+            json sizesOut = json::object();
+            for (std::size_t j = 0; j < jobs.size(); ++j)
+                if (jobs[j].level == int(l))
+                    sizesOut[sizes[jobs[j].size].text()] = {{"solvedAtFrame", results[j].solvedAtFrame},
+                                                             {"maxPhotons", results[j].maxPhotons},
+                                                             {"scrambledSolved", results[j].scrambledSolved},
+                                                             {"seedsRun", results[j].seedsRun}};
+            out["levels"].push_back(
+                {{"level", levels[l].name}, {"passed", fails[l].empty()}, {"failures", f}, {"sizes", sizesOut}});
+        }
+        out["packs"] = json::array();
+        for (const auto& [p, row] : packs)
+            out["packs"].push_back({{"pack", p},
+                                    {"levels", row.levels},
+                                    {"meanParts", double(row.parts) / row.levels},
+                                    {"meanLocks", double(row.locks) / row.levels},
+                                    {"kinds", std::vector<std::string>(row.kinds.begin(), row.kinds.end())}});
+        out["passed"] = passed;
+        out["failed"] = failed;
+        std::cout << out.dump(1) << "\n";
+    } else {
+        for (const auto& f : fails)
+            for (const auto& x : f) std::cout << x.line() << "\n";
+        std::printf("\n%-5s %6s %10s %10s  %s\n", "pack", "levels", "mean parts", "mean locks", "kinds");
+        for (const auto& [p, row] : packs) {
+            std::string k;
+            for (const auto& s : row.kinds) k += (k.empty() ? "" : " ") + shortKind(s);
+            std::printf("%-5s %6d %10.1f %10.1f  %s\n", p < 0 ? "-" : std::to_string(p).c_str(), row.levels,
+                        double(row.parts) / row.levels, double(row.locks) / row.levels, k.c_str());
+        }
+        std::printf("%d passed, %d failed\n", passed, failed);
+    }
+    return failed == 0 ? 0 : 1;
+}
+
+int sheet(int argc, char** argv) {
+    if (argc < 1) return usage();
+    const std::string out = argv[0];
+    std::vector<std::string> files(argv + 1, argv + argc);
+    std::vector<LevelInput> levels;
+    try {
+        levels = files.empty() ? readShippedLevels(shippedLevelsDir()) : readLevelFiles(files);
+    } catch (const std::exception& e) {
+        std::cerr << "lumora-levels: " << e.what() << "\n";
+        return 3;
+    }
+    return drawContactSheet(levels, out) ? 0 : 3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    const std::string cmd = argv[1];
+    if (cmd == "check") return check(argc - 2, argv + 2);
+    if (cmd == "sheet") return sheet(argc - 2, argv + 2);
+    return usage();
+}
