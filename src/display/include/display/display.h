@@ -1,0 +1,17 @@
+#pragma once
+// Everything of the display tree in one include.
+#include "display/container.h"
+#include "display/display_image.h"
+#include "display/display_object.h"
+#include "display/event.h"
+#include "display/filter.h"
+#include "display/geometry.h"
+#include "display/juggler.h"
+#include "display/painter.h"
+#include "display/render_texture.h"
+#include "display/stage.h"
+#include "display/text_field.h"
+#include "display/tiled_image.h"
+#include "display/touch.h"
+#include "display/transitions.h"
+#include "display/tween.h"

@@ -1,0 +1,82 @@
+#pragma once
+// The root of the display tree. Each frame the app advances it by the frame
+// clock's time (touches queued since the last frame, then the juggler's
+// tweens and delayed calls, then enter-frame listeners) and renders it
+// through the platform renderer. Touch points from the platform become touch
+// events on the topmost touchable object under the point; a touch that began
+// on an object stays with it until it ends.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "display/container.h"
+#include "display/juggler.h"
+#include "display/touch.h"
+#include "platform/input.h"
+#include "platform/renderer.h"
+
+namespace lumora {
+
+class EnterFrameEvent : public Event {
+public:
+    explicit EnterFrameEvent(double passedTime) : Event(Event::ENTER_FRAME), passedTime(passedTime) {}
+    double passedTime;  // seconds since the last frame
+};
+
+class Stage : public DisplayObjectContainer {
+public:
+    // The stage created last that still lives (render textures and the game's
+    // animations find the renderer and the frame-clock juggler through it).
+    static Stage* INSTANCE;
+
+    // renderer may be null for trees that are never drawn (logic tests).
+    Stage(int width, int height, Renderer* renderer = nullptr);
+    ~Stage() override;
+
+    int stageWidth, stageHeight;
+    // The colour the screen is cleared with before each frame.
+    std::uint32_t color = 0x000000;
+    // The frame clock's animations: advanced by advanceTime, so they stop with the frames.
+    Juggler juggler;
+
+    Renderer* renderer() const { return renderer_; }
+
+    // Dispatches a touch point now.
+    void processTouch(const TouchPoint& point);
+    // Queues a touch point for the next advanceTime (input arriving between frames).
+    void enqueueTouch(const TouchPoint& point) { queued_.push_back(point); }
+    void processQueuedTouches();
+    // Ends every touch in progress (on deactivation): their targets get Ended.
+    void cancelTouches();
+
+    // One frame of time, in seconds.
+    void advanceTime(double seconds);
+    // Clears the renderer's current target with `color` and draws the tree.
+    void renderFrame();
+    // Both, as the app's per-frame callback does them.
+    void frame(double dtMs) {
+        advanceTime(dtMs / 1000.0);
+        renderFrame();
+    }
+    double time() const { return time_; }
+
+    // The stage itself is hit on empty space inside its area.
+    DisplayObject* hitTest(Point local) override;
+    Rectangle localBounds() const override { return {0, 0, double(stageWidth), double(stageHeight)}; }
+
+private:
+    void dispatchTouch(Touch& touch, const std::shared_ptr<DisplayObject>& previousHover);
+    std::shared_ptr<DisplayObject> targetAt(double x, double y);
+    Renderer* renderer_;
+    std::map<int, Touch> touches_;
+    std::deque<TouchPoint> queued_;
+    double time_ = 0;
+    struct Tap {
+        double time = -1, x = 0, y = 0;
+        int count = 0;
+    };
+    std::map<int, Tap> lastTaps_;
+};
+
+}  // namespace lumora

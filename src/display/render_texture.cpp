@@ -1,0 +1,89 @@
+#include "display/render_texture.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "display/display_object.h"
+#include "display/painter.h"
+#include "display/stage.h"
+
+namespace lumora {
+
+namespace {
+Renderer& pickRenderer(Renderer* r) {
+    if (r) return *r;
+    if (Stage::INSTANCE && Stage::INSTANCE->renderer()) return *Stage::INSTANCE->renderer();
+    throw std::logic_error("RenderTexture needs a renderer: create the Stage with one first");
+}
+}  // namespace
+
+RenderTexture::RenderTexture(int width, int height, bool persistent, double scale, Renderer* renderer)
+    : renderer_(pickRenderer(renderer)), width_(std::max(1, width)), height_(std::max(1, height)),
+      persistent_(persistent), scale_(scale > 0 ? scale : 1) {
+    const int pw = std::max(1, int(std::lround(width_ * scale_)));
+    const int ph = std::max(1, int(std::lround(height_ * scale_)));
+    target_ = std::make_unique<RenderTarget>(pw, ph);
+    region_ = target_->region();
+}
+
+RenderTexture::~RenderTexture() = default;
+
+void RenderTexture::clear(std::uint32_t rgb, double alpha) {
+    renderer_.pushTarget(*target_);
+    renderer_.clear(premultiplied(rgb, float(alpha)));
+    renderer_.popTarget();
+}
+
+void RenderTexture::drawInto(const DisplayObject& obj, const Matrix* matrix, double alpha) {
+    Painter painter(renderer_);
+    Matrix base = obj.transformationMatrix();
+    if (matrix) base = base.then(*matrix);
+    base = base.then(Matrix{scale_, 0, 0, scale_, 0, 0});
+    if (!obj.hasVisibleArea()) return;
+    painter.drawObjectAt(obj, base, alpha * obj.alpha);
+}
+
+void RenderTexture::draw(const DisplayObject& obj, const Matrix* matrix, double alpha) {
+    if (bundling_) {
+        drawInto(obj, matrix, alpha);
+        return;
+    }
+    renderer_.pushTarget(*target_);
+    if (!persistent_) renderer_.clear();
+    drawInto(obj, matrix, alpha);
+    renderer_.popTarget();
+}
+
+void RenderTexture::drawBundled(const std::function<void(RenderTexture&)>& draws) {
+    if (bundling_) {
+        draws(*this);
+        return;
+    }
+    renderer_.pushTarget(*target_);
+    if (!persistent_) renderer_.clear();
+    bundling_ = true;
+    try {
+        draws(*this);
+    } catch (...) {
+        bundling_ = false;
+        renderer_.popTarget();
+        throw;
+    }
+    bundling_ = false;
+    renderer_.popTarget();
+}
+
+Image RenderTexture::readPixels() {
+    renderer_.pushTarget(*target_);
+    Image img = renderer_.readPixels();
+    renderer_.popTarget();
+    return img;
+}
+
+RenderTextureImage::RenderTextureImage(std::shared_ptr<RenderTexture> texture)
+    : DisplayImage(texture ? &texture->region() : nullptr), rt_(std::move(texture)) {
+    // The target has scale × the pixels; the image shows it at the drawn size.
+    if (rt_) setSize(rt_->width(), rt_->height());
+}
+
+}  // namespace lumora

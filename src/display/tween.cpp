@@ -1,0 +1,146 @@
+#include "display/tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "display/display_object.h"
+#include "display/juggler.h"
+
+namespace lumora {
+
+void Animatable::removeFromJuggler() {
+    if (juggler_) juggler_->remove(this);
+}
+
+// A zero-length tween still needs a cycle to end in.
+static constexpr double MIN_TIME = 0.0001;
+
+Tween::Tween(const void* target, double seconds, const std::string& transition)
+    : Tween(target, seconds, Transitions::get(transition)) {}
+
+Tween::Tween(const void* target, double seconds, Transition transition)
+    : target_(target), transition_(std::move(transition)), totalTime_(std::max(MIN_TIME, seconds)) {}
+
+void Tween::reset(const void* target, double seconds, Transition transition) {
+    target_ = target;
+    transition_ = std::move(transition);
+    totalTime_ = std::max(MIN_TIME, seconds);
+    elapsed_ = progress_ = 0;
+    cycle_ = -1;
+    cyclesLeft_ = 0;
+    done_ = false;
+    delay = repeatDelay = 0;
+    repeatCount = 1;
+    reverse = roundToInt = false;
+    onStart = onUpdate = onRepeat = onComplete = nullptr;
+    nextTween = nullptr;
+    properties_.clear();
+}
+
+Tween& Tween::animate(double& property, double endValue) {
+    double* p = &property;
+    return animate([p] { return *p; }, [p](double v) { *p = v; }, endValue);
+}
+
+Tween& Tween::animate(float& property, double endValue) {
+    float* p = &property;
+    return animate([p] { return double(*p); }, [p](double v) { *p = float(v); }, endValue);
+}
+
+Tween& Tween::animate(std::function<double()> get, std::function<void(double)> set, double endValue) {
+    properties_.push_back({std::move(get), std::move(set), 0, endValue, false});
+    return *this;
+}
+
+Tween& Tween::moveTo(DisplayObject& o, double x, double y) { return animate(o.x, x).animate(o.y, y); }
+Tween& Tween::scaleTo(DisplayObject& o, double s) { return animate(o.scaleX, s).animate(o.scaleY, s); }
+Tween& Tween::fadeTo(DisplayObject& o, double a) { return animate(o.alpha, a); }
+
+double Tween::currentTime() const { return elapsed_ - phaseDelay(); }
+
+bool Tween::isComplete() const { return done_; }
+
+void Tween::advanceTime(double seconds) {
+    while (seconds > 0 && !done_) {
+        const double before = currentTime();
+        const double rest = totalTime_ - before;
+        const double carry = seconds > rest ? seconds - rest : 0;
+        elapsed_ += seconds - carry;
+        seconds = carry;
+        const double now = std::min(currentTime(), totalTime_);
+        if (now <= 0) return;  // still waiting out a delay
+
+        if (cycle_ < 0) {
+            cycle_ = 0;
+            cyclesLeft_ = repeatCount - 1;
+            if (onStart) onStart();
+            if (done_) return;  // onStart may have cancelled us via reset
+        }
+
+        const double ratio = now / totalTime_;
+        const bool backwards = reverse && (cycle_ % 2 == 1);
+        progress_ = transition_(backwards ? 1.0 - ratio : ratio);
+        for (Property& p : properties_) {
+            if (!p.started) {
+                p.start = p.get();
+                p.started = true;
+            }
+            double v = p.start + (p.end - p.start) * progress_;
+            if (roundToInt) v = std::round(v);
+            p.set(v);
+        }
+        if (onUpdate) onUpdate();
+
+        if (before < totalTime_ && now >= totalTime_) {
+            if (repeatCount <= 0 || cyclesLeft_ > 0) {
+                if (repeatCount > 0) --cyclesLeft_;
+                ++cycle_;
+                elapsed_ = 0;
+                if (onRepeat) onRepeat();
+            } else {
+                done_ = true;
+                Juggler* j = juggler();
+                removeFromJuggler();
+                auto next = nextTween;
+                if (onComplete) onComplete();
+                if (next && j) j->add(next);
+                return;
+            }
+        }
+    }
+}
+
+DelayedCall::DelayedCall(std::function<void()> call, double delaySeconds)
+    : call_(std::move(call)), totalTime_(std::max(0.0, delaySeconds)) {}
+
+void DelayedCall::reset(std::function<void()> call, double delaySeconds) {
+    call_ = std::move(call);
+    totalTime_ = std::max(0.0, delaySeconds);
+    currentTime_ = 0;
+    calls_ = 0;
+    done_ = false;
+    repeatCount = 1;
+}
+
+void DelayedCall::advanceTime(double seconds) {
+    if (done_) return;
+    currentTime_ += seconds;
+    while (!done_ && currentTime_ >= totalTime_) {
+        ++calls_;
+        const bool last = repeatCount > 0 && calls_ >= repeatCount;
+        if (last) {
+            done_ = true;
+            removeFromJuggler();
+            if (call_) call_();
+            return;
+        }
+        currentTime_ -= totalTime_;
+        if (call_) call_();
+        if (totalTime_ <= 0) {  // an endless zero interval fires once per advance, not forever
+            currentTime_ = 0;
+            return;
+        }
+    }
+}
+
+}  // namespace lumora
