@@ -28,8 +28,8 @@ public:
     std::size_t pending() const { return timers_.size(); }
 
 protected:
-    // A repeating call this many periods late is moved to now instead of
-    // firing once per missed period (a suspended phone must not burst).
+    // A repeating call more than a period late skips the periods it missed
+    // instead of firing once per missed period (a suspended phone must not burst).
     bool skipMissedPeriods_ = false;
 
 private:
@@ -46,10 +46,14 @@ private:
     std::map<Key, Timer> timers_;
 };
 
-// Platform millisecond timers; the App advances them every loop turn.
+// Platform millisecond timers; the App advances them every loop turn. In real
+// time a repeating timer that fell behind (the process was suspended) skips
+// the periods it missed; in virtual time the App turns that off so every
+// period fires, as with ManualClock.
 class Timers final : public TimerQueue {
 public:
     Timers() { skipMissedPeriods_ = true; }
+    void setSkipMissedPeriods(bool on) { skipMissedPeriods_ = on; }
 };
 
 // The frame clock: frame-time milliseconds, advanced once per frame.

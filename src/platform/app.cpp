@@ -1,0 +1,340 @@
+#include "platform/app.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "base/trace.h"
+#include "platform/mixer_audio.h"
+
+namespace lumora {
+
+App* App::INSTANCE = nullptr;
+
+namespace {
+
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+constexpr bool MOBILE = true;
+#else
+constexpr bool MOBILE = false;
+#endif
+
+// Fingers get small ids (1, 2, ...) while they are down; SDL's are opaque.
+std::map<SDL_FingerID, int> g_fingers;
+
+int fingerId(SDL_FingerID f, bool create) {
+    auto it = g_fingers.find(f);
+    if (it != g_fingers.end()) return it->second;
+    if (!create) return -1;
+    int id = 1;
+    for (bool taken = true; taken; ++id) {
+        taken = false;
+        for (const auto& kv : g_fingers)
+            if (kv.second == id) taken = true;
+        if (!taken) break;
+    }
+    g_fingers[f] = id;
+    return id;
+}
+
+int keyCodeOf(const SDL_Keysym& k) {
+    if (k.scancode == SDL_SCANCODE_AC_BACK) return KEY_BACK;
+    const SDL_Keycode c = k.sym;
+    if (c >= SDLK_a && c <= SDLK_z) return 'A' + (c - SDLK_a);
+    if (c >= SDLK_0 && c <= SDLK_9) return '0' + (c - SDLK_0);
+    switch (c) {
+        case SDLK_BACKSPACE: return KEY_BACKSPACE;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KEY_ENTER;
+        case SDLK_ESCAPE: return KEY_ESCAPE;
+        case SDLK_SPACE: return KEY_SPACE;
+        case SDLK_TAB: return 9;
+        case SDLK_LEFT: return 37;
+        case SDLK_UP: return 38;
+        case SDLK_RIGHT: return 39;
+        case SDLK_DOWN: return 40;
+        case SDLK_DELETE: return 46;
+        case SDLK_AC_BACK: return KEY_BACK;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+App::App(const AppOptions& options) : options_(options) {
+    if (INSTANCE) throw std::logic_error("An App already exists, use App::INSTANCE");
+    // Exactly one input path: touches stay touches and the mouse stays the
+    // mouse, so nothing arrives twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The back key is ours; it must not close the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        throw std::runtime_error(std::string("SDL video init failed: ") + SDL_GetError());
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    int w = options.width, h = options.height;
+    if (w <= 0 || h <= 0) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+            w = mode.w;
+            h = mode.h;
+        } else {
+            w = 1024;
+            h = 768;
+        }
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen || MOBILE) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) {
+        const std::string err = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        throw std::runtime_error("window creation failed: " + err);
+    }
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+        const std::string err = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        throw std::runtime_error("OpenGL ES 2 context failed: " + err);
+    }
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(gl_));
+    // We pace frames ourselves (the game's rate is rarely the display's).
+    SDL_GL_SetSwapInterval(0);
+    int dw = w, dh = h;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    stageW_ = dw;
+    stageH_ = dh;
+    try {
+        renderer_ = std::make_unique<Renderer>(stageW_, stageH_);
+    } catch (...) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_));
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        throw;
+    }
+    renderer_->setOutputSize(dw, dh);
+    timers_.setSkipMissedPeriods(!options.virtualTime);
+    setFrameRate(options.frameRate);
+    startTicks_ = double(SDL_GetPerformanceCounter());
+    g_fingers.clear();
+    INSTANCE = this;
+}
+
+App::~App() {
+    renderer_.reset();
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_));
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    if (INSTANCE == this) INSTANCE = nullptr;
+}
+
+void App::setFrameRate(double fps) { fps_ = (fps > 0 && std::isfinite(fps)) ? fps : 60.0; }
+
+bool App::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void App::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        trace(std::string("full screen failed: ") + SDL_GetError());
+}
+
+void App::requestImmersive() {
+    // Phones and tablets hide the system bars in full-screen windows;
+    // desktops keep the window the player chose.
+    if (MOBILE) setFullscreen(true);
+}
+
+void App::hidePointer(bool hide) { SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE); }
+
+void App::stopFrames() { framesRunning_ = false; }
+
+void App::startFrames() {
+    if (framesRunning_) return;
+    framesRunning_ = true;
+    resumeFrame_ = true;
+    nextFrameAt_ = timeMs();
+}
+
+void App::setActive(bool on) {
+    if (active_ == on) return;
+    active_ = on;
+    if (options_.pauseWhenInactive) {
+        if (on) startFrames(); else stopFrames();
+    }
+    if (on && onActivate) onActivate();
+    if (!on && onDeactivate) onDeactivate();
+}
+
+double App::timeMs() const {
+    if (options_.virtualTime) return virtualNow_;
+    return (double(SDL_GetPerformanceCounter()) - startTicks_) * 1000.0 / double(SDL_GetPerformanceFrequency());
+}
+
+void App::pumpEvents() {
+    SDL_Event e;
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    const float sx = float(stageW_) / float(std::max(winW, 1));
+    const float sy = float(stageH_) / float(std::max(winH, 1));
+    auto touch = [&](int id, TouchPhase phase, float x, float y, bool mouse) {
+        // While frames are stopped touches wait, except that a touch that
+        // began still ends so nothing stays pressed.
+        if (!framesRunning_ && phase != TouchPhase::Ended) return;
+        if (onTouch) onTouch(TouchPoint{id, phase, x, y, mouse});
+    };
+    while (SDL_PollEvent(&e)) {
+        if (MixerAudio::handleEvent(&e)) continue;
+        switch (e.type) {
+            case SDL_QUIT:
+                if (onQuit) onQuit(); else quit();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED: setActive(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: setActive(false); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                        // Only the output area changes; the stage keeps its size.
+                        int dw = 0, dh = 0;
+                        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+                        renderer_->setOutputSize(dw, dh);
+                        SDL_GetWindowSize(window_, &winW, &winH);
+                        if (onResize) onResize(dw, dh);
+                        break;
+                    }
+                    default: break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND: setActive(false); break;
+            case SDL_APP_DIDENTERFOREGROUND: setActive(true); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                mouseDown_ = true;
+                touch(0, TouchPhase::Began, float(e.button.x) * sx, float(e.button.y) * sy, true);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                touch(0, mouseDown_ ? TouchPhase::Moved : TouchPhase::Hover, float(e.motion.x) * sx,
+                      float(e.motion.y) * sy, true);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+                mouseDown_ = false;
+                touch(0, TouchPhase::Ended, float(e.button.x) * sx, float(e.button.y) * sy, true);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const bool down = e.type == SDL_FINGERDOWN;
+                const int id = fingerId(e.tfinger.fingerId, down);
+                if (id < 0) break;  // motion of a finger we never saw go down
+                const TouchPhase phase = down ? TouchPhase::Began
+                                         : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                  : TouchPhase::Moved;
+                if (e.type == SDL_FINGERUP) g_fingers.erase(e.tfinger.fingerId);
+                touch(id, phase, e.tfinger.x * float(stageW_), e.tfinger.y * float(stageH_), false);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const SDL_Keysym& k = e.key.keysym;
+                const bool down = e.type == SDL_KEYDOWN;
+                const bool altEnter = (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT);
+                if (!MOBILE && (k.sym == SDLK_F11 || altEnter)) {
+                    if (down && !e.key.repeat) toggleFullscreen();
+                    break;
+                }
+                KeyEvent ke;
+                ke.down = down;
+                ke.repeat = e.key.repeat != 0;
+                ke.keyCode = keyCodeOf(k);
+                ke.back = ke.keyCode == KEY_BACK || ke.keyCode == KEY_BACKSPACE ||
+                          (!MOBILE && ke.keyCode == KEY_ESCAPE);
+                if (onKey) onKey(ke);
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+void App::frameNow(const FrameFn& frame, double dt) {
+    frameClock_.advance(dt);
+    renderer_->beginFrame();
+    if (frame) frame(dt);
+    renderer_->endFrame();
+    if (!screenshotPath_.empty()) {
+        Image img = renderer_->readPixels();
+        for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+        if (!savePng(img, screenshotPath_)) trace("screenshot failed: " + screenshotPath_);
+        screenshotPath_.clear();
+    }
+    SDL_GL_SwapWindow(window_);
+    ++frames_;
+}
+
+bool App::step(const FrameFn& frame) {
+    pumpEvents();
+    if (quit_) return false;
+    const double period = 1000.0 / fps_;
+    if (options_.virtualTime) {
+        virtualNow_ += period;
+        timers_.advanceTo(virtualNow_);
+        if (quit_) return false;
+        if (framesRunning_) {
+            resumeFrame_ = false;
+            frameNow(frame, period);
+        }
+        return !quit_;
+    }
+    double now = timeMs();
+    timers_.advanceTo(now);
+    if (quit_) return false;
+    if (framesRunning_ && now >= nextFrameAt_) {
+        // After a pause the first frame counts one period, not the pause;
+        // a long stall counts at most a quarter second.
+        const double dt = resumeFrame_ ? period : std::min(now - lastFrameAt_, 250.0);
+        resumeFrame_ = false;
+        lastFrameAt_ = now;
+        nextFrameAt_ += period;
+        if (nextFrameAt_ < now) nextFrameAt_ = now + period;  // behind: no catch-up burst
+        frameNow(frame, dt);
+        return !quit_;
+    }
+    // Sleep until the next frame or timer, waking for events.
+    double until = timers_.nextDue();
+    if (framesRunning_) until = std::min(until, nextFrameAt_);
+    const double wait = std::clamp(until - now, 0.0, 100.0);
+    if (wait >= 1.0) SDL_WaitEventTimeout(nullptr, int(wait));
+    return !quit_;
+}
+
+void App::run(const FrameFn& frame) {
+    nextFrameAt_ = timeMs();
+    resumeFrame_ = true;
+    while (step(frame)) {
+    }
+}
+
+}  // namespace lumora

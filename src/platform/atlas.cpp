@@ -1,0 +1,155 @@
+#include "platform/atlas.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "base/trace.h"
+
+namespace lumora {
+
+namespace {
+
+using nlohmann::json;
+
+bool number(const json& o, const char* key, float& out) {
+    auto it = o.find(key);
+    if (it == o.end() || !it->is_number()) return false;
+    out = it->get<float>();
+    return true;
+}
+
+std::string readFile(const std::string& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = bool(in);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+std::optional<Atlas> Atlas::parse(const std::string& text, std::shared_ptr<Texture> texture, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<Atlas> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    const json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return fail("atlas description is not a JSON object");
+    auto frames = doc.find("frames");
+    if (frames == doc.end() || !frames->is_object()) return fail("atlas description has no \"frames\" object");
+
+    Atlas atlas;
+    int texW = 0, texH = 0;
+    if (texture) {
+        texW = texture->width();
+        texH = texture->height();
+    } else {
+        float w = 0, h = 0;
+        if (number(doc, "width", w)) texW = int(w);
+        if (number(doc, "height", h)) texH = int(h);
+    }
+    if (texW <= 0 || texH <= 0) return fail("atlas has no image size");
+    atlas.texture_ = texture;
+
+    std::string skipped;
+    for (auto it = frames->begin(); it != frames->end(); ++it) {
+        const json& f = it.value();
+        TextureRegion r;
+        r.name = it.key();
+        r.texture = texture;
+        r.texWidth = texW;
+        r.texHeight = texH;
+        const bool rect = f.is_object() && number(f, "x", r.x) && number(f, "y", r.y) && number(f, "w", r.w) &&
+                          number(f, "h", r.h);
+        // A frame must lie inside the image; anything else would sample
+        // neighbours or garbage.
+        if (!rect || r.w < 0 || r.h < 0 || r.x < 0 || r.y < 0 || r.x + r.w > texW || r.y + r.h > texH) {
+            skipped += (skipped.empty() ? "" : ", ") + r.name;
+            continue;
+        }
+        r.frameW = r.w;
+        r.frameH = r.h;
+        number(f, "offX", r.offX);
+        number(f, "offY", r.offY);
+        number(f, "frameW", r.frameW);
+        number(f, "frameH", r.frameH);
+        if (number(f, "pivotX", r.pivotX) && number(f, "pivotY", r.pivotY)) r.hasPivot = true;
+        atlas.frames_.emplace(r.name, std::move(r));
+    }
+    if (!skipped.empty()) trace("atlas frames skipped (bad rectangle): " + skipped);
+    return atlas;
+}
+
+std::optional<Atlas> Atlas::load(const std::string& jsonPath, std::string* error) {
+    bool ok = false;
+    const std::string text = readFile(jsonPath, ok);
+    if (!ok) {
+        if (error) *error = "cannot read " + jsonPath;
+        return std::nullopt;
+    }
+    const json doc = json::parse(text, nullptr, false);
+    std::string image;
+    if (doc.is_object() && doc.contains("image") && doc["image"].is_string()) image = doc["image"].get<std::string>();
+    if (image.empty() || image.find("..") != std::string::npos) {
+        if (error) *error = jsonPath + ": no usable \"image\"";
+        return std::nullopt;
+    }
+    const std::string imagePath = (std::filesystem::path(jsonPath).parent_path() / image).string();
+    auto tex = Texture::load(imagePath);
+    if (!tex) {
+        if (error) *error = "cannot load atlas image " + imagePath;
+        return std::nullopt;
+    }
+    return parse(text, std::move(tex), error);
+}
+
+const TextureRegion* Atlas::find(const std::string& name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> Atlas::names() const {
+    std::vector<std::string> out;
+    out.reserve(frames_.size());
+    for (const auto& kv : frames_) out.push_back(kv.first);
+    return out;
+}
+
+void Atlases::set(int index, Atlas atlas) {
+    if (index < 0 || index >= COUNT) return;
+    atlases_[std::size_t(index)] = std::move(atlas);
+}
+
+const Atlas* Atlases::get(int index) const {
+    if (index < 0 || index >= COUNT || !atlases_[std::size_t(index)]) return nullptr;
+    return &*atlases_[std::size_t(index)];
+}
+
+const TextureRegion* Atlases::getTexture(const std::string& name) const {
+    // All four are searched; a later atlas overrides an earlier one.
+    const TextureRegion* found = nullptr;
+    for (const auto& a : atlases_)
+        if (a)
+            if (const TextureRegion* r = a->find(name)) found = r;
+    return found;
+}
+
+int Atlases::loadAll(const std::string& dir) {
+    int loaded = 0;
+    for (int k = 0; k < COUNT; ++k) {
+        const std::string path = (std::filesystem::path(dir) / ("atlas" + std::to_string(k) + ".json")).string();
+        std::string error;
+        auto atlas = Atlas::load(path, &error);
+        if (!atlas) {
+            trace("atlas " + std::to_string(k) + " not loaded: " + error);
+            continue;
+        }
+        set(k, std::move(*atlas));
+        ++loaded;
+    }
+    return loaded;
+}
+
+}  // namespace lumora

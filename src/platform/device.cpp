@@ -1,0 +1,44 @@
+#include "platform/device.h"
+
+#include <SDL.h>
+
+namespace lumora {
+
+double fallbackDpi(bool mobile) { return mobile ? 160.0 : 96.0; }
+
+DeviceInfo queryDevice() {
+    DeviceInfo d;
+    const std::string platform = SDL_GetPlatform();
+    d.os = platform;
+    d.manufacturer = "SDL " + platform;
+    d.mobile = platform == "Android" || platform == "iOS";
+
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    // Often missing (the offscreen driver, many X servers) or nonsense.
+    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) == 0 && ddpi >= 50 && ddpi <= 1200) {
+        d.dpi = ddpi;
+        d.dpiReported = true;
+    } else {
+        d.dpi = fallbackDpi(d.mobile);
+    }
+
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        d.screenWidth = mode.w;
+        d.screenHeight = mode.h;
+    }
+
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        for (SDL_Locale* l = locales; l->language; ++l) {
+            std::string code = l->language;
+            if (l->country) code += std::string("-") + l->country;
+            d.languages.push_back(code);
+        }
+        SDL_free(locales);
+    }
+    return d;
+}
+
+bool openUrl(const std::string& url) { return !url.empty() && SDL_OpenURL(url.c_str()) == 0; }
+
+}  // namespace lumora
