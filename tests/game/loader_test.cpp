@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <numbers>
+#include <stdexcept>
+
+#include "fixture.h"
+
+namespace lumora::test {
+namespace {
+
+struct LoaderTest : SpaceFixture {
+    void load(const std::string& text) { LevelLoader::loadFromString(text); }
+};
+
+TEST_F(LoaderTest, MappingOn4To3Space) {
+    load(R"({"screenHeight": 768, "optics": [
+        {"partClassName": "Mirror", "x": 0, "y": 0.5, "radius": 0.05, "angle": 0.942, "backState": 3},
+        {"partClassName": "Mirror", "x": 1, "y": 0.25, "radius": 0.1, "angle": 0}]})");
+    ASSERT_EQ(space->optics.size(), 2u);
+    auto* a = dynamic_cast<Mirror*>(space->optics[0]);
+    auto* b = dynamic_cast<Mirror*>(space->optics[1]);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->x, 0);
+    EXPECT_EQ(a->y, 384);
+    EXPECT_EQ(a->radius, 64);
+    EXPECT_EQ(a->angle, 0.942);
+    EXPECT_EQ(a->backState, 3);
+    EXPECT_EQ(b->x, 1024);
+    EXPECT_EQ(b->y, 192);
+    EXPECT_EQ(b->backState, 0);  // listed but missing: an undefined integer
+    EXPECT_EQ(space->screenSizeCorrectionFactor, 1);
+}
+
+TEST_F(LoaderTest, MappingOnWideSpace) {
+    make(1024, 576);
+    load(R"({"screenHeight": 600, "optics": [
+        {"partClassName": "RoundBlackBody", "x": 0.5, "y": 0.5, "radius": 0.05},
+        {"partClassName": "RoundBlackBody", "x": 0, "y": 0, "radius": 0},
+        {"partClassName": "RoundBlackBody", "x": 1, "y": 1, "radius": 0},
+        {"partClassName": "Emitter", "x": 1.0244, "y": 0.5, "radius": 0, "angle": 0,
+         "spread": 0, "speed": 2, "color": 16716049, "flux": 1}]})");
+    ASSERT_EQ(space->optics.size(), 4u);
+    EXPECT_EQ(space->optics[0]->x, 512);
+    EXPECT_EQ(space->optics[0]->y, 288);
+    EXPECT_EQ(space->optics[0]->radius, 48);
+    EXPECT_EQ(space->optics[1]->x, 128);
+    EXPECT_EQ(space->optics[2]->x, 896);
+    EXPECT_EQ(space->optics[2]->y, 576);
+    // 512 + 0.5244 * 768 = 914.7, truncated by the emitter.
+    EXPECT_EQ(space->optics[3]->x, 914);
+    EXPECT_DOUBLE_EQ(space->screenSizeCorrectionFactor, 600.0 / 576);
+}
+
+TEST_F(LoaderTest, EmitterOutsideA4To3SpaceEmitsDyingPhotons) {
+    load(R"({"optics": [{"partClassName": "Emitter", "x": 1.0244, "y": 0.5, "radius": 0, "angle": 0,
+         "spread": 0, "speed": 2, "color": 16716049, "flux": 1}]})");
+    EXPECT_EQ(space->optics[0]->x, 1048);  // 1048.98, truncated by the emitter
+    space->update();
+    EXPECT_TRUE(space->photons.empty());
+}
+
+TEST_F(LoaderTest, MissingScreenHeightAssumes600) {
+    make(1024, 600);
+    load(R"({"optics": []})");
+    EXPECT_EQ(space->screenSizeCorrectionFactor, 1);
+    make(1024, 576);
+    load(R"({"optics": [], "screenHeight": 0})");
+    EXPECT_DOUBLE_EQ(space->screenSizeCorrectionFactor, 600.0 / 576);
+}
+
+TEST_F(LoaderTest, EveryKindWithItsArguments) {
+    load(R"({"screenHeight": 768, "optics": [
+      {"partClassName": "Emitter", "x": 0.5, "y": 0.5, "radius": 0.01, "angle": 1, "spread": 0.1, "speed": 5, "color": 1118719, "flux": 3},
+      {"partClassName": "Receiver", "x": 0.5, "y": 0.5, "radius": 0.02, "color": 1179409, "targetPhotonsPerFrame": 2.5, "transparent": true, "breakable": true, "speedSensitive": true},
+      {"partClassName": "SegmentBlackBody", "x": 0.5, "y": 0.5, "radius": 0.02, "angle": 0, "oneway": true},
+      {"partClassName": "Lens", "x": 0.5, "y": 0.5, "radius": 0.02, "angle": 0, "ior": -2},
+      {"partClassName": "LensMirror", "x": 0.5, "y": 0.5, "radius": 0.02, "angle": 0, "ior": 0.5, "backState": 2},
+      {"partClassName": "Prism", "x": 0.5, "y": 0.5, "radius": 0.02, "angle": 0, "spread": -0.5, "separation": 6.67},
+      {"partClassName": "Luminophore", "x": 0.5, "y": 0.5, "radius": 0.02, "angle": 0, "color": 16716049, "diffuse": 0.22},
+      {"partClassName": "ColorFilter", "x": 0.5, "y": 0.5, "radius": 0.02, "angle": 0, "color": 1118719, "diffuse": 0.2775},
+      {"partClassName": "Moderator", "x": 0.5, "y": 0.5, "radius": 0.02, "angle": 0, "speed": 0.3},
+      {"partClassName": "Stabilisator", "x": 0.5, "y": 0.5, "radius": 0.02, "angle": 0, "speed": 5.4},
+      {"partClassName": "Director", "x": 0.5, "y": 0.5, "radius": 0.02, "angle": 0, "concentration": 0.5, "isConcentrator": true},
+      {"partClassName": "Magnet", "x": 0.5, "y": 0.5, "radius": 0.1, "force": -0.5}]})");
+    ASSERT_EQ(space->optics.size(), 12u);
+    auto* e = dynamic_cast<Emitter*>(space->optics[0]);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->spread, 0.1);
+    EXPECT_EQ(e->speed, 5);
+    EXPECT_EQ(e->color, Space::BLUE);
+    EXPECT_EQ(e->flux, 3u);
+    auto* r = dynamic_cast<Receiver*>(space->optics[1]);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->color, Space::GREEN);
+    EXPECT_EQ(r->targetPhotonsPerFrame, 2.5);
+    EXPECT_TRUE(r->transparent && r->breakable && r->speedSensitive);
+    EXPECT_EQ(space->receivers, (std::vector<Receiver*>{r}));
+    EXPECT_TRUE(dynamic_cast<SegmentBlackBody*>(space->optics[2])->oneway);
+    EXPECT_EQ(dynamic_cast<Lens*>(space->optics[3])->ior, -2);
+    EXPECT_EQ(dynamic_cast<LensMirror*>(space->optics[4])->backState, 2);
+    EXPECT_EQ(dynamic_cast<Prism*>(space->optics[5])->separation, 6.67);
+    EXPECT_EQ(dynamic_cast<Prism*>(space->optics[5])->spread, -0.5);
+    EXPECT_EQ(dynamic_cast<Luminophore*>(space->optics[6])->diffuse, 0.22);
+    EXPECT_EQ(space->optics[7]->toString(), "ColorFilter");
+    EXPECT_EQ(dynamic_cast<ColorFilter*>(space->optics[7])->color, Space::BLUE);
+    EXPECT_EQ(dynamic_cast<Moderator*>(space->optics[8])->speed, 0.3);
+    EXPECT_EQ(dynamic_cast<Stabilisator*>(space->optics[9])->speed, 5.4);
+    auto* d = dynamic_cast<Director*>(space->optics[10]);
+    EXPECT_TRUE(d->isConcentrator);
+    EXPECT_EQ(d->concentrationWidthPerc, 0.5);
+    EXPECT_EQ(dynamic_cast<Magnet*>(space->optics[11])->force, -0.5);
+    const char* names[] = {"Emitter", "Receiver", "SegmentBlackBody", "Lens", "LensMirror", "Prism",
+                           "Luminophore", "ColorFilter", "Moderator", "Stabilisator", "Director", "Magnet"};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(space->optics[i]->toString(), names[i]);
+}
+
+TEST_F(LoaderTest, MissingKeysGiveUndefinedDefaults) {
+    load(R"({"optics": [
+      {"partClassName": "Emitter", "x": 0.5, "y": 0.5, "radius": 0, "angle": 0},
+      {"partClassName": "Receiver", "x": 0.5, "y": 0.5, "radius": 0.02},
+      {"partClassName": "Mirror", "x": 0.5, "y": 0.5, "radius": 0.02, "angle": 0}]})");
+    auto* e = dynamic_cast<Emitter*>(space->optics[0]);
+    EXPECT_TRUE(std::isnan(e->spread));
+    EXPECT_TRUE(std::isnan(e->speed));
+    EXPECT_EQ(e->color, 0u);
+    EXPECT_EQ(e->flux, 0u);
+    auto* r = dynamic_cast<Receiver*>(space->optics[1]);
+    EXPECT_EQ(r->color, 0u);
+    EXPECT_TRUE(std::isnan(r->targetPhotonsPerFrame));
+    EXPECT_FALSE(r->transparent);
+    EXPECT_EQ(dynamic_cast<Mirror*>(space->optics[2])->backState, 0);
+    for (int i = 0; i < 5; ++i) space->update();  // runs, whatever the values
+}
+
+TEST_F(LoaderTest, ArgumentsArePositional) {
+    // A segment kind without "angle": its first key becomes the angle and the
+    // last argument is not passed (its default applies).
+    load(R"({"optics": [{"partClassName": "Mirror", "x": 0.5, "y": 0.5, "radius": 0.02, "backState": 0.5}]})");
+    auto* m = dynamic_cast<Mirror*>(space->optics[0]);
+    EXPECT_EQ(m->angle, 0.5);
+    EXPECT_EQ(m->backState, 1);
+}
+
+TEST_F(LoaderTest, Locks) {
+    load(R"({"screenHeight": 768, "optics": [{"partClassName": "Mirror", "x": 0.5, "y": 0.5, "radius": 0.05,
+        "angle": 0.942, "backState": 1, "rotationLocked": true, "maxDeltaRotation": "0.20000",
+        "positionLocked": true, "lockedPositionX": 0.25, "lockedPositionY": 0.5, "positionRadius": "0.17487",
+        "diameterLocked": true, "minDiameter": "0.08000", "maxDiameter": "1.20000",
+        "lockedParameterType": "UI_Force", "lockedParameterMin": 1, "lockedParameterMax": 4},
+        {"partClassName": "Mirror", "x": 0.5, "y": 0.5, "radius": 0.05, "angle": 0,
+         "rotationLocked": false, "maxDeltaRotation": "0.5", "lockedParameterType": ""}]})");
+    AbstractOpt* m = space->optics[0];
+    EXPECT_TRUE(m->rotationLocked);
+    EXPECT_DOUBLE_EQ(m->lockedMaxDeltaRotation, 0.2);
+    EXPECT_TRUE(m->positionLocked);
+    EXPECT_DOUBLE_EQ(m->lockedPositionRadius, 0.17487);
+    EXPECT_EQ(m->lockedPositionCenter.x, 256);
+    EXPECT_EQ(m->lockedPositionCenter.y, 384);
+    EXPECT_TRUE(m->diameterLocked);
+    EXPECT_DOUBLE_EQ(m->lockedMinDiameter, 0.08);
+    EXPECT_DOUBLE_EQ(m->lockedMaxDiameter, 1.2);
+    EXPECT_TRUE(m->parameterLocked);
+    EXPECT_EQ(m->lockedParameterType, "UI_Force");
+    EXPECT_EQ(m->lockedParameterValues[0], 1);
+    EXPECT_EQ(m->lockedParameterValues[1], 2);
+    EXPECT_EQ(m->lockedParameterValues[2], 3);
+    EXPECT_EQ(m->lockedParameterValues[3], 4);
+    AbstractOpt* n = space->optics[1];
+    EXPECT_FALSE(n->rotationLocked);
+    EXPECT_EQ(n->lockedMaxDeltaRotation, 0);
+    EXPECT_FALSE(n->parameterLocked);
+    EXPECT_FALSE(n->positionLocked);
+}
+
+TEST_F(LoaderTest, LockCentreUsesWholeSpaceWidthOnWideSpace) {
+    make(1024, 576);
+    load(R"({"optics": [{"partClassName": "Magnet", "x": 0.25, "y": 0.5, "radius": 0.1, "force": 1,
+        "positionLocked": true, "lockedPositionX": 0.25, "lockedPositionY": 0.5, "positionRadius": "0.1"}]})");
+    EXPECT_EQ(space->optics[0]->x, 512 - 0.25 * 768);
+    EXPECT_EQ(space->optics[0]->lockedPositionCenter.x, 256);
+}
+
+TEST_F(LoaderTest, SyntaxErrorReachesCallerAndBuildsNothing) {
+    load(R"({"optics": [{"partClassName": "Magnet", "x": 0.5, "y": 0.5, "radius": 0.1}]})");
+    EXPECT_THROW(load(R"({"optics": [)"), nlohmann::json::parse_error);
+    EXPECT_EQ(space->optics.size(), 1u);  // the space was not touched
+}
+
+TEST_F(LoaderTest, UnknownKindNamesItAndKeepsEarlierEntries) {
+    try {
+        load(R"({"optics": [{"partClassName": "Magnet", "x": 0.5, "y": 0.5, "radius": 0.1},
+                            {"partClassName": "Wormhole", "x": 0.5, "y": 0.5, "radius": 0.1},
+                            {"partClassName": "Magnet", "x": 0.5, "y": 0.5, "radius": 0.1}]})");
+        FAIL();
+    } catch (const LevelError& e) {
+        EXPECT_NE(std::string(e.what()).find("Wormhole"), std::string::npos);
+    }
+    EXPECT_EQ(space->optics.size(), 1u);
+}
+
+TEST_F(LoaderTest, SameKindsKeepFileOrder) {
+    load(R"({"optics": [{"partClassName": "Magnet", "x": 0.1, "y": 0.5, "radius": 0.1},
+                        {"partClassName": "Magnet", "x": 0.2, "y": 0.5, "radius": 0.1},
+                        {"partClassName": "Magnet", "x": 0.3, "y": 0.5, "radius": 0.1}]})");
+    ASSERT_EQ(space->optics.size(), 3u);
+    EXPECT_LT(space->optics[0]->x, space->optics[1]->x);
+    EXPECT_LT(space->optics[1]->x, space->optics[2]->x);
+}
+
+TEST_F(LoaderTest, LoadResetsTheSpace) {
+    load(R"({"optics": [{"partClassName": "Receiver", "x": 0.1, "y": 0.5, "radius": 0.1}]})");
+    load(R"({"optics": [{"partClassName": "Magnet", "x": 0.2, "y": 0.5, "radius": 0.1}]})");
+    EXPECT_EQ(space->optics.size(), 1u);
+    EXPECT_TRUE(space->receivers.empty());
+}
+
+TEST_F(LoaderTest, HostileInputNeverCrashes) {
+    const char* texts[] = {
+        "[]", "5", "\"level\"", "null", "{}", R"({"optics": 5})", R"({"optics": {"a": 1}})",
+        R"({"optics": [1, 2]})", R"({"optics": [{}]})", R"({"optics": [{"partClassName": 7}]})",
+        R"({"optics": [{"partClassName": "Emitter", "x": 1e308, "y": -1e308, "radius": -5, "angle": 1e300,
+             "spread": "x", "speed": 1e308, "color": -1, "flux": 1e300}]})",
+        R"({"optics": [{"partClassName": "Receiver", "x": 0.5, "y": 0.5, "radius": 1e300, "angle": 3,
+             "color": [1], "targetPhotonsPerFrame": 0}]})",
+        R"({"optics": [{"partClassName": "Lens", "x": 0.5, "y": 0.5, "radius": 0, "angle": 0, "ior": 1},
+                       {"partClassName": "Emitter", "x": 0.5, "y": 0.4, "radius": 0, "angle": 0,
+                        "spread": 1, "speed": 3, "color": 16777215, "flux": 7}]})",
+        R"({"optics": [{"partClassName": "Magnet", "x": 0.5, "y": 0.5, "radius": 0.1,
+             "positionLocked": true, "positionRadius": "1e300", "lockedPositionX": "nan",
+             "diameterLocked": true, "minDiameter": "-1", "maxDiameter": "-2",
+             "lockedParameterType": "UI_Force", "lockedParameterMin": "a", "lockedParameterMax": null}]})",
+        R"({"screenHeight": "abc", "optics": []})",
+    };
+    for (const char* t : texts) {
+        try {
+            load(t);
+            space->applyRandomValues();
+        } catch (const std::exception&) {
+            // refusing is fine; crashing or hanging is not
+        }
+        for (int i = 0; i < 5; ++i) space->update();
+    }
+    SUCCEED();
+}
+
+TEST_F(LoaderTest, NonObjectRootIsRefused) {
+    EXPECT_THROW(load("[1, 2]"), LevelError);
+    EXPECT_THROW(load(R"({"optics": [3]})"), LevelError);
+}
+
+}  // namespace
+}  // namespace lumora::test

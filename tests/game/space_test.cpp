@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <stdexcept>
+
+#include "fixture.h"
+
+namespace lumora::test {
+namespace {
+
+using SpaceTest = SpaceFixture;
+
+TEST(SpaceSingleton, SecondInstanceFailsWithFixedText) {
+    ManualClock clock;
+    Xoshiro256 rng(1);
+    Space first(clock, rng);
+    EXPECT_EQ(Space::INSTANCE, &first);
+    try {
+        Space second(clock, rng);
+        FAIL() << "second Space constructed";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Can't create another instance of Space class, use Space.INSTANCE instead");
+    }
+    EXPECT_EQ(Space::INSTANCE, &first);
+}
+
+TEST(SpaceSingleton, InstanceClearedOnDestruction) {
+    ManualClock clock;
+    Xoshiro256 rng(1);
+    { Space s(clock, rng); }
+    EXPECT_EQ(Space::INSTANCE, nullptr);
+    Space again(clock, rng);
+    EXPECT_EQ(Space::INSTANCE, &again);
+}
+
+TEST_F(SpaceTest, InitSizesGridAndDiagonal) {
+    struct Case {
+        unsigned w, h, wc, hc, diag;
+    };
+    for (Case c : {Case{1024, 768, 17, 13, 1280}, Case{1024, 576, 17, 10, 1174}, Case{1023, 767, 16, 12, 1278},
+                   Case{1, 1, 1, 1, 1}}) {
+        space->init(c.w, c.h);
+        EXPECT_EQ(space->wc, c.wc) << c.w;
+        EXPECT_EQ(space->hc, c.hc) << c.h;
+        EXPECT_EQ(space->diag, c.diag) << c.w << "x" << c.h;
+        ASSERT_EQ(space->clusters.size(), c.wc);
+        ASSERT_EQ(space->clusters[0].size(), c.hc);
+        EXPECT_EQ(space->clusters[c.wc - 1][c.hc - 1].x, int(c.wc - 1));
+        EXPECT_EQ(space->clusters[c.wc - 1][c.hc - 1].y, int(c.hc - 1));
+    }
+}
+
+TEST_F(SpaceTest, PhotonOnRightEdgeLivesInLastColumn) {
+    Photon& p = shoot(1020, 100, 0, 4);
+    space->update();
+    EXPECT_DOUBLE_EQ(p.x, 1024);
+    EXPECT_EQ(p.cx, 16);
+    EXPECT_EQ(p.cluster, &space->clusters[16][1]);
+    EXPECT_EQ(space->photons.size(), 1u);
+}
+
+TEST_F(SpaceTest, NoReceiversMeansNotReadyEveryFrame) {
+    space->update();
+    space->update();
+    EXPECT_EQ(events, (std::vector<std::string>{"receivers Not Ready", "receivers Not Ready"}));
+}
+
+TEST_F(SpaceTest, ReceiversTestNeedsAllReadyAndNoneBroken) {
+    auto* a = add<Receiver>(100, 100, 10, Space::RED);
+    auto* b = add<Receiver>(300, 100, 10, Space::RED);
+    auto* c = add<Receiver>(500, 100, 10, Space::RED);
+    // update() recomputes ready from value; pin value high so all stay ready.
+    for (Receiver* r : {a, b, c}) r->value = 100;
+    space->update();
+    EXPECT_EQ(events.back(), "all receivers ready");
+
+    struct Case {
+        int brokenIndex;
+    };
+    for (Case k : {Case{0}, Case{1}, Case{2}}) {
+        for (Receiver* r : {a, b, c}) {
+            r->value = 100;
+            r->broken = false;
+        }
+        Receiver* rs[] = {a, b, c};
+        rs[k.brokenIndex]->broken = true;
+        space->update();
+        EXPECT_EQ(events.back(), "receivers Not Ready") << "broken receiver " << k.brokenIndex;
+    }
+}
+
+TEST_F(SpaceTest, ExactlyOneEventPerUpdateAndListenersCanRemoveThemselves) {
+    int calls = 0;
+    ListenerId id = 0;
+    id = space->addEventListener(SpaceEvent::RECEIVERS_NOT_READY, [&](const SpaceEvent& e) {
+        ++calls;
+        EXPECT_EQ(e.toString(), "[SpaceEvent type=\"receivers Not Ready\" bubbles=false cancelable=false eventPhase=2]");
+        space->removeEventListener(id);
+    });
+    space->update();
+    space->update();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(events.size(), 2u);  // the fixture's listener after it still ran both times
+}
+
+TEST_F(SpaceTest, DestroyedPhotonQueuedOnceAndRemovedOnce) {
+    RecordingLayer layer;
+    space->setPhotonLayer(&layer);
+    Photon& p = shoot(500, 500, 0, 1);
+    // Two absorbers over the same photon in the same frame.
+    add<RoundBlackBody>(500, 500, 20);
+    add<RoundBlackBody>(501, 500, 20);
+    space->update();
+    EXPECT_TRUE(space->photons.empty());
+    ASSERT_EQ(layer.removed.size(), 1u);
+    EXPECT_EQ(layer.removed[0], &p);
+    EXPECT_EQ(space->clusters[7][7].size(), 0u);
+}
+
+TEST_F(SpaceTest, AbsorbedPhotonStillCountedByLaterReceiver) {
+    add<RoundBlackBody>(500, 500, 20);
+    auto* r = add<Receiver>(500, 500, 20, Space::WHITE, 1, true);
+    shoot(500, 500, 0, 0.001);
+    space->update();
+    EXPECT_DOUBLE_EQ(r->photonsPerFrame, space->screenSizeCorrectionFactor);
+    EXPECT_TRUE(space->photons.empty());
+}
+
+TEST_F(SpaceTest, RemovalKeepsCreationOrder) {
+    std::vector<Photon*> ps;
+    for (int i = 0; i < 6; ++i) ps.push_back(&shoot(100 + 100 * i, 300, 0, 1));
+    ps[1]->destroy();
+    ps[4]->destroy();
+    ps[1]->destroy();
+    EXPECT_EQ(space->photonsToDestroy.size(), 2u);
+    space->clearRemovePhotonsList();
+    EXPECT_EQ(space->photons, (std::vector<Photon*>{ps[0], ps[2], ps[3], ps[5]}));
+}
+
+TEST_F(SpaceTest, ResetEmptiesPartsAtOnceAndPhotonsAtNextRemoval) {
+    add<Mirror>(100, 100, 10, 0.3);
+    auto* r = add<Receiver>(200, 200, 10, Space::RED);
+    r->breakable = true;
+    shoot(300, 300, 0, 1);
+    space->reset();
+    EXPECT_TRUE(space->optics.empty());
+    EXPECT_TRUE(space->receivers.empty());
+    EXPECT_EQ(space->photons.size(), 1u);
+    space->update();
+    EXPECT_TRUE(space->photons.empty());
+}
+
+TEST_F(SpaceTest, RemoveOpticPartHandsPartBackAndIgnoresStrangers) {
+    auto* r = add<Receiver>(200, 200, 10, Space::RED);
+    auto* m = add<Mirror>(100, 100, 10, 0.3);
+    auto back = space->removeOpticPart(r);
+    EXPECT_EQ(back.get(), r);
+    EXPECT_TRUE(space->receivers.empty());
+    EXPECT_EQ(space->optics, (std::vector<AbstractOpt*>{m}));
+    EXPECT_EQ(space->removeOpticPart(r), nullptr);
+    EXPECT_EQ(space->optics.size(), 1u);
+}
+
+TEST_F(SpaceTest, ExtinguishStopsEmittersAndClearsPhotonsIgniteRestarts) {
+    auto* e = add<Emitter>(500, 300, 0, 0, 0, 2, Space::RED, 2);
+    space->update();
+    EXPECT_EQ(space->photons.size(), 2u);
+    space->extinguish();
+    EXPECT_FALSE(e->enabled);
+    space->update();
+    EXPECT_TRUE(space->photons.empty());
+    space->ignite();
+    EXPECT_TRUE(e->enabled);
+    space->update();
+    EXPECT_EQ(space->photons.size(), 2u);
+}
+
+TEST_F(SpaceTest, SolveRestoresLockedValuesAndFocusesHandles) {
+    struct Focus : ControllersFocus {
+        int n = 0;
+        void focus() override { ++n; }
+    } focus;
+    space->setControllersFocus(&focus);
+    auto* m = add<Moderator>(400, 400, 40, 0.5, 2.0);
+    m->positionLocked = m->rotationLocked = m->diameterLocked = m->parameterLocked = true;
+    m->lockedPositionCenter = {400, 400};
+    m->lockedPositionRadius = 0.2;
+    m->lockedMinDiameter = 0.05;
+    m->lockedMaxDiameter = 0.3;
+    m->lockedMaxDeltaRotation = 1;
+    m->lockedParameterType = "UI_Force";
+    m->lockedParameterValues = {1, 2, 3, 4};
+    Xoshiro256 real(7);
+    for (int i = 0; i < 200; ++i) rng.values.push_back(real.uniform());
+    space->applyRandomValues();
+    EXPECT_NE(m->x, 400);
+    EXPECT_NE(m->radius, 40);
+    EXPECT_NE(m->angle, 0.5);
+    EXPECT_NE(m->speed, 2.0);
+    space->solve();
+    EXPECT_EQ(m->x, 400);
+    EXPECT_EQ(m->y, 400);
+    EXPECT_EQ(m->radius, 40);
+    EXPECT_EQ(m->angle, 0.5);
+    EXPECT_EQ(m->speed, 2.0);
+    EXPECT_EQ(focus.n, 1);
+}
+
+TEST_F(SpaceTest, SolveLeavesAnUnscrambledParameterAlone) {
+    auto* m = add<Moderator>(400, 400, 40, 0.5, 2.0);
+    m->parameterLocked = true;
+    m->lockedParameterType = "UI_Force";
+    space->solve();
+    EXPECT_EQ(m->speed, 2.0);
+}
+
+TEST(MathTable, PseudoRandomCyclesFromSecondValue) {
+    ManualClock clock;
+    Xoshiro256 rng(99);
+    Space space(clock, rng);
+    std::vector<double> seen;
+    for (int i = 0; i < math::maxRandom; ++i) seen.push_back(math::pseudoRandom());
+    EXPECT_EQ(seen.front(), math::randomValues[1]);
+    EXPECT_EQ(seen.back(), math::randomValues[0]);
+    for (int i = 0; i < math::maxRandom; ++i) EXPECT_EQ(seen[i], math::randomValues[(i + 1) % 512]);
+    EXPECT_EQ(math::pseudoRandom(), math::randomValues[1]);
+}
+
+TEST(MathTable, TableIsTheGeneratorsFirst512Draws) {
+    ManualClock clock;
+    Xoshiro256 rng(2024);
+    Space space(clock, rng);
+    Xoshiro256 ref(2024);
+    for (int i = 0; i < math::maxRandom; ++i) ASSERT_EQ(math::randomValues[i], ref.uniform());
+    EXPECT_EQ(space.uniform(), ref.uniform());
+}
+
+TEST(MathHelpers, AbsAndToInt32) {
+    EXPECT_EQ(math::abs(-2.5), 2.5);
+    EXPECT_EQ(math::abs(3), 3);
+    EXPECT_EQ(math::toInt32(10.9), 10);
+    EXPECT_EQ(math::toInt32(-10.9), -10);
+    EXPECT_EQ(math::toInt32(std::nan("")), 0);
+    EXPECT_EQ(math::toInt32(INFINITY), 0);
+    EXPECT_EQ(math::toInt32(4294967296.0 + 5), 5);
+    EXPECT_EQ(math::toInt32(2147483648.0), -2147483647 - 1);
+    EXPECT_EQ(math::toUint32(-1), 4294967295u);
+}
+
+}  // namespace
+}  // namespace lumora::test
