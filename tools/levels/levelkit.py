@@ -549,3 +549,133 @@ def solution_entry(level):
 def _file_keys(stored):
     m = {"u": "x", "v": "y", "r": "radius", "angle": "angle"}
     return [m.get(k, k) for k in stored]
+
+
+# ---------------------------------------------------------------- beam paths
+def pl(kind, value, index, step):
+    """A numeric parameter lock whose four values put `value` at `index`."""
+    lo = value - index * step
+    return (kind, round(lo, 6), round(lo + 3 * step, 6))
+
+
+def path(L, nodes, color=RED, flux=2, speed=6.0, width=10.0, mr=45.0, rr=40.0, spread=0.0):
+    """A beam from an emitter through parts to a receiver.
+
+    nodes: (kind, u, v) or (kind, u, v, opts) with kind one of
+      E emitter, M mirror, LM lens mirror, D director (turns the beam),
+      F filter, Lu luminophore, Ln lens, Mo moderator, St stabiliser,
+      P prism (crossed by a coloured beam), R receiver.
+    opts: lock=dict(...) for Part.lock, r=..., and kind values (back, ior,
+    color, speed, ...). Returns the parts in order."""
+    out = []
+    col = color
+    spd = speed
+    for i, node in enumerate(nodes):
+        kind, u, v = node[0], node[1], node[2]
+        o = dict(node[3]) if len(node) > 3 else {}
+        lock = o.pop("lock", None)
+        stored = o.pop("stored", None)
+        p = (u, v)
+        prev = (nodes[i - 1][1], nodes[i - 1][2]) if i > 0 else None
+        nxt = (nodes[i + 1][1], nodes[i + 1][2]) if i + 1 < len(nodes) else None
+        if kind == "E":
+            col = o.get("color", color)
+            spd = o.get("speed", speed)
+            part = L.emitter(p, nxt, col, flux=o.get("flux", flux), speed=spd, r=o.get("r", width),
+                             spread=o.get("spread", spread))
+        elif kind == "M":
+            part = L.mirror(p, prev, nxt, r=o.get("r", mr), back=o.get("back", 1))
+        elif kind == "LM":
+            part = L.lensmirror(p, prev, nxt, r=o.get("r", mr), ior=o.get("ior", 0.2), back=o.get("back", 1))
+        elif kind == "D":
+            part = L.director(p, prev, nxt, r=o.get("r", mr), width=o.get("width", 0.1),
+                              conc=o.get("conc", False))
+        elif kind in ("F", "Lu"):
+            c = o.get("color", col)
+            k = "ColorFilter" if kind == "F" else "Luminophore"
+            part = L.across(k, p, prev, r=o.get("r", mr), color=c, diffuse=o.get("diffuse", 0.0))
+            col = c
+        elif kind == "Ln":
+            part = L.across("Lens", p, prev, r=o.get("r", mr), ior=o.get("ior", 0.3))
+        elif kind == "Mo":
+            part = L.across("Moderator", p, prev, r=o.get("r", mr), speed=o.get("speed", 1.5))
+        elif kind == "St":
+            part = L.across("Stabilisator", p, prev, r=o.get("r", mr), speed=o.get("speed", 4.0))
+        elif kind == "R":
+            part = L.receiver(p, o.get("color", col), r=o.get("r", rr), transparent=o.get("transparent", False),
+                              breakable=o.get("breakable", False), speed=o.get("speedSensitive", False),
+                              margin=o.get("margin", 0.6))
+        else:
+            raise ValueError(kind)
+        if lock:
+            part.lock(**lock)
+        if stored:
+            part.stored = stored
+        out.append(part)
+    return out
+
+
+def flip(nodes, axis=512.0):
+    """The same path mirrored left to right."""
+    return [(n[0], 2 * axis - n[1], n[2]) + tuple(n[3:]) for n in nodes]
+
+
+def flipv(nodes, axis=384.0):
+    return [(n[0], n[1], 2 * axis - n[2]) + tuple(n[3:]) for n in nodes]
+
+
+# ---------------------------------------------------------------- fairness
+def _gains(level):
+    _, g = trace(level)
+    return [g.get(id(p), 0.0) for p in level.parts if p.kind == "Receiver"]
+
+
+def finger_slips(level):
+    """The slips the checker tries, a bit larger here since 3 units on the
+    smallest space are 5 design units."""
+    for p in level.parts:
+        lk = p.locks
+        if "pos" in lk:
+            for du, dv in ((5, 0), (-5, 0), (0, 5), (0, -5)):
+                yield p, ("u", du), ("v", dv)
+        if "rot" in lk and p.angle is not None:
+            for da in (0.022, -0.022):
+                yield p, ("angle", da)
+        if "size" in lk:
+            for dr in (5, -5):
+                yield p, ("r", dr)
+
+
+def unfair(level, keep=0.72):
+    """(part, receiver index) pairs where a finger slip leaves a receiver with
+    less than `keep` of its solved light."""
+    base = _gains(level)
+    bad = []
+    for slip in finger_slips(level):
+        p = slip[0]
+        old = {k: getattr(p, k) for k, _ in slip[1:]}
+        for k, d in slip[1:]:
+            setattr(p, k, getattr(p, k) + d)
+        g = _gains(level)
+        for k, v in old.items():
+            setattr(p, k, v)
+        for i, (a, b) in enumerate(zip(base, g)):
+            if b < keep * a:
+                bad.append((p, i))
+    return bad
+
+
+def make_fair(level, rounds=8, rmax=70.0, mmax=90.0):
+    """Grows receivers and unlocked mirrors until every finger slip keeps the
+    receivers lit; returns the slips still unfair."""
+    for _ in range(rounds):
+        bad = unfair(level)
+        if not bad:
+            return []
+        recs = [p for p in level.parts if p.kind == "Receiver"]
+        for i in sorted({i for _, i in bad}):
+            recs[i].r = min(rmax, recs[i].r + 6)
+        for p in level.parts:
+            if p.kind in ("Mirror", "LensMirror") and "size" not in p.locks:
+                p.r = min(mmax, p.r + 5)
+    return unfair(level)

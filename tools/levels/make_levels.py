@@ -13,8 +13,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from levelkit import (BLUE, GREEN, PI, RED, WHITE, Level, preview_ppm,  # noqa: E402
-                      size_targets, solution_entry, write)
+from levelkit import (Level, make_fair, preview_ppm, size_targets, solution_entry,  # noqa: E402
+                      write)
 import packs  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -44,6 +44,9 @@ def main(argv):
             continue
         lv = Level(idx)
         build(lv)
+        left = make_fair(lv)
+        if left:
+            print("level %d: still unfair for %s" % (idx, sorted({p.kind for p, _ in left})))
         size_targets(lv)
         write(lv, OUT)
         if idx in DISARRANGED:
