@@ -646,7 +646,7 @@ def finger_slips(level):
                 yield p, ("r", dr)
 
 
-def unfair(level, keep=0.72):
+def unfair(level, keep=0.64):
     """(part, receiver index) pairs where a finger slip leaves a receiver with
     less than `keep` of its solved light."""
     base = _gains(level)
@@ -674,8 +674,8 @@ def make_fair(level, rounds=8, rmax=70.0, mmax=90.0):
             return []
         recs = [p for p in level.parts if p.kind == "Receiver"]
         for i in sorted({i for _, i in bad}):
-            recs[i].r = min(rmax, recs[i].r + 6)
+            recs[i].r = min(rmax, recs[i].r + 4)
         for p in level.parts:
-            if p.kind in ("Mirror", "LensMirror") and "size" not in p.locks:
-                p.r = min(mmax, p.r + 5)
+            if p.kind in ("Mirror", "LensMirror") and "size" not in p.locks and "pos" not in p.locks:
+                p.r = min(mmax, p.r + 4)
     return unfair(level)
