@@ -1,0 +1,3 @@
+#include "demo/display_demo.h"
+
+int main(int argc, char** argv) { return lumora::runDisplayDemo(argc, argv); }
