@@ -1,0 +1,446 @@
+#include "managers/cookies.h"
+
+#include <gtest/gtest.h>
+
+#include "base/clock.h"
+#include "base/storage.h"
+#include "fake_audio.h"
+#include "managers/language.h"
+#include "managers/scramble.h"
+#include "managers/sound_man.h"
+#include "trace_capture.h"
+
+namespace lumora {
+namespace {
+
+using nlohmann::json;
+
+json storedJson(const Storage& s) {
+    auto text = s.get(Cookies::STRING_KEY);
+    if (!text) return nullptr;
+    auto plain = unscrambleText(*text, Cookies::SCRAMBLE_PERIOD);
+    if (!plain) return nullptr;
+    return json::parse(*plain);
+}
+
+void storeJson(Storage& s, const json& j) {
+    s.set(Cookies::STRING_KEY, scrambleText(j.dump(), Cookies::SCRAMBLE_PERIOD));
+}
+
+json freshLists(bool firstOpen) {
+    json lists = json::array();
+    for (int n : Cookies::PACK_LEVELS) {
+        json l = json::array();
+        for (int i = 0; i < n; ++i) l.push_back(firstOpen && i == 0);
+        lists.push_back(l);
+    }
+    return lists;
+}
+
+class CookiesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Language::reset();
+        Language::detect({"de-DE"});
+        traces.lines.clear();
+    }
+    void TearDown() override {
+        cookies.reset();
+        Language::reset();
+    }
+    Cookies& open(ScreenSize screen = {1280, 720}) {
+        cookies.reset();
+        cookies = std::make_unique<Cookies>(storage, clock, screen);
+        return *cookies;
+    }
+
+    MemoryStorage storage;
+    ManualClock clock;
+    TraceCapture traces;
+    std::unique_ptr<Cookies> cookies;
+};
+
+TEST_F(CookiesTest, FirstRunBuildsThreeDefaultProfiles) {
+    Cookies& c = open();
+    EXPECT_EQ(traces.lines.front(), "COOKIES INIT");
+    EXPECT_TRUE(traces.has("FIRST RUN!"));
+    EXPECT_EQ(c.profileID(), 0);
+    EXPECT_EQ(c.language(), "_de");
+    const json saved = storedJson(storage);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(saved, c.savedObject());
+    EXPECT_EQ(saved["init"], true);
+    EXPECT_EQ(saved["language"], "_de");
+    EXPECT_EQ(saved["profileID"], 0);
+    for (int p = 0; p < 3; ++p) {
+        const json& r = saved["profile" + std::to_string(p)];
+        EXPECT_EQ(r["levelsUnlocked"], freshLists(true)) << p;
+        EXPECT_EQ(r["levelsPassed"], freshLists(false)) << p;
+        EXPECT_EQ(r["mvolume"], 1.0);
+        EXPECT_EQ(r["svolume"], 1.0);
+        EXPECT_EQ(r["rated"], false);
+        EXPECT_EQ(r["fullscreen"], true);
+        EXPECT_EQ(r["photonsEmitted"], 0);
+        EXPECT_EQ(r["achievements"], json::array());
+        EXPECT_EQ(r["toGrantAchievements"], json::array());
+    }
+    ASSERT_EQ(c.levelsUnlocked.size(), 11u);
+    for (int pack = 0; pack < 11; ++pack) {
+        EXPECT_EQ(int(c.levelsUnlocked[pack].size()), Cookies::PACK_LEVELS[pack]);
+        EXPECT_EQ(int(c.levelsPassed[pack].size()), Cookies::PACK_LEVELS[pack]);
+    }
+    EXPECT_FALSE(c.anyLevelFinished());
+}
+
+TEST_F(CookiesTest, FullScreenPreferenceFollowsTheScreen) {
+    struct Case { ScreenSize s; bool full; };
+    const Case cases[] = {{{1920, 1080}, true}, {{800, 600}, true}, {{799, 600}, false}, {{800, 599}, false},
+                          {{1000, 1000}, false}, {{720, 1280}, false}, {{0, 0}, false}};
+    for (const auto& c : cases) {
+        storage.clear();
+        EXPECT_EQ(open(c.s).fullscreen, c.full) << c.s.width << "x" << c.s.height;
+    }
+}
+
+TEST_F(CookiesTest, ProgressSurvivesARestart) {
+    {
+        Cookies& c = open();
+        c.rated = true;
+        c.mvolume = 0.3;
+        c.svolume = 0.6;
+        c.photonsEmitted = 123456;
+        c.setPassed(3, 5, true);
+        c.setUnlocked(3, 6, true);
+        c.fullscreen = false;
+        EXPECT_TRUE(c.saveCookies());
+    }
+    traces.lines.clear();
+    Cookies& c = open();
+    EXPECT_FALSE(traces.has("FIRST RUN!"));
+    EXPECT_TRUE(traces.has("savedobj language _de"));
+    EXPECT_TRUE(traces.has("LOAD COOKIES! PROF ID: 0"));
+    EXPECT_TRUE(traces.has("switch profile to 0 from -1"));
+    EXPECT_TRUE(c.rated);
+    EXPECT_DOUBLE_EQ(c.mvolume, 0.3);
+    EXPECT_DOUBLE_EQ(c.svolume, 0.6);
+    EXPECT_EQ(c.photonsEmitted, 123456u);
+    EXPECT_TRUE(c.isPassed(3, 5));
+    EXPECT_TRUE(c.isUnlocked(3, 6));
+    EXPECT_FALSE(c.fullscreen);
+    EXPECT_EQ(c.getProgress(0), 1);
+}
+
+TEST_F(CookiesTest, TheSavedLanguageWinsOverTheDetectedOne) {
+    open();
+    cookies.reset();
+    Language::detect({"en"});
+    int changes = 0;
+    Language::eventDispatcher->addEventListener(Language::CHANGE, [&](const std::string&) { ++changes; });
+    open();
+    EXPECT_EQ(Language::currentLang, "_de");
+    EXPECT_GE(changes, 1);
+}
+
+TEST_F(CookiesTest, ASavedObjectWithoutLanguageTakesTheDetectedOne) {
+    json saved = {{"init", true}, {"profileID", 0}, {"profile0", {{"levelsUnlocked", freshLists(true)}}}};
+    storeJson(storage, saved);
+    Cookies& c = open();
+    EXPECT_TRUE(traces.has("init currentlang: _de"));
+    EXPECT_EQ(c.language(), "_de");
+    EXPECT_EQ(c.savedObject()["language"], "_de");
+    c.saveCookies();
+    EXPECT_EQ(storedJson(storage)["language"], "_de");
+}
+
+TEST_F(CookiesTest, AnUnknownSavedLanguageIsIgnored) {
+    storeJson(storage, {{"init", true}, {"language", "_xx"}, {"profileID", 0}});
+    Cookies& c = open();
+    EXPECT_EQ(c.language(), "_de");
+    EXPECT_EQ(Language::currentLang, "_de");
+}
+
+TEST_F(CookiesTest, TwelvePackListsAreResetOnceKeepingTheRest) {
+    json unlocked = freshLists(true);
+    unlocked.push_back(json::array({true}));
+    storeJson(storage, {{"init", true},
+                        {"language", "_de"},
+                        {"profileID", 0},
+                        {"profile0",
+                         {{"levelsUnlocked", unlocked},
+                          {"levelsPassed", unlocked},
+                          {"rated", true},
+                          {"mvolume", 0.5},
+                          {"photonsEmitted", 77}}}});
+    Cookies& c = open();
+    EXPECT_TRUE(traces.has("RESET PROGRESS"));
+    EXPECT_EQ(json(c.levelsUnlocked), freshLists(true));
+    EXPECT_EQ(json(c.levelsPassed), freshLists(false));
+    EXPECT_TRUE(c.rated);
+    EXPECT_DOUBLE_EQ(c.mvolume, 0.5);
+    EXPECT_EQ(c.photonsEmitted, 77u);
+
+    cookies.reset();
+    traces.lines.clear();
+    open();
+    EXPECT_FALSE(traces.has("RESET PROGRESS"));
+}
+
+TEST_F(CookiesTest, PackListsOfTheWrongLengthAreMended) {
+    json unlocked = freshLists(true);
+    unlocked[3] = json::array({true, true});       // 14 expected
+    unlocked[4] = json::array();                   // empty
+    unlocked[5] = json(std::vector<bool>(40, true));  // 15 expected
+    json passed = json::array({json::array({true, false, true})});  // one pack list only
+    storeJson(storage, {{"init", true}, {"language", "_de"}, {"profileID", 0},
+                        {"profile0", {{"levelsUnlocked", unlocked}, {"levelsPassed", passed}}}});
+    Cookies& c = open();
+    EXPECT_FALSE(traces.has("RESET PROGRESS"));
+    EXPECT_TRUE(traces.has("COOKIES MENDED PACK LISTS"));
+    for (int pack = 0; pack < 11; ++pack) {
+        ASSERT_EQ(int(c.levelsUnlocked[pack].size()), Cookies::PACK_LEVELS[pack]);
+        ASSERT_EQ(int(c.levelsPassed[pack].size()), Cookies::PACK_LEVELS[pack]);
+    }
+    EXPECT_TRUE(c.isUnlocked(3, 1));   // kept as stored
+    EXPECT_FALSE(c.isUnlocked(3, 2));  // added
+    EXPECT_TRUE(c.isUnlocked(4, 0));   // a pack's first level is always open
+    EXPECT_TRUE(c.isUnlocked(5, 14));
+    EXPECT_TRUE(c.isPassed(0, 2));
+    EXPECT_EQ(c.getProgress(0), 2);
+    // Reads and writes outside the catalogue do nothing.
+    EXPECT_FALSE(c.isUnlocked(11, 0));
+    EXPECT_FALSE(c.isPassed(0, 18));
+    EXPECT_FALSE(c.isPassed(-1, 0));
+    c.setPassed(10, 11, true);
+    EXPECT_EQ(c.getProgress(0), 2);
+}
+
+TEST_F(CookiesTest, SwitchingProfileSavesBeforeAndAfterAndAppliesTheMusicVolume) {
+    FakeAudio audio;
+    ManualClock frames;
+    Xoshiro256 random(1);
+    SoundMan sound(audio, clock, frames, random);
+    Cookies& c = open();
+    sound.init();
+    sound.playMusic();
+    const ChannelId music = sound.musicCh;
+
+    c.setProfileID(1);
+    c.mvolume = 0.25;
+    c.saveCookies();
+    c.setProfileID(0);
+    c.setPassed(0, 3, true);  // live, unsaved
+
+    traces.lines.clear();
+    const int flushes = storage.flushes;
+    c.setProfileID(1);
+    EXPECT_TRUE(traces.has("switch profile to 1 from 0"));
+    EXPECT_TRUE(traces.has("LOAD COOKIES! PROF ID: 1"));
+    EXPECT_EQ(storage.flushes, flushes + 2);
+    EXPECT_EQ(storedJson(storage)["profileID"], 1);
+    EXPECT_EQ(storedJson(storage)["profile0"]["levelsPassed"][0][3], true);  // saved before leaving
+    EXPECT_DOUBLE_EQ(c.mvolume, 0.25);
+    EXPECT_FALSE(c.isPassed(0, 3));
+    ASSERT_FALSE(audio.volumeSets.empty());
+    EXPECT_EQ(audio.volumeSets.back(), std::make_pair(music, 0.25));
+
+    // The same profile again: nothing saved or loaded, the volume re-applied.
+    traces.lines.clear();
+    audio.volumeSets.clear();
+    const int before = storage.flushes;
+    c.setProfileID(1);
+    EXPECT_EQ(storage.flushes, before);
+    EXPECT_FALSE(traces.hasPrefix("LOAD COOKIES!"));
+    ASSERT_EQ(audio.volumeSets.size(), 1u);
+    EXPECT_EQ(audio.volumeSets.back(), std::make_pair(music, 0.25));
+
+    c.setProfileID(3);
+    EXPECT_EQ(c.profileID(), 1);
+}
+
+TEST_F(CookiesTest, ProgressCountsLiveAndSavedProfiles) {
+    Cookies& c = open();
+    c.setPassed(0, 0, true);
+    c.setPassed(10, 10, true);
+    EXPECT_EQ(c.getProgress(0), 2);  // not saved yet
+    EXPECT_TRUE(c.anyLevelFinished());
+    c.setProfileID(2);
+    c.setPassed(1, 1, true);
+    c.setProfileID(0);
+    c.setPassed(2, 2, true);
+    EXPECT_EQ(c.getProgress(0), 3);
+    EXPECT_EQ(c.getProgress(2), 1);
+    EXPECT_EQ(c.getProgress(1), 0);
+    EXPECT_EQ(c.getProgress(5), 0);
+    EXPECT_EQ(c.getProgress(-1), 0);
+}
+
+TEST_F(CookiesTest, PhotonCountWrapsAt32Bits) {
+    Cookies& c = open();
+    c.photonsEmitted = 4294967295u;
+    c.saveCookies();
+    cookies.reset();
+    Cookies& again = open();
+    EXPECT_EQ(again.photonsEmitted, 4294967295u);
+    ++again.photonsEmitted;
+    EXPECT_EQ(again.photonsEmitted, 0u);
+}
+
+TEST_F(CookiesTest, ResetKeepsRatedVolumesAndPhotons) {
+    Cookies& c = open();
+    c.rated = true;
+    c.mvolume = 0.2;
+    c.svolume = 0.7;
+    c.photonsEmitted = 99;
+    c.fullscreen = false;
+    c.toGrantAchievements = {1, 2};
+    c.setPassed(4, 4, true);
+    c.setUnlocked(4, 5, true);
+    const int flushes = storage.flushes;
+    c.resetProgress();
+    EXPECT_EQ(storage.flushes, flushes);  // the caller saves
+    EXPECT_TRUE(c.rated);
+    EXPECT_DOUBLE_EQ(c.mvolume, 0.2);
+    EXPECT_DOUBLE_EQ(c.svolume, 0.7);
+    EXPECT_EQ(c.photonsEmitted, 99u);
+    EXPECT_FALSE(c.fullscreen);
+    EXPECT_TRUE(c.toGrantAchievements.empty());
+    EXPECT_EQ(json(c.levelsUnlocked), freshLists(true));
+    EXPECT_EQ(json(c.levelsPassed), freshLists(false));
+}
+
+TEST_F(CookiesTest, SavesEverySixtySecondsUntilDestroyed) {
+    open();
+    const int flushes = storage.flushes;
+    clock.advance(59999);
+    EXPECT_EQ(storage.flushes, flushes);
+    clock.advance(1);
+    EXPECT_EQ(storage.flushes, flushes + 1);
+    clock.advance(120000);
+    EXPECT_EQ(storage.flushes, flushes + 3);
+    cookies.reset();
+    EXPECT_EQ(clock.pending(), 0u);
+}
+
+TEST_F(CookiesTest, AFailedWriteIsReported) {
+    Cookies& c = open();
+    storage.failFlush = true;
+    EXPECT_FALSE(c.saveCookies());
+    EXPECT_TRUE(traces.has("COOKIES SAVE FAILED"));
+}
+
+TEST_F(CookiesTest, OnlyOneStoreAtATime) {
+    open();
+    try {
+        Cookies second(storage, clock);
+        FAIL() << "a second store was created";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Singleton can only be accessed through Singleton.INSTANCE");
+    }
+    EXPECT_EQ(Cookies::INSTANCE, cookies.get());
+    cookies.reset();
+    EXPECT_EQ(Cookies::INSTANCE, nullptr);
+}
+
+TEST_F(CookiesTest, SettingTheLanguageTraces) {
+    Cookies& c = open();
+    c.setLanguage("_pl");
+    EXPECT_TRUE(traces.has("COOKIES  LANGUAGE SET TO _pl"));
+    c.saveCookies();
+    EXPECT_EQ(storedJson(storage)["language"], "_pl");
+}
+
+TEST_F(CookiesTest, AMissingProfileRecordGetsDefaults) {
+    storeJson(storage, {{"init", true}, {"language", "_de"}, {"profileID", 2},
+                        {"profile0", {{"levelsUnlocked", freshLists(true)}, {"rated", true}}}});
+    Cookies& c = open({640, 480});
+    EXPECT_FALSE(traces.has("FIRST RUN!"));
+    EXPECT_EQ(c.profileID(), 2);
+    EXPECT_FALSE(c.rated);
+    EXPECT_DOUBLE_EQ(c.mvolume, 1);
+    EXPECT_EQ(json(c.levelsUnlocked), freshLists(true));
+    EXPECT_FALSE(c.fullscreen);
+    EXPECT_TRUE(storedJson(storage)["profile2"].is_object());  // written back whole
+    EXPECT_EQ(storedJson(storage)["profile0"]["rated"], true);   // the others untouched
+}
+
+TEST_F(CookiesTest, NullFieldsTakeTheirDefaults) {
+    storeJson(storage, {{"init", true}, {"language", "_de"}, {"profileID", 0},
+                        {"profile0", {{"levelsUnlocked", freshLists(true)}, {"mvolume", nullptr}, {"svolume", 0.5}}}});
+    Cookies& c = open();
+    EXPECT_DOUBLE_EQ(c.mvolume, 1);
+    EXPECT_DOUBLE_EQ(c.svolume, 0.5);
+}
+
+TEST_F(CookiesTest, DamagedTextIsKeptAsideAndTheGameStartsFresh) {
+    auto scrambled = [](const std::string& plain) { return scrambleText(plain, Cookies::SCRAMBLE_PERIOD); };
+    struct Case { const char* what; std::string stored; };
+    const Case cases[] = {
+        {"not UTF-8", "\xff\xfe\xfd"},
+        {"plain JSON, never scrambled", "{\"init\":true,\"profileID\":0}"},
+        {"cut short", scrambled("{\"init\":true,\"profi")},
+        {"not an object", scrambled("[1,2,3]")},
+        {"init of the wrong type", scrambled("{\"init\":\"yes\"}")},
+        {"profileID of the wrong type", scrambled("{\"init\":true,\"profileID\":\"0\"}")},
+        {"language of the wrong type", scrambled("{\"init\":true,\"language\":7}")},
+        {"a record that is a list", scrambled("{\"init\":true,\"profile1\":[]}")},
+        {"a volume that is text", scrambled("{\"init\":true,\"profile0\":{\"mvolume\":\"loud\"}}")},
+        {"a pack list with a number", scrambled("{\"init\":true,\"profile0\":{\"levelsPassed\":[[true,3]]}}")},
+        {"a negative photon count", scrambled("{\"init\":true,\"profile2\":{\"photonsEmitted\":-1}}")},
+        {"a photon count past 32 bits", scrambled("{\"init\":true,\"profile0\":{\"photonsEmitted\":4294967296}}")},
+        {"awards that are not a list", scrambled("{\"init\":true,\"profile0\":{\"toGrantAchievements\":5}}")},
+    };
+    for (const auto& c : cases) {
+        storage.clear();
+        storage.set(Cookies::STRING_KEY, c.stored);
+        traces.lines.clear();
+        Cookies& k = open();
+        EXPECT_TRUE(traces.hasPrefix("COOKIES DAMAGED (")) << c.what;
+        EXPECT_TRUE(traces.has("FIRST RUN!")) << c.what;
+        EXPECT_EQ(storage.get("damaged_1"), c.stored) << c.what;
+        EXPECT_EQ(json(k.levelsUnlocked), freshLists(true)) << c.what;
+        EXPECT_TRUE(storedJson(storage).is_object()) << c.what;
+    }
+}
+
+TEST_F(CookiesTest, BackupsPileUpAndTheOldestGoesFirst) {
+    for (int i = 1; i <= Cookies::MAX_BACKUPS + 1; ++i) {
+        storage.set(Cookies::STRING_KEY, "broken " + std::to_string(i) + " \xff");
+        open();
+    }
+    for (int slot = 1; slot <= Cookies::MAX_BACKUPS; ++slot)
+        EXPECT_EQ(storage.get("damaged_" + std::to_string(slot)), "broken " + std::to_string(slot + 1) + " \xff");
+    EXPECT_TRUE(traces.has("COOKIES DROPPING OLDEST BACKUP damaged_1"));
+}
+
+TEST_F(CookiesTest, AFirstRunKeepsThePlayersUsageEventsChoice) {
+    storage.set(Cookies::METRICS_KEY, "off");
+    storage.set("something else", "x");
+    open();
+    EXPECT_EQ(storage.get(Cookies::METRICS_KEY), "off");
+    EXPECT_FALSE(storage.get("something else"));  // the object was cleared
+}
+
+TEST_F(CookiesTest, AnEmptyStoredTextIsAFirstRunWithoutBackup) {
+    storage.set(Cookies::STRING_KEY, "");
+    open();
+    EXPECT_TRUE(traces.has("FIRST RUN!"));
+    EXPECT_FALSE(traces.hasPrefix("COOKIES DAMAGED"));
+    EXPECT_FALSE(storage.get("damaged_1"));
+}
+
+TEST_F(CookiesTest, AnOutOfRangeProfileIdFallsBackToTheFirstProfile) {
+    storeJson(storage, {{"init", true}, {"language", "_de"}, {"profileID", 7}});
+    Cookies& c = open();
+    EXPECT_EQ(c.profileID(), 0);
+    EXPECT_TRUE(traces.has("COOKIES BAD PROFILE ID, USING 0"));
+}
+
+TEST_F(CookiesTest, TheStoredTextIsScrambled) {
+    open();
+    const std::string stored = *storage.get(Cookies::STRING_KEY);
+    EXPECT_EQ(stored.find("\"init\""), std::string::npos);
+    for (unsigned char ch : stored) EXPECT_TRUE(ch <= 0x84 || ch == 0xC2) << int(ch);  // at most U+0084
+}
+
+}  // namespace
+}  // namespace lumora
