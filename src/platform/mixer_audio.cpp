@@ -83,13 +83,13 @@ MixerAudio::MixerAudio(std::string soundDir) : impl_(std::make_unique<Impl>()) {
         trace("audio: no event slot; sound off");
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
         trace(std::string("audio: no device (") + SDL_GetError() + "); sound off");
         return;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         trace(std::string("audio: cannot open device (") + Mix_GetError() + "); sound off");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS);
         return;
     }
     Mix_Init(MIX_INIT_OGG);
@@ -112,11 +112,10 @@ MixerAudio::~MixerAudio() {
         if (impl_->music) Mix_FreeMusic(impl_->music);
         Mix_CloseAudio();
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    // Drop our events still queued; nobody is left to take them.
-    if (g_eventType && g_eventType != Uint32(-1) && SDL_WasInit(SDL_INIT_EVENTS))
+        // Our events still queued have nobody left to take them.
         SDL_FlushEvent(g_eventType);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS);
+    }
     g_instance = nullptr;
 }
 
