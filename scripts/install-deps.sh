@@ -11,7 +11,7 @@ PACKAGES=(
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   nlohmann-json3-dev libcurl4-openssl-dev
   # asset tools: SVG rasteriser, font baker, music encoder, fonts
-  librsvg2-dev libcairo2-dev libfreetype-dev libvorbis-dev
+  librsvg2-dev libcairo2-dev libfreetype-dev libvorbis-dev libpng-dev
   fonts-urw-base35 fonts-wqy-microhei
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev

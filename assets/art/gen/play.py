@@ -120,10 +120,11 @@ write("bars_luminophore", 64, 64,
       '  <rect y="20" width="64" height="24" fill="url(#rl)"/>\n'
       '  <g fill="#fff1ea" fill-opacity="0.9" filter="url(#g)">\n' + wrap(rungs) + '  </g>\n',
       sym_linear("rl", 32, 8, RUNG_LINE) + glow_filter("g", 2))
-# tip_short: the director's cap, a short rounded end of the rung bar.
+# tip_short: the director's cap: the rung bar's line rounded off, with one last
+# rung set in from the edge so the cap's inner column is the bare line.
 write("tip_short", 16, 64,
       '  <rect width="16" height="64" fill="url(#rl)"/>\n'
-      '  <path d="M16 17 A15 15 0 0 0 16 47" fill="none" stroke="#fff1ea" stroke-width="4" stroke-opacity="0.9" filter="url(#g)"/>\n',
+      '  <rect x="3" y="19" width="5" height="26" rx="2.5" fill="#fff1ea" fill-opacity="0.9" filter="url(#g)"/>\n',
       radial_from("rl", 16, 32, 8, RUNG_LINE) + glow_filter("g", 2))
 
 # line: a luminous bar, soft at both ends. emittingLine: bright at its left end

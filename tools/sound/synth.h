@@ -1,0 +1,25 @@
+// The sound synthesiser's recipes and file writers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dsp.h"
+
+namespace lumora::sound {
+
+struct Stereo {
+  std::vector<float> l, r;
+};
+
+// Mono effect for one of the effect names (click, crash_N, power_up_N,
+// power_down_N); throws for a name without a recipe.
+std::vector<float> makeEffect(const std::string& name);
+
+// Music track 1 to 10, stereo, levelled and limited.
+Stereo makeMusic(int track);
+
+void writeWav(const std::string& path, const std::vector<float>& mono);
+void writeOgg(const std::string& path, const Stereo& s, int serial);
+
+}  // namespace lumora::sound
