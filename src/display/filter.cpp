@@ -88,16 +88,11 @@ void GlowFilter::render(Painter& painter, const DisplayObject& obj) {
     r.popTarget();
 
     // 2. Blurred (the radius is in pixels of the source target).
-    r.blur(source_->region().texture ? *source_->region().texture : r.whiteTexture(), *tmp_, *blurred_,
-           float(std::max(0.5, blur * BLUR_PIXELS * res)));
+    r.blur(*source_->texture(), *tmp_, *blurred_, float(std::max(0.5, blur * BLUR_PIXELS * res)));
 
     // 3. The tinted copy beneath, then the object itself, sharp, at full resolution.
     r.setAlphaTint();
-    TextureRegion part = blurred_->region();
-    const float full = float(part.frameW);
-    const float fullH = float(part.frameH);
-    (void)full;
-    (void)fullH;
+    const TextureRegion& part = blurred_->region();
     const Matrix place = Matrix{1 / res, 0, 0, 1 / res, left, top};
     Color c = premultiplied(color, float(outer.alpha * strength));
     r.drawRegionPart(part, 0, 0, float(w), float(h), 0, 0, float(w), float(h), place.toAffine(), c, outer.blend);

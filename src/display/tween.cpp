@@ -21,6 +21,14 @@ Tween::Tween(const void* target, double seconds, const std::string& transition)
 Tween::Tween(const void* target, double seconds, Transition transition)
     : target_(target), transition_(std::move(transition)), totalTime_(std::max(MIN_TIME, seconds)) {}
 
+// Through the base pointer, so a subclass's `this` names the same object as
+// the DisplayObject whose destructor cancels its tweens.
+Tween::Tween(const DisplayObject* target, double seconds, const std::string& transition)
+    : Tween(static_cast<const void*>(target), seconds, transition) {}
+
+Tween::Tween(const DisplayObject* target, double seconds, Transition transition)
+    : Tween(static_cast<const void*>(target), seconds, std::move(transition)) {}
+
 void Tween::reset(const void* target, double seconds, Transition transition) {
     target_ = target;
     transition_ = std::move(transition);

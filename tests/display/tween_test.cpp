@@ -253,6 +253,29 @@ TEST(JugglerRun, ADeadDisplayObjectTakesItsTweensWithIt) {
     j.advanceTime(0.5);  // and nothing writes into freed memory
 }
 
+// A screen class with another base first: its `this` is not the address of
+// its DisplayObject part, and its tweens must still die with it.
+struct Listener {
+    virtual ~Listener() = default;
+    int heard = 0;
+};
+struct Screen : Listener, Sprite {
+    double fade = 1;
+    void hide(Juggler& j) { j.tween(this, 1)->animate(fade, 0); }
+};
+
+TEST(JugglerRun, TweensOfASubclassDieWithItWhateverItsBases) {
+    Juggler j;
+    auto s = std::make_shared<Screen>();
+    s->hide(j);
+    EXPECT_TRUE(j.containsTweens(s.get()));
+    j.advanceTime(0.5);
+    EXPECT_NEAR(s->fade, 0.5, 1e-9);
+    s.reset();
+    EXPECT_EQ(j.size(), 0u);
+    j.advanceTime(0.5);
+}
+
 TEST(JugglerRun, ObjectsAddedWhileAdvancingStartNextTime) {
     Juggler j;
     std::vector<std::string> log;

@@ -39,18 +39,18 @@ protected:
 // A filled rectangle of one colour, w × h with its top-left at the origin.
 class DisplayQuad : public DisplayObject {
 public:
-    DisplayQuad(double width, double height, std::uint32_t color = 0xFFFFFF) : w_(width), h_(height), color(color) {}
+    DisplayQuad(double width, double height, std::uint32_t color = 0xFFFFFF)
+        : color(color), w_(width), h_(height) {}
 
+    std::uint32_t color;
+
+    // Sets the unscaled size.
     void setSize(double w, double h) { w_ = w; h_ = h; }
+    Rectangle localBounds() const override { return {0, 0, w_, h_}; }
+    void render(Painter& painter) const override;
 
 private:
     double w_, h_;
-
-public:
-    std::uint32_t color;
-
-    Rectangle localBounds() const override { return {0, 0, w_, h_}; }
-    void render(Painter& painter) const override;
 };
 
 using DisplayImagePtr = std::shared_ptr<DisplayImage>;

@@ -12,6 +12,10 @@
 #include "display/tween.h"
 
 namespace lumora {
+class DisplayObject;
+}
+
+namespace lumora {
 
 class Juggler : public Animatable {
 public:
@@ -26,11 +30,21 @@ public:
     bool contains(const Animatable* object) const;
     // Cancels every tween whose target is `target` (nothing else is touched).
     void removeTweens(const void* target);
+    void removeTweens(const DisplayObject* target) { removeTweens(static_cast<const void*>(target)); }
     bool containsTweens(const void* target) const;
+    bool containsTweens(const DisplayObject* target) const {
+        return containsTweens(static_cast<const void*>(target));
+    }
     void purge();
 
     // Creates a tween, adds it and returns it for setting up; it starts on the next advance.
     TweenPtr tween(const void* target, double seconds, const std::string& transition = Transitions::LINEAR);
+    TweenPtr tween(const DisplayObject* target, double seconds, const std::string& transition = Transitions::LINEAR) {
+        return tween(static_cast<const void*>(target), seconds, transition);
+    }
+    TweenPtr tween(std::nullptr_t, double seconds, const std::string& transition = Transitions::LINEAR) {
+        return tween(static_cast<const void*>(nullptr), seconds, transition);
+    }
     // Calls fn after delaySeconds of frame time; keep the result to cancel it with remove().
     DelayedCallPtr delayCall(std::function<void()> fn, double delaySeconds);
     // Calls fn every intervalSeconds, repeatCount times (0 = forever).

@@ -4,6 +4,7 @@
 // seconds, along an easing curve. Repeats (0 = forever), optionally running
 // every other cycle backwards, with callbacks at start, every step, every
 // repeat and the end.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,9 +19,15 @@ class DisplayObject;
 
 class Tween : public Animatable {
 public:
-    // target identifies the tween for Juggler::removeTweens; it is never dereferenced.
+    // target identifies the tween for Juggler::removeTweens; it is never
+    // dereferenced. A display object as target (the usual case) also ends
+    // the tween when the object dies, so it never writes into freed memory.
     Tween(const void* target, double seconds, const std::string& transition = Transitions::LINEAR);
     Tween(const void* target, double seconds, Transition transition);
+    Tween(const DisplayObject* target, double seconds, const std::string& transition = Transitions::LINEAR);
+    Tween(const DisplayObject* target, double seconds, Transition transition);
+    Tween(std::nullptr_t, double seconds, const std::string& transition = Transitions::LINEAR)
+        : Tween(static_cast<const void*>(nullptr), seconds, transition) {}
 
     // Drive a double or float field that outlives the tween (normally a field of the target).
     Tween& animate(double& property, double endValue);
