@@ -1,0 +1,151 @@
+#include "view/controllers/optic_controller.h"
+
+#include <cmath>
+
+#include "display/touch.h"
+#include "view/controllers/dragging_area.h"
+#include "view/game_parts.h"
+#include "view/render_root.h"
+#include "view/ui_sizes.h"
+
+namespace lumora {
+
+namespace {
+handles::Vec towardSpaceMiddle(const AbstractOpt& part) {
+    const Space& sp = *Space::INSTANCE;
+    return {sp.w / 2.0 - part.x, sp.h / 2.0 - part.y};
+}
+}  // namespace
+
+OpticController::OpticController(AbstractOpt& p) : part(&p) {
+    isEmitter_ = dynamic_cast<Emitter*>(&p) != nullptr;
+    AbstractSegmOpt* seg = p.asSegment();
+    if (p.positionLocked) {
+        dragger = makeHandle(MOVE_ICON);
+        dragger->addEventListener(TouchEvent::TOUCH, [this](Event& e) { onDrag(e); });
+    }
+    if (p.rotationLocked && seg) {
+        rotator = makeHandle(ROTATION_ICON);
+        rotator->addEventListener(TouchEvent::TOUCH, [this](Event& e) { onRotate(e); });
+    }
+    if (p.diameterLocked) {
+        scaler = makeHandle(SCALE_ICON);
+        if (seg) {
+            scaler->rotation = seg->angle;
+        } else {
+            lastRoundBodyScaleTouch = towardSpaceMiddle(p);
+            scaler->rotation = std::atan2(lastRoundBodyScaleTouch->y, lastRoundBodyScaleTouch->x);
+        }
+        scaler->addEventListener(TouchEvent::TOUCH, [this](Event& e) { onScale(e); });
+    }
+    if (p.parameterLocked) {
+        changer = makeHandle("");
+        if (seg) changer->rotation = seg->angle;
+        changer->addEventListener(TouchEvent::TOUCH, [this](Event& e) { onChange(e); });
+        updateChangerIcon();
+    }
+    setPosition(p.x, p.y);
+    update();
+}
+
+OpticController::~OpticController() = default;
+
+UIButtonPtr OpticController::makeHandle(const char* icon) {
+    auto b = std::make_shared<UIButton>(icon, BUTTON_BG);
+    // Cancels the handle layer's enlargement: a handle is roundButtonHeight
+    // screen pixels wide on any stage.
+    b->scaleFactor2 = RenderRoot::stageScaleFactor;
+    addChild(b);
+    return b;
+}
+
+void OpticController::update() {
+    const AbstractOpt& p = *part;
+    setPosition(p.x, p.y);
+    const double t = UiSizes::textButtonHeight;
+    if (dragger) dragger->setPosition(0, 0);
+    if (rotator) {
+        auto v = handles::rotatorPosition(*p.asSegment(), isEmitter_, t, RenderRoot::stageScaleFactor);
+        rotator->setPosition(v.x, v.y);
+    }
+    if (scaler) {
+        auto v = handles::scalerPosition(p, lastRoundBodyScaleTouch.value_or(handles::Vec{}));
+        scaler->setPosition(v.x, v.y);
+    }
+    if (changer) {
+        if (!p.asSegment() && dragger && !lastRoundBodyScaleTouch) lastRoundBodyScaleTouch = towardSpaceMiddle(p);
+        auto v = handles::changerPosition(p, scaler != nullptr, dragger != nullptr,
+                                          lastRoundBodyScaleTouch.value_or(handles::Vec{}), t);
+        changer->setPosition(v.x, v.y);
+    }
+}
+
+void OpticController::updateChangerIcon() {
+    if (changer) changer->changeIcon(handles::changerIcon(*part));
+}
+
+void OpticController::applyNextValue() { handles::applyNextValue(*part); }
+
+void OpticController::onDrag(Event& e) {
+    auto* te = e.as<TouchEvent>();
+    DraggingArea* area = DraggingArea::INSTANCE;
+    const Touch* touch = te ? te->getTouch(dragger.get()) : nullptr;
+    if (touch && touch->phase == TouchPhase::Moved) {
+        const Space& sp = *Space::INSTANCE;
+        const auto target = handles::dragTarget(*part, touch->globalX, touch->globalY, RenderRoot::stageScaleFactor,
+                                                UiSizes::textButtonHeight, sp.w, sp.h, sp.diag);
+        if (area) area->highlight(target.outside);
+        part->setX(target.x);
+        part->setY(target.y);
+        setPosition(target.x, target.y);
+        if (area) {
+            area->setRadius(target.allowedRadius);
+            area->setPosition(part->lockedPositionCenter.x, part->lockedPositionCenter.y);
+            area->show();
+        }
+    } else if (!touch || touch->phase == TouchPhase::Ended) {
+        if (area) area->hide();
+    }
+}
+
+void OpticController::onRotate(Event& e) {
+    auto* te = e.as<TouchEvent>();
+    const Touch* touch = te ? te->getTouch(rotator.get(), TouchPhase::Moved) : nullptr;
+    if (!touch) return;
+    AbstractSegmOpt* seg = part->asSegment();
+    const Point loc = touch->getLocation(this);
+    const double a = handles::rotationTarget(*seg, isEmitter_, loc.x, loc.y);
+    seg->setAngle(a);
+    if (scaler) scaler->rotation = a;
+    if (changer) changer->rotation = a;
+}
+
+void OpticController::onScale(Event& e) {
+    auto* te = e.as<TouchEvent>();
+    const Touch* touch = te ? te->getTouch(scaler.get(), TouchPhase::Moved) : nullptr;
+    if (!touch) return;
+    const Point loc = touch->getLocation(this);
+    lastRoundBodyScaleTouch = handles::Vec{loc.x, loc.y};
+    part->setRadius(handles::scaleTarget(*part, loc.x, loc.y, Space::INSTANCE->diag));
+    if (!part->asSegment()) scaler->rotation = std::atan2(loc.y, loc.x);
+}
+
+void OpticController::onChange(Event& e) {
+    auto* te = e.as<TouchEvent>();
+    if (!te || !te->getTouch(changer.get(), TouchPhase::Ended)) return;
+    applyNextValue();
+    updateChangerIcon();
+}
+
+void OpticController::destroy() {
+    for (UIButtonPtr* h : {&dragger, &rotator, &scaler, &changer}) {
+        if (*h) {
+            removeChild(h->get(), true);
+            h->reset();
+        }
+    }
+    auto keep = shared_from_this();  // outlive our own removal
+    removeFromParent(true);
+}
+
+}  // namespace lumora

@@ -1,0 +1,51 @@
+#pragma once
+// The handles of one optical part: move (`dragger`), rotation (`rotator`),
+// scale (`scaler`) and parameter (`changer`), one per lock the level put on
+// the part. The controller sits at the part's centre in the handle layer
+// (space units); update() places the handles after the part every frame.
+// All state a handle changes lives in the part, so a controller can be
+// rebuilt over the same part at any time.
+#include <memory>
+#include <optional>
+
+#include "display/container.h"
+#include "view/controllers/handle_rules.h"
+#include "view/controllers/ui_button.h"
+
+namespace lumora {
+
+class AbstractOpt;
+
+class OpticController : public Sprite {
+public:
+    static inline const char* MOVE_ICON = "moveButton0000";
+    static inline const char* ROTATION_ICON = "rotationButton0000";
+    static inline const char* SCALE_ICON = "scaleButton0000";
+    static inline const char* BUTTON_BG = "buttonBG0000";
+
+    explicit OpticController(AbstractOpt& part);
+    ~OpticController() override;
+
+    AbstractOpt* part;
+    UIButtonPtr dragger, rotator, scaler, changer;
+    // Circular parts: the direction of the scale handle on the rim.
+    std::optional<handles::Vec> lastRoundBodyScaleTouch;
+
+    void update();
+    void updateChangerIcon();
+    void applyNextValue();
+    // Removes and disposes the handles, then the controller itself.
+    void destroy();
+
+private:
+    UIButtonPtr makeHandle(const char* icon);
+    void onDrag(Event& e);
+    void onRotate(Event& e);
+    void onScale(Event& e);
+    void onChange(Event& e);
+    bool isEmitter_ = false;
+};
+
+using OpticControllerPtr = std::shared_ptr<OpticController>;
+
+}  // namespace lumora
