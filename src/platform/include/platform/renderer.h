@@ -123,7 +123,6 @@ private:
     int lastFrameDrawCalls_ = 0;
     long long totalDrawCalls_ = 0;
     std::shared_ptr<Texture> white_;
-    friend struct RendererAccess;
 };
 
 }  // namespace lumora
