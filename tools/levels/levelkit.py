@@ -224,7 +224,7 @@ class Level:
 
 # ---------------------------------------------------------------- tracer
 class Probe:
-    __slots__ = ("x", "y", "ox", "oy", "a", "s", "c", "alive", "src", "path", "t")
+    __slots__ = ("x", "y", "ox", "oy", "a", "s", "c", "alive", "src", "path", "t", "w")
 
     def __init__(self, x, y, a, s, c, src):
         self.x, self.y, self.a, self.s, self.c = x, y, a, s, c
@@ -233,6 +233,7 @@ class Probe:
         self.src = src
         self.path = [(x, y, c)]
         self.t = 0
+        self.w = 1.0
 
     def vx(self):
         return math.cos(self.a) * self.s
@@ -348,6 +349,7 @@ def act(part, ph, hits, new):
                 q = Probe(ph.x + ph.vx(), ph.y + ph.vy(), wrap(ph.a + turn), ph.s, col, ph.src)
                 q.ox, q.oy = q.x - q.vx(), q.y - q.vy()
                 q.t = ph.t
+                q.w = ph.w
                 new.append(q)
             ph.c = GREEN
             ph.path.append((ph.x, ph.y, GREEN))
@@ -363,6 +365,23 @@ def act(part, ph, hits, new):
             return
         ph.c = pr["color"]
         ph.path.append((ph.x, ph.y, ph.c))
+        if pr["diffuse"]:
+            # Scattering as an even fan of probes sharing the weight.
+            k, half = 7, pr["diffuse"] * PI * 0.95
+            steps = 2 if kind_is_lum(k_name=part.kind) else 1
+            ph.w /= k
+            base = ph.a
+            for j in range(k):
+                a = wrap(base + (j / (k - 1) - 0.5) * 2 * half)
+                q = ph if j == k // 2 else Probe(ph.x, ph.y, a, ph.s, ph.c, ph.src)
+                q.a = a
+                q.w = ph.w
+                q.t = ph.t
+                q.step(steps)
+                q.ox, q.oy = q.x, q.y
+                if q is not ph:
+                    q.path = [(q.x, q.y, q.c)]
+                    new.append(q)
     elif k == "Moderator":
         ph.s *= pr["speed"]
         ph.ox, ph.oy = ph.x, ph.y
@@ -374,6 +393,10 @@ def act(part, ph, hits, new):
             ph.x, ph.y = part.u, part.v
             ph.ox, ph.oy = ph.x, ph.y
         ph.step(1)
+
+
+def kind_is_lum(k_name):
+    return k_name == "Luminophore"
 
 
 def probes_of(e, n=9):
@@ -415,7 +438,7 @@ def trace(level, emitters=None, max_steps=2500):
                     act(part, ph, hits, new)
                 for rc, w in hits:
                     f = 1.0 if not rc.props["transparent"] else (768.0 / H)
-                    gain[id(rc)] = gain.get(id(rc), 0.0) + weight * w * f
+                    gain[id(rc)] = gain.get(id(rc), 0.0) + weight * w * f * ph.w
                 if ph.alive:
                     ph.ox, ph.oy = ph.x, ph.y
                     ph.step(1)
