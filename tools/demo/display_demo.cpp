@@ -139,6 +139,10 @@ struct Trail {
 
 }  // namespace
 
+namespace {
+int runScene(const Options& opt);
+}
+
 int runDisplayDemo(int argc, char** argv) {
     Options opt;
     if (!parse(argc, argv, opt)) {
@@ -152,7 +156,24 @@ int runDisplayDemo(int argc, char** argv) {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     }
     setTraceSink([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    if (headless) std::remove(opt.screenshot.c_str());  // a stale picture must not pass for a new one
+    try {
+        const int rc = runScene(opt);
+        if (rc == 0 && headless && !std::ifstream(opt.screenshot)) {
+            std::fprintf(stderr, "no screenshot written to %s\n", opt.screenshot.c_str());
+            return 1;
+        }
+        return rc;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "display demo failed: %s\n", e.what());
+        return 1;
+    }
+}
 
+namespace {
+
+int runScene(const Options& opt) {
+    const bool headless = !opt.screenshot.empty();
     AppOptions ao;
     ao.title = "Lumora display demo";
     ao.width = opt.width;
@@ -345,5 +366,7 @@ int runDisplayDemo(int argc, char** argv) {
     gothicCh.reset();
     return 0;
 }
+
+}  // namespace
 
 }  // namespace lumora
