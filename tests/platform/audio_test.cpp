@@ -11,6 +11,7 @@
 #include <fstream>
 #include <vector>
 
+#include "ogg_writer.h"
 #include "test_assets.h"
 
 namespace lumora {
@@ -109,6 +110,34 @@ TEST_F(Audio, MissingSoundsAndBadChannelsAreHarmless) {
     EXPECT_EQ(audio.position(-7), 0);
     EXPECT_EQ(audio.position(MixerAudio::MUSIC_CHANNEL), 0);
     EXPECT_THROW(MixerAudio second(dir.path), std::logic_error);
+}
+
+TEST_F(Audio, MusicStreamsFromAStartPositionAndReportsItsEnd) {
+    ASSERT_TRUE(test::writeOggTone(dir.file("song.ogg"), 4.0));
+    ASSERT_TRUE(test::writeOggTone(dir.file("jingle.ogg"), 0.2));
+    MixerAudio audio(dir.path);
+    ASSERT_TRUE(audio.available());
+    std::vector<ChannelId> ended;
+    audio.onEnded([&](ChannelId ch) { ended.push_back(ch); });
+
+    EXPECT_EQ(audio.play("song", 2500, 1, true), MixerAudio::MUSIC_CHANNEL);
+    SDL_Delay(100);
+    const double pos = audio.position(MixerAudio::MUSIC_CHANNEL);
+    EXPECT_GE(pos, 2500);
+    EXPECT_LT(pos, 3500);
+    // New music replaces the old without reporting the old one's end.
+    EXPECT_EQ(audio.play("jingle", 0, 0.5, true), MixerAudio::MUSIC_CHANNEL);
+    pumpFor(audio, 3000, [&] { return !ended.empty(); });
+    EXPECT_EQ(ended, (std::vector<ChannelId>{MixerAudio::MUSIC_CHANNEL}));
+
+    ended.clear();
+    EXPECT_EQ(audio.play("song", 0, 1, true), MixerAudio::MUSIC_CHANNEL);
+    SDL_Delay(50);
+    audio.setVolume(MixerAudio::MUSIC_CHANNEL, 0.3);
+    audio.stop(MixerAudio::MUSIC_CHANNEL);
+    pumpFor(audio, 300, [] { return false; });
+    EXPECT_TRUE(ended.empty());
+    EXPECT_EQ(audio.position(MixerAudio::MUSIC_CHANNEL), 0);
 }
 
 TEST_F(Audio, NoDeviceMeansSilentNoOps) {
