@@ -1,5 +1,6 @@
 #include "managers/metrics.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -178,6 +179,26 @@ TEST_F(MetricsTest, CredentialsNeverReachTheTrace) {
         EXPECT_EQ(line.find(s.eventLogAppId), std::string::npos) << line;
         EXPECT_EQ(line.find(s.eventLogUrl), std::string::npos) << line;
     }
+}
+
+}  // namespace
+}  // namespace lumora
+
+namespace lumora {
+namespace {
+
+TEST(MetricsDeadEndpoint, LogEventReturnsAtOnce) {
+    unsetenv("LUMORA_NO_METRICS");
+    Metrics::shutdown();
+    MetricsSettings s = desktopSettings();
+    s.eventLogUrl = "https://127.0.0.1:1/events";  // refused at once, every time
+    Metrics::init(nullptr, s);
+    ASSERT_TRUE(Metrics::hasEventLog());
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 160; ++i) Metrics::logEvent(Metrics::EVENT_LEVEL_FIN, i);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(ms, 100.0);
+    Metrics::shutdown();
 }
 
 }  // namespace

@@ -49,8 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)c.anyLevelFinished();
         ++c.photonsEmitted;
         c.setProfileID((c.profileID() + 1) % 3);
-        c.setProfileID((c.profileID() + 1) % 3);
-        c.saveCookies();
         clock.advance(Cookies::SAVE_INTERVAL_MS);
     }
     damaged = false;
