@@ -234,8 +234,11 @@ int main(int argc, char** argv) {
     });
     long area = 0;
     for (auto* g : order) area += long(g->w + kPad) * (g->h + kPad);
+    // The page is one atlas frame: keep it a little under a power of two so
+    // the packer's edge padding still fits a power-of-two atlas around it.
     int W = 256;
     while (long(W) * W < area * 1.15) W *= 2;
+    W -= 8;
     int x = 0, y = 0, shelf = 0;
     for (auto* g : order) {
       if (g->w == 0) continue;
@@ -249,8 +252,7 @@ int main(int argc, char** argv) {
       x += g->w + kPad;
       shelf = std::max(shelf, g->h + kPad);
     }
-    int H = 64;
-    while (H < y + shelf + kPad) H *= 2;
+    const int H = (y + shelf + kPad + 3) / 4 * 4;
     std::vector<float> page(size_t(W) * H, 0.0f);
     for (auto* g : order)
       for (int yy = 0; yy < g->h; ++yy)

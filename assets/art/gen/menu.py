@@ -11,18 +11,23 @@ for _ in range(260):
     r = rng.choice([0.6, 0.8, 1.0, 1.0, 1.3, 1.8])
     o = rng.uniform(0.25, 0.9)
     stars += f'    <circle cx="{x:.1f}" cy="{y:.1f}" r="{r}" fill="#e8ecff" fill-opacity="{o:.2f}"/>\n'
+# Nebula clouds as radial gradients (smooth at any size, no blur banding).
 nebula = ""
-for cx, cy, rx, ry, col, op in [(300, 220, 420, 260, "#3b1f8c", 0.55), (980, 500, 460, 280, "#10388a", 0.55),
-                                (760, 160, 300, 180, "#6a1f7a", 0.35), (200, 620, 380, 200, "#123a7a", 0.4),
-                                (640, 380, 260, 140, "#2a2a9a", 0.3)]:
-    nebula += f'    <ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="{col}" fill-opacity="{op}"/>\n'
+neb_defs = ""
+for i, (cx, cy, rx, ry, col, op) in enumerate([(300, 220, 520, 330, "#3b1f8c", 0.6), (980, 500, 560, 340, "#10388a", 0.6),
+                                               (760, 160, 380, 230, "#6a1f7a", 0.4), (200, 620, 460, 260, "#123a7a", 0.45),
+                                               (640, 380, 320, 180, "#2a2a9a", 0.35)]):
+    neb_defs += (f'    <radialGradient id="n{i}"><stop offset="0" stop-color="{col}" stop-opacity="{op}"/>'
+                 f'<stop offset="0.45" stop-color="{col}" stop-opacity="{op * 0.55:.3f}"/>'
+                 f'<stop offset="1" stop-color="{col}" stop-opacity="0"/></radialGradient>\n')
+    nebula += f'    <ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="url(#n{i})"/>\n'
 write("bg", 1280, 720,
       '  <rect width="1280" height="720" fill="url(#base)"/>\n'
-      f'  <g filter="url(#neb)">\n{nebula}  </g>\n'
+      f'  <g>\n{nebula}  </g>\n'
       f'  <g>\n{stars}  </g>\n',
       '    <linearGradient id="base" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#070a24"/>'
       '<stop offset="0.55" stop-color="#0d0a2c"/><stop offset="1" stop-color="#160a30"/></linearGradient>\n'
-      '    <filter id="neb" x="-30%" y="-30%" width="160%" height="160%"><feGaussianBlur stdDeviation="70"/></filter>\n')
+      + neb_defs)
 
 # The grid tiles over the whole stage: lines on the tile's own edges only.
 write("grid", 128, 128,
@@ -65,20 +70,22 @@ def loops(prefix, word, w, h, size, spacing):
           f'  <text {text} fill="{CYAN}" fill-opacity="0.8" stroke="{CYAN}" stroke-width="14" filter="url(#b)">{word}</text>\n', blur)
     # 1: an orbit ring around the word.
     write(prefix + "1", w, h,
-          f'  <ellipse cx="{w / 2}" cy="{h / 2}" rx="{w * 0.42:.0f}" ry="{h * 0.36:.0f}" fill="none" stroke="{VIOLET}" '
-          f'stroke-width="14" transform="rotate(-6 {w / 2} {h / 2})" filter="url(#b)"/>\n'
-          f'  <ellipse cx="{w / 2}" cy="{h / 2}" rx="{w * 0.42:.0f}" ry="{h * 0.36:.0f}" fill="none" stroke="{LILAC}" '
+          f'  <ellipse cx="{w / 2}" cy="{h / 2}" rx="{w * 0.31:.0f}" ry="{h * 0.3:.0f}" fill="none" stroke="{VIOLET}" '
+          f'stroke-width="10" transform="rotate(-6 {w / 2} {h / 2})" filter="url(#b)"/>\n'
+          f'  <ellipse cx="{w / 2}" cy="{h / 2}" rx="{w * 0.31:.0f}" ry="{h * 0.3:.0f}" fill="none" stroke="{LILAC}" '
           f'stroke-width="3" stroke-opacity="0.6" transform="rotate(-6 {w / 2} {h / 2})"/>\n', blur)
     # 2: a horizontal light streak through the middle with a soft magenta bloom.
     write(prefix + "2", w, h,
           f'  <ellipse cx="{w / 2}" cy="{h / 2}" rx="{w * 0.3:.0f}" ry="{h * 0.28:.0f}" fill="{MAGENTA}" fill-opacity="0.35" filter="url(#b)"/>\n'
-          f'  <ellipse cx="{w / 2}" cy="{h / 2}" rx="{w * 0.48:.0f}" ry="7" fill="{ICE}" fill-opacity="0.8" filter="url(#b)"/>\n', blur)
+          f'  <ellipse cx="{w / 2}" cy="{h / 2}" rx="{w * 0.36:.0f}" ry="5" fill="{ICE}" fill-opacity="0.8" filter="url(#b)"/>\n', blur)
 
 
 title("gameTitle_en0000", "Lumora", 1150, 300, 240, 8)
 title("gameTitle_ru0000", "Люмора", 1100, 270, 210, 6)
-loops("loop_en_0000", "Lumora", 838, 294, 150, 6)
-loops("loop_ru_0000", "Люмора", 784, 250, 128, 5)
+# The loops' word is sized so that, enlarged by the title screen, it lies on
+# the title image's word (240 / 2.23 and 210 * 1.04 / 2.05).
+loops("loop_en_0000", "Lumora", 838, 294, 108, 3.6)
+loops("loop_ru_0000", "Люмора", 784, 250, 106.5, 3.0)
 
 
 # --- flags (192 x 128, rounded, a little sheen) ------------------------------
