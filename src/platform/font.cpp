@@ -1,6 +1,8 @@
 #include "platform/font.h"
 
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace lumora {
 
@@ -59,6 +61,20 @@ std::optional<BitmapFont> BitmapFont::parse(const std::string& text, std::string
                 k[2].is_number())
                 f.kerning[{char32_t(k[0].get<unsigned>()), char32_t(k[1].get<unsigned>())}] = k[2].get<float>();
     return f;
+}
+
+std::optional<BitmapFont> BitmapFont::load(const std::string& jsonPath, const TextureRegion* page,
+                                           std::string* error) {
+    std::ifstream in(jsonPath, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read " + jsonPath;
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    auto font = parse(ss.str(), error);
+    if (font && page) font->pageRegion = *page;
+    return font;
 }
 
 }  // namespace lumora

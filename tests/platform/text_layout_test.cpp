@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "test_assets.h"
 
 namespace lumora {
@@ -169,6 +171,23 @@ TEST_F(Layout, CyrillicUsesItsGlyphs) {
     TextLayout l = layoutText(font, "\xD0\x9F\xD1\x80\xD0\xB8", 200, 100, left());
     ASSERT_EQ(l.glyphs.size(), 3u);
     EXPECT_EQ(l.glyphs[0].cp, U'\u041F');
+}
+
+TEST(Font, LoadsFromAFileWithItsPage) {
+    test::TempDir dir;
+    {
+        std::ofstream(dir.file("f.json")) << test::testFontJson();
+    }
+    TextureRegion page;
+    page.name = "white";
+    page.w = page.frameW = 16;
+    auto f = BitmapFont::load(dir.file("f.json"), &page);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->pageRegion.name, "white");
+    EXPECT_TRUE(BitmapFont::load(dir.file("f.json"), nullptr));
+    std::string error;
+    EXPECT_FALSE(BitmapFont::load(dir.file("missing.json"), &page, &error));
+    EXPECT_FALSE(error.empty());
 }
 
 TEST(Font, ParsesTheDescriptionAndRejectsBrokenOnes) {

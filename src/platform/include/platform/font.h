@@ -39,6 +39,11 @@ struct BitmapFont {
 
     // Parses a font description; nullopt and *error on malformed input.
     static std::optional<BitmapFont> parse(const std::string& json, std::string* error = nullptr);
+    // Reads the description file and takes page as its glyph page (the atlas
+    // frame named by "page", e.g. Atlases::getTexture(font.page)); a null page
+    // loads the font without texture (it lays out but draws nothing).
+    static std::optional<BitmapFont> load(const std::string& jsonPath, const TextureRegion* page,
+                                          std::string* error = nullptr);
 };
 
 // Fonts registered by name ("gothic", "gothic_ch").
