@@ -1,0 +1,168 @@
+// The level checker itself: a sound level passes every check, and a level
+// broken in one way fails exactly the check that is about that way.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "level_check.h"
+
+namespace lumora::levels {
+namespace {
+
+// An emitter shining right along y = 0.5 into a receiver, with a rotation
+// lock on the emitter: short, solvable, fair and not solved when scrambled.
+const char* GOOD = R"({"screenHeight": 768, "optics": [
+  {"partClassName": "Emitter", "x": 0.15, "y": 0.5, "radius": 0.008, "angle": -1.5668,
+   "spread": 0, "speed": 6, "color": 16716049, "flux": 2,
+   "rotationLocked": true, "maxDeltaRotation": "1.00000"},
+  {"partClassName": "Receiver", "x": 0.6, "y": 0.5, "radius": 0.03,
+   "color": 16716049, "targetPhotonsPerFrame": 1.2, "transparent": false, "breakable": false,
+   "speedSensitive": false}]})";
+
+std::string replaced(std::string s, const std::string& from, const std::string& to) {
+    const auto at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
+
+std::string flood() {
+    std::string parts;
+    for (const char* y : {"0.2", "0.4", "0.6", "0.8"})
+        parts += std::string(R"({"partClassName": "Emitter", "x": 0.02, "y": )") + y +
+                 R"(, "radius": 0.008, "angle": -1.5668, "spread": 0, "speed": 1.8, "color": 16716049, "flux": 7},)";
+    return R"({"optics": [)" + parts +
+           R"({"partClassName": "Receiver", "x": 0.5, "y": 0.05, "radius": 0.03, "color": 16716049,
+              "targetPhotonsPerFrame": 1, "transparent": false, "breakable": false, "speedSensitive": false}]})";
+}
+
+LevelInput input(const std::string& text, const std::string& name = "test") {
+    LevelInput in;
+    in.name = name;
+    in.text = text;
+    return in;
+}
+
+std::vector<Failure> allFailures(const LevelInput& in, CheckOptions opt = {}) {
+    opt.sizes = {{1024, 768}};
+    opt.seeds = 5;
+    auto out = checkFile(in);
+    for (const auto& s : opt.sizes) {
+        auto r = checkLevelAtSize(in, s, opt);
+        out.insert(out.end(), r.failures.begin(), r.failures.end());
+    }
+    return out;
+}
+
+std::string dump(const std::vector<Failure>& f) {
+    std::string s;
+    for (const auto& x : f) s += x.line() + "\n";
+    return s;
+}
+
+TEST(LevelCheck, SoundLevelPassesEveryCheck) {
+    const auto f = allFailures(input(GOOD));
+    EXPECT_TRUE(f.empty()) << dump(f);
+}
+
+struct BrokenCase {
+    const char* what;
+    std::string text;
+    int check;
+    int part;
+    const char* message;  // a piece of the expected message
+};
+
+std::vector<BrokenCase> brokenCases() {
+    return {
+        // 1: the receiver wants far more light than the emitter gives.
+        {"receiver out of reach of its target", replaced(GOOD, "\"targetPhotonsPerFrame\": 1.2", "\"targetPhotonsPerFrame\": 40"),
+         1, -1, "does not hold \"all receivers ready\" for 3 s within 20 s"},
+        // 2: a pin-point receiver far away: a 0.02 rad slip of the finger misses it.
+        {"receiver too small for a finger",
+         replaced(replaced(GOOD, "\"x\": 0.6, \"y\": 0.5, \"radius\": 0.03", "\"x\": 0.95, \"y\": 0.5, \"radius\": 0.006"),
+                  "\"radius\": 0.008", "\"radius\": 0"),
+         2, 0, "Emitter angle +0.02: not solved within 20 s"},
+        // 3: the drag circle lies far from where the emitter must go.
+        {"solved position outside the drag circle",
+         replaced(GOOD, "\"rotationLocked\": true",
+                  "\"positionLocked\": true, \"lockedPositionX\": 0.8, \"lockedPositionY\": 0.2, "
+                  "\"positionRadius\": \"0.10000\", \"rotationLocked\": true"),
+         3, 0, "from its drag circle's centre, beyond its radius"},
+        // 4: a back-state lock is never scrambled, so the level starts solved.
+        {"lock that the scramble leaves alone",
+         R"({"screenHeight": 768, "optics": [
+  {"partClassName": "Emitter", "x": 0.15, "y": 0.5, "radius": 0.008, "angle": -1.5668,
+   "spread": 0, "speed": 6, "color": 16716049, "flux": 2},
+  {"partClassName": "Mirror", "x": 0.5, "y": 0.2, "radius": 0.03, "angle": 0.5, "backState": 1,
+   "lockedParameterType": "UI_OnewayBlackBack"},
+  {"partClassName": "Receiver", "x": 0.6, "y": 0.5, "radius": 0.03,
+   "color": 16716049, "targetPhotonsPerFrame": 1.2, "transparent": false, "breakable": false,
+   "speedSensitive": false}]})",
+         4, -1, "scrambled, it solves itself within 10 s in 5 of 5 seeds"},
+        // 5: a key outside the shipped range.
+        {"emitter flux beyond the range", replaced(GOOD, "\"flux\": 2", "\"flux\": 40"), 5, 0,
+         "Emitter \"flux\" 40 outside 1 to 7"},
+        {"missing key", replaced(GOOD, "\"spread\": 0, ", ""), 5, 0, "Emitter lacks \"spread\""},
+        {"unknown kind", replaced(GOOD, "\"Receiver\"", "\"Reciever\""), 5, 1, "unknown kind \"Reciever\""},
+        {"one part only",
+         R"({"optics": [{"partClassName": "RoundBlackBody", "x": 0.5, "y": 0.5, "radius": 0.05}]})", 5, -1,
+         "holds 1 parts, not 2 to 22"},
+        {"part wholly outside the space", replaced(GOOD, "\"x\": 0.6, \"y\": 0.5", "\"x\": 1.6, \"y\": 0.5"), 5, 1,
+         "Receiver lies wholly outside the space"},
+        // Four slow emitters at full flux keep about 13,000 photons alive.
+        {"photon flood", flood(), 5, -1, "over the budget of 6000"},
+    };
+}
+
+TEST(LevelCheck, EachBrokenLevelFailsItsCheckWithTheRightMessage) {
+    for (const auto& c : brokenCases()) {
+        SCOPED_TRACE(c.what);
+        const auto f = allFailures(input(c.text));
+        bool found = false;
+        for (const auto& x : f)
+            if (x.check == c.check && x.part == c.part && x.message.find(c.message) != std::string::npos) found = true;
+        EXPECT_TRUE(found) << "expected check " << c.check << " part " << c.part << " \"" << c.message
+                           << "\", got:\n"
+                           << dump(f);
+    }
+}
+
+TEST(LevelCheck, FailureLineNamesLevelSizeCheckAndPart) {
+    const Failure f{"level7", "1024x576", 2, 3, "Mirror angle +0.02: not solved within 20 s"};
+    EXPECT_EQ(f.line(), "level7 1024x576 check 2 (fair) part 3: Mirror angle +0.02: not solved within 20 s");
+    const Failure g{"level7", "", 5, -1, "holds 1 parts, not 2 to 22"};
+    EXPECT_EQ(g.line(), "level7 check 5 (sane): holds 1 parts, not 2 to 22");
+}
+
+// A level played as stored is checked in its solved form (solution applied)
+// and must not be solved as it is stored.
+TEST(LevelCheck, DisarrangedLevelUsesItsSolutionAndMustStartUnsolved) {
+    LevelInput in = input(replaced(GOOD, "\"y\": 0.5, \"radius\": 0.008", "\"y\": 0.25, \"radius\": 0.008"), "level1");
+    in.text = replaced(in.text, "\"rotationLocked\": true",
+                       "\"positionLocked\": true, \"lockedPositionX\": 0.15, \"lockedPositionY\": 0.4, "
+                       "\"positionRadius\": \"0.20000\"");
+    in.disarranged = true;
+    in.solution = nlohmann::json::parse(R"([{"part": 0, "set": {"y": 0.5}}])");
+    auto f = allFailures(in);
+    EXPECT_TRUE(f.empty()) << dump(f);
+
+    // Stored already solved: check 4 says so.
+    in.solution = nlohmann::json::array();
+    in.text = replaced(in.text, "\"y\": 0.25", "\"y\": 0.5");
+    f = allFailures(in);
+    ASSERT_EQ(f.size(), 1u) << dump(f);
+    EXPECT_EQ(f[0].check, 4);
+    EXPECT_NE(f[0].message.find("solved as stored"), std::string::npos);
+}
+
+TEST(LevelCheck, StatsCountPartsLocksAndKinds) {
+    const auto s = levelStats(nlohmann::json::parse(GOOD));
+    EXPECT_EQ(s.parts, 2);
+    EXPECT_EQ(s.locks, 1);
+    EXPECT_EQ(s.kinds, (std::vector<std::string>{"Emitter", "Receiver"}));
+}
+
+}  // namespace
+}  // namespace lumora::levels
