@@ -14,6 +14,7 @@ void Animatable::removeFromJuggler() {
 
 // A zero-length tween still needs a cycle to end in.
 static constexpr double MIN_TIME = 0.0001;
+static constexpr int MAX_CYCLES_PER_ADVANCE = 1000;
 
 Tween::Tween(const void* target, double seconds, const std::string& transition)
     : Tween(target, seconds, Transitions::get(transition)) {}
@@ -69,20 +70,33 @@ double Tween::currentTime() const { return elapsed_ - phaseDelay(); }
 bool Tween::isComplete() const { return done_; }
 
 void Tween::advanceTime(double seconds) {
-    while (seconds > 0 && !done_) {
+    // A callback that cancels the tween (or kills its target, which cancels
+    // it) ends this advance at once: the target may be gone.
+    const bool juggled = juggler() != nullptr;
+    auto cancelled = [&] { return juggled && juggler() == nullptr; };
+    // An absurdly short repeating tween must not spin through a long frame.
+    int cycles = 0;
+    while (seconds > 0 && !done_ && cycles++ < MAX_CYCLES_PER_ADVANCE) {
         const double before = currentTime();
         const double rest = totalTime_ - before;
-        const double carry = seconds > rest ? seconds - rest : 0;
-        elapsed_ += seconds - carry;
-        seconds = carry;
-        const double now = std::min(currentTime(), totalTime_);
+        // Reaching the end is decided on the step, not by re-adding times,
+        // which float rounding could leave a hair short of the end forever.
+        const bool reachesEnd = seconds >= rest;
+        if (reachesEnd) {
+            elapsed_ = phaseDelay() + totalTime_;
+            seconds -= rest;
+        } else {
+            elapsed_ += seconds;
+            seconds = 0;
+        }
+        const double now = reachesEnd ? totalTime_ : std::min(currentTime(), totalTime_);
         if (now <= 0) return;  // still waiting out a delay
 
         if (cycle_ < 0) {
             cycle_ = 0;
             cyclesLeft_ = repeatCount - 1;
             if (onStart) onStart();
-            if (done_) return;  // onStart may have cancelled us via reset
+            if (done_ || cancelled()) return;
         }
 
         const double ratio = now / totalTime_;
@@ -98,13 +112,15 @@ void Tween::advanceTime(double seconds) {
             p.set(v);
         }
         if (onUpdate) onUpdate();
+        if (cancelled()) return;
 
-        if (before < totalTime_ && now >= totalTime_) {
+        if (before < totalTime_ && reachesEnd) {
             if (repeatCount <= 0 || cyclesLeft_ > 0) {
                 if (repeatCount > 0) --cyclesLeft_;
                 ++cycle_;
                 elapsed_ = 0;
                 if (onRepeat) onRepeat();
+                if (cancelled()) return;
             } else {
                 done_ = true;
                 Juggler* j = juggler();
@@ -132,8 +148,14 @@ void DelayedCall::reset(std::function<void()> call, double delaySeconds) {
 
 void DelayedCall::advanceTime(double seconds) {
     if (done_) return;
+    const bool juggled = juggler() != nullptr;
     currentTime_ += seconds;
+    int calls = 0;
     while (!done_ && currentTime_ >= totalTime_) {
+        if (calls++ >= MAX_CYCLES_PER_ADVANCE) {  // a tiny interval in a long frame: drop the backlog
+            currentTime_ = 0;
+            return;
+        }
         ++calls_;
         const bool last = repeatCount > 0 && calls_ >= repeatCount;
         if (last) {
@@ -144,6 +166,7 @@ void DelayedCall::advanceTime(double seconds) {
         }
         currentTime_ -= totalTime_;
         if (call_) call_();
+        if (juggled && juggler() == nullptr) return;  // the call cancelled its own repeats
         if (totalTime_ <= 0) {  // an endless zero interval fires once per advance, not forever
             currentTime_ = 0;
             return;

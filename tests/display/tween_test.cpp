@@ -157,6 +157,27 @@ TEST(TweenRun, OneBigStepCarriesOverIntoLaterCycles) {
     EXPECT_EQ(r.log.back(), "complete");
 }
 
+TEST(TweenRun, FramesThatDoNotAddUpExactlyStillEndCycles) {
+    // 0.1 s cycles advanced by frames of 1/60 s and by one long step whose
+    // leftovers are not exact in binary: every cycle must still end.
+    for (double frame : {1.0 / 60, 1.0 / 3, 1.0}) {
+        Juggler j;
+        double x = 0;
+        int repeats = 0;
+        auto t = j.tween(&x, 0.1);
+        t->animate(x, 1);
+        t->delay = 0.3;
+        t->repeatCount = 0;
+        t->onRepeat = [&] { ++repeats; };
+        double total = 0;
+        while (total < 3.0 - 1e-9) {
+            j.advanceTime(frame);
+            total += frame;
+        }
+        EXPECT_NEAR(repeats, 27, 1) << frame;
+    }
+}
+
 TEST(TweenRun, RepeatDelayPausesBetweenCycles) {
     Juggler j;
     double x = 0;
@@ -274,6 +295,34 @@ TEST(JugglerRun, TweensOfASubclassDieWithItWhateverItsBases) {
     s.reset();
     EXPECT_EQ(j.size(), 0u);
     j.advanceTime(0.5);
+}
+
+TEST(JugglerRun, ATargetKilledByItsOwnTweensCallbackIsNotWrittenAgain) {
+    Juggler j;
+    auto q = std::make_shared<DisplayQuad>(10, 10);
+    auto t = j.tween(q.get(), 0.1);
+    t->fadeTo(*q, 0);
+    t->repeatCount = 0;
+    int repeats = 0;
+    t->onRepeat = [&] {
+        ++repeats;
+        q.reset();  // e.g. a screen destroying itself at the end of a pulse
+    };
+    j.advanceTime(1.0);  // ten cycles' worth in one frame: must stop at the first repeat
+    EXPECT_EQ(repeats, 1);
+    EXPECT_EQ(j.size(), 0u);
+}
+
+TEST(DelayedCalls, ACallThatCancelsItselfStopsRepeating) {
+    Juggler j;
+    int n = 0;
+    DelayedCallPtr c;
+    c = j.repeatCall([&] {
+        ++n;
+        j.remove(c.get());
+    }, 0.1);
+    j.advanceTime(1.0);
+    EXPECT_EQ(n, 1);
 }
 
 TEST(JugglerRun, ObjectsAddedWhileAdvancingStartNextTime) {
