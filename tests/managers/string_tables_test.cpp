@@ -237,9 +237,9 @@ TEST_F(StringTables, EveryCharacterHasAGlyphInItsFont) {
         std::ifstream in(dir + "/" + file);
         std::stringstream s;
         s << in.rdbuf();
+        const nlohmann::json font = nlohmann::json::parse(s.str());
         std::set<std::uint32_t> out;
-        for (const auto& [code, glyph] : nlohmann::json::parse(s.str()).at("chars").items())
-            out.insert(std::uint32_t(std::stoul(code)));
+        for (const auto& [code, glyph] : font.at("chars").items()) out.insert(std::uint32_t(std::stoul(code)));
         return out;
     };
     const auto gothic = glyphs("gothic.json");
