@@ -137,6 +137,16 @@ void OpticController::onChange(Event& e) {
     updateChangerIcon();
 }
 
+void OpticController::installFactories() {
+    Controllers::handleFactory = [](AbstractOpt& part) -> HandleSetPtr {
+        return std::make_shared<OpticController>(part);
+    };
+    Controllers::draggingAreaFactory = []() -> DisplayObjectPtr {
+        if (DraggingArea::INSTANCE) return DraggingArea::INSTANCE->shared_from_this();
+        return std::make_shared<DraggingArea>();
+    };
+}
+
 void OpticController::destroy() {
     for (UIButtonPtr* h : {&dragger, &rotator, &scaler, &changer}) {
         if (*h) {

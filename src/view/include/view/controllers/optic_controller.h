@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "display/container.h"
+#include "view/controllers.h"
 #include "view/controllers/handle_rules.h"
 #include "view/controllers/ui_button.h"
 
@@ -16,7 +16,7 @@ namespace lumora {
 
 class AbstractOpt;
 
-class OpticController : public Sprite {
+class OpticController : public HandleSet {
 public:
     static inline const char* MOVE_ICON = "moveButton0000";
     static inline const char* ROTATION_ICON = "rotationButton0000";
@@ -31,11 +31,15 @@ public:
     // Circular parts: the direction of the scale handle on the rim.
     std::optional<handles::Vec> lastRoundBodyScaleTouch;
 
-    void update();
+    void update() override;
     void updateChangerIcon();
     void applyNextValue();
     // Removes and disposes the handles, then the controller itself.
-    void destroy();
+    void destroy() override;
+
+    // Installs the factories through which the handle layer builds one
+    // controller per part and its dragging area.
+    static void installFactories();
 
 private:
     UIButtonPtr makeHandle(const char* icon);

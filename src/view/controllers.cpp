@@ -1,0 +1,91 @@
+#include "view/controllers.h"
+
+#include <stdexcept>
+
+#include "frame_juggler.h"
+#include "view/game_parts.h"
+
+namespace lumora {
+
+Controllers::Controllers() {
+    if (INSTANCE) throw std::logic_error("Call Controllers.INSTANCE instead of creating a new instance!");
+    INSTANCE = this;
+    addEventListener(Event::ADDED, [this](Event& e) {
+        if (e.target() == this && !attached_) attachFirstTime();
+    });
+}
+
+Controllers::~Controllers() {
+    frameJuggler().removeTweens(this);
+    if (Space::INSTANCE && &Space::INSTANCE->controllersFocus() == static_cast<ControllersFocus*>(this))
+        Space::INSTANCE->setControllersFocus(nullptr);
+    if (INSTANCE == this) INSTANCE = nullptr;
+}
+
+void Controllers::attachFirstTime() {
+    attached_ = true;
+    _parent = parent();
+    if (!draggingArea_) setDraggingArea(draggingAreaFactory ? draggingAreaFactory() : nullptr);
+}
+
+void Controllers::setDraggingArea(DisplayObjectPtr area) {
+    if (!area) area = std::make_shared<Sprite>();
+    if (draggingArea_ && draggingArea_ != area) removeChild(draggingArea_.get());
+    draggingArea_ = std::move(area);
+    addChildAt(draggingArea_, 0);
+}
+
+void Controllers::stopFade() {
+    if (fade_) frameJuggler().remove(fade_.get());
+    fade_.reset();
+}
+
+void Controllers::update() {
+    for (std::size_t i = 0, n = controllers.size(); i < n; ++i) controllers[i]->update();
+}
+
+void Controllers::focus() {
+    reset();
+    show();
+    if (!Space::INSTANCE) return;
+    for (AbstractOpt* part : Space::INSTANCE->optics) {
+        HandleSetPtr c = handleFactory ? handleFactory(*part) : nullptr;
+        if (!c) {
+            c = std::make_shared<HandleSet>();
+            c->x = part->x;
+            c->y = part->y;
+        }
+        controllers.push_back(c);
+        addChild(c);
+    }
+}
+
+void Controllers::show() {
+    if (auto overlay = tutorialOverlay.lock())
+        if (DisplayObjectContainer* p = overlay->parent()) p->addChild(overlay);
+    if (auto self = weak_from_this().lock(); self && _parent) _parent->addChild(self);
+    stopFade();
+    fade_ = frameJuggler().tween(this, SHOW_SECONDS);
+    fade_->fadeTo(*this, 1);
+}
+
+void Controllers::hide() {
+    stopFade();
+    fade_ = frameJuggler().tween(this, HIDE_SECONDS);
+    fade_->fadeTo(*this, 0);
+    fade_->onComplete = [this] { fade_.reset(); };
+    removeFromParent();
+}
+
+void Controllers::reset() {
+    frameJuggler().removeTweens(this);
+    fade_.reset();
+    while (!controllers.empty()) {
+        auto c = controllers.back();
+        controllers.pop_back();
+        c->destroy();
+    }
+    controllers = {};
+}
+
+}  // namespace lumora

@@ -1,0 +1,18 @@
+#pragma once
+// Every body kind in one include.
+#include "view/bodies/abstract_body.h"
+#include "view/bodies/color_filter_body.h"
+#include "view/bodies/director_body.h"
+#include "view/bodies/emitter_body.h"
+#include "view/bodies/lens_body.h"
+#include "view/bodies/lens_mirror_body.h"
+#include "view/bodies/luminophore_body.h"
+#include "view/bodies/magnet_body.h"
+#include "view/bodies/mirror_body.h"
+#include "view/bodies/moderator_body.h"
+#include "view/bodies/prism_body.h"
+#include "view/bodies/receiver_body.h"
+#include "view/bodies/round_black_body_body.h"
+#include "view/bodies/segment_black_body_body.h"
+#include "view/bodies/stabilisator_body.h"
+#include "view/bodies/tints.h"

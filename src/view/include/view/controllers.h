@@ -1,0 +1,82 @@
+#pragma once
+// The handle layer: one handle set per optical part, in the order of the
+// space's parts, above the dragging-area circle that is always its first
+// child. The handle sets themselves (OpticController) and the circle
+// (DraggingArea) are made through the factories below, so this layer does not
+// depend on how they look or behave.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "display/container.h"
+#include "display/tween.h"
+#include "game/hooks.h"
+
+namespace lumora {
+
+class AbstractOpt;
+
+// One part's handles. It sits at the part's centre in space units; update()
+// runs every frame before the simulation step.
+class HandleSet : public Sprite {
+public:
+    // Follows the part (a set without handles has nothing to move).
+    virtual void update() {}
+    // Removes its handles and then itself.
+    virtual void destroy() { removeFromParent(true); }
+};
+using HandleSetPtr = std::shared_ptr<HandleSet>;
+
+class Controllers : public Sprite, public ControllersFocus {
+public:
+    static inline Controllers* INSTANCE = nullptr;
+    static constexpr double SHOW_SECONDS = 0.5;
+    static constexpr double HIDE_SECONDS = 0.4;
+
+    // Builds the handle set of one part; every part gets one (a part without
+    // locks one without handles). Unset: an empty HandleSet per part.
+    using HandleFactory = std::function<HandleSetPtr(AbstractOpt& part)>;
+    static inline HandleFactory handleFactory;
+    // Gives the dragging area when the layer is first attached, unless one was
+    // set with setDraggingArea before. Unset: an empty placeholder.
+    static inline std::function<DisplayObjectPtr()> draggingAreaFactory;
+
+    // Throws std::logic_error "Call Controllers.INSTANCE instead of creating a
+    // new instance!" while another lives.
+    Controllers();
+    ~Controllers() override;
+
+    std::vector<HandleSetPtr> controllers;
+    DisplayObjectContainer* _parent = nullptr;
+    // The tutorial overlay: show() puts it on top of its parent first, so the
+    // handles end up above it. Set by the screen root; may stay empty.
+    std::weak_ptr<DisplayObject> tutorialOverlay;
+
+    // The dragging area, kept as the first child.
+    const DisplayObjectPtr& draggingArea() const { return draggingArea_; }
+    void setDraggingArea(DisplayObjectPtr area);
+
+    // Moves every handle set after its part.
+    void update();
+    // Rebuilds the handle sets from the space's parts (reset, show, one each).
+    // Also the space's request after solve().
+    void focus() override;
+    // Tutorial overlay to the top, then this layer above it, fading in over 0.5 s.
+    void show();
+    // Leaves its parent at once while its opacity fades to 0 over 0.4 s.
+    void hide();
+    // Stops the layer's fades and destroys every handle set, last first. The
+    // dragging area stays.
+    void reset();
+
+    const TweenPtr& fade() const { return fade_; }
+
+private:
+    void attachFirstTime();
+    void stopFade();
+    TweenPtr fade_;
+    DisplayObjectPtr draggingArea_;
+    bool attached_ = false;
+};
+
+}  // namespace lumora

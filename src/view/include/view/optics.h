@@ -1,0 +1,48 @@
+#pragma once
+// The part-drawing layer: one body per optical part, in the order of the
+// space's parts, so later parts are drawn over earlier ones. It never takes
+// touches and only reads the simulation.
+#include <memory>
+#include <vector>
+
+#include "display/container.h"
+#include "display/tween.h"
+
+namespace lumora {
+
+class AbstractBody;
+
+class Optics : public Sprite {
+public:
+    static inline Optics* INSTANCE = nullptr;
+    static constexpr double SHOW_SECONDS = 0.5;
+    static constexpr double HIDE_SECONDS = 0.4;
+
+    // Throws std::logic_error "Call Optics.INSTANCE instead of creating a new
+    // instance!" while another lives.
+    Optics();
+    ~Optics() override;
+
+    std::vector<std::shared_ptr<AbstractBody>> optics;
+    // The container the layer was first attached to (the screen root).
+    DisplayObjectContainer* _parent = nullptr;
+
+    // Redraws what changed in every body.
+    void update();
+    // Rebuilds the bodies from the space's parts (reset, show, one body each).
+    void focus();
+    // Back on top of its parent, fading in over 0.5 s from where it stands.
+    void show();
+    // Fades out over 0.4 s and leaves its parent when the fade completes.
+    void hide();
+    // Stops the layer's fades and destroys every body, last first.
+    void reset();
+
+    const TweenPtr& fade() const { return fade_; }
+
+private:
+    void stopFade();
+    TweenPtr fade_;
+};
+
+}  // namespace lumora

@@ -1,0 +1,66 @@
+#pragma once
+// The root of the game's display tree: the four texture atlases every image
+// comes from, the two bitmap fonts, and the scale between simulation units and
+// screen pixels. It sizes the simulation space from the screen and carries the
+// screen root, whose play-field layers it scales to space units.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "display/container.h"
+#include "platform/atlas.h"
+
+namespace lumora {
+
+class Space;
+
+class RenderRoot : public Sprite {
+public:
+    static inline RenderRoot* INSTANCE = nullptr;
+    // The largest width of the simulation space, in units.
+    static constexpr int STAGE_WIDTH_CONST = 1024;
+    // Simulation units per screen pixel: min(1, STAGE_WIDTH_CONST / stage width).
+    static inline double stageScaleFactor = 1;
+
+    // Throws std::logic_error "RenderRoot instance already exists" (after a
+    // trace line) while another lives.
+    RenderRoot();
+    ~RenderRoot() override;
+
+    Atlases atlases;
+    // The frame names of each atlas (names0 .. names3), sorted.
+    std::array<std::vector<std::string>, Atlases::COUNT> names;
+
+    // Loads <dataDir>/atlas/atlas0..3.json and registers the fonts "gothic" and
+    // "gothic_ch" from <dataDir>/fonts, their glyph pages taken from the
+    // atlases. Whatever is missing is traced and left out; returns false then.
+    bool initAtlasesAndFonts(const std::string& dataDir);
+    // Puts a parsed atlas in place (tests, tools) and lists its names.
+    void setAtlas(int index, Atlas atlas);
+    // Registers a bitmap font from its description; its page is the atlas
+    // frame the description names. False (traced) when either is missing.
+    bool registerFont(const std::string& name, const std::string& json);
+
+    // The texture of an atlas frame; the highest-numbered atlas that has the
+    // name wins. Null when no atlas has it or no root exists.
+    static const TextureRegion* getTexture(const std::string& name);
+
+    static double scaleFactorFor(int stageWidth);
+    // The space for a stage: both sides times the factor, truncated.
+    static std::pair<std::uint32_t, std::uint32_t> spaceSizeFor(int stageWidth, int stageHeight);
+
+    // The start-up steps once the root is on the stage: atlases and fonts,
+    // stageScaleFactor, the space sized from the stage, then the screen root
+    // added and the three play-field layers scaled by 1 / stageScaleFactor.
+    void onAdded(int stageWidth, int stageHeight, const std::string& dataDir, Space& space,
+                 DisplayObjectPtr screenRoot);
+    // Scales SpaceRenderer, Optics and Controllers (those that exist).
+    static void scalePlayFieldLayers();
+
+private:
+    std::vector<std::string> fontsRegistered_;
+};
+
+}  // namespace lumora

@@ -1,0 +1,87 @@
+#pragma once
+// The photon layer. Every photon is one additive image; twice a frame all of
+// them are painted into one persistent render target over a 7 % black
+// rectangle, so what was painted before keeps 0.93 of its brightness per paint
+// and moving photons leave trails that glow and fade. The layer shows that
+// target and nothing else. It is the core's photon hook: the space asks it for
+// an image when a photon is born and drops the image when the photon goes.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "display/container.h"
+#include "display/display_image.h"
+#include "display/render_texture.h"
+#include "game/hooks.h"
+#include "view/photon_sprite.h"
+
+namespace lumora {
+
+// What one paint draws: the darkening rectangle, then every photon image in
+// order of creation. Never attached to the display tree.
+class PhotonImages : public DisplayObject {
+public:
+    explicit PhotonImages(const std::vector<PhotonSpritePtr>& sprites) : sprites_(sprites) {}
+    DisplayQuadPtr blackField;
+    Rectangle localBounds() const override;
+    void render(Painter& painter) const override;
+
+private:
+    const std::vector<PhotonSpritePtr>& sprites_;
+};
+
+class SpaceRenderer : public Sprite, public PhotonLayer {
+public:
+    // No guard: the layer made last is the INSTANCE.
+    static inline SpaceRenderer* INSTANCE = nullptr;
+    static SpaceRenderer* getInstance() { return INSTANCE; }
+
+    static constexpr double BLACK_FIELD_ALPHA = 0.07;
+    // Brightness a painted pixel keeps after n paints with no photon on it.
+    static double trailLeft(int paints);
+
+    SpaceRenderer();
+    ~SpaceRenderer() override;
+
+    // The photon textures, the frames "red", "green", "blue" and "white",
+    // looked up when the layer is first attached.
+    TextureRegion redTex, greenTex, blueTex, whiteTex;
+    // The texture for a photon colour: RED, GREEN and BLUE their own, any
+    // other value "white". Null before the textures are known.
+    const TextureRegion* textureFor(std::uint32_t color) const;
+
+    // Photon images in order of creation. A removed photon leaves an empty
+    // slot until the next update, so removal costs nothing per photon.
+    std::vector<PhotonSpritePtr> photonSprites;
+    std::shared_ptr<PhotonImages> imagesContainer;
+    DisplayQuadPtr blackField;
+    RenderTexturePtr renderTexture;  // null where there is no renderer (logic tests)
+    std::shared_ptr<RenderTextureImage> renderContainer;
+
+    // The steps of the first attachment (also run by the first addPhotonSprite
+    // or update if the layer was never attached): textures, the render target
+    // and the darkening rectangle, both of the space's size in units.
+    void setUp();
+    bool isSetUp() const { return setUp_; }
+
+    // PhotonLayer.
+    void addPhotonSprite(Photon& photon) override;
+    void removePhotonSprite(Photon& photon) override;
+    // Refreshes every photon image and paints them all once.
+    void update() override;
+
+    // The live photon images (without empty slots).
+    std::size_t numPhotonSprites() const { return photonSprites.size() - holes_; }
+    // Paints so far (two a frame in the game).
+    std::uint64_t paints() const { return paints_; }
+
+private:
+    void compact();
+    bool setUp_ = false;
+    std::size_t holes_ = 0;
+    std::uint64_t paints_ = 0;
+    int targetW_ = 0, targetH_ = 0;
+};
+
+}  // namespace lumora

@@ -1,0 +1,21 @@
+#pragma once
+// Sizes derived once from the screen: the largest height of a text button and
+// the height of an icon button, in screen pixels. The screen root sets them at
+// start-up; the part drawings and handles size themselves from them.
+namespace lumora {
+
+struct UiSizes {
+    // Defaults are those of a 1024 × 768 screen of ordinary density, so
+    // drawings made before start-up (tools, tests) still have a size.
+    static inline double textButtonHeight = 0.06 * 768;
+    static inline double roundButtonHeight = 0.08 * 768;
+
+    // 0.08 and 0.11 of the shorter side (truncated to whole pixels) above 200
+    // dots per inch, 0.06 and 0.08 otherwise.
+    static void compute(int screenW, int screenH, double dpi);
+};
+
+// Frames per second for a screen: 30 × (1 + diagonal / 2000), not rounded.
+double screenFrameRate(int screenW, int screenH);
+
+}  // namespace lumora

@@ -1,0 +1,74 @@
+#include "view/optics.h"
+
+#include <stdexcept>
+
+#include "frame_juggler.h"
+#include "view/bodies/abstract_body.h"
+#include "view/game_parts.h"
+
+namespace lumora {
+
+Optics::Optics() {
+    if (INSTANCE) throw std::logic_error("Call Optics.INSTANCE instead of creating a new instance!");
+    INSTANCE = this;
+    touchable = false;
+    addEventListener(Event::ADDED, [this](Event& e) {
+        if (e.target() == this && !_parent) _parent = parent();
+    });
+}
+
+Optics::~Optics() {
+    stopFade();
+    frameJuggler().removeTweens(this);
+    if (INSTANCE == this) INSTANCE = nullptr;
+}
+
+void Optics::stopFade() {
+    if (fade_) frameJuggler().remove(fade_.get());
+    fade_.reset();
+}
+
+void Optics::update() {
+    for (std::size_t i = 0, n = optics.size(); i < n; ++i) optics[i]->update();
+}
+
+void Optics::focus() {
+    reset();
+    show();
+    if (!Space::INSTANCE) return;
+    for (AbstractOpt* part : Space::INSTANCE->optics) {
+        auto body = AbstractBody::GET_BODY(*part);
+        if (!body) continue;
+        optics.push_back(body);
+        addChild(body);
+    }
+}
+
+void Optics::show() {
+    if (auto self = weak_from_this().lock(); self && _parent) _parent->addChild(self);
+    stopFade();
+    fade_ = frameJuggler().tween(this, SHOW_SECONDS);
+    fade_->fadeTo(*this, 1);
+}
+
+void Optics::hide() {
+    stopFade();
+    fade_ = frameJuggler().tween(this, HIDE_SECONDS);
+    fade_->fadeTo(*this, 0);
+    fade_->onComplete = [this] {
+        fade_.reset();
+        removeFromParent();
+    };
+}
+
+void Optics::reset() {
+    frameJuggler().removeTweens(this);
+    fade_.reset();
+    while (!optics.empty()) {
+        auto body = optics.back();
+        optics.pop_back();
+        body->destroy();
+    }
+}
+
+}  // namespace lumora

@@ -1,0 +1,134 @@
+#include "view/space_renderer.h"
+
+#include <cmath>
+
+#include "display/painter.h"
+#include "display/stage.h"
+#include "view/game_parts.h"
+#include "view/render_root.h"
+
+namespace lumora {
+
+Rectangle PhotonImages::localBounds() const {
+    return blackField ? blackField->localBounds() : Rectangle{};
+}
+
+void PhotonImages::render(Painter& painter) const {
+    if (blackField) painter.drawObject(*blackField);
+    for (const PhotonSpritePtr& s : sprites_)
+        if (s) painter.drawObject(*s);
+}
+
+double SpaceRenderer::trailLeft(int paints) { return std::pow(1 - BLACK_FIELD_ALPHA, paints); }
+
+SpaceRenderer::SpaceRenderer() {
+    INSTANCE = this;
+    blendMode = BlendMode::Add;
+    touchable = false;
+    imagesContainer = std::make_shared<PhotonImages>(photonSprites);
+    addEventListener(Event::ADDED_TO_STAGE, [this](Event&) {
+        if (!setUp_) setUp();
+    });
+}
+
+SpaceRenderer::~SpaceRenderer() {
+    // The photons outlive their images: make sure nobody follows a stale one.
+    for (const PhotonSpritePtr& s : photonSprites)
+        if (s && s->target && s->target->sprite == s.get()) s->target->sprite = nullptr;
+    if (Space::INSTANCE && &Space::INSTANCE->photonLayer() == static_cast<PhotonLayer*>(this))
+        Space::INSTANCE->setPhotonLayer(nullptr);
+    if (INSTANCE == this) INSTANCE = nullptr;
+}
+
+const TextureRegion* SpaceRenderer::textureFor(std::uint32_t color) const {
+    const TextureRegion* t = color == Space::RED     ? &redTex
+                             : color == Space::GREEN ? &greenTex
+                             : color == Space::BLUE  ? &blueTex
+                                                     : &whiteTex;
+    return t->frameW > 0 ? t : nullptr;
+}
+
+void SpaceRenderer::setUp() {
+    setUp_ = true;
+    auto look = [](TextureRegion& into, const char* name) {
+        if (const TextureRegion* t = RenderRoot::getTexture(name)) into = *t;
+    };
+    look(redTex, "red");
+    look(greenTex, "green");
+    look(blueTex, "blue");
+    look(whiteTex, "white");
+
+    // The target covers the space (what the layer's scale enlarges to the
+    // screen); rounded up so the enlarged picture reaches the screen's edge.
+    int w = 0, h = 0;
+    if (Space::INSTANCE && Space::INSTANCE->w > 0) {
+        w = int(Space::INSTANCE->w);
+        h = int(Space::INSTANCE->h);
+    }
+    if (const Stage* st = Stage::INSTANCE) {
+        w = std::max(w, int(std::ceil(st->stageWidth * RenderRoot::stageScaleFactor - 1e-9)));
+        h = std::max(h, int(std::ceil(st->stageHeight * RenderRoot::stageScaleFactor - 1e-9)));
+    }
+    if (w <= 0 || h <= 0) {
+        w = RenderRoot::STAGE_WIDTH_CONST;
+        h = RenderRoot::STAGE_WIDTH_CONST * 3 / 4;
+    }
+    targetW_ = w;
+    targetH_ = h;
+
+    blackField = std::make_shared<DisplayQuad>(w, h, 0x000000);
+    blackField->alpha = BLACK_FIELD_ALPHA;
+    blackField->blendMode = BlendMode::Normal;
+    imagesContainer->blackField = blackField;
+
+    if (Stage::INSTANCE && Stage::INSTANCE->renderer()) {
+        renderTexture = std::make_shared<RenderTexture>(w, h, true, 1.0);
+        renderTexture->clear();
+        renderContainer = std::make_shared<RenderTextureImage>(renderTexture);
+        renderContainer->touchable = false;
+        addChild(renderContainer);
+    }
+}
+
+void SpaceRenderer::addPhotonSprite(Photon& photon) {
+    if (!setUp_) setUp();
+    auto sprite = std::make_shared<PhotonSprite>(photon, *this);
+    sprite->slot_ = photonSprites.size();
+    photon.sprite = sprite.get();
+    photonSprites.push_back(std::move(sprite));
+}
+
+void SpaceRenderer::removePhotonSprite(Photon& photon) {
+    auto* sprite = static_cast<PhotonSprite*>(photon.sprite);
+    if (!sprite) return;
+    photon.sprite = nullptr;
+    const std::size_t i = sprite->slot_;
+    if (i < photonSprites.size() && photonSprites[i].get() == sprite) {
+        sprite->target = nullptr;
+        sprite->dispose();
+        photonSprites[i].reset();
+        ++holes_;
+    }
+}
+
+void SpaceRenderer::compact() {
+    std::size_t out = 0;
+    for (std::size_t i = 0, n = photonSprites.size(); i < n; ++i) {
+        if (!photonSprites[i]) continue;
+        if (out != i) photonSprites[out] = std::move(photonSprites[i]);
+        photonSprites[out]->slot_ = out;
+        ++out;
+    }
+    photonSprites.resize(out);
+    holes_ = 0;
+}
+
+void SpaceRenderer::update() {
+    if (!setUp_) setUp();
+    if (holes_) compact();
+    for (std::size_t i = 0, n = photonSprites.size(); i < n; ++i) photonSprites[i]->update();
+    ++paints_;
+    if (renderTexture) renderTexture->draw(*imagesContainer);
+}
+
+}  // namespace lumora
