@@ -335,7 +335,7 @@ int runScene(const Options& opt) {
         frameBox->y = trailView->y - 2;
         stage.addChild(frameBox);
         stage.addChild(trailView);
-        stage.addChild(label("render target, 2 paints a frame", trailView->x, trailView->y + trailH + 6,
+        stage.addChild(label("render target trail", trailView->x, trailView->y + trailH + 6,
                              trailW, 26, 20));
 
         app.onTouch = [&stage](const TouchPoint& p) { stage.processTouch(p); };
