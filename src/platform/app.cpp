@@ -131,6 +131,7 @@ App::App(const AppOptions& options) : options_(options) {
     }
     renderer_->setOutputSize(dw, dh);
     timers_.setSkipMissedPeriods(!options.virtualTime);
+    if (!options.virtualTime) timers_.setTimeSource([this] { return timeMs(); });
     setFrameRate(options.frameRate);
     startTicks_ = double(SDL_GetPerformanceCounter());
     g_fingers.clear();

@@ -7,7 +7,7 @@ namespace lumora {
 
 TimerId TimerQueue::add(double delay, double period, std::function<void()> fn) {
     const TimerId id = ++lastId_;
-    timers_.emplace(Key{now_ + (delay > 0 ? delay : 0), seq_++}, Timer{id, period, std::move(fn)});
+    timers_.emplace(Key{now() + (delay > 0 ? delay : 0), seq_++}, Timer{id, period, std::move(fn)});
     return id;
 }
 

@@ -74,6 +74,22 @@ TEST(Timers, SuspendedProcessSkipsMissedPeriodsButKeepsPhase) {
     EXPECT_EQ(n, 3);
 }
 
+TEST(Timers, DelaysCountFromTheLiveTimeNotTheLastLoopTurn) {
+    Timers t;
+    double live = 0;
+    t.setTimeSource([&] { return live; });
+    live = 500;  // a long piece of work since the last advance
+    EXPECT_EQ(t.now(), 500);
+    bool fired = false;
+    t.setTimeout(50, [&] { fired = true; });
+    t.advanceTo(520);
+    EXPECT_FALSE(fired);
+    t.advanceTo(550);
+    EXPECT_TRUE(fired);
+    live = 100;  // a source behind the queue never turns time back
+    EXPECT_EQ(t.now(), 550);
+}
+
 TEST(Timers, VirtualTimeFiresEveryPeriod) {
     Timers t;
     t.setSkipMissedPeriods(false);

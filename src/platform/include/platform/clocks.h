@@ -54,6 +54,19 @@ class Timers final : public TimerQueue {
 public:
     Timers() { skipMissedPeriods_ = true; }
     void setSkipMissedPeriods(bool on) { skipMissedPeriods_ = on; }
+    // Real time: now() (and so every new delay) reads the source, not the
+    // time of the last loop turn, so a delay set after a long piece of work
+    // still waits its full length.
+    void setTimeSource(std::function<double()> source) { source_ = std::move(source); }
+    double now() const override {
+        const double base = TimerQueue::now();
+        if (!source_) return base;
+        const double live = source_();
+        return live > base ? live : base;
+    }
+
+private:
+    std::function<double()> source_;
 };
 
 // The frame clock: frame-time milliseconds, advanced once per frame.
