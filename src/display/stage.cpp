@@ -161,11 +161,12 @@ void Stage::advanceTime(double seconds) {
     if (seconds < 0) seconds = 0;
     time_ += seconds;
     processQueuedTouches();
-    juggler.advanceTime(seconds);
+    // Per-frame listeners first, then the animations (Starling's order).
     std::vector<std::shared_ptr<DisplayObject>> listeners;
     collectFrameListeners(this, listeners);
     EnterFrameEvent e(seconds);
     for (auto& o : listeners) o->dispatchEvent(e);
+    juggler.advanceTime(seconds);
 }
 
 void Stage::renderFrame() {

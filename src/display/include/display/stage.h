@@ -1,7 +1,7 @@
 #pragma once
 // The root of the display tree. Each frame the app advances it by the frame
-// clock's time (touches queued since the last frame, then the juggler's
-// tweens and delayed calls, then enter-frame listeners) and renders it
+// clock's time (touches queued since the last frame, then enter-frame
+// listeners, then the juggler's tweens and delayed calls) and renders it
 // through the platform renderer. Touch points from the platform become touch
 // events on the topmost touchable object under the point; a touch that began
 // on an object stays with it until it ends.
