@@ -255,6 +255,8 @@ void Renderer::beginFrame() {
 void Renderer::endFrame() {
     flush();
     lastFrameDrawCalls_ = drawCalls_;
+    // GL errors are only traced; the frame goes on.
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) trace("GL error " + std::to_string(e));
 }
 
 void Renderer::clear(Color c) {
