@@ -263,6 +263,39 @@ TEST_F(RenderTest, HueRotationOfOneTurnsRedToCyan) {
     expectColor(draw(stage), 8, 8, {255, 0, 0, 255});
 }
 
+TEST_F(RenderTest, FilteredAdditiveImageAddsItsFilteredColour) {
+    // An emitter-like drawing: additive, with a hue turn, over red.
+    Stage stage(W, H, &renderer());
+    auto under = std::make_shared<DisplayImage>(&red);
+    auto over = std::make_shared<DisplayImage>(&red);
+    over->blendMode = BlendMode::Add;
+    auto f = std::make_shared<ColorMatrixFilter>();
+    f->adjustHue(1);
+    over->filter = f;
+    stage.addChild(under);
+    stage.addChild(over);
+    const Rgba c = at(draw(stage), 8, 8);
+    EXPECT_GT(c.r, 250);  // red stays
+    EXPECT_GT(c.g, 100);  // and the cyan adds on top
+    EXPECT_GT(c.b, 100);
+}
+
+TEST_F(RenderTest, GlowAndFiltersWorkInsideARenderTexture) {
+    auto rt = std::make_shared<RenderTexture>(64, 64, true, 1, &renderer());
+    auto group = std::make_shared<Sprite>();
+    auto img = std::make_shared<DisplayImage>(&blue);
+    img->x = img->y = 24;
+    img->filter = std::make_shared<GlowFilter>(0xFF0000, 2, 1, 1);
+    group->addChild(img);
+    renderer().beginFrame();
+    rt->draw(*group);
+    renderer().endFrame();
+    const Image px = rt->readPixels();
+    expectColor(px, 32, 32, {0, 0, 255, 255});
+    EXPECT_GT(at(px, 22, 32).r, 60);
+    EXPECT_LT(at(px, 2, 2).r, 5);
+}
+
 TEST_F(RenderTest, FilterOnAContainerColoursAllItsChildren) {
     Stage stage(W, H, &renderer());
     auto group = std::make_shared<Sprite>();
