@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 #include "names_list.h"
 
@@ -215,6 +216,34 @@ TEST_F(BuiltAssets, FontsCoverTheirStringTablesAndStayOnTheirPage) {
       EXPECT_LE(g["y"].get<int>() + g["h"].get<int>(), page["h"].get<int>()) << cp;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A frame listed without its SVG must stop the build with a message that
+// names both the frame and the file it looked for.
+TEST(AtlasPacker, MissingSourceFailsNamingIt) {
+  const fs::path dir = fs::temp_directory_path() / ("lumora_atlas_test_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "art");
+  std::ofstream(dir / "names.txt") << "frame 0 present\nframe 1 absentFrame0000\n";
+  std::ofstream(dir / "art" / "present.svg")
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\" fill=\"#fff\"/></svg>\n";
+  const std::string cmd = std::string("\"") + LUMORA_TEST_ATLAS_TOOL + "\" --list \"" + (dir / "names.txt").string() +
+                          "\" --art \"" + (dir / "art").string() + "\" --pages \"" + dir.string() + "\" --out \"" +
+                          (dir / "out").string() + "\" 2>&1";
+  std::string output;
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) output += buf;
+  const int status = pclose(p);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(output.find("absentFrame0000"), std::string::npos) << output;
+  EXPECT_NE(output.find("absentFrame0000.svg"), std::string::npos) << output;
+  EXPECT_FALSE(fs::exists(dir / "out" / "atlas" / "atlas0.png")) << "no partial atlases after a failure";
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -76,9 +76,14 @@ icon("moveButton0000", "M100 46 L100 154 M46 100 L154 100 M86 60 L100 46 L114 60
                        "M60 86 L46 100 L60 114 M140 86 L154 100 L140 114")
 icon("rotationButton0000", "M146 100 A46 46 0 1 1 124 60 M124 60 L104 54 M124 60 L126 80")
 icon("scaleButton0000", "M44 100 L156 100 M62 82 L44 100 L62 118 M138 82 L156 100 L138 118")
-icon("readyButton0000", "M56 102 L88 134 L146 68")
-icon("lock0000", "M20 40 L60 40 L60 74 L20 74 Z M28 40 L28 28 A12 12 0 0 1 52 28 L52 40",
-     f'  <circle cx="40" cy="56" r="4" fill="{CORE}"/>\n', 80, 84)
+# The tick is shown at a fifth of its size on level buttons: a solid badge.
+write("readyButton0000", 200, 200,
+      f'  <circle cx="100" cy="100" r="84" fill="#3dffa0" fill-opacity="0.45" filter="url(#g4)"/>\n'
+      f'  <circle cx="100" cy="100" r="76" fill="#2be88e" stroke="#e6fff2" stroke-width="8"/>\n'
+      f'  <path d="M56 102 L88 134 L146 68" fill="none" stroke="#06301c" stroke-width="22" '
+      f'stroke-linecap="round" stroke-linejoin="round"/>\n', G)
+icon("lock0000", "M25 42 L55 42 L55 68 L25 68 Z M31 42 L31 33 A9 9 0 0 1 49 33 L49 42",
+     f'  <circle cx="40" cy="55" r="3.5" fill="{CORE}"/>\n', 80, 84)
 icon("clock0000", "M62 46 L138 46 M62 154 L138 154 M70 46 C70 86 96 92 100 100 C104 108 130 114 130 154 "
                   "M130 46 C130 86 104 92 100 100 C96 108 70 114 70 154")
 write("clockSand0000", 56, 70,
