@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ogg_writer.h"
+#include "platform/app.h"
 #include "test_assets.h"
 
 namespace lumora {
@@ -77,6 +78,24 @@ TEST_F(Audio, EffectEndsWithAnEventOnTheMainThread) {
     ASSERT_EQ(ended, (std::vector<ChannelId>{ch}));
     EXPECT_TRUE(onMain);
     EXPECT_EQ(audio.position(ch), 0) << "nothing plays there now";
+}
+
+TEST_F(Audio, TheAppLoopDeliversTheEnd) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    AppOptions o;
+    o.width = o.height = 16;
+    App app(o);  // real time
+    MixerAudio audio(dir.path);
+    ASSERT_TRUE(audio.available());
+    std::vector<ChannelId> ended;
+    audio.onEnded([&](ChannelId ch) { ended.push_back(ch); });
+    const ChannelId ch = audio.play("beep", 0, 1, false);
+    app.timers().setTimeout(3000, [&] { app.quit(); });
+    app.timers().setInterval(10, [&] {
+        if (!ended.empty()) app.quit();
+    });
+    app.run(nullptr);
+    EXPECT_EQ(ended, (std::vector<ChannelId>{ch}));
 }
 
 TEST_F(Audio, StopAndStartPositionsDoNotReportAnEnd) {
