@@ -1,5 +1,6 @@
 #include "managers/cookies.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -86,6 +87,28 @@ std::string recordProblem(const json& r) {
     return "";
 }
 
+// Deepest nesting of lists and objects in a JSON text. Copying and writing a
+// JSON value recurse once per level, so a stored text nested thousands deep
+// would overflow the stack; nothing the game writes goes past four.
+int nestingDepth(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char ch : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (ch == '\\') escaped = true;
+            else if (ch == '"') inString = false;
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == '[' || ch == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (ch == ']' || ch == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 }  // namespace
 
 std::string savedObjectProblem(const json& saved) {
@@ -111,8 +134,9 @@ Cookies::Cookies(Storage& storage, Clock& clock, ScreenSize fullScreen)
         if (auto plain = unscrambleText(*stored, SCRAMBLE_PERIOD); !plain) {
             keepAside(*stored, "cannot be unscrambled");
         } else {
-            json parsed = json::parse(*plain, nullptr, false);
-            if (parsed.is_discarded()) keepAside(*stored, "not JSON");
+            json parsed = nestingDepth(*plain) > MAX_NESTING ? json(json::value_t::discarded)
+                                                             : json::parse(*plain, nullptr, false);
+            if (parsed.is_discarded()) keepAside(*stored, "not JSON, or nested too deeply");
             else if (std::string why = savedObjectProblem(parsed); !why.empty()) keepAside(*stored, why);
             else saved_ = std::move(parsed);
         }

@@ -388,6 +388,8 @@ TEST_F(CookiesTest, DamagedTextIsKeptAsideAndTheGameStartsFresh) {
         {"a negative photon count", scrambled("{\"init\":true,\"profile2\":{\"photonsEmitted\":-1}}")},
         {"a photon count past 32 bits", scrambled("{\"init\":true,\"profile0\":{\"photonsEmitted\":4294967296}}")},
         {"awards that are not a list", scrambled("{\"init\":true,\"profile0\":{\"toGrantAchievements\":5}}")},
+        {"lists nested far too deep", scrambled("{\"init\":true,\"profile0\":{\"achievements\":" + std::string(100000, '[') +
+                                                std::string(100000, ']') + "}}")},
     };
     for (const auto& c : cases) {
         storage.clear();
@@ -400,6 +402,17 @@ TEST_F(CookiesTest, DamagedTextIsKeptAsideAndTheGameStartsFresh) {
         EXPECT_EQ(json(k.levelsUnlocked), freshLists(true)) << c.what;
         EXPECT_TRUE(storedJson(storage).is_object()) << c.what;
     }
+}
+
+TEST_F(CookiesTest, AwardListsAreCarriedThroughAsStored) {
+    const json awards = json::parse(R"([1, [2, [3, {"a": [4]}]], "x"])");
+    storeJson(storage, {{"init", true}, {"language", "_de"}, {"profileID", 0},
+                        {"profile0", {{"levelsUnlocked", freshLists(true)}, {"achievements", awards}}}});
+    Cookies& c = open();
+    EXPECT_FALSE(traces.hasPrefix("COOKIES DAMAGED"));
+    EXPECT_EQ(c.achievements, awards);
+    c.saveCookies();
+    EXPECT_EQ(storedJson(storage)["profile0"]["achievements"], awards);
 }
 
 TEST_F(CookiesTest, BackupsPileUpAndTheOldestGoesFirst) {

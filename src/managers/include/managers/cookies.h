@@ -44,6 +44,8 @@ public:
     // short and stays one or two UTF-8 bytes per character.
     static constexpr int SCRAMBLE_PERIOD = 5;
     static constexpr double SAVE_INTERVAL_MS = 60000;
+    // A stored text nested deeper than this is taken as damaged.
+    static constexpr int MAX_NESTING = 64;
     static constexpr int TOTAL_PROFILES = 3;
     static constexpr int TOTAL_LEVEL_PACKS = 11;
     static constexpr std::array<int, TOTAL_LEVEL_PACKS> PACK_LEVELS = {18, 20, 17, 14, 14, 15, 16, 13, 12, 10, 11};
