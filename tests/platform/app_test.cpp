@@ -248,6 +248,15 @@ TEST_F(AppTest, BackKeysAreMarkedAndFullScreenKeysAreNotPassedOn) {
         EXPECT_EQ(got[i].back, want[i].back) << i;
     }
     EXPECT_EQ(KEY_BACK, 0x1000016);
+    // F11 pressed toggles full screen, and again back.
+    const bool before = app->fullscreen();
+    key(SDL_KEYDOWN, SDL_SCANCODE_F11, SDLK_F11);
+    app->step(nullptr);
+    EXPECT_NE(app->fullscreen(), before);
+    key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_RALT);
+    app->step(nullptr);
+    EXPECT_EQ(app->fullscreen(), before);
+    EXPECT_EQ(got.size(), std::size(want)) << "neither reached the game";
 }
 
 TEST_F(AppTest, ResizeChangesOnlyTheOutputAreaAndThePictureStretches) {

@@ -183,6 +183,25 @@ TEST_F(Render, FiveHundredImagesOfOneAtlasAreOneDrawCall) {
     EXPECT_EQ(r->lastFrameDrawCalls(), 5);
 }
 
+TEST_F(Render, AFullBatchIsSentAndTheRestGoesOn) {
+    // 16-bit indices: 16383 quads a call at most.
+    std::vector<Quad> quads(16383 + 10);
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        const float x = float(i % 64);
+        quads[i].v[0] = Vertex{x, 0, 0, 0, Color{}};
+        quads[i].v[1] = Vertex{x + 1, 0, 0, 0, Color{}};
+        quads[i].v[2] = Vertex{x + 1, 64, 0, 0, Color{}};
+        quads[i].v[3] = Vertex{x, 64, 0, 0, Color{}};
+    }
+    r->endFrame();
+    r->beginFrame();
+    r->clear(Color{0, 0, 0, 1});
+    r->drawQuads(nullptr, quads.data(), quads.size(), BlendMode::Normal);
+    r->endFrame();
+    EXPECT_EQ(r->lastFrameDrawCalls(), 2);
+    EXPECT_EQ(px(63, 40)[0], 255);
+}
+
 TEST_F(Render, TrimmedFramesDrawAtTheirOffsetInsideTheFrame) {
     r->drawRegion(frame("dot"), Affine::translation(10, 10));  // 4 × 4 texels at (2, 3) of an 8 × 8 frame
     EXPECT_EQ(px(12, 13)[0], 255);
