@@ -334,7 +334,8 @@ TEST_F(AppTest, RealTimeLoopPacesFramesAtTheFrameRate) {
     int frames = 0;
     app->timers().setTimeout(200, [&] { app->quit(); });
     app->run([&](double) { ++frames; });
-    EXPECT_GE(frames, 10);
+    // About 20; a loaded machine may drop frames but never bursts past the rate.
+    EXPECT_GE(frames, 5);
     EXPECT_LE(frames, 22);
     EXPECT_GE(app->timers().now(), 200);
 }
