@@ -91,7 +91,7 @@ void BM_PhotonFrame(benchmark::State& state) {
     state.counters["drawCallsPerPaint"] = perPaint;
     state.counters["drawCallsPerFrame"] = r.lastFrameDrawCalls();
 }
-BENCHMARK(BM_PhotonFrame)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PhotonFrame)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_EmptyFrame(benchmark::State& state) {
     Scene s(0);
@@ -104,7 +104,7 @@ void BM_EmptyFrame(benchmark::State& state) {
     }
     state.counters["drawCallsPerFrame"] = r.lastFrameDrawCalls();
 }
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 
 // The tree walk alone (no GL): how much of a paint is the display tree's own work.
 void BM_TreeWalkOnly(benchmark::State& state) {
