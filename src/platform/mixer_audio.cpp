@@ -67,8 +67,9 @@ struct MixerAudio::Impl {
         return c;
     }
     void halt(int slot) {
-        ++g_generation[slot];
+        // Flag first: an end the mixer reports from here on is ours.
         g_halting[slot] = true;
+        ++g_generation[slot];
         if (slot == MUSIC_SLOT) Mix_HaltMusic(); else Mix_HaltChannel(slot);
         g_halting[slot] = false;
     }
