@@ -1,0 +1,99 @@
+#pragma once
+// The level catalogue and the flow from level to level: the packs and their
+// counts, the level being played, loading a level into the space (tutorial,
+// scramble, focus of the play field), moving on with the pack banner, the end
+// of the game and the award milestones.
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/clock.h"
+#include "game/level_loader.h"
+#include "ui/menu_text_button.h"
+
+namespace lumora {
+
+class Cookies;
+
+// The sliding banner that announces a new pack: "LEVEL PACK: <name>".
+class UnlockedLevelPackTitle : public MenuTextButton {
+public:
+    static constexpr double SLIDE_SECONDS = 0.5;
+    static constexpr double STAY_MS = 2500;
+    explicit UnlockedLevelPackTitle(int pack);
+    ~UnlockedLevelPackTitle() override;
+    static std::string textFor(int pack);
+
+private:
+    void onAdded();
+    TimerId leaveTimer_ = 0;
+    bool added_ = false;
+    TweenPtr slide_;
+};
+
+class LevelMan : public LevelLoader {
+public:
+    static inline LevelMan* INSTANCE = nullptr;
+
+    static constexpr int TOTAL_LEVEL_PACKS = 11;
+    static constexpr int LEVELPACK_0_TOTAL_LEVELS = 18;
+    static constexpr int LEVELPACK_1_TOTAL_LEVELS = 20;
+    static constexpr int LEVELPACK_2_TOTAL_LEVELS = 17;
+    static constexpr int LEVELPACK_3_TOTAL_LEVELS = 14;
+    static constexpr int LEVELPACK_4_TOTAL_LEVELS = 14;
+    static constexpr int LEVELPACK_5_TOTAL_LEVELS = 15;
+    static constexpr int LEVELPACK_6_TOTAL_LEVELS = 16;
+    static constexpr int LEVELPACK_7_TOTAL_LEVELS = 13;
+    static constexpr int LEVELPACK_8_TOTAL_LEVELS = 12;
+    static constexpr int LEVELPACK_9_TOTAL_LEVELS = 10;
+    static constexpr int LEVELPACK_10_TOTAL_LEVELS = 11;
+    // The tutorial levels stored disarranged, played exactly as stored.
+    static constexpr std::array<int, 5> UNSCRAMBLED_LEVELS = {1, 3, 10, 12, 15};
+    static constexpr double CREDITS_DELAY_MS = 400;
+
+    // The count of a pack, through the constants; 0 outside 0..10.
+    static int packLevelCount(int pack);
+
+    // Gives a level's JSON text by its resource name ("level7"), or nothing.
+    using LevelSource = std::function<std::optional<std::string>(const std::string& name)>;
+    // Reads <dataDir>/levels/<name>.json.
+    static LevelSource fileSource(const std::string& dataDir);
+
+    // Throws std::logic_error while another lives. Builds the catalogue.
+    LevelMan(Clock& timers, LevelSource source);
+    ~LevelMan();
+
+    std::vector<std::vector<std::string>> levelpacks;
+    int totalLevels = 0;
+    int currentLevelPackID = 0;
+    int currentLevelIDAbs = 0;
+    int currentLevelID = 0;
+
+    void init();
+    int levelPackID() const { return currentLevelPackID; }
+    // Selects a pack and opens the level select screen for it. Throws
+    // std::out_of_range "Level pack selection error:<p>" outside 0..10.
+    void setLevelPackID(int p);
+    int globalLevelID2LevelPackInnerID(int id) const;
+    // Throws std::runtime_error "CAN'T FIND LEVEL WITH ID <id>" (after the
+    // space was reset) when no text has that id.
+    void loadLevel(int id);
+    void loadNextLevel();
+    int levelsClearedInPack(int pack) const;
+    // The awards whose milestones hold now.
+    std::vector<int> earnedAwards() const;
+    static int firstLevelOfPack(int pack);
+    static int packOfLevel(int absId);
+
+    // The banner shown last (while it lives).
+    std::weak_ptr<UnlockedLevelPackTitle> banner;
+
+private:
+    Clock& timers_;
+    LevelSource source_;
+};
+
+}  // namespace lumora

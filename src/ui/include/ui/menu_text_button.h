@@ -1,0 +1,70 @@
+#pragma once
+// A line of text in the game's bitmap font that works as a button or a label.
+// It pops in with a springy animation, shrinks away, pulses, grows a little
+// under a hovering pointer and clicks when tapped. Its displayed scale is
+// targetScale × scaleFactor1 (appear) × scaleFactor2 (pulse) × scaleFactor3
+// (hover). Screens act on a touch that ends on the button.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/clock.h"
+#include "display/container.h"
+#include "display/text_field.h"
+#include "display/tween.h"
+
+namespace lumora {
+
+class MenuTextButton : public Sprite {
+public:
+    static constexpr double SHOW_SECONDS = 0.8;
+    static constexpr double HIDE_SECONDS = 0.5;
+    static constexpr double PULSE_SECONDS = 0.3;
+    static constexpr double PULSE_SCALE = 1.1;
+    static constexpr double HOVER_SECONDS = 0.1;
+    static constexpr double HOVER_SCALE = 1.1;
+    // Text wider than this share of the stage lowers the resting scale.
+    static constexpr double MAX_WIDTH_SHARE = 0.7;
+
+    explicit MenuTextButton(const std::string& titleID, double appearOrder = 0, double maxHeight = 10000);
+    ~MenuTextButton() override;
+
+    std::shared_ptr<TextField> tf;
+    std::string titleID;
+    double targetScale = 1;
+    double scaleFactor1 = 1, scaleFactor2 = 1, scaleFactor3 = 1;
+
+    void show();
+    void hide();
+    void hideImmidiately();
+    void blink();
+    void stopBlinking();
+    void destroy();
+    void updateScale();
+
+    const std::string& text() const { return tf->text(); }
+    void setText(const std::string& s);
+    void appendText(const std::string& s);
+    bool locked() const { return locked_; }
+    void setLocked(bool on);
+
+    bool showPending() const { return pendingShow_ != 0; }
+    bool blinking() const { return pulse_ != nullptr; }
+
+private:
+    void applyFont();
+    void centrePivot(double verticalFactor);
+    void onTouch(Event& e);
+    void cancel(TweenPtr& t);
+    TweenPtr startTween(TweenPtr& slot, double seconds, const char* transition);
+    void cancelPendingShow();
+    bool locked_ = false;
+    bool addedOnce_ = false;
+    TimerId pendingShow_ = 0;
+    std::uint64_t languageListener_ = 0;
+    TweenPtr appear_, pulse_, hover_;
+};
+
+using MenuTextButtonPtr = std::shared_ptr<MenuTextButton>;
+
+}  // namespace lumora

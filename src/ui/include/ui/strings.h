@@ -1,0 +1,18 @@
+#pragma once
+// The string table as the screens use it: the text of an ID in the current
+// language, the text buttons' font, and language-change notices. Kept apart
+// from the table's own header so screen files need not see its event source.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace lumora {
+
+std::string stringByID(const std::string& id);
+// "gothic", or "gothic_ch" while the language is Chinese.
+std::string textFont();
+bool chineseText();
+std::uint64_t onLanguageChange(std::function<void()> fn);
+void removeLanguageListener(std::uint64_t id);
+
+}  // namespace lumora

@@ -1,0 +1,75 @@
+#pragma once
+// The strip at the top of the screen while a level is played: the menu
+// button at the top left, and at the top right the waiting clock while a
+// solution is being confirmed or the next-level button once it is. It runs
+// the readiness countdown on the space's receiver events.
+#include <memory>
+
+#include "base/clock.h"
+#include "display/container.h"
+#include "display/tween.h"
+#include "view/controllers/ui_button.h"
+
+namespace lumora {
+
+// The waiting clock: an hourglass icon whose sand runs and which keeps turning.
+class ClockButton : public UIButton {
+public:
+    static constexpr double SAND_ANCHOR_Y = 35;
+    ClockButton();
+    ~ClockButton() override;
+    std::shared_ptr<Sprite> sandContainer;
+    std::shared_ptr<DisplayImage> upperSand, lowerSand;
+    // Which of the two anchor states the sand is in (0 before the first turn).
+    int sandState = 0;
+
+private:
+    void startAnimations();
+    void swapSand();
+    std::vector<TweenPtr> tweens_;
+};
+
+class TopMenuGameplay : public Sprite {
+public:
+    static inline TopMenuGameplay* INSTANCE = nullptr;
+    static constexpr int READY_TIMEOUT = 3000;
+    static constexpr double SLIDE_SECONDS = 0.3;
+
+    // timers: the millisecond timers of the countdown. Throws
+    // std::logic_error while another bar lives.
+    explicit TopMenuGameplay(Clock& timers);
+    ~TopMenuGameplay() override;
+
+    std::shared_ptr<UIButton> nextLevelBtn;
+    std::shared_ptr<ClockButton> waitBtn;
+    std::shared_ptr<UIButton> menuBtn;
+    double shownY = 0;
+    double hiddenY = 0;
+
+    void show();
+    void hide();
+    void hideImmidiately();
+    void toggleCounting(bool on = true);
+    bool counting() const { return readyListener_ != 0; }
+    bool timerRunning() const { return readyTimer_ != 0; }
+
+    // The taps, also reachable directly (tests, tutorial).
+    void onNextLevel();
+    void onMenu();
+
+private:
+    void build();
+    void onReady();
+    void onNotReady();
+    void onTimerTick();
+    void stopTimer();
+    void slideTo(double y, const char* transition, bool removeAtEnd);
+    Clock& timers_;
+    bool built_ = false;
+    DisplayObjectContainer* layer_ = nullptr;  // the screen root
+    TimerId readyTimer_ = 0;
+    std::uint64_t readyListener_ = 0, notReadyListener_ = 0;
+    TweenPtr slide_;
+};
+
+}  // namespace lumora

@@ -1,0 +1,87 @@
+#pragma once
+// The screen root: derives the button sizes from the screen, stacks every
+// layer and screen, runs the game's per-frame update, turns the back key into
+// a BackEvent, refocuses the play field after a level was loaded, and dims
+// and stops the game while the application is in the background.
+#include <functional>
+#include <memory>
+
+#include "base/clock.h"
+#include "base/random.h"
+#include "display/container.h"
+#include "platform/input.h"
+
+namespace lumora {
+
+class Background;
+class SpaceRenderer;
+class Optics;
+class Controllers;
+class Tutorial;
+class TopMenuGameplay;
+class TitleMenu;
+class LevelSelectMenu;
+class Credits;
+class RateGame;
+
+// What the application gives the screen root.
+struct UiHost {
+    double dpi = 96;
+    Clock* timers = nullptr;   // millisecond timers (required)
+    Random* random = nullptr;  // the run's uniform source (required)
+    std::function<void(double fps)> setFrameRate;
+    std::function<void()> stopFrames, startFrames, requestImmersive;
+};
+
+class UI : public Sprite {
+public:
+    static inline UI* INSTANCE = nullptr;
+    static constexpr int ANDR_BACK = 16777238;
+    static constexpr double DEACTIVATED_ALPHA = 0.35;
+    static constexpr double ACTIVATION_DELAY_MS = 100;
+
+    // Throws std::logic_error "Call UI.INSTANCE instead of creating a new
+    // instance!" while another lives.
+    explicit UI(UiHost host);
+    ~UI() override;
+
+    double textButtonHeight = 0;
+    double roundButtonHeight = 0;
+    double frameRate = 0;
+
+    // The stack, bottom to top.
+    std::shared_ptr<Background> background;
+    std::shared_ptr<SpaceRenderer> spaceRenderer;
+    std::shared_ptr<Optics> optics;
+    std::shared_ptr<Controllers> controllers;
+    std::shared_ptr<Tutorial> tutorial;
+    std::shared_ptr<TopMenuGameplay> topMenu;
+    std::shared_ptr<TitleMenu> titleMenu;
+    std::shared_ptr<LevelSelectMenu> levelSelect;
+    std::shared_ptr<Credits> credits;
+    std::shared_ptr<RateGame> rateGame;
+
+    // Runs when the root is first added to the stage (sizes, layers, frame rate).
+    void init();
+    bool initialised() const { return initialised_; }
+    // One frame of the game: handles, part drawings, simulation, photons.
+    void update();
+    // After a level was built: part drawings, handles, then the top bar.
+    void focus();
+    // Key presses and releases from the stage and the application.
+    void onKey(const KeyEvent& key);
+    void deactivate();
+    void activate();
+    bool active() const { return active_; }
+    // Back from the in-game menu to the level (the title screen's back
+    // control; the stand-in title screen calls it at once).
+    void resumeLevel();
+
+private:
+    UiHost host_;
+    bool initialised_ = false;
+    bool active_ = true;
+    TimerId activation_ = 0;
+};
+
+}  // namespace lumora

@@ -1,0 +1,239 @@
+#include "ui/level_man.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "base/trace.h"
+#include "display/stage.h"
+#include "managers/cookies.h"
+#include "ui/background.h"
+#include "ui/screens.h"
+#include "ui/strings.h"
+#include "ui/top_menu_gameplay.h"
+#include "ui/ui.h"
+#include "ui/ui_timers.h"
+#include "view/controllers.h"
+#include "view/controllers/dragging_area.h"
+#include "view/game_parts.h"
+#include "view/optics.h"
+#include "view/ui_sizes.h"
+
+namespace lumora {
+
+// ---- the pack banner ----
+
+std::string UnlockedLevelPackTitle::textFor(int pack) {
+    return stringByID("LEVELPACK") + ": " + stringByID("LEVELPACK_" + std::to_string(pack));
+}
+
+UnlockedLevelPackTitle::UnlockedLevelPackTitle(int pack) : MenuTextButton("", 0, UiSizes::textButtonHeight) {
+    setText(textFor(pack));
+    // Sized to one text-button height whatever the text.
+    const double h = tf->boxHeight();
+    if (h > 0) targetScale = UiSizes::textButtonHeight / h;
+    updateScale();
+    touchable = false;
+    addEventListener(Event::ADDED, [this](Event& e) {
+        if (e.target() == this && !added_) {
+            added_ = true;
+            onAdded();
+        }
+    });
+}
+
+UnlockedLevelPackTitle::~UnlockedLevelPackTitle() {
+    if (leaveTimer_ && uiTimersSlot()) uiTimers().clearTimer(leaveTimer_);
+    if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
+}
+
+void UnlockedLevelPackTitle::onAdded() {
+    touchable = false;
+    const double displayW = Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0;
+    x = displayW / 2;
+    if (displayW > 0 && width() > 0.6 * displayW) {
+        targetScale *= 0.7 * displayW / width();
+        updateScale();
+    }
+    const double h = height();
+    y = -h;
+    auto slideTo = [this](double toY) {
+        if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
+        slide_ = std::make_shared<Tween>(this, SLIDE_SECONDS, Transitions::EASE_OUT);
+        slide_->animate(y, toY);
+        if (Stage::INSTANCE) Stage::INSTANCE->juggler.add(slide_);
+        return slide_;
+    };
+    slideTo(1.5 * h);
+    leaveTimer_ = uiTimers().setTimeout(STAY_MS, [this, slideTo, h] {
+        leaveTimer_ = 0;
+        auto t = slideTo(-1.5 * h);
+        // Not from inside the tween's own callback: destroying the banner
+        // frees the tween.
+        std::weak_ptr<DisplayObject> self = weak_from_this();
+        t->onComplete = [self] {
+            uiTimers().setTimeout(0, [self] {
+                if (auto b = std::dynamic_pointer_cast<UnlockedLevelPackTitle>(self.lock())) b->destroy();
+            });
+        };
+    });
+}
+
+// ---- the catalogue ----
+
+int LevelMan::packLevelCount(int pack) {
+    switch (pack) {
+        case 0: return LEVELPACK_0_TOTAL_LEVELS;
+        case 1: return LEVELPACK_1_TOTAL_LEVELS;
+        case 2: return LEVELPACK_2_TOTAL_LEVELS;
+        case 3: return LEVELPACK_3_TOTAL_LEVELS;
+        case 4: return LEVELPACK_4_TOTAL_LEVELS;
+        case 5: return LEVELPACK_5_TOTAL_LEVELS;
+        case 6: return LEVELPACK_6_TOTAL_LEVELS;
+        case 7: return LEVELPACK_7_TOTAL_LEVELS;
+        case 8: return LEVELPACK_8_TOTAL_LEVELS;
+        case 9: return LEVELPACK_9_TOTAL_LEVELS;
+        case 10: return LEVELPACK_10_TOTAL_LEVELS;
+        default: return 0;
+    }
+}
+
+int LevelMan::firstLevelOfPack(int pack) {
+    int first = 0;
+    for (int p = 0; p < pack; ++p) first += packLevelCount(p);
+    return first;
+}
+
+int LevelMan::packOfLevel(int absId) {
+    int sum = 0;
+    for (int p = 0; p < TOTAL_LEVEL_PACKS; ++p) {
+        sum += packLevelCount(p);
+        if (sum > absId) return p;
+    }
+    return TOTAL_LEVEL_PACKS - 1;
+}
+
+LevelMan::LevelSource LevelMan::fileSource(const std::string& dataDir) {
+    return [dataDir](const std::string& name) -> std::optional<std::string> {
+        std::ifstream in(dataDir + "/levels/" + name + ".json", std::ios::binary);
+        if (!in) return std::nullopt;
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+}
+
+LevelMan::LevelMan(Clock& timers, LevelSource source) : timers_(timers), source_(std::move(source)) {
+    if (INSTANCE) throw std::logic_error("Call LevelMan.INSTANCE instead of creating a new instance!");
+    INSTANCE = this;
+    init();
+}
+
+LevelMan::~LevelMan() {
+    if (INSTANCE == this) INSTANCE = nullptr;
+}
+
+void LevelMan::init() {
+    if (!levelpacks.empty()) return;
+    int id = 0;
+    for (int p = 0; p < TOTAL_LEVEL_PACKS; ++p) {
+        std::vector<std::string> names;
+        for (int i = 0; i < packLevelCount(p); ++i) names.push_back("level" + std::to_string(id++));
+        levelpacks.push_back(std::move(names));
+    }
+    totalLevels = id;
+}
+
+void LevelMan::setLevelPackID(int p) {
+    if (p < 0 || p >= TOTAL_LEVEL_PACKS) {
+        const std::string text = "Level pack selection error:" + std::to_string(p);
+        trace(text);
+        throw std::out_of_range(text);
+    }
+    currentLevelPackID = p;
+    if (LevelSelectMenu::INSTANCE)
+        LevelSelectMenu::INSTANCE->showLevelPack(packLevelCount(p), firstLevelOfPack(p),
+                                                 "LEVELPACK_" + std::to_string(p));
+}
+
+int LevelMan::globalLevelID2LevelPackInnerID(int id) const { return id - firstLevelOfPack(currentLevelPackID); }
+
+void LevelMan::loadLevel(int id) {
+    if (DraggingArea::INSTANCE) DraggingArea::INSTANCE->hide();
+    Space::INSTANCE->reset();
+    std::optional<std::string> text;
+    if (id >= 0 && id < totalLevels && source_) text = source_("level" + std::to_string(id));
+    if (!text) throw std::runtime_error("CAN'T FIND LEVEL WITH ID " + std::to_string(id));
+    loadFromString(*text);
+    currentLevelIDAbs = id;
+    currentLevelID = globalLevelID2LevelPackInnerID(id);
+
+    if (currentLevelPackID == 0) {
+        const bool skip = Cookies::INSTANCE && Cookies::INSTANCE->skipTutorial;
+        if (!skip && Tutorial::INSTANCE) Tutorial::INSTANCE->showHelp(currentLevelIDAbs);
+    } else if (Tutorial::INSTANCE) {
+        Tutorial::INSTANCE->hide();
+    }
+
+    if (std::find(UNSCRAMBLED_LEVELS.begin(), UNSCRAMBLED_LEVELS.end(), id) == UNSCRAMBLED_LEVELS.end())
+        Space::INSTANCE->applyRandomValues();
+
+    if (UI::INSTANCE) UI::INSTANCE->focus();
+}
+
+void LevelMan::loadNextLevel() {
+    ++currentLevelIDAbs;
+    if (currentLevelIDAbs >= totalLevels) {
+        if (Background::INSTANCE) Background::INSTANCE->show();
+        Space::INSTANCE->reset();
+        if (Controllers::INSTANCE) Controllers::INSTANCE->hide();
+        if (Optics::INSTANCE) Optics::INSTANCE->hide();
+        if (TopMenuGameplay::INSTANCE) TopMenuGameplay::INSTANCE->hide();
+        if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->placeButtons();
+        timers_.setTimeout(CREDITS_DELAY_MS, [] {
+            if (Credits::INSTANCE) Credits::INSTANCE->show();
+        });
+    } else {
+        const int pack = packOfLevel(currentLevelIDAbs);
+        if (pack != currentLevelPackID) {
+            currentLevelPackID = pack;
+            auto b = std::make_shared<UnlockedLevelPackTitle>(pack);
+            banner = b;
+            if (UI::INSTANCE) UI::INSTANCE->addChild(b);
+            else if (Stage::INSTANCE) Stage::INSTANCE->addChild(b);
+        }
+        loadLevel(currentLevelIDAbs);
+        if (TopMenuGameplay::INSTANCE) TopMenuGameplay::INSTANCE->nextLevelBtn->setHitThisVisible(currentLevelIDAbs < 5);
+    }
+    if (Cookies::INSTANCE) {
+        for (int award : earnedAwards()) Cookies::INSTANCE->grantAward(award);
+        Cookies::INSTANCE->saveCookies();
+    }
+}
+
+int LevelMan::levelsClearedInPack(int pack) const {
+    const Cookies* c = Cookies::INSTANCE;
+    if (!c || pack < 0 || pack >= int(c->levelsPassed.size())) return 0;
+    const auto& list = c->levelsPassed[pack];
+    int n = 0;
+    for (int i = 0; i < packLevelCount(pack) && i < int(list.size()); ++i)
+        if (list[i]) ++n;
+    return n;
+}
+
+std::vector<int> LevelMan::earnedAwards() const {
+    std::vector<int> out;
+    const Cookies* c = Cookies::INSTANCE;
+    if (!c) return out;
+    int total = 0;
+    for (int p = 0; p < TOTAL_LEVEL_PACKS; ++p) total += levelsClearedInPack(p);
+    if (levelsClearedInPack(0) == LEVELPACK_0_TOTAL_LEVELS) out.push_back(1);
+    if (total >= 50) out.push_back(2);
+    if (total >= 100) out.push_back(3);
+    if (total == totalLevels) out.push_back(4);
+    if (c->photonsEmitted >= 1000000) out.push_back(5);
+    return out;
+}
+
+}  // namespace lumora

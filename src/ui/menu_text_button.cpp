@@ -1,0 +1,155 @@
+#include "ui/menu_text_button.h"
+
+#include "display/stage.h"
+#include "display/touch.h"
+#include "managers/sound_man.h"
+#include "ui/strings.h"
+#include "ui/ui_timers.h"
+
+namespace lumora {
+
+namespace {
+double pivotFactor() { return chineseText() ? 0.65 : 0.5; }
+double stageWidth() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
+}  // namespace
+
+MenuTextButton::MenuTextButton(const std::string& id, double appearOrder, double maxHeight) : titleID(id) {
+    tf = std::make_shared<TextField>(0, 0, stringByID(titleID), textFont());
+    tf->setAutoSize(TextAutoSize::BothDirections);
+    tf->color = 0xFFFFFF;
+    tf->batchable = true;
+    tf->touchable = true;
+    addChild(tf);
+    centrePivot(pivotFactor());
+    const double h = tf->boxHeight();
+    if (h > maxHeight && h > 0) setScale(maxHeight / h);
+    targetScale = scaleX;
+    if (appearOrder != 0) {
+        visible = false;
+        touchable = false;
+        setScale(targetScale * 0.1);
+        pendingShow_ = uiTimers().setTimeout(300 + 200 * appearOrder, [this] {
+            pendingShow_ = 0;
+            show();
+        });
+    }
+    addEventListener(Event::ADDED, [this](Event& e) {
+        if (e.target() != this || addedOnce_) return;
+        addedOnce_ = true;
+        x = stageWidth() / 2;
+        addEventListener(TouchEvent::TOUCH, [this](Event& te) { onTouch(te); });
+    });
+    languageListener_ = onLanguageChange([this] {
+        tf->setFontName(textFont());
+        tf->setText(stringByID(titleID));
+        centrePivot(0.5);
+    });
+}
+
+MenuTextButton::~MenuTextButton() {
+    cancelPendingShow();
+    removeLanguageListener(languageListener_);
+    cancel(appear_);
+    cancel(pulse_);
+    cancel(hover_);
+}
+
+void MenuTextButton::centrePivot(double verticalFactor) {
+    tf->pivotX = tf->boxWidth() / 2;
+    tf->pivotY = tf->boxHeight() * verticalFactor;
+}
+
+void MenuTextButton::updateScale() { setScale(targetScale * scaleFactor1 * scaleFactor2 * scaleFactor3); }
+
+void MenuTextButton::cancel(TweenPtr& t) {
+    if (t && t->juggler()) t->juggler()->remove(t.get());
+    t.reset();
+}
+
+void MenuTextButton::cancelPendingShow() {
+    if (pendingShow_ && uiTimersSlot()) uiTimers().clearTimer(pendingShow_);
+    pendingShow_ = 0;
+}
+
+TweenPtr MenuTextButton::startTween(TweenPtr& slot, double seconds, const char* transition) {
+    cancel(slot);
+    slot = std::make_shared<Tween>(this, seconds, transition);
+    slot->onUpdate = [this] { updateScale(); };
+    if (Stage::INSTANCE) Stage::INSTANCE->juggler.add(slot);
+    return slot;
+}
+
+void MenuTextButton::show() {
+    touchable = true;
+    visible = true;
+    scaleFactor1 = 0.1;
+    updateScale();
+    startTween(appear_, SHOW_SECONDS, Transitions::EASE_OUT_ELASTIC)->animate(scaleFactor1, 1);
+}
+
+void MenuTextButton::hide() {
+    touchable = false;
+    startTween(appear_, HIDE_SECONDS, Transitions::EASE_IN_BACK)->animate(scaleFactor1, 0);
+    cancelPendingShow();
+}
+
+void MenuTextButton::hideImmidiately() {
+    touchable = false;
+    visible = false;
+    cancel(appear_);
+    scaleFactor1 = 0;
+    updateScale();
+}
+
+void MenuTextButton::blink() {
+    auto t = startTween(pulse_, PULSE_SECONDS, Transitions::EASE_IN);
+    t->animate(scaleFactor2, PULSE_SCALE);
+    t->reverse = true;
+    t->repeatCount = 0;
+}
+
+void MenuTextButton::stopBlinking() {
+    cancel(pulse_);
+    scaleFactor2 = 1;
+    setScale(targetScale);
+}
+
+void MenuTextButton::destroy() {
+    cancelPendingShow();
+    cancel(appear_);
+    cancel(pulse_);
+    cancel(hover_);
+    auto keep = weak_from_this().lock();
+    removeFromParent(true);
+}
+
+void MenuTextButton::setText(const std::string& s) {
+    tf->setText(s);
+    centrePivot(0.5);
+    const double w = tf->boxWidth();
+    const double limit = MAX_WIDTH_SHARE * stageWidth();
+    if (limit > 0 && w > limit) {
+        const double capped = limit / w;
+        if (capped < targetScale) targetScale = capped;
+    }
+}
+
+void MenuTextButton::appendText(const std::string& s) {
+    tf->setText(tf->text() + s);
+    centrePivot(0.5);
+}
+
+void MenuTextButton::setLocked(bool on) {
+    locked_ = on;
+    alpha = on ? 0.5 : 1;
+}
+
+void MenuTextButton::onTouch(Event& e) {
+    auto* te = e.as<TouchEvent>();
+    if (!te) return;
+    if (te->getTouch(this, TouchPhase::Ended) && !locked_ && SoundMan::INSTANCE) SoundMan::INSTANCE->playSound("click");
+    const bool hovering = te->getTouch(this, TouchPhase::Hover) != nullptr;
+    startTween(hover_, HOVER_SECONDS, Transitions::LINEAR)->animate(scaleFactor3, hovering ? HOVER_SCALE : 1);
+}
+
+}  // namespace lumora

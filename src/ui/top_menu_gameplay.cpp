@@ -1,0 +1,247 @@
+#include "ui/top_menu_gameplay.h"
+
+#include <numbers>
+#include <stdexcept>
+
+#include "display/stage.h"
+#include "managers/cookies.h"
+#include "managers/metrics.h"
+#include "ui/background.h"
+#include "ui/level_man.h"
+#include "ui/screens.h"
+#include "ui/strings.h"
+#include "view/controllers.h"
+#include "view/controllers/dragging_area.h"
+#include "view/game_parts.h"
+#include "view/optics.h"
+#include "view/render_root.h"
+#include "view/ui_sizes.h"
+
+namespace lumora {
+
+namespace {
+constexpr double PI = std::numbers::pi;
+Juggler* juggler() { return Stage::INSTANCE ? &Stage::INSTANCE->juggler : nullptr; }
+}  // namespace
+
+// ---- the waiting clock ----
+
+ClockButton::ClockButton() : UIButton("clock0000", "buttonBG0000") {
+    touchable = false;
+    sandContainer = std::make_shared<Sprite>();
+    sandContainer->touchable = false;
+    upperSand = std::make_shared<DisplayImage>(RenderRoot::getTexture("clockSand0000"));
+    lowerSand = std::make_shared<DisplayImage>(RenderRoot::getTexture("clockSand0000"));
+    const Rectangle b = upperSand->localBounds();
+    upperSand->pivotX = b.width / 2;
+    upperSand->pivotY = b.height;
+    upperSand->y = SAND_ANCHOR_Y;
+    lowerSand->pivotX = b.width / 2;
+    lowerSand->pivotY = b.height;
+    lowerSand->rotation = PI;
+    lowerSand->scaleX = 0.5;
+    lowerSand->scaleY = b.height > 0 ? 0.1 / b.height : 0;
+    sandContainer->addChild(upperSand);
+    sandContainer->addChild(lowerSand);
+    addChild(sandContainer);
+    startAnimations();
+}
+
+ClockButton::~ClockButton() {
+    for (auto& t : tweens_)
+        if (t->juggler()) t->juggler()->remove(t.get());
+}
+
+void ClockButton::startAnimations() {
+    Juggler* j = juggler();
+    if (!j) return;
+    auto forever = [&](const void* target, double seconds, double delay, double repeatDelay) {
+        auto t = std::make_shared<Tween>(target, seconds);
+        t->delay = delay;
+        t->repeatDelay = repeatDelay;
+        t->repeatCount = 0;
+        t->reverse = true;
+        tweens_.push_back(t);
+        return t;
+    };
+    auto up = forever(upperSand.get(), 1, 0.5, 0.5);
+    up->animate(upperSand->scaleY, 0).animate(upperSand->scaleX, 0.5);
+    auto down = forever(lowerSand.get(), 1, 0.5, 0.5);
+    down->animate(lowerSand->scaleY, 1).animate(lowerSand->scaleX, 1);
+    auto turnIcon = forever(icon.get(), 0.5, 0, 1);
+    if (icon) turnIcon->animate(icon->rotation, PI);
+    turnIcon->onRepeat = [this] { swapSand(); };
+    auto turnSand = forever(sandContainer.get(), 0.5, 0, 1);
+    turnSand->animate(sandContainer->rotation, PI);
+    for (auto& t : tweens_) j->add(t);
+}
+
+void ClockButton::swapSand() {
+    sandState = sandState == 1 ? 2 : 1;
+    if (sandState == 1) {
+        upperSand->pivotY = 0;
+        upperSand->y = 0;
+        lowerSand->pivotY = 70;
+        lowerSand->y = -70;
+    } else {
+        upperSand->pivotY = 70;
+        upperSand->y = 70;
+        lowerSand->pivotY = 0;
+        lowerSand->y = 0;
+    }
+}
+
+// ---- the bar ----
+
+TopMenuGameplay::TopMenuGameplay(Clock& timers) : timers_(timers) {
+    if (INSTANCE) throw std::logic_error("Call TopMenuGameplay.INSTANCE instead of creating a new instance!");
+    INSTANCE = this;
+    addEventListener(Event::ADDED, [this](Event& e) {
+        if (e.target() == this && !built_) build();
+    });
+}
+
+TopMenuGameplay::~TopMenuGameplay() {
+    toggleCounting(false);
+    stopTimer();
+    if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
+    if (INSTANCE == this) INSTANCE = nullptr;
+}
+
+void TopMenuGameplay::build() {
+    built_ = true;
+    layer_ = parent();
+    const double W = Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0;
+    const double s = UiSizes::roundButtonHeight;
+    nextLevelBtn = std::make_shared<UIButton>("nextLevelButton0000", "buttonBG0000");
+    waitBtn = std::make_shared<ClockButton>();
+    menuBtn = std::make_shared<UIButton>("menuButton0000", "buttonBG0000");
+    addChild(nextLevelBtn);
+    addChild(waitBtn);
+    addChild(menuBtn);
+    nextLevelBtn->setPosition(W - 1.1 * s, 1.1 * s);
+    waitBtn->setPosition(W - 1.1 * s, 1.1 * s);
+    menuBtn->setPosition(1.1 * s, 1.1 * s);
+    nextLevelBtn->hideImmidiately();
+    waitBtn->hideImmidiately();
+    nextLevelBtn->addEventListener(UIButtonEvent::CLICK, [this](Event&) {
+        if (!nextLevelBtn->hidden) onNextLevel();
+    });
+    menuBtn->addEventListener(UIButtonEvent::CLICK, [this](Event&) { onMenu(); });
+    hiddenY = -2.5 * s;
+    toggleCounting(true);
+    hideImmidiately();
+}
+
+void TopMenuGameplay::slideTo(double to, const char* transition, bool removeAtEnd) {
+    if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
+    slide_ = std::make_shared<Tween>(this, SLIDE_SECONDS, transition);
+    slide_->animate(y, to);
+    if (removeAtEnd) slide_->onComplete = [this] { removeFromParent(); };
+    if (Juggler* j = juggler()) j->add(slide_);
+    else y = to;
+}
+
+void TopMenuGameplay::show() {
+    if (layer_)
+        if (auto self = weak_from_this().lock()) layer_->addChild(self);
+    visible = true;
+    touchable = true;
+    slideTo(shownY, Transitions::EASE_OUT, false);
+}
+
+void TopMenuGameplay::hide() {
+    touchable = false;
+    slideTo(hiddenY, Transitions::EASE_IN, true);
+}
+
+void TopMenuGameplay::hideImmidiately() {
+    if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
+    slide_.reset();
+    y = hiddenY;
+    visible = false;
+    touchable = false;
+    removeFromParent();
+}
+
+void TopMenuGameplay::toggleCounting(bool on) {
+    Space* sp = Space::INSTANCE;
+    if (on) {
+        if (readyListener_ || !sp) return;
+        readyListener_ = sp->addEventListener(SpaceEvent::ALL_RECEIVERS_READY, [this](const SpaceEvent&) { onReady(); });
+        notReadyListener_ =
+            sp->addEventListener(SpaceEvent::RECEIVERS_NOT_READY, [this](const SpaceEvent&) { onNotReady(); });
+    } else {
+        if (sp && readyListener_) {
+            sp->removeEventListener(readyListener_);
+            sp->removeEventListener(notReadyListener_);
+        }
+        readyListener_ = notReadyListener_ = 0;
+    }
+}
+
+void TopMenuGameplay::stopTimer() {
+    if (readyTimer_) timers_.clearTimer(readyTimer_);
+    readyTimer_ = 0;
+}
+
+void TopMenuGameplay::onReady() {
+    if (readyTimer_ || !nextLevelBtn->hidden) return;
+    readyTimer_ = timers_.setInterval(READY_TIMEOUT, [this] { onTimerTick(); });
+    waitBtn->show();
+    nextLevelBtn->hide();
+}
+
+void TopMenuGameplay::onTimerTick() {
+    waitBtn->hide();
+    if (nextLevelBtn->hidden) {
+        nextLevelBtn->show();
+        nextLevelBtn->blink();
+    }
+    stopTimer();
+}
+
+void TopMenuGameplay::onNotReady() {
+    stopTimer();
+    waitBtn->hide();
+    nextLevelBtn->hide();
+}
+
+void TopMenuGameplay::onNextLevel() {
+    LevelMan& lm = *LevelMan::INSTANCE;
+    Cookies* c = Cookies::INSTANCE;
+    const int pack = lm.currentLevelPackID, id = lm.currentLevelID;
+    if (c) {
+        // The list's own bounds decide: the last level of a pack opens nothing.
+        c->setUnlocked(pack, id, true);
+        if (id + 1 < int(c->levelsUnlocked.at(pack).size())) c->setUnlocked(pack, id + 1, true);
+        c->setPassed(pack, id, true);
+        c->saveCookies();
+    }
+    Metrics::logEvent(Metrics::EVENT_LEVEL_FIN, lm.currentLevelIDAbs);
+    if (lm.currentLevelIDAbs == RateGame::RATE_GAME_AFTER_LEVEL - 1 && c && !c->rated && RateGame::INSTANCE)
+        RateGame::INSTANCE->show();
+    else
+        lm.loadNextLevel();
+}
+
+void TopMenuGameplay::onMenu() {
+    if (DraggingArea::INSTANCE) DraggingArea::INSTANCE->hide();
+    if (Optics::INSTANCE) Optics::INSTANCE->hide();
+    if (Controllers::INSTANCE) Controllers::INSTANCE->hide();
+    if (Tutorial::INSTANCE) Tutorial::INSTANCE->hide();
+    if (TitleMenu::INSTANCE) {
+        TitleMenu::INSTANCE->logoVisible = false;
+        TitleMenu::INSTANCE->playButtonText = stringByID("LEVELSELECT");
+    }
+    timers_.setTimeout(400, [] {
+        if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->show();
+    });
+    timers_.setTimeout(300, [] {
+        if (Background::INSTANCE) Background::INSTANCE->show();
+    });
+    if (Space::INSTANCE) Space::INSTANCE->extinguish();
+    hide();
+}
+
+}  // namespace lumora

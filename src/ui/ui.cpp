@@ -1,0 +1,133 @@
+#include "ui/ui.h"
+
+#include <stdexcept>
+
+#include "display/stage.h"
+#include "managers/sound_man.h"
+#include "ui/back_event.h"
+#include "ui/background.h"
+#include "ui/level_man.h"
+#include "ui/screens.h"
+#include "ui/top_menu_gameplay.h"
+#include "ui/ui_timers.h"
+#include "view/controllers.h"
+#include "view/controllers/optic_controller.h"
+#include "view/game_parts.h"
+#include "view/optics.h"
+#include "view/space_renderer.h"
+#include "view/ui_sizes.h"
+
+namespace lumora {
+
+UI::UI(UiHost host) : host_(std::move(host)) {
+    if (INSTANCE) throw std::logic_error("Call UI.INSTANCE instead of creating a new instance!");
+    if (!host_.timers || !host_.random) throw std::invalid_argument("UI needs timers and a random source");
+    INSTANCE = this;
+    setUiTimers(host_.timers);
+    addEventListener(Event::ADDED_TO_STAGE, [this](Event& e) {
+        if (e.target() == this && !initialised_) init();
+    });
+    addEventListener(Event::ENTER_FRAME, [this](Event&) {
+        if (initialised_) update();
+    });
+}
+
+UI::~UI() {
+    if (host_.timers && activation_) host_.timers->clearTimer(activation_);
+    removeChildren(true);
+    if (INSTANCE == this) INSTANCE = nullptr;
+}
+
+void UI::init() {
+    initialised_ = true;
+    Stage* stage = Stage::INSTANCE;
+    const int W = stage ? stage->stageWidth : 0, H = stage ? stage->stageHeight : 0;
+    frameRate = screenFrameRate(W, H);
+    if (host_.setFrameRate) host_.setFrameRate(frameRate);
+    UiSizes::compute(W, H, host_.dpi);
+    textButtonHeight = UiSizes::textButtonHeight;
+    roundButtonHeight = UiSizes::roundButtonHeight;
+
+    OpticController::installFactories();
+    background = std::make_shared<Background>(*host_.random);
+    spaceRenderer = std::make_shared<SpaceRenderer>();
+    optics = std::make_shared<Optics>();
+    controllers = std::make_shared<Controllers>();
+    tutorial = std::make_shared<Tutorial>();
+    topMenu = std::make_shared<TopMenuGameplay>(*host_.timers);
+    titleMenu = std::make_shared<TitleMenu>();
+    levelSelect = std::make_shared<LevelSelectMenu>();
+    credits = std::make_shared<Credits>();
+    rateGame = std::make_shared<RateGame>();
+    controllers->tutorialOverlay = tutorial;
+    titleMenu->onShowWhileMissing = [this] { resumeLevel(); };
+    rateGame->onShowWhileMissing = [this] {
+        host_.timers->setTimeout(200, [] {
+            if (LevelMan::INSTANCE) LevelMan::INSTANCE->loadNextLevel();
+        });
+    };
+    for (DisplayObjectPtr layer : std::initializer_list<DisplayObjectPtr>{
+             background, spaceRenderer, optics, controllers, tutorial, topMenu, titleMenu, levelSelect, credits,
+             rateGame})
+        addChild(layer);
+    if (Space* sp = Space::INSTANCE) {
+        sp->setPhotonLayer(spaceRenderer.get());
+        sp->setControllersFocus(controllers.get());
+    }
+}
+
+void UI::update() {
+    if (Controllers::INSTANCE) Controllers::INSTANCE->update();
+    if (Optics::INSTANCE) Optics::INSTANCE->update();
+    if (Space::INSTANCE) Space::INSTANCE->update();
+    if (SpaceRenderer::INSTANCE) SpaceRenderer::INSTANCE->update();
+}
+
+void UI::focus() {
+    if (Optics::INSTANCE) Optics::INSTANCE->focus();
+    if (Controllers::INSTANCE) Controllers::INSTANCE->focus();
+    if (TopMenuGameplay::INSTANCE) TopMenuGameplay::INSTANCE->show();
+}
+
+void UI::onKey(const KeyEvent& key) {
+    if (key.down) return;
+    if (key.keyCode == ANDR_BACK || key.keyCode == KEY_BACKSPACE) {
+        BackEvent e;
+        dispatchEvent(e);
+    }
+}
+
+void UI::deactivate() {
+    active_ = false;
+    if (activation_) host_.timers->clearTimer(activation_);
+    activation_ = 0;
+    alpha = DEACTIVATED_ALPHA;
+    if (host_.stopFrames) host_.stopFrames();
+    if (SoundMan::INSTANCE) SoundMan::INSTANCE->pause();
+}
+
+void UI::activate() {
+    if (host_.requestImmersive) host_.requestImmersive();
+    if (activation_) host_.timers->clearTimer(activation_);
+    activation_ = host_.timers->setTimeout(ACTIVATION_DELAY_MS, [this] {
+        activation_ = 0;
+        active_ = true;
+        alpha = 1;
+        if (host_.startFrames) host_.startFrames();
+        if (SoundMan::INSTANCE) SoundMan::INSTANCE->unPause();
+    });
+}
+
+void UI::resumeLevel() {
+    if (Background::INSTANCE) Background::INSTANCE->hide();
+    if (Optics::INSTANCE) Optics::INSTANCE->show();
+    if (Controllers::INSTANCE) Controllers::INSTANCE->show();
+    host_.timers->setTimeout(500, [] {
+        if (TopMenuGameplay::INSTANCE) TopMenuGameplay::INSTANCE->show();
+    });
+    host_.timers->setTimeout(600, [] {
+        if (Space::INSTANCE) Space::INSTANCE->ignite();
+    });
+}
+
+}  // namespace lumora

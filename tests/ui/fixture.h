@@ -1,0 +1,48 @@
+#pragma once
+// A headless game for the flow tests: a stage without renderer, the space,
+// the progress store on memory storage, English texts, and the level files
+// as shipped. Millisecond timers and the frame clock advance by hand.
+#include <memory>
+
+#include "base/clock.h"
+#include "base/random.h"
+#include "base/storage.h"
+#include "display/stage.h"
+#include "managers/cookies.h"
+#include "ui/level_man.h"
+#include "ui/ui_timers.h"
+#include "view/game_parts.h"
+
+namespace lumora::test {
+
+void loadEnglish();
+
+// A receiver whose state the test sets.
+class FakeReceiver : public Receiver {
+public:
+    FakeReceiver() : Receiver(100, 100, 20, Space::RED) {}
+    bool lit = false;
+    bool breaks = false;
+    void update() override {
+        ready = lit;
+        broken = breaks;
+    }
+};
+
+struct HeadlessGame {
+    HeadlessGame();
+    ~HeadlessGame();
+    // One frame of 1000/60 ms: stage time (touches, tweens), the space, timers.
+    void frame(int n = 1);
+    void advanceMs(double ms);
+
+    ManualClock timers;
+    Xoshiro256 rng{7};
+    MemoryStorage storage;
+    std::unique_ptr<Stage> stage;
+    std::unique_ptr<Space> space;
+    std::unique_ptr<Cookies> cookies;
+    std::unique_ptr<LevelMan> levels;
+};
+
+}  // namespace lumora::test

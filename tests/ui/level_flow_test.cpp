@@ -1,0 +1,163 @@
+// The level catalogue and flow: pack ids, loading (tutorial, scramble),
+// moving on across packs with the banner, the end of the game, awards.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "fixture.h"
+#include "ui/screens.h"
+
+namespace lumora::test {
+namespace {
+
+class LevelFlow : public ::testing::Test {
+protected:
+    HeadlessGame g;
+    Tutorial tutorial;
+    LevelSelectMenu select;
+    Credits credits;
+    TitleMenu title;
+};
+
+TEST_F(LevelFlow, CatalogueHoldsElevenPacksOf160Levels) {
+    EXPECT_EQ(g.levels->totalLevels, 160);
+    ASSERT_EQ(g.levels->levelpacks.size(), 11u);
+    EXPECT_EQ(g.levels->levelpacks[1].front(), "level18");
+    EXPECT_EQ(g.levels->levelpacks[10].back(), "level159");
+    g.levels->init();  // a second call changes nothing
+    EXPECT_EQ(g.levels->levelpacks.size(), 11u);
+}
+
+TEST_F(LevelFlow, InnerIdIsRelativeToTheSelectedPack) {
+    EXPECT_EQ(g.levels->globalLevelID2LevelPackInnerID(20), 20);
+    g.levels->setLevelPackID(1);
+    EXPECT_EQ(g.levels->globalLevelID2LevelPackInnerID(20), 2);
+    EXPECT_EQ(select.shownCount, 20);
+    EXPECT_EQ(select.shownFirst, 18);
+    EXPECT_EQ(select.shownName, "LEVELPACK_1");
+}
+
+TEST_F(LevelFlow, BadPackAndMissingLevelAreErrors) {
+    for (int p : {-1, 11}) {
+        try {
+            g.levels->setLevelPackID(p);
+            FAIL();
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), "Level pack selection error:" + std::to_string(p));
+        }
+    }
+    EXPECT_EQ(g.levels->levelPackID(), 0);
+    try {
+        g.levels->loadLevel(160);
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "CAN'T FIND LEVEL WITH ID 160");
+    }
+    EXPECT_TRUE(g.space->optics.empty());  // reset before the error
+}
+
+TEST_F(LevelFlow, UnscrambledTutorialLevelsLoadAsStored) {
+    for (int id : {1, 3, 10, 12, 15}) {
+        g.levels->loadLevel(id);
+        for (AbstractOpt* p : g.space->optics) {
+            EXPECT_EQ(p->x, p->originalPosition.x) << "level " << id;
+            EXPECT_EQ(p->radius, p->originalDiameter) << "level " << id;
+        }
+    }
+    // Level 0 is scrambled: some locked part moved or changed.
+    g.levels->loadLevel(0);
+    bool changed = false;
+    for (AbstractOpt* p : g.space->optics)
+        if (p->positionLocked || p->rotationLocked || p->diameterLocked || p->parameterLocked) changed = true;
+    EXPECT_TRUE(changed);
+}
+
+TEST_F(LevelFlow, TutorialShownForPackZeroUnlessSkipped) {
+    g.levels->loadLevel(2);
+    EXPECT_EQ(tutorial.shownLevel, 2);
+    tutorial.hide();
+    g.cookies->skipTutorial = true;
+    g.levels->loadLevel(4);
+    EXPECT_EQ(tutorial.shownLevel, -1);
+}
+
+TEST_F(LevelFlow, PassingLevel17OpensPackOneWithBanner) {
+    g.levels->loadLevel(17);
+    EXPECT_EQ(tutorial.shownLevel, 17);
+    g.levels->loadNextLevel();
+    EXPECT_EQ(g.levels->currentLevelIDAbs, 18);
+    EXPECT_EQ(g.levels->levelPackID(), 1);
+    EXPECT_EQ(g.levels->currentLevelID, 0);
+    EXPECT_EQ(tutorial.shownLevel, -1);  // hidden for other packs
+    auto banner = g.levels->banner.lock();
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->text(), "LEVEL PACK: LASER LOVER");
+    EXPECT_FALSE(banner->touchable);
+    EXPECT_EQ(select.shownCount, -1);  // playing on does not open the level select screen
+    // It slides in, stays 2.5 s, slides out and is gone.
+    const double h = banner->height();
+    g.frame(40);
+    EXPECT_NEAR(banner->y, 1.5 * h, 1e-6);
+    g.frame(120);
+    g.frame(40);
+    EXPECT_EQ(banner->parent(), nullptr);
+}
+
+TEST_F(LevelFlow, WithinAPackNoBanner) {
+    g.levels->setLevelPackID(1);
+    g.levels->loadLevel(19);
+    g.levels->loadNextLevel();
+    EXPECT_EQ(g.levels->currentLevelIDAbs, 20);
+    EXPECT_EQ(g.levels->currentLevelID, 2);
+    EXPECT_FALSE(g.levels->banner.lock());
+}
+
+TEST_F(LevelFlow, AfterTheLastLevelTheCreditsCome) {
+    g.levels->setLevelPackID(10);
+    g.levels->currentLevelIDAbs = 159;
+    const int flushes = g.storage.flushes;
+    g.levels->loadNextLevel();
+    EXPECT_EQ(g.levels->currentLevelIDAbs, 160);
+    EXPECT_TRUE(g.space->optics.empty());
+    EXPECT_GT(g.storage.flushes, flushes);
+    EXPECT_EQ(credits.showCount, 0);
+    g.advanceMs(399);
+    EXPECT_EQ(credits.showCount, 0);
+    g.advanceMs(1);
+    EXPECT_EQ(credits.showCount, 1);
+}
+
+TEST_F(LevelFlow, AwardMilestones) {
+    auto passFirst = [&](int n) {
+        for (auto& pack : g.cookies->levelsPassed) std::fill(pack.begin(), pack.end(), false);
+        for (int pack = 0; pack < 11 && n > 0; ++pack)
+            for (std::size_t i = 0; i < g.cookies->levelsPassed[pack].size() && n > 0; ++i, --n)
+                g.cookies->levelsPassed[pack][i] = true;
+    };
+    using V = std::vector<int>;
+    passFirst(17);
+    EXPECT_EQ(g.levels->earnedAwards(), V{});
+    passFirst(18);
+    EXPECT_EQ(g.levels->earnedAwards(), V{1});
+    passFirst(49);
+    EXPECT_EQ(g.levels->earnedAwards(), V{1});
+    passFirst(50);
+    EXPECT_EQ(g.levels->earnedAwards(), (V{1, 2}));
+    passFirst(100);
+    EXPECT_EQ(g.levels->earnedAwards(), (V{1, 2, 3}));
+    passFirst(160);
+    EXPECT_EQ(g.levels->earnedAwards(), (V{1, 2, 3, 4}));
+    // 50 passed outside pack 0: award 2 but not 1.
+    passFirst(0);
+    for (int pack = 1, n = 50; pack < 11 && n > 0; ++pack)
+        for (std::size_t i = 0; i < g.cookies->levelsPassed[pack].size() && n > 0; ++i, --n)
+            g.cookies->levelsPassed[pack][i] = true;
+    g.cookies->photonsEmitted = 1000000;
+    EXPECT_EQ(g.levels->earnedAwards(), (V{2, 5}));
+    // A missing pack list counts nothing.
+    g.cookies->levelsPassed.resize(3);
+    EXPECT_EQ(g.levels->levelsClearedInPack(5), 0);
+}
+
+}  // namespace
+}  // namespace lumora::test
