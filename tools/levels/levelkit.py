@@ -195,8 +195,8 @@ class Level:
         r = math.hypot(q[0] - p[0], q[1] - p[1]) / 2
         return self.add(Part("SegmentBlackBody", c[0], c[1], r, direction(p, q), oneway=oneway))
 
-    def hole(self, p, r=30.0):
-        return self.add(Part("RoundBlackBody", p[0], p[1], r))
+    def hole(self, p, r=32.0):
+        return self.add(Part("RoundBlackBody", p[0], p[1], max(r, 32.0)))
 
     def magnet(self, p, r=120.0, force=0.5):
         return self.add(Part("Magnet", p[0], p[1], r, force=force))
@@ -211,7 +211,7 @@ class Level:
     def receiver_on(self, emitter, color, length, **kw):
         """A receiver on the traced path of `emitter`'s central probe of `color`,
         `length` units of path after the probe took that colour."""
-        pt = trace_point(self, emitter, color, length)
+        pt = trace_point(self, emitter, color, length) if length is not None else trace_end(self, emitter, color)
         return self.receiver(pt, color=color, **kw)
 
     def json(self, values=None):
@@ -702,3 +702,28 @@ def make_fair(level, rounds=8, rmax=70.0, mmax=90.0):
             if p.kind in ("Mirror", "LensMirror") and "size" not in p.locks and "pos" not in p.locks:
                 p.r = min(mmax, p.r + 4)
     return unfair(level)
+
+
+def trace_end(level, emitter, color, inset=70.0, back=0.0):
+    """The last point of the central probe's `color` path that lies `inset`
+    units inside the frame, moved `back` units back along the path."""
+    ps, _ = trace(level, [emitter])
+    n0 = len(probes_of(emitter))
+    cands = [ps[n0 // 2]] + ps[n0:]
+    for p in cands:
+        pts = [(x, y) for (x, y, c) in p.path if c == color]
+        inside = [q for q in pts if inset <= q[0] <= W - inset and inset <= q[1] <= H - inset]
+        if not inside:
+            continue
+        last = inside[-1]
+        i = pts.index(last)
+        run = 0.0
+        while i > 0 and run < back:
+            run += math.hypot(pts[i][0] - pts[i - 1][0], pts[i][1] - pts[i - 1][1])
+            i -= 1
+        return (round(pts[i][0], 1), round(pts[i][1], 1))
+    raise RuntimeError("level %d: no %s path" % (level.idx, CNAME.get(color)))
+
+
+def receiver_end(level, emitter, color, inset=70.0, back=0.0, **kw):
+    return level.receiver(trace_end(level, emitter, color, inset, back), color=color, **kw)
