@@ -50,11 +50,15 @@ void DisplayObject::removeFromParent(bool dispose) {
 
 Matrix DisplayObject::transformationMatrix() const {
     Matrix m;
-    const double cosY = std::cos(skewY), sinY = std::sin(skewY);
-    const double cosX = std::cos(skewX), sinX = std::sin(skewX);
-    // scale, then skew (skewY tilts the x axis, skewX the y axis)
-    const double a1 = scaleX * cosY, b1 = scaleX * sinY;
-    const double c1 = -scaleY * sinX, d1 = scaleY * cosX;
+    // scale, then skew (skewY tilts the x axis, skewX the y axis); most
+    // objects have no skew, and thousands of photons a frame skip the trigonometry
+    double a1 = scaleX, b1 = 0, c1 = 0, d1 = scaleY;
+    if (skewX != 0 || skewY != 0) {
+        a1 = scaleX * std::cos(skewY);
+        b1 = scaleX * std::sin(skewY);
+        c1 = -scaleY * std::sin(skewX);
+        d1 = scaleY * std::cos(skewX);
+    }
     if (rotation == 0) {
         m.a = a1; m.b = b1; m.c = c1; m.d = d1;
     } else {
