@@ -128,8 +128,9 @@ for k in range(4):
     n = k + 1
     s = ""
     for i in range(n):
-        x = 100 + (i - (n - 1) / 2) * 26 - 10
-        s += (f'  <path d="M{x:.1f} 70 L{x + 30:.1f} 100 L{x:.1f} 130 Z" fill="{ICE}" fill-opacity="0.5" '
+        x = 100 + (i - (n - 1) / 2) * 26 - (19 if n == 1 else 12)
+        w, top, bot = (40, 58, 142) if n == 1 else (34, 66, 134)
+        s += (f'  <path d="M{x:.1f} {top} L{x + w:.1f} 100 L{x:.1f} {bot} Z" fill="{ICE}" fill-opacity="0.5" '
               f'stroke="{CORE}" stroke-width="5" stroke-linejoin="round" filter="url(#g)"/>\n')
     write(f"speed{k}", 200, 200, s, G)
 
