@@ -167,19 +167,23 @@ void UIButton::setHitThisVisible(bool on) {
 
 DisplayObject* UIButton::hitTest(Point local) {
     if (!visible || !touchable) return nullptr;
-    // The background's rectangle, widened while hover or pulse have the
-    // button drawn smaller than at rest.
-    Rectangle r = bg ? bg->getBounds(this) : (icon ? icon->getBounds(this) : Rectangle{});
-    if (r.isEmpty()) return nullptr;
-    const double shrink = scaleFactor1 * scaleFactor3;
-    if (shrink > 0 && shrink < 1) {
-        const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
-        r.width /= shrink;
-        r.height /= shrink;
-        r.x = cx - r.width / 2;
-        r.y = cy - r.height / 2;
+    // A square of at least roundButtonHeight screen pixels, whatever the
+    // button's current scale (pulse, hover, appear) and even where the art is
+    // smaller or missing: a finger must always find it.
+    const double g = std::sqrt(std::abs(getTransformationMatrix(nullptr).determinant()));
+    if (g <= 0) return nullptr;
+    double halfW = UiSizes::roundButtonHeight / (2 * g), halfH = halfW;
+    double cx = 0, cy = 0;
+    if (bg) {
+        const Rectangle r = bg->getBounds(this);
+        const double shrink = scaleFactor1 * scaleFactor3;
+        const double grow = shrink > 0 && shrink < 1 ? 1 / shrink : 1;
+        cx = r.x + r.width / 2;
+        cy = r.y + r.height / 2;
+        halfW = std::max(halfW, r.width / 2 * grow);
+        halfH = std::max(halfH, r.height / 2 * grow);
     }
-    return r.contains(local.x, local.y) ? this : nullptr;
+    return std::abs(local.x - cx) <= halfW && std::abs(local.y - cy) <= halfH ? this : nullptr;
 }
 
 }  // namespace lumora
