@@ -61,7 +61,8 @@ public:
     static std::string derivedLevelName(std::int64_t level);
 
     static bool optedOut(const Storage* playerSettings);
-    // Stores the player's choice and applies it at once (off drops the sinks).
+    // Stores the player's choice. Off applies at once (the sinks are dropped);
+    // on takes effect with the next init(), that is the next start.
     static void setOptOut(Storage& playerSettings, bool off);
     static bool enabled() { return enabled_; }
 
