@@ -20,6 +20,7 @@ void Cluster::compact() {
     if (holes == 0) return;
     std::size_t out = 0;
     for (std::size_t i = 0, n = photons.size(); i < n; ++i) {
+        if (i + 8 < n && photons[i + 8]) prefetchPhotonTail(photons[i + 8]);
         Photon* p = photons[i];
         if (!p) continue;
         p->clusterSlot = static_cast<std::uint32_t>(out);

@@ -5,6 +5,7 @@
 
 #include "game/math.h"
 #include "game/space.h"
+#include "photon_step.h"
 
 namespace lumora {
 
@@ -69,23 +70,7 @@ void Photon::init(double x_, double y_, double a_, double s_, std::uint32_t c_) 
 
 void Photon::update() {
     Space& sp = *Space::INSTANCE;
-    oldx = x;
-    oldy = y;
-    x += vx;
-    y += vy;
-    if (x < 0 || y < 0 || x > sp.w || y > sp.h) {
-        destroy();
-        return;
-    }
-    cx = math::toInt32(x) >> sp.clusterBitSize;
-    cy = math::toInt32(y) >> sp.clusterBitSize;
-    if (cx != oldcx || cy != oldcy) {
-        if (cluster) cluster->removePhoton(this);
-        cluster = &sp.clusters[cx][cy];
-        cluster->addPhoton(this);
-    }
-    oldcx = cx;
-    oldcy = cy;
+    stepPhoton(*this, sp, sp.w, sp.h, sp.clusterBitSize);
 }
 
 void Photon::destroy() { Space::INSTANCE->removePhoton(*this); }

@@ -11,6 +11,7 @@
 #include "game/optics/abstract_segm_opt.h"
 #include "game/optics/emitter.h"
 #include "game/optics/receiver.h"
+#include "photon_step.h"
 
 namespace lumora {
 
@@ -53,6 +54,10 @@ void Space::init(std::uint32_t w_, std::uint32_t h_) {
         if (!p->listed) releasePhoton(p);
     photons.clear();
     photonsToDestroy.clear();
+    // Room for a busy level up front, so frames do not grow the lists.
+    photons.reserve(16384);
+    photonsToDestroy.reserve(2048);
+    removedSlots_.reserve(2048);
 
     clustersize = 64;
     clusterBitSize = 6;
@@ -66,7 +71,10 @@ void Space::init(std::uint32_t w_, std::uint32_t h_) {
     for (std::uint32_t i = 0; i < wc; ++i) {
         std::vector<Cluster> column;
         column.reserve(hc);
-        for (std::uint32_t j = 0; j < hc; ++j) column.emplace_back(int(i), int(j));
+        for (std::uint32_t j = 0; j < hc; ++j) {
+            column.emplace_back(int(i), int(j));
+            column.back().photons.reserve(128);
+        }
         clusters.push_back(std::move(column));
     }
     // Parts added before a resize point into the old grid too.
@@ -103,14 +111,18 @@ std::unique_ptr<AbstractOpt> Space::removeOpticPart(AbstractOpt* part) {
 }
 
 Photon* Space::allocPhoton() {
-    if (free_.empty()) {
+    if (freeCount_ == 0) {
+        // Every photon is in use, so the ring is empty: grow it by a chunk.
         chunks_.push_back(std::make_unique<Photon[]>(PHOTON_CHUNK));
         Photon* base = chunks_.back().get();
-        free_.reserve(free_.size() + PHOTON_CHUNK);
-        for (std::size_t i = PHOTON_CHUNK; i-- > 0;) free_.push_back(base + i);
+        freeRing_.assign(chunks_.size() * PHOTON_CHUNK, nullptr);
+        for (std::size_t i = 0; i < PHOTON_CHUNK; ++i) freeRing_[i] = base + i;
+        freeHead_ = 0;
+        freeCount_ = PHOTON_CHUNK;
     }
-    Photon* p = free_.back();
-    free_.pop_back();
+    Photon* p = freeRing_[freeHead_];
+    freeHead_ = (freeHead_ + 1) % freeRing_.size();
+    --freeCount_;
     return p;
 }
 
@@ -119,7 +131,8 @@ void Space::releasePhoton(Photon* p) {
     p->listed = false;
     p->cluster = nullptr;
     p->sprite = nullptr;
-    free_.push_back(p);
+    freeRing_[(freeHead_ + freeCount_) % freeRing_.size()] = p;
+    ++freeCount_;
 }
 
 Photon& Space::createPhoton(double x, double y, double a, double s, std::uint32_t c) {
@@ -130,7 +143,7 @@ Photon& Space::createPhoton(double x, double y, double a, double s, std::uint32_
 
 void Space::addPhoton(Photon& p) {
     photonLayer_->addPhotonSprite(p);
-    p.listIndex = static_cast<std::uint32_t>(photons.size());
+    p.listSeq = ++nextSeq_;
     p.listed = true;
     photons.push_back(&p);
 }
@@ -142,42 +155,42 @@ void Space::removePhoton(Photon& p) {
 }
 
 void Space::clearRemovePhotonsList() {
-    std::size_t firstHole = photons.size();
+    // `photons` is sorted by listing order, so a photon's place is found by
+    // bisection; the other photons are never touched, only the pointers move.
+    removedSlots_.clear();
     while (!photonsToDestroy.empty()) {
         Photon* p = photonsToDestroy.back();
         photonsToDestroy.pop_back();
         if (p->cluster) p->cluster->removePhoton(p);
         photonLayer_->removePhotonSprite(*p);
         if (p->listed) {
-            const std::size_t i = p->listIndex;
-            if (i < photons.size() && photons[i] == p) {
-                photons[i] = nullptr;
-                firstHole = std::min(firstHole, i);
-            }
+            const std::uint64_t seq = p->listSeq;
+            auto it = std::lower_bound(photons.begin(), photons.end(), seq,
+                                       [](const Photon* q, std::uint64_t s) { return q->listSeq < s; });
+            if (it != photons.end() && *it == p) removedSlots_.push_back(std::size_t(it - photons.begin()));
         }
-        releasePhoton(p);
+        releasePhoton(p);  // keeps listSeq, which later bisections may still read
     }
-    // Close the gaps in one pass, keeping the order of creation.
-    if (firstHole < photons.size()) {
-        std::size_t out = firstHole;
-        for (std::size_t i = firstHole, n = photons.size(); i < n; ++i) {
-            Photon* p = photons[i];
-            if (!p) continue;
-            p->listIndex = static_cast<std::uint32_t>(out);
-            photons[out++] = p;
+    if (!removedSlots_.empty()) {
+        std::size_t firstHole = photons.size();
+        for (std::size_t i : removedSlots_) {
+            photons[i] = nullptr;
+            firstHole = std::min(firstHole, i);
         }
+        std::size_t out = firstHole;
+        for (std::size_t i = firstHole, n = photons.size(); i < n; ++i)
+            if (Photon* p = photons[i]) photons[out++] = p;
         photons.resize(out);
     }
     for (auto& column : clusters)
-        for (Cluster& c : column) c.compact();
+        for (Cluster& c : column) c.tidy();
 }
 
 void Space::update() {
     clearRemovePhotonsList();
     for (std::size_t i = 0, n = optics.size(); i < n; ++i) optics[i]->update();
     clearRemovePhotonsList();
-    const std::size_t count = photons.size();
-    for (std::size_t i = 0; i < count; ++i) photons[i]->update();
+    movePhotons();
     photonLayer_->update();
     std::size_t ready = 0;
     for (Receiver* r : receivers) {
@@ -192,6 +205,16 @@ void Space::update() {
     else
         dispatch(SpaceEvent::RECEIVERS_NOT_READY);
     clearRemovePhotonsList();
+}
+
+void Space::movePhotons() {
+    const std::size_t count = photons.size();
+    const double fw = w, fh = h;
+    const int shift = clusterBitSize;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 8 < count) prefetchPhoton(photons[i + 8]);
+        stepPhoton(*photons[i], *this, fw, fh, shift);
+    }
 }
 
 void Space::reset() {

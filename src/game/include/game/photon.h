@@ -7,14 +7,15 @@ namespace lumora {
 
 struct Cluster;
 
-struct Photon {
+// The fields of a plain step share the first cache line.
+struct alignas(64) Photon {
     double x = 0, y = 0;        // position
     double oldx = 0, oldy = 0;  // position at the start of the last step
     double vx = 0, vy = 0;      // velocity, units per frame
+    int cx = 0, cy = 0, oldcx = 0, oldcy = 0;  // current and previous cluster
     double a = 0;               // direction in [-pi, pi]; write through setA
     double s = 0;               // speed; write through setS
     std::uint32_t c = 0;        // colour
-    int cx = 0, cy = 0, oldcx = 0, oldcy = 0;
     Cluster* cluster = nullptr;  // none for a photon destroyed at birth
     void* sprite = nullptr;      // the photon layer's drawing, if it wants one
 
@@ -33,12 +34,30 @@ struct Photon {
 
     // Bookkeeping of the space; not for other code.
     std::uint32_t clusterSlot = 0;  // index in cluster->photons
-    std::uint32_t listIndex = 0;    // index in Space::photons
+    std::uint64_t listSeq = 0;      // order of listing; Space::photons is sorted by it
     bool queued = false;            // listed in Space::photonsToDestroy
     bool listed = false;            // appended to Space::photons
     // Construction: place, colour, speed and direction, one step behind,
     // into its cluster or destroyed at birth.
     void init(double x, double y, double a, double s, std::uint32_t c);
 };
+
+// Asks for a photon's memory ahead of use; the photon loops are bound by
+// memory, not arithmetic. A hint only: it changes no result.
+inline void prefetchPhoton(const Photon* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+// The same for the bookkeeping half of the photon, about to be written.
+inline void prefetchPhotonTail(const Photon* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(reinterpret_cast<const char*>(p) + 64, 1);
+#else
+    (void)p;
+#endif
+}
 
 }  // namespace lumora

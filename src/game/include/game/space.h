@@ -79,6 +79,9 @@ public:
     void removePhoton(Photon& p);
 
     void update();
+    // The photon step of update(): every listed photon moves once (the count
+    // is taken first). Public for the benchmark's floor.
+    void movePhotons();
     void reset();
     void extinguish();
     void ignite();
@@ -131,9 +134,14 @@ private:
     int dispatching_ = 0;
 
     // Photons live in fixed chunks so their addresses stay put; freed ones
-    // are reused, so a steady stream of light allocates nothing.
+    // are reused, so a steady stream of light allocates nothing. The free
+    // list is a ring handed out oldest first: photons die roughly in the
+    // order they were born, so memory order stays close to list order.
     std::vector<std::unique_ptr<Photon[]>> chunks_;
-    std::vector<Photon*> free_;
+    std::vector<Photon*> freeRing_;  // capacity = all photons ever made
+    std::uint64_t nextSeq_ = 0;
+    std::vector<std::size_t> removedSlots_;  // scratch of the removal step
+    std::size_t freeHead_ = 0, freeCount_ = 0;
 };
 
 }  // namespace lumora

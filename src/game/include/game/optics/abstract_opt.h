@@ -87,14 +87,21 @@ protected:
     template <class F>
     void forEachPhoton(F&& fn) {
         Space& sp = *Space::INSTANCE;
+        constexpr std::size_t AHEAD = 6;
         if (!sp.useClusterGrid) {
             const std::size_t n = sp.photons.size();
-            for (std::size_t i = 0; i < n; ++i) fn(*sp.photons[i]);
+            for (std::size_t i = 0; i < n; ++i) {
+                if (i + AHEAD < sp.photons.size()) prefetchPhoton(sp.photons[i + AHEAD]);
+                fn(*sp.photons[i]);
+            }
             return;
         }
         for (Cluster* cl : clusters) {
             const std::size_t n = cl->photons.size();
-            for (std::size_t i = 0; i < n; ++i) fn(*cl->photons[i]);
+            for (std::size_t i = 0; i < n; ++i) {
+                if (i + AHEAD < cl->photons.size()) prefetchPhoton(cl->photons[i + AHEAD]);
+                if (Photon* p = cl->photons[i]) fn(*p);
+            }
         }
     }
 
