@@ -1,0 +1,32 @@
+#pragma once
+// The command line of the game:
+//   lumora [--level N | --level-file FILE] [--solved] [--size WxH] [--seed S]
+//          [--screenshot FILE [--frames K]] [--display-demo ...]
+// With no arguments the game opens level 0, scrambled, in a window.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumora {
+
+struct LaunchOptions {
+    int level = 0;          // absolute level id
+    std::string levelFile;  // a level file to play instead (level design)
+    bool solved = false;    // keep the level's solved arrangement
+    int width = 1024, height = 768;  // window (stage) size
+    bool sizeGiven = false;
+    std::optional<std::uint64_t> seed;  // random source; unset: from the system
+    std::string screenshot;  // headless: render `frames` frames, save the last as PNG, exit
+    int frames = 150;
+    bool displayDemo = false;  // hand the whole command line to the display demo
+    bool help = false;
+};
+
+// Parses argv. Returns nullopt and sets *error for an unknown option or a bad
+// value (the message names it).
+std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args, std::string* error);
+
+std::string launchUsage();
+
+}  // namespace lumora

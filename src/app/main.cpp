@@ -1,0 +1,35 @@
+// lumora: parse the command line, then hand over to the entry object.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "launch_options.h"
+#include "main_app.h"
+
+#ifdef LUMORA_HAVE_DISPLAY_DEMO
+#include "demo/display_demo.h"
+#endif
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = lumora::parseLaunchOptions(args, &error);
+    if (!options) {
+        std::fprintf(stderr, "lumora: %s\n%s", error.c_str(), lumora::launchUsage().c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s", lumora::launchUsage().c_str());
+        return 0;
+    }
+    if (options->displayDemo) {
+#ifdef LUMORA_HAVE_DISPLAY_DEMO
+        return lumora::runDisplayDemo(argc - 1, argv + 1);
+#else
+        std::fprintf(stderr, "lumora: this build has no display demo\n");
+        return 2;
+#endif
+    }
+    lumora::Main game(*options);
+    return game.run();
+}

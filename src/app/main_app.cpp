@@ -1,0 +1,135 @@
+#include "main_app.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "base/random.h"
+#include "base/trace.h"
+#include "display/stage.h"
+#include "platform/app.h"
+#include "platform/data_dir.h"
+#include "platform/device.h"
+#include "play_root.h"
+#include "view/game_parts.h"
+#include "view/render_root.h"
+#include "view/ui_sizes.h"
+
+namespace lumora {
+
+void Main::_trace(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+Main::Main(LaunchOptions options) : options_(std::move(options)) {
+    INSTANCE = this;
+    if (!traceSink()) setTraceSink(&Main::_trace);
+}
+
+Main::~Main() {
+    // The tree first (its images hold GL textures), then the space, the
+    // window last.
+    if (root_) root_->removeFromParent(true);
+    playRoot_.reset();
+    root_.reset();
+    stage_.reset();
+    space_.reset();
+    app_.reset();
+    if (INSTANCE == this) INSTANCE = nullptr;
+}
+
+void Main::startPlatform() {
+    AppOptions o;
+    o.width = options_.width;
+    o.height = options_.height;
+    o.resizable = options_.screenshot.empty();
+    if (!options_.screenshot.empty()) {
+        // Headless unless the caller chose a driver.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        o.virtualTime = true;
+    }
+    app_ = std::make_unique<App>(o);
+    const int w = app_->stageWidth(), h = app_->stageHeight();
+    app_->setFrameRate(screenFrameRate(w, h));
+    // The screenshots of a size must look the same on every machine.
+    const double dpi = options_.screenshot.empty() ? queryDevice().dpi : 96;
+    UiSizes::compute(w, h, dpi);
+    stage_ = std::make_unique<Stage>(w, h, &app_->renderer());
+    app_->onResize = [this](int ow, int oh) { app_->renderer().setOutputSize(ow, oh); };
+    if (options_.screenshot.empty()) app_->hidePointer(false);
+}
+
+void Main::startRenderRoot() {
+    random_ = std::make_unique<Xoshiro256>(options_.seed ? *options_.seed : Xoshiro256::systemSeed());
+    space_ = std::make_unique<Space>(app_->timers(), *random_);
+    root_ = std::make_shared<RenderRoot>();
+    stage_->addChild(root_);
+    playRoot_ = std::make_shared<PlayRoot>(*space_);
+    root_->onAdded(stage_->stageWidth, stage_->stageHeight, dataDir(), *space_, playRoot_);
+}
+
+bool Main::loadLevel(int id, bool solved) {
+    const std::string path = dataPath("levels/level" + std::to_string(id) + ".json");
+    if (!std::ifstream(path)) {
+        trace("CAN'T FIND LEVEL WITH ID " + std::to_string(id));
+        return false;
+    }
+    return loadLevelFile(path, solved);
+}
+
+bool Main::loadLevelFile(const std::string& path, bool solved) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        trace("level file not found: " + path);
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        LevelLoader::loadFromString(text.str());
+    } catch (const std::exception& e) {
+        trace("level " + path + " not loaded: " + e.what());
+        return false;
+    }
+    if (!solved) space_->applyRandomValues();
+    playRoot_->focus();
+    return true;
+}
+
+int Main::runFrames() {
+    auto frame = [this](double dtMs) { stage_->frame(dtMs); };
+    if (options_.screenshot.empty()) {
+        app_->run(frame);
+        return 0;
+    }
+    const std::uint64_t k = std::uint64_t(options_.frames);
+    while (app_->frames() < k) {
+        if (app_->frames() + 1 == k) app_->requestScreenshot(options_.screenshot);
+        if (!app_->step(frame)) break;
+    }
+    const bool written = app_->frames() >= k;
+    std::printf("%s: %llu frames, %zu photons, receivers %s, %d draw calls in the last frame\n",
+                options_.screenshot.c_str(), (unsigned long long)app_->frames(), space_->photons.size(),
+                playRoot_->allReady ? "all ready" : "not all ready", app_->renderer().lastFrameDrawCalls());
+    for (std::size_t i = 0; i < space_->receivers.size(); ++i) {
+        const Receiver& r = *space_->receivers[i];
+        std::printf("  receiver %zu: value %.2f%s%s\n", i, r.value, r.ready ? " ready" : "", r.broken ? " broken" : "");
+    }
+    return written ? 0 : 1;
+}
+
+int Main::run() {
+    try {
+        startPlatform();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lumora: %s\n", e.what());
+        return 1;
+    }
+    startRenderRoot();
+    const bool loaded = options_.levelFile.empty() ? loadLevel(options_.level, options_.solved)
+                                                   : loadLevelFile(options_.levelFile, options_.solved);
+    if (!loaded && !options_.screenshot.empty()) return 1;
+    return runFrames();
+}
+
+}  // namespace lumora

@@ -1,0 +1,67 @@
+#pragma once
+// The entry object: brings up the window stage, the render root with its
+// atlases and fonts, the simulation space sized from the screen and the screen
+// root, then runs the frames. Nothing is torn down before the run ends.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "launch_options.h"
+
+namespace lumora {
+
+class App;
+class DisplayObject;
+class PlayRoot;
+class RenderRoot;
+class Space;
+class Stage;
+class Xoshiro256;
+
+class Main {
+public:
+    static inline Main* INSTANCE = nullptr;
+    // The trace log: the platform's debug output.
+    static void _trace(const std::string& line);
+
+    explicit Main(LaunchOptions options);
+    ~Main();
+    Main(const Main&) = delete;
+    Main& operator=(const Main&) = delete;
+
+    // Start-up, the level of the options, the frames until the window closes
+    // (or, with a screenshot, until it is written). Returns the exit code.
+    int run();
+
+    // The steps of run(), for callers that arrange their own.
+    // The window (headless for a screenshot), stage, frame rate, button sizes.
+    void startPlatform();
+    // The space, the render root on the stage, the screen root under it.
+    void startRenderRoot();
+    // Loads the level file of that id into the space, scrambled unless
+    // `solved`, and focuses the play field. False (traced) when it fails.
+    bool loadLevel(int id, bool solved);
+    bool loadLevelFile(const std::string& path, bool solved);
+    // Frames until quit; with a screenshot, the options' frame count.
+    int runFrames();
+
+    const LaunchOptions& options() const { return options_; }
+    App& app() { return *app_; }
+    Stage& stage() { return *stage_; }
+    Space& space() { return *space_; }
+    RenderRoot& renderRoot() { return *root_; }
+    PlayRoot* playRoot() { return playRoot_.get(); }
+
+private:
+    LaunchOptions options_;
+    // Destroyed bottom to top: the display tree (which holds textures) goes
+    // before the window and its GL context.
+    std::unique_ptr<App> app_;
+    std::unique_ptr<Xoshiro256> random_;
+    std::unique_ptr<Space> space_;
+    std::unique_ptr<Stage> stage_;
+    std::shared_ptr<RenderRoot> root_;
+    std::shared_ptr<PlayRoot> playRoot_;
+};
+
+}  // namespace lumora
