@@ -48,7 +48,10 @@ void SoundMan::playMusic() {
     if (!soundCardEnabled) return;
     if (currentMusicID < 0) chooseTrack();
     // A second call must not leave a track playing that nobody controls.
-    if (musicCh >= 0 && !musicStopped_) audio_.stop(musicCh);
+    if (musicCh >= 0 && !musicStopped_) {
+        musicStopped_ = true;
+        audio_.stop(musicCh);
+    }
     startMusic(musicPausedAt);
 }
 
@@ -105,8 +108,8 @@ void SoundMan::playSound(const std::string& name, double minInterval, bool overl
 void SoundMan::pause() {
     if (!soundCardEnabled || musicCh < 0 || musicStopped_) return;  // a second pause keeps the first position
     musicPausedAt = audio_.position(musicCh);
+    musicStopped_ = true;  // first, so an end reported by the stop is not taken for the track's end
     audio_.stop(musicCh);
-    musicStopped_ = true;
     timers_.clearTimer(retryTimer_);
     retryTimer_ = 0;
 }
@@ -115,8 +118,10 @@ void SoundMan::unPause() {
     if (!soundCardEnabled || musicCh < 0) return;
     timers_.clearTimer(retryTimer_);
     retryTimer_ = 0;
-    if (!musicStopped_) audio_.stop(musicCh);
-    musicStopped_ = true;
+    if (!musicStopped_) {
+        musicStopped_ = true;
+        audio_.stop(musicCh);
+    }
     const double length = audio_.length(musicName());
     if (length >= 0 && length < musicPausedAt) musicPausedAt = 0;
     ChannelId ch = audio_.play(musicName(), musicPausedAt, mvolume(), true);

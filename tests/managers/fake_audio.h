@@ -29,7 +29,11 @@ public:
         volumes[ch] = volume;
         return ch;
     }
-    void stop(ChannelId ch) override { stops.push_back(ch); playing.erase(ch); }
+    void stop(ChannelId ch) override {
+        stops.push_back(ch);
+        playing.erase(ch);
+        if (endOnStop && ended) ended(ch);  // a backend that reports halts as ends
+    }
     double position(ChannelId ch) const override {
         auto it = positions.find(ch);
         return it == positions.end() ? 0 : it->second;
@@ -50,6 +54,7 @@ public:
     }
 
     bool device = true;
+    bool endOnStop = false;
     int refuse = 0;        // the next n plays get no channel
     ChannelId reuse = -1;  // hand this channel to the next play
     ChannelId nextCh = 1;

@@ -119,6 +119,20 @@ TEST_F(SoundManTest, PauseAndResumeKeepThePosition) {
     EXPECT_EQ(audio.volumeSets.back(), std::make_pair(sound->musicCh, 1.0));
 }
 
+TEST_F(SoundManTest, AStopReportedAsAnEndIsNotTheEndOfTheTrack) {
+    startMusic();
+    audio.endOnStop = true;
+    const int track = sound->currentMusicID;
+    audio.positions[sound->musicCh] = 42000;
+    sound->pause();
+    EXPECT_EQ(sound->currentMusicID, track);
+    EXPECT_EQ(frames.pending(), 0u);  // no gap started
+    sound->unPause();
+    ASSERT_EQ(audio.playsOf("music_").size(), 1u);
+    EXPECT_EQ(audio.plays.back().name, "music_" + std::to_string(track));
+    EXPECT_DOUBLE_EQ(audio.plays.back().startMs, 42000);
+}
+
 TEST_F(SoundManTest, ResumingPastTheEndOfATrackStartsItAgain) {
     startMusic();
     audio.lengths[sound->musicName()] = 150000;
