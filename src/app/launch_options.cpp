@@ -23,6 +23,7 @@ bool size(const std::string& s, int& w, int& h) {
 
 std::string launchUsage() {
     return "usage: lumora [--level N | --level-file FILE] [--solved] [--size WxH] [--seed S] [--screenshot FILE [--frames K]]\n"
+           "              [--record FILE | --replay FILE [--verify]] [--screenshot-at FRAME:FILE ...]\n"
            "       lumora --display-demo [demo options]\n";
 }
 
@@ -64,6 +65,20 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             o.screenshot = v;
         } else if (a == "--frames") {
             if (!value(v) || !number(v, o.frames) || o.frames < 1) return fail("--frames needs a count of 1 or more");
+        } else if (a == "--record") {
+            if (!value(v) || v.empty()) return fail("--record needs a file name");
+            o.record = v;
+        } else if (a == "--replay") {
+            if (!value(v) || v.empty()) return fail("--replay needs a file name");
+            o.replay = v;
+        } else if (a == "--verify") {
+            o.verify = true;
+        } else if (a == "--screenshot-at") {
+            std::uint64_t f = 0;
+            const auto colon = value(v) ? v.find(':') : std::string::npos;
+            if (colon == std::string::npos || !number(v.substr(0, colon), f) || colon + 1 >= v.size())
+                return fail("--screenshot-at needs FRAME:FILE");
+            o.screenshotsAt.emplace_back(f, v.substr(colon + 1));
         } else {
             return fail("unknown option " + a);
         }

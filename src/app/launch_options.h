@@ -2,10 +2,12 @@
 // The command line of the game:
 //   lumora [--level N | --level-file FILE] [--solved] [--size WxH] [--seed S]
 //          [--screenshot FILE [--frames K]] [--display-demo ...]
+//          [--record FILE | --replay FILE [--verify]] [--screenshot-at FRAME:FILE ...]
 // With no arguments the game opens level 0, scrambled, in a window.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lumora {
@@ -19,6 +21,11 @@ struct LaunchOptions {
     std::optional<std::uint64_t> seed;  // random source; unset: from the system
     std::string screenshot;  // headless: render `frames` frames, save the last as PNG, exit
     int frames = 150;
+    // Replays: record this run, or play one back headless (--verify: exit
+    // non-zero at the first check that differs); pictures on the way.
+    std::string record, replay;
+    bool verify = false;
+    std::vector<std::pair<std::uint64_t, std::string>> screenshotsAt;
     bool displayDemo = false;  // hand the whole command line to the display demo
     bool help = false;
 };

@@ -13,6 +13,10 @@
 #include "platform/data_dir.h"
 #include "platform/device.h"
 #include "play_root.h"
+#include "replay.h"
+#include "ui/game_shell.h"
+#include "ui/level_man.h"
+#include "ui/ui.h"
 #include "view/game_parts.h"
 #include "view/render_root.h"
 #include "view/ui_sizes.h"
@@ -30,6 +34,7 @@ Main::~Main() {
     // The tree first (its images hold GL textures), then the space, the
     // window last.
     if (root_) root_->removeFromParent(true);
+    shell_.reset();
     playRoot_.reset();
     root_.reset();
     stage_.reset();
@@ -43,7 +48,11 @@ void Main::startPlatform() {
     o.width = options_.width;
     o.height = options_.height;
     o.resizable = options_.screenshot.empty();
-    if (!options_.screenshot.empty()) {
+    // The screen root resumes the frames itself, 100 ms after activation.
+    o.pauseWhenInactive = false;
+    // Recordings run on the same virtual clocks as their replays.
+    if (!options_.record.empty()) o.virtualTime = true;
+    if (!options_.screenshot.empty() || !options_.replay.empty()) {
         // Headless unless the caller chose a driver.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         o.virtualTime = true;
@@ -52,23 +61,36 @@ void Main::startPlatform() {
     const int w = app_->stageWidth(), h = app_->stageHeight();
     app_->setFrameRate(screenFrameRate(w, h));
     // The screenshots of a size must look the same on every machine.
-    const double dpi = options_.screenshot.empty() ? queryDevice().dpi : 96;
+    const bool headless = !options_.screenshot.empty() || !options_.replay.empty();
+    const double dpi = headless ? 96 : queryDevice().dpi;
     UiSizes::compute(w, h, dpi);
     stage_ = std::make_unique<Stage>(w, h, &app_->renderer());
     app_->onResize = [this](int ow, int oh) { app_->renderer().setOutputSize(ow, oh); };
-    if (options_.screenshot.empty()) app_->hidePointer(false);
+    if (!headless) app_->hidePointer(false);
 }
 
 void Main::startRenderRoot() {
-    random_ = std::make_unique<Xoshiro256>(options_.seed ? *options_.seed : Xoshiro256::systemSeed());
+    seed_ = options_.seed ? *options_.seed : Xoshiro256::systemSeed();
+    random_ = std::make_unique<Xoshiro256>(seed_);
     space_ = std::make_unique<Space>(app_->timers(), *random_);
     root_ = std::make_shared<RenderRoot>();
     stage_->addChild(root_);
-    playRoot_ = std::make_shared<PlayRoot>(*space_);
-    root_->onAdded(stage_->stageWidth, stage_->stageHeight, dataDir(), *space_, playRoot_);
+    const bool headless = !options_.screenshot.empty() || !options_.replay.empty();
+    GameShellOptions so;
+    so.dataDir = dataDir();
+    so.dpi = headless ? 96 : queryDevice().dpi;
+    if (!headless) so.languages = queryDevice().languages;
+    // Replays and screenshots leave the player's progress and speakers alone.
+    so.memoryStorage = headless || !options_.record.empty();
+    so.sound = !headless;
+    so.metrics = !headless && options_.record.empty();
+    shell_ = std::make_unique<GameShell>(*app_, *space_, *random_, so);
+    app_->onTouch = [this](const TouchPoint& p) { stage_->enqueueTouch(p); };
+    root_->onAdded(stage_->stageWidth, stage_->stageHeight, dataDir(), *space_, shell_->ui);
 }
 
 bool Main::loadLevel(int id, bool solved) {
+    if (shell_) return shell_->startLevel(id, solved);
     const std::string path = dataPath("levels/level" + std::to_string(id) + ".json");
     if (!std::ifstream(path)) {
         trace("CAN'T FIND LEVEL WITH ID " + std::to_string(id));
@@ -92,11 +114,23 @@ bool Main::loadLevelFile(const std::string& path, bool solved) {
         return false;
     }
     if (!solved) space_->applyRandomValues();
-    playRoot_->focus();
+    if (shell_ && shell_->ui) shell_->ui->focus();
+    else if (playRoot_) playRoot_->focus();
     return true;
 }
 
 int Main::runFrames() {
+    if (shell_ && (!options_.replay.empty() || !options_.record.empty())) {
+        ReplayTarget t{*app_, *stage_, *space_, *shell_};
+        if (!options_.replay.empty()) return playReplay(t, replay_, options_.verify, options_.screenshotsAt);
+        Replay header;
+        header.seed = seed_;
+        header.width = stage_->stageWidth;
+        header.height = stage_->stageHeight;
+        header.level = options_.level;
+        header.solved = options_.solved;
+        return recordReplay(t, header, options_.record, options_.screenshotsAt);
+    }
     auto frame = [this](double dtMs) { stage_->frame(dtMs); };
     if (options_.screenshot.empty()) {
         app_->run(frame);
@@ -110,7 +144,7 @@ int Main::runFrames() {
     const bool written = app_->frames() >= k;
     std::printf("%s: %llu frames, %zu photons, receivers %s, %d draw calls in the last frame\n",
                 options_.screenshot.c_str(), (unsigned long long)app_->frames(), space_->photons.size(),
-                playRoot_->allReady ? "all ready" : "not all ready", app_->renderer().lastFrameDrawCalls());
+                expectationHolds({"ready"}, nullptr) ? "all ready" : "not all ready", app_->renderer().lastFrameDrawCalls());
     for (std::size_t i = 0; i < space_->receivers.size(); ++i) {
         const Receiver& r = *space_->receivers[i];
         std::printf("  receiver %zu: value %.2f%s%s\n", i, r.value, r.ready ? " ready" : "", r.broken ? " broken" : "");
@@ -119,6 +153,25 @@ int Main::runFrames() {
 }
 
 int Main::run() {
+    if (!options_.replay.empty()) {
+        // The replay names the run it repeats: seed, screen size, level.
+        std::ifstream in(options_.replay, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string error;
+        auto r = in ? parseReplay(text.str(), &error) : std::nullopt;
+        if (!r) {
+            std::fprintf(stderr, "lumora: replay %s: %s\n", options_.replay.c_str(), in ? error.c_str() : "cannot read");
+            return 2;
+        }
+        replay_ = *r;
+        options_.seed = replay_.seed;
+        options_.width = replay_.width;
+        options_.height = replay_.height;
+        options_.level = replay_.level;
+        options_.solved = replay_.solved;
+        options_.levelFile.clear();
+    }
     try {
         startPlatform();
     } catch (const std::exception& e) {

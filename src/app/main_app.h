@@ -7,11 +7,13 @@
 #include <string>
 
 #include "launch_options.h"
+#include "replay.h"
 
 namespace lumora {
 
 class App;
 class DisplayObject;
+class GameShell;
 class PlayRoot;
 class RenderRoot;
 class Space;
@@ -51,6 +53,8 @@ public:
     Space& space() { return *space_; }
     RenderRoot& renderRoot() { return *root_; }
     PlayRoot* playRoot() { return playRoot_.get(); }
+    // The managers and the screen root of this run.
+    GameShell* shell() { return shell_.get(); }
 
 private:
     LaunchOptions options_;
@@ -62,6 +66,9 @@ private:
     std::unique_ptr<Stage> stage_;
     std::shared_ptr<RenderRoot> root_;
     std::shared_ptr<PlayRoot> playRoot_;
+    std::unique_ptr<GameShell> shell_;
+    std::uint64_t seed_ = 0;
+    Replay replay_;
 };
 
 }  // namespace lumora

@@ -19,4 +19,10 @@ void removeLanguageListener(std::uint64_t id) {
     if (Language::eventDispatcher && id) Language::eventDispatcher->removeEventListener(id);
 }
 
+void startLanguage(const std::string& stringsDir, const std::vector<std::string>& preferred) {
+    Language::init();
+    Language::loadTables(stringsDir);
+    Language::detect(preferred);
+}
+
 }  // namespace lumora

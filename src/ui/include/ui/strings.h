@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace lumora {
 
@@ -14,5 +15,8 @@ std::string textFont();
 bool chineseText();
 std::uint64_t onLanguageChange(std::function<void()> fn);
 void removeLanguageListener(std::uint64_t id);
+// Start-up: reads the seven tables from stringsDir and detects the language
+// from the device's preferred languages.
+void startLanguage(const std::string& stringsDir, const std::vector<std::string>& preferred);
 
 }  // namespace lumora

@@ -1,0 +1,389 @@
+#include "replay.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "display/stage.h"
+#include "managers/cookies.h"
+#include "platform/app.h"
+#include "ui/game_shell.h"
+#include "ui/level_man.h"
+#include "ui/top_menu_gameplay.h"
+#include "view/game_parts.h"
+
+namespace lumora {
+
+namespace {
+
+const char* phaseName(TouchPhase p) {
+    switch (p) {
+        case TouchPhase::Began: return "down";
+        case TouchPhase::Moved: return "move";
+        case TouchPhase::Ended: return "up";
+        case TouchPhase::Hover: return "hover";
+    }
+    return "hover";
+}
+
+std::optional<TouchPhase> phaseOf(const std::string& s) {
+    if (s == "down") return TouchPhase::Began;
+    if (s == "move") return TouchPhase::Moved;
+    if (s == "up") return TouchPhase::Ended;
+    if (s == "hover") return TouchPhase::Hover;
+    return std::nullopt;
+}
+
+std::string number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+
+struct Fnv {
+    std::uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    }
+    void num(double v) { bytes(&v, sizeof v); }
+    void u(std::uint64_t v) { bytes(&v, sizeof v); }
+};
+
+}  // namespace
+
+std::string formatEvent(const ReplayEvent& e) {
+    std::string s = std::to_string(e.frame) + " ";
+    switch (e.kind) {
+        case ReplayEvent::Kind::Touch:
+            s += std::string(phaseName(e.touch.phase)) + " " + number(e.touch.x) + " " + number(e.touch.y);
+            if (e.touch.id != 1 || e.touch.mouse) s += " " + std::to_string(e.touch.id);
+            if (e.touch.mouse) s += " mouse";
+            break;
+        case ReplayEvent::Kind::KeyDown: s += "keydown " + std::to_string(e.keyCode); break;
+        case ReplayEvent::Kind::KeyUp: s += "keyup " + std::to_string(e.keyCode); break;
+        case ReplayEvent::Kind::Check: {
+            char buf[24];
+            std::snprintf(buf, sizeof buf, "%016" PRIx64, e.check);
+            s += std::string("check ") + buf;
+            break;
+        }
+        case ReplayEvent::Kind::Expect:
+            s += "expect";
+            for (const auto& w : e.expect) s += " " + w;
+            break;
+        case ReplayEvent::Kind::End: s += "end"; break;
+    }
+    return s;
+}
+
+std::string formatReplay(const Replay& r) {
+    std::string s = "lumora-replay 1\n";
+    s += "seed " + std::to_string(r.seed) + "\n";
+    s += "size " + std::to_string(r.width) + "x" + std::to_string(r.height) + "\n";
+    s += "level " + std::to_string(r.level) + "\n";
+    s += std::string("solved ") + (r.solved ? "1" : "0") + "\n";
+    for (const auto& e : r.events) s += formatEvent(e) + "\n";
+    return s;
+}
+
+std::optional<Replay> parseReplay(const std::string& text, std::string* error) {
+    Replay r;
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    bool versionSeen = false;
+    auto fail = [&](const std::string& why) -> std::optional<Replay> {
+        if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
+        return std::nullopt;
+    };
+    std::uint64_t lastFrame = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string x; words >> x;) w.push_back(x);
+        if (w.empty()) continue;
+        if (!versionSeen) {
+            if (w.size() != 2 || w[0] != "lumora-replay" || w[1] != "1") return fail("not a lumora-replay 1 file");
+            versionSeen = true;
+            continue;
+        }
+        try {
+            std::size_t used = 0;
+            if (w[0] == "seed" && w.size() == 2) {
+                r.seed = std::stoull(w[1], &used);
+                if (used != w[1].size()) return fail("bad seed");
+                continue;
+            }
+            if (w[0] == "size" && w.size() == 2) {
+                const auto xpos = w[1].find('x');
+                if (xpos == std::string::npos) return fail("size needs WxH");
+                r.width = std::stoi(w[1].substr(0, xpos));
+                r.height = std::stoi(w[1].substr(xpos + 1));
+                if (r.width < 1 || r.height < 1 || r.width > 16384 || r.height > 16384) return fail("bad size");
+                continue;
+            }
+            if (w[0] == "level" && w.size() == 2) {
+                r.level = std::stoi(w[1]);
+                if (r.level < 0) return fail("bad level");
+                continue;
+            }
+            if (w[0] == "solved" && w.size() == 2) {
+                r.solved = w[1] == "1";
+                continue;
+            }
+            if (w[0].empty() || !std::isdigit(static_cast<unsigned char>(w[0][0]))) return fail("unknown line");
+            ReplayEvent e;
+            e.frame = std::stoull(w[0], &used);
+            if (used != w[0].size()) return fail("bad frame number");
+            if (e.frame < lastFrame) return fail("frames must not go backwards");
+            lastFrame = e.frame;
+            if (w.size() < 2) return fail("event without a kind");
+            const std::string& kind = w[1];
+            if (auto phase = phaseOf(kind)) {
+                if (w.size() < 4 || w.size() > 6) return fail("touch needs x y [id [mouse]]");
+                e.kind = ReplayEvent::Kind::Touch;
+                e.touch.phase = *phase;
+                const double x = std::stod(w[2]), y = std::stod(w[3]);
+                if (!std::isfinite(x) || !std::isfinite(y)) return fail("bad position");
+                e.touch.x = float(x);
+                e.touch.y = float(y);
+                e.touch.id = w.size() >= 5 ? std::stoi(w[4]) : 1;
+                e.touch.mouse = w.size() == 6 && w[5] == "mouse";
+                if (w.size() == 6 && !e.touch.mouse) return fail("unknown touch flag " + w[5]);
+            } else if ((kind == "keydown" || kind == "keyup") && w.size() == 3) {
+                e.kind = kind == "keydown" ? ReplayEvent::Kind::KeyDown : ReplayEvent::Kind::KeyUp;
+                e.keyCode = std::stoi(w[2]);
+            } else if (kind == "check" && w.size() == 3) {
+                e.kind = ReplayEvent::Kind::Check;
+                e.check = std::stoull(w[2], &used, 16);
+                if (used != w[2].size()) return fail("bad check value");
+            } else if (kind == "expect" && w.size() >= 3) {
+                e.kind = ReplayEvent::Kind::Expect;
+                e.expect.assign(w.begin() + 2, w.end());
+            } else if (kind == "end" && w.size() == 2) {
+                e.kind = ReplayEvent::Kind::End;
+            } else {
+                return fail("unknown event " + kind);
+            }
+            r.events.push_back(std::move(e));
+        } catch (const std::exception&) {
+            return fail("bad number");
+        }
+    }
+    if (!versionSeen) return fail("empty file");
+    return r;
+}
+
+std::uint64_t stateHash(const Space& space) {
+    Fnv f;
+    f.u(space.optics.size());
+    for (const AbstractOpt* p : space.optics) {
+        f.num(p->x);
+        f.num(p->y);
+        f.num(p->radius);
+        f.u(std::uint64_t(p->currentValueID));
+        if (const AbstractSegmOpt* s = p->asSegment()) f.num(s->angle);
+    }
+    f.u(space.photons.size());
+    for (const Photon* ph : space.photons) {
+        f.num(ph->x);
+        f.num(ph->y);
+        f.num(ph->a);
+        f.num(ph->s);
+        f.u(ph->c);
+    }
+    for (const Receiver* r : space.receivers) {
+        f.num(r->value);
+        f.u(r->ready ? 1 : 0);
+        f.u(r->broken ? 1 : 0);
+    }
+    return f.h;
+}
+
+std::uint64_t checkPeriod(double fps) { return std::max<std::uint64_t>(1, std::uint64_t(std::lround(fps))); }
+
+bool expectationHolds(const std::vector<std::string>& w, std::string* why) {
+    auto no = [&](const std::string& s) {
+        if (why) *why = s;
+        return false;
+    };
+    const TopMenuGameplay* bar = TopMenuGameplay::INSTANCE;
+    const std::string& what = w.empty() ? std::string() : w[0];
+    try {
+        if (what == "clock" && w.size() == 1) {
+            if (!bar || !bar->waitBtn || bar->waitBtn->hidden) return no("the waiting clock is not shown");
+            return true;
+        }
+        if (what == "next" && w.size() == 1) {
+            if (!bar || !bar->nextLevelBtn || bar->nextLevelBtn->hidden) return no("the next-level button is not shown");
+            return true;
+        }
+        if (what == "level" && w.size() == 2) {
+            const int want = std::stoi(w[1]);
+            const int got = LevelMan::INSTANCE ? LevelMan::INSTANCE->currentLevelIDAbs : -1;
+            if (got != want) return no("level " + std::to_string(got) + " is loaded, not " + w[1]);
+            return true;
+        }
+        if (what == "passed" && w.size() == 3) {
+            // In the saved object, so it reached the storage.
+            const Cookies* c = Cookies::INSTANCE;
+            if (!c) return no("no progress store");
+            const auto& saved = c->savedObject();
+            const std::string key = "profile" + std::to_string(c->profileID());
+            const std::size_t pack = std::stoul(w[1]), id = std::stoul(w[2]);
+            const bool ok = saved.contains(key) && saved[key].contains("levelsPassed") &&
+                            pack < saved[key]["levelsPassed"].size() &&
+                            id < saved[key]["levelsPassed"][pack].size() &&
+                            saved[key]["levelsPassed"][pack][id] == true;
+            if (!ok) return no("level " + w[2] + " of pack " + w[1] + " is not saved as passed");
+            return true;
+        }
+        if (what == "ready" && w.size() == 1) {
+            const Space* sp = Space::INSTANCE;
+            if (!sp || sp->receivers.empty()) return no("no receivers");
+            for (const Receiver* r : sp->receivers)
+                if (!r->ready || r->broken) return no("not every receiver is lit");
+            return true;
+        }
+    } catch (const std::exception&) {
+        return no("bad expectation");
+    }
+    return no("unknown expectation");
+}
+
+namespace {
+
+void deliver(ReplayTarget& t, const ReplayEvent& e) {
+    switch (e.kind) {
+        case ReplayEvent::Kind::Touch:
+            if (t.app.onTouch) t.app.onTouch(e.touch);
+            break;
+        case ReplayEvent::Kind::KeyDown:
+        case ReplayEvent::Kind::KeyUp: {
+            KeyEvent k;
+            k.down = e.kind == ReplayEvent::Kind::KeyDown;
+            k.keyCode = e.keyCode;
+            k.back = e.keyCode == KEY_BACK || e.keyCode == KEY_BACKSPACE;
+            if (t.app.onKey) t.app.onKey(k);
+            break;
+        }
+        default: break;
+    }
+}
+
+void requestShots(ReplayTarget& t, const Screenshots& shots) {
+    for (const auto& [frame, file] : shots)
+        if (frame == t.app.frames() + 1) t.app.requestScreenshot(file);
+}
+
+}  // namespace
+
+int playReplay(ReplayTarget t, const Replay& r, bool verify, const Screenshots& shots) {
+    auto frame = [&t](double dtMs) { t.stage.frame(dtMs); };
+    std::uint64_t last = 0;
+    for (const auto& e : r.events) last = std::max(last, e.frame + 1);
+    for (const auto& [f, file] : shots) last = std::max(last, f);
+    std::size_t next = 0;
+    while (true) {
+        const std::uint64_t now = t.app.frames();
+        // Tests of frame `now` first (its frame is done), then the input that
+        // arrived after it.
+        while (next < r.events.size() && r.events[next].frame <= now) {
+            const ReplayEvent& e = r.events[next++];
+            if (e.kind == ReplayEvent::Kind::End) return 0;
+            if (e.kind == ReplayEvent::Kind::Check) {
+                const std::uint64_t got = stateHash(t.space);
+                if (got != e.check) {
+                    std::fprintf(stderr, "replay: check at frame %llu differs: recorded %016llx, now %016llx\n",
+                                 (unsigned long long)e.frame, (unsigned long long)e.check, (unsigned long long)got);
+                    if (verify) return REPLAY_CHECK_DIFFERS;
+                }
+            } else if (e.kind == ReplayEvent::Kind::Expect) {
+                std::string why;
+                if (!expectationHolds(e.expect, &why)) {
+                    std::fprintf(stderr, "replay: frame %llu: %s\n", (unsigned long long)e.frame, why.c_str());
+                    if (verify) return REPLAY_EXPECT_FAILED;
+                }
+            } else {
+                deliver(t, e);
+            }
+        }
+        if (now >= last) return 0;
+        requestShots(t, shots);
+        if (!t.app.step(frame)) return 0;
+    }
+}
+
+int recordReplay(ReplayTarget t, Replay r, const std::string& path, const Screenshots& shots) {
+    r.events.clear();
+    auto save = [&] {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << formatReplay(r);
+        return bool(out);
+    };
+    if (!save()) {
+        std::fprintf(stderr, "lumora: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    auto onTouch = t.app.onTouch;
+    auto onKey = t.app.onKey;
+    t.app.onTouch = [&, onTouch](const TouchPoint& p) {
+        ReplayEvent e;
+        e.frame = t.app.frames();
+        e.kind = ReplayEvent::Kind::Touch;
+        e.touch = p;
+        r.events.push_back(e);
+        if (onTouch) onTouch(p);
+    };
+    t.app.onKey = [&, onKey](const KeyEvent& k) {
+        ReplayEvent e;
+        e.frame = t.app.frames();
+        e.kind = k.down ? ReplayEvent::Kind::KeyDown : ReplayEvent::Kind::KeyUp;
+        e.keyCode = k.keyCode;
+        if (!k.repeat) r.events.push_back(e);
+        if (onKey) onKey(k);
+    };
+    auto frame = [&t](double dtMs) { t.stage.frame(dtMs); };
+    using clock = std::chrono::steady_clock;
+    auto due = clock::now();
+    while (true) {
+        requestShots(t, shots);
+        const std::uint64_t before = t.app.frames();
+        if (!t.app.step(frame)) break;
+        const std::uint64_t now = t.app.frames();
+        if (now != before && now % checkPeriod(t.app.frameRate()) == 0) {
+            ReplayEvent e;
+            e.frame = now;
+            e.kind = ReplayEvent::Kind::Check;
+            e.check = stateHash(t.space);
+            r.events.push_back(e);
+            save();
+        }
+        // Virtual clocks, real pace: one frame per period of the frame rate.
+        due += std::chrono::microseconds(std::int64_t(1e6 / t.app.frameRate()));
+        if (due < clock::now()) due = clock::now();
+        std::this_thread::sleep_until(due);
+    }
+    ReplayEvent end;
+    end.frame = t.app.frames();
+    end.kind = ReplayEvent::Kind::End;
+    r.events.push_back(end);
+    t.app.onTouch = onTouch;
+    t.app.onKey = onKey;
+    return save() ? 0 : 1;
+}
+
+}  // namespace lumora

@@ -1,0 +1,99 @@
+#pragma once
+// Replays: a plain-text file with the seed, the screen size and the level a
+// run started from, then every pointer and key event with the frame it
+// arrived in, a check value (a hash of the simulation state) every second,
+// and, in files written by hand, expectations about what the screen shows.
+// During recording and playback both clocks run on virtual time (1000 / fps
+// ms per frame), so a replay gives the same run on any machine.
+//
+//   lumora-replay 1
+//   seed 7
+//   size 800x600
+//   level 2
+//   solved 0
+//   # frame  what  arguments
+//   30 down 412 300          pointer id 1 (a finger); "... 0 mouse" for the mouse
+//   31 move 440 330
+//   32 up 440 330
+//   40 hover 500 20 0 mouse
+//   50 keyup 8
+//   60 check 0123456789abcdef
+//   300 expect clock         also: next, level N, passed PACK ID, ready
+//   400 end
+//
+// Events of frame f reach the game before frame f + 1 (as input arriving
+// after frame f would); checks and expectations of frame f are tested after
+// frame f.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/input.h"
+
+namespace lumora {
+
+class App;
+class GameShell;
+class Space;
+class Stage;
+
+struct ReplayEvent {
+    enum class Kind { Touch, KeyDown, KeyUp, Check, Expect, End };
+    std::uint64_t frame = 0;
+    Kind kind = Kind::Touch;
+    TouchPoint touch;
+    int keyCode = 0;
+    std::uint64_t check = 0;
+    std::vector<std::string> expect;  // what, then its arguments
+};
+
+struct Replay {
+    std::uint64_t seed = 1;
+    int width = 1024, height = 768;
+    int level = 0;
+    bool solved = false;
+    std::vector<ReplayEvent> events;  // in frame order
+};
+
+std::optional<Replay> parseReplay(const std::string& text, std::string* error);
+std::string formatReplay(const Replay& replay);
+std::string formatEvent(const ReplayEvent& e);
+
+// FNV-1a over the parts' state, every photon and the receivers.
+std::uint64_t stateHash(const Space& space);
+
+// Frames between two check values: about one second.
+std::uint64_t checkPeriod(double fps);
+
+// What a replay drives: the app's input path and loop, and the game.
+struct ReplayTarget {
+    App& app;
+    Stage& stage;
+    Space& space;
+    GameShell& shell;
+};
+
+using Screenshots = std::vector<std::pair<std::uint64_t, std::string>>;  // frame, PNG file
+
+// Exit codes of a verified replay.
+constexpr int REPLAY_CHECK_DIFFERS = 3;
+constexpr int REPLAY_EXPECT_FAILED = 4;
+
+// Plays the events through the app's input path at full speed (the app
+// must run on virtual time). With verify, returns REPLAY_CHECK_DIFFERS or
+// REPLAY_EXPECT_FAILED at the first check or expectation that fails (and
+// says which on stderr); otherwise 0.
+int playReplay(ReplayTarget t, const Replay& replay, bool verify, const Screenshots& shots);
+
+// Plays by hand at the frame rate (virtual clocks, paced to real time) and
+// writes every event and a check value every second to path until the
+// window closes. The header (seed, size, level) comes from `replay`.
+int recordReplay(ReplayTarget t, Replay replay, const std::string& path, const Screenshots& shots);
+
+// An expectation ("clock", "next", "level 18", "passed 0 2", "ready") about
+// the game now; false with *why when it does not hold.
+bool expectationHolds(const std::vector<std::string>& what, std::string* why);
+
+}  // namespace lumora

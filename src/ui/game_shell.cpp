@@ -1,0 +1,89 @@
+#include "ui/game_shell.h"
+
+#include <exception>
+
+#include "base/trace.h"
+#include "managers/cookies.h"
+#include "managers/metrics.h"
+#include "managers/sound_man.h"
+#include "platform/app.h"
+#include "platform/file_storage.h"
+#include "platform/mixer_audio.h"
+#include "ui/level_man.h"
+#include "ui/strings.h"
+#include "ui/ui.h"
+#include "view/game_parts.h"
+
+namespace lumora {
+
+namespace {
+// A device without sound: every call does nothing.
+class SilentAudio final : public Audio {
+public:
+    bool available() const override { return false; }
+    ChannelId play(const std::string&, double, double, bool) override { return -1; }
+    void stop(ChannelId) override {}
+    double position(ChannelId) const override { return 0; }
+    void setVolume(ChannelId, double) override {}
+    void onEnded(std::function<void(ChannelId)>) override {}
+};
+}  // namespace
+
+GameShell::GameShell(App& app, Space& space, Random& random, const GameShellOptions& o) : app_(app), space_(space) {
+    startLanguage(o.dataDir + "/strings", o.languages);
+    if (o.memoryStorage) storage = std::make_unique<MemoryStorage>();
+    else storage = std::make_unique<FileStorage>(Cookies::STORAGE_NAME);
+    if (o.metrics) Metrics::init(storage.get());
+    cookies = std::make_unique<Cookies>(*storage, app.timers());
+    if (o.sound) audio = std::make_unique<MixerAudio>(o.dataDir + "/sounds");
+    else audio = std::make_unique<SilentAudio>();
+    sound = std::make_unique<SoundMan>(*audio, app.timers(), app.frameClock(), random);
+    sound->init();
+    app.timers().setTimeout(1000, [this] { sound->playMusic(); });
+    Metrics::logEvent(Metrics::EVENT_LAUNCH);
+    levels = std::make_unique<LevelMan>(app.timers(), LevelMan::fileSource(o.dataDir));
+
+    UiHost host;
+    host.dpi = o.dpi;
+    host.timers = &app.timers();
+    host.random = &random;
+    host.setFrameRate = [&app](double fps) { app.setFrameRate(fps); };
+    host.stopFrames = [&app] { app.stopFrames(); };
+    host.startFrames = [&app] { app.startFrames(); };
+    host.requestImmersive = [&app] { app.requestImmersive(); };
+    ui = std::make_shared<UI>(host);
+
+    app.onKey = [this](const KeyEvent& k) { ui->onKey(k); };
+    app.onDeactivate = [this] { ui->deactivate(); };
+    app.onActivate = [this] { ui->activate(); };
+}
+
+GameShell::~GameShell() {
+    app_.onKey = nullptr;
+    app_.onDeactivate = nullptr;
+    app_.onActivate = nullptr;
+    if (ui) ui->removeFromParent(true);
+    ui.reset();
+    levels.reset();
+    sound.reset();
+    audio.reset();
+    cookies.reset();
+    Metrics::shutdown();
+}
+
+bool GameShell::startLevel(int id, bool solved) {
+    try {
+        levels->currentLevelPackID = LevelMan::packOfLevel(id);
+        levels->loadLevel(id);
+        if (solved) {
+            space_.solve();
+            if (ui) ui->focus();
+        }
+        return true;
+    } catch (const std::exception& e) {
+        trace(std::string("level not loaded: ") + e.what());
+        return false;
+    }
+}
+
+}  // namespace lumora

@@ -1,0 +1,58 @@
+#pragma once
+// One run of the game on the platform: the string tables and language, the
+// progress store, sound, usage events, the level catalogue and the screen
+// root, wired to the application's keys and activation events. The entry
+// object makes one after the window and the space exist.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/audio.h"
+#include "base/random.h"
+#include "base/storage.h"
+
+namespace lumora {
+
+class App;
+class Cookies;
+class LevelMan;
+class SoundMan;
+class Space;
+class UI;
+
+struct GameShellOptions {
+    std::string dataDir;
+    double dpi = 96;
+    std::vector<std::string> languages;  // the device's preferred ones
+    // Replays and screenshots keep the player's progress and the speakers
+    // out of it: progress in memory, no sound device.
+    bool memoryStorage = false;
+    bool sound = true;
+    bool metrics = true;
+};
+
+class GameShell {
+public:
+    GameShell(App& app, Space& space, Random& random, const GameShellOptions& options);
+    ~GameShell();
+    GameShell(const GameShell&) = delete;
+    GameShell& operator=(const GameShell&) = delete;
+
+    std::shared_ptr<UI> ui;
+    std::unique_ptr<Storage> storage;
+    std::unique_ptr<Audio> audio;
+    std::unique_ptr<Cookies> cookies;
+    std::unique_ptr<SoundMan> sound;
+    std::unique_ptr<LevelMan> levels;
+
+    // Opens a level as the level select screen would (its pack selected
+    // without showing that screen). solved keeps the stored arrangement.
+    // False (traced) when it cannot be loaded.
+    bool startLevel(int id, bool solved);
+
+private:
+    App& app_;
+    Space& space_;
+};
+
+}  // namespace lumora
