@@ -45,13 +45,14 @@ Space::~Space() {
 }
 
 void Space::init(std::uint32_t w_, std::uint32_t h_) {
-    // Photons point into the old grid: drop them at once.
+    // Photons point into the old grid: drop them at once (queued ones that
+    // were never listed first, while `listed` still tells them apart).
+    for (Photon* p : photonsToDestroy)
+        if (!p->listed) releasePhoton(p);
     for (Photon* p : photons) {
         photonLayer_->removePhotonSprite(*p);
         releasePhoton(p);
     }
-    for (Photon* p : photonsToDestroy)
-        if (!p->listed) releasePhoton(p);
     photons.clear();
     photonsToDestroy.clear();
     // Room for a busy level up front, so frames do not grow the lists.

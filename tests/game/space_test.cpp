@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <set>
 #include <stdexcept>
 
 #include "fixture.h"
@@ -245,6 +246,33 @@ TEST(MathHelpers, AbsAndToInt32) {
     EXPECT_EQ(math::toInt32(4294967296.0 + 5), 5);
     EXPECT_EQ(math::toInt32(2147483648.0), -2147483647 - 1);
     EXPECT_EQ(math::toUint32(-1), 4294967295u);
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+TEST_F(SpaceTest, ResizingDropsPhotonsAndMovesPartsToTheNewGrid) {
+    RecordingLayer layer;
+    space->setPhotonLayer(&layer);
+    auto* b = add<RoundBlackBody>(100, 100, 10);
+    Photon& queued = shoot(300, 300, 0, 1);
+    queued.destroy();
+    shoot(400, 300, 0, 1);
+    Photon& unlisted = space->createPhoton(500, 300, 0, 1, Space::RED);
+    unlisted.destroy();
+    space->init(512, 384);
+    EXPECT_TRUE(space->photons.empty());
+    EXPECT_TRUE(space->photonsToDestroy.empty());
+    EXPECT_EQ(layer.removed.size(), 2u);
+    EXPECT_EQ(b->clusters.front(), &space->clusters[1][1]);
+    // The pool hands out each freed photon once, also after its first chunk.
+    std::set<Photon*> fresh;
+    for (int i = 0; i < 4200; ++i) fresh.insert(&shoot(100 + i % 300, 100, 0, 0.01));
+    EXPECT_EQ(fresh.size(), 4200u);
+    for (int i = 0; i < 5; ++i) space->update();
 }
 
 }  // namespace
