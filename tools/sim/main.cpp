@@ -9,6 +9,12 @@
 int main(int argc, char** argv) {
     using namespace lumora::sim;
     Options opt;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            std::cout << usage();
+            return 0;
+        }
+    }
     const std::string err = parseArgs(std::vector<std::string>(argv + 1, argv + argc), opt);
     if (!err.empty()) {
         std::cerr << "lumora-sim: " << err << "\n" << usage();

@@ -146,7 +146,7 @@ nlohmann::ordered_json run(const Options& opt, const std::string& levelText) {
     out["emitted"] = counter.emitted;
     out["readyFrames"] = readyFrames;
     out["firstReadyFrame"] = firstReady;
-    out["lastEvent"] = lastEvent;
+    out["lastEvent"] = lastEvent.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(lastEvent);  // null: no update ran
     auto num = [](double v) { return std::isfinite(v) ? nlohmann::ordered_json(v) : nlohmann::ordered_json(); };
     nlohmann::ordered_json receivers = nlohmann::ordered_json::array();
     for (const Receiver* r : space.receivers)
@@ -170,7 +170,7 @@ std::string summary(const nlohmann::ordered_json& r, const std::string& levelNam
     s << "  parts " << r["optics"].size() << ", photons live " << r["photons"] << ", emitted " << r["emitted"] << "\n";
     s << "  all receivers ready in " << r["readyFrames"] << " frames";
     if (r["firstReadyFrame"].get<long long>() > 0) s << " (first at frame " << r["firstReadyFrame"] << ")";
-    s << "; last event: " << r["lastEvent"].get<std::string>() << "\n";
+    s << "; last event: " << (r["lastEvent"].is_string() ? r["lastEvent"].get<std::string>() : "none") << "\n";
     int i = 0;
     for (const auto& rc : r["receivers"]) {
         char buf[160];
