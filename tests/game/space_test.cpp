@@ -277,3 +277,44 @@ TEST_F(SpaceTest, ResizingDropsPhotonsAndMovesPartsToTheNewGrid) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+TEST_F(SpaceTest, ClusterListKeepsArrivalOrderAndIgnoresStrangers) {
+    Cluster& c = space->clusters[3][3];
+    Photon& a = shoot(200, 200, 0, 1);
+    Photon& b = shoot(201, 200, 0, 1);
+    Photon& d = shoot(202, 200, 0, 1);
+    Photon& other = shoot(500, 500, 0, 1);
+    ASSERT_EQ(c.size(), 3u);
+    c.removePhoton(&other);  // not in this list
+    EXPECT_EQ(c.size(), 3u);
+    c.removePhoton(&b);
+    c.removePhoton(&b);
+    EXPECT_EQ(c.size(), 2u);
+    c.compact();
+    EXPECT_EQ(c.photons, (std::vector<Photon*>{&a, &d}));
+    c.removePhoton(&other);
+    EXPECT_EQ(c.size(), 2u);
+}
+
+TEST_F(SpaceTest, PrismSplitJoinsTheClusterOneStepOnAndIsNotBentTwice) {
+    // A prism over two columns; the split photons are born in the next
+    // column, which the prism walks after this one. Their first path starts
+    // past the segment, so the prism leaves them alone there.
+    auto* pr = add<Prism>(126, 300, 40, 1.5 + 0.1, 0.4, 65535);
+    ASSERT_EQ(pr->clusters.size(), 4u);
+    stepped(124, 300, 127, 300, 0, 3, Space::WHITE);
+    pr->update();
+    ASSERT_EQ(space->photons.size(), 3u);
+    const Photon& red = *space->photons[1];
+    EXPECT_EQ(red.c, Space::RED);
+    EXPECT_EQ(red.cx, 2);
+    // Born at 130 moving at -0.4 and one step back behind the line: no
+    // crossing of its own, so only the split turned it.
+    EXPECT_DOUBLE_EQ(red.a, -0.4);
+}
+
+}  // namespace
+}  // namespace lumora::test
