@@ -1,0 +1,64 @@
+// The game's command line.
+#include <gtest/gtest.h>
+
+#include "launch_options.h"
+
+namespace lumora {
+namespace {
+
+std::optional<LaunchOptions> parse(std::vector<std::string> args, std::string* error = nullptr) {
+    return parseLaunchOptions(args, error);
+}
+
+TEST(LaunchOptions, NoArgumentsPlayLevelZeroScrambledInAWindow) {
+    auto o = parse({});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->level, 0);
+    EXPECT_FALSE(o->solved);
+    EXPECT_TRUE(o->screenshot.empty());
+    EXPECT_FALSE(o->seed);
+    EXPECT_EQ(o->width, 1024);
+    EXPECT_EQ(o->height, 768);
+}
+
+TEST(LaunchOptions, EveryOptionTakesItsValue) {
+    auto o = parse({"--level", "42", "--solved", "--size", "1920x1080", "--seed", "7", "--screenshot", "a.png",
+                    "--frames", "246"});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->level, 42);
+    EXPECT_TRUE(o->solved);
+    EXPECT_EQ(o->width, 1920);
+    EXPECT_EQ(o->height, 1080);
+    EXPECT_TRUE(o->sizeGiven);
+    EXPECT_EQ(o->seed, 7u);
+    EXPECT_EQ(o->screenshot, "a.png");
+    EXPECT_EQ(o->frames, 246);
+    auto f = parse({"--level-file", "my.json"});
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->levelFile, "my.json");
+}
+
+TEST(LaunchOptions, BadValuesAreRefusedWithTheirName) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--level"}, {"--level", "x"}, {"--level", "-1"}, {"--size", "100"}, {"--size", "0x10"},
+        {"--size", "10x"}, {"--seed", "abc"}, {"--frames", "0"}, {"--screenshot"}, {"--bogus"},
+        {"--size", "99999x10"},
+    };
+    for (const auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(parse(args, &error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+    std::string error;
+    parse({"--bogus"}, &error);
+    EXPECT_NE(error.find("--bogus"), std::string::npos);
+}
+
+TEST(LaunchOptions, DisplayDemoTakesTheRestOfTheLine) {
+    auto o = parse({"--display-demo", "--whatever", "x"});
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->displayDemo);
+}
+
+}  // namespace
+}  // namespace lumora

@@ -1,0 +1,155 @@
+// The photon layer on real pixels (Mesa GLES, offscreen): trails that keep
+// 0.93 of their brightness per paint, photons drawn in their colour.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/app.h"
+#include "view_fixture.h"
+
+namespace lumora::testing {
+namespace {
+
+constexpr int W = 128, H = 96;
+
+class PhotonRenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        AppOptions o;
+        o.width = W;
+        o.height = H;
+        o.virtualTime = true;
+        o.resizable = false;
+        app = new App(o);
+        // Four solid 8 × 8 photon frames: red, green, blue, white.
+        Image img;
+        img.width = 32;
+        img.height = 8;
+        img.rgba.assign(32 * 8 * 4, 0);
+        const std::uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 32; ++x) {
+                std::uint8_t* p = img.pixel(x, y);
+                const auto& c = colours[x / 8];
+                p[0] = c[0];
+                p[1] = c[1];
+                p[2] = c[2];
+                p[3] = 255;
+            }
+        tex = Texture::fromImage(img);
+    }
+    static void TearDownTestSuite() {
+        tex.reset();
+        delete app;
+        app = nullptr;
+    }
+
+    void SetUp() override {
+        space = std::make_unique<Space>(clock, rng);
+        space->init(W, H);
+        stage = std::make_unique<Stage>(W, H, &app->renderer());
+        root = std::make_shared<RenderRoot>();
+        const std::string json = R"({"image": "p.png", "width": 32, "height": 8, "frames": {
+            "red": {"x": 0, "y": 0, "w": 8, "h": 8}, "green": {"x": 8, "y": 0, "w": 8, "h": 8},
+            "blue": {"x": 16, "y": 0, "w": 8, "h": 8}, "white": {"x": 24, "y": 0, "w": 8, "h": 8}}})";
+        auto atlas = Atlas::parse(json, tex);
+        ASSERT_TRUE(atlas);
+        root->setAtlas(0, std::move(*atlas));
+        stage->addChild(root);
+        layer = std::make_shared<SpaceRenderer>();
+        root->addChild(layer);
+        space->setPhotonLayer(layer.get());
+    }
+    void TearDown() override {
+        space->setPhotonLayer(nullptr);
+        root->removeFromParent(true);
+        layer.reset();
+        root.reset();
+        stage.reset();
+        space.reset();
+    }
+
+    Image frame() {
+        app->renderer().beginFrame();
+        stage->renderFrame();
+        Image img = app->renderer().readPixels();
+        app->renderer().endFrame();
+        return img;
+    }
+    Image target() { return layer->renderTexture->readPixels(); }
+
+    static inline App* app = nullptr;
+    static inline std::shared_ptr<Texture> tex;
+    ManualClock clock;
+    Xoshiro256 rng{3};
+    std::unique_ptr<Space> space;
+    std::unique_ptr<Stage> stage;
+    std::shared_ptr<RenderRoot> root;
+    std::shared_ptr<SpaceRenderer> layer;
+};
+
+TEST_F(PhotonRenderTest, PhotonsAddTheirColourIntoTheTarget) {
+    ASSERT_TRUE(layer->renderTexture);
+    Photon& r = space->createPhoton(20, 20, 0, 0, Space::RED);
+    space->addPhoton(r);
+    Photon& g = space->createPhoton(60, 20, 0, 0, Space::GREEN);
+    space->addPhoton(g);
+    Photon& w = space->createPhoton(100, 20, 0, 0, 0x123456);  // no such colour: white
+    space->addPhoton(w);
+    layer->update();
+    Image img = target();
+    const std::uint8_t* pr = img.pixel(20, 20);
+    const std::uint8_t* pg = img.pixel(60, 20);
+    const std::uint8_t* pw = img.pixel(100, 20);
+    EXPECT_GT(pr[0], 200);
+    EXPECT_LT(pr[1], 30);
+    EXPECT_GT(pg[1], 200);
+    EXPECT_LT(pg[0], 30);
+    EXPECT_GT(pw[0], 200);
+    EXPECT_GT(pw[1], 200);
+    EXPECT_GT(pw[2], 200);
+    // The screen shows the target added over the black stage.
+    Image shown = frame();
+    EXPECT_GT(shown.pixel(20, 20)[0], 200);
+    EXPECT_LT(shown.pixel(40, 60)[0], 5);
+}
+
+TEST_F(PhotonRenderTest, TrailKeepsPoint93OfItsBrightnessPerPaint) {
+    Photon& p = space->createPhoton(40, 40, 0, 0, Space::WHITE);
+    space->addPhoton(p);
+    layer->update();
+    p.destroy();
+    space->clearRemovePhotonsList();
+    const double start = target().pixel(40, 40)[0];
+    ASSERT_GT(start, 250);
+    for (int n = 1; n <= 10; ++n) {
+        layer->update();
+        const double now = target().pixel(40, 40)[0];
+        // Eight-bit rounding costs up to about one step per paint.
+        EXPECT_NEAR(now, start * SpaceRenderer::trailLeft(n), 1.0 + n * 0.6) << n;
+    }
+    EXPECT_NEAR(target().pixel(40, 40)[0], 255 * 0.484, 8);  // about half after 10 paints
+}
+
+TEST_F(PhotonRenderTest, MovingPhotonLeavesAFadingTrailBehind) {
+    Photon& p = space->createPhoton(10, 60, 0, 4, Space::RED);
+    space->addPhoton(p);
+    for (int i = 0; i < 20; ++i) {
+        p.x += 4;
+        layer->update();
+    }
+    Image img = target();
+    const int head = img.pixel(int(p.x), 60)[0];
+    const int mid = img.pixel(int(p.x) - 30, 60)[0];
+    const int tail = img.pixel(int(p.x) - 60, 60)[0];
+    EXPECT_GT(head, mid);
+    EXPECT_GT(mid, tail);
+    EXPECT_GT(tail, 0);
+    EXPECT_LT(img.pixel(int(p.x), 60)[1], 40);  // still red
+}
+
+}  // namespace
+}  // namespace lumora::testing
