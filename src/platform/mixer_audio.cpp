@@ -45,6 +45,7 @@ void musicFinished() { pushEnded(MUSIC_SLOT); }
 struct MixerAudio::Impl {
     std::string dir;
     std::map<std::string, Mix_Chunk*> chunks;
+    std::map<std::string, double> lengths;  // ms, or -1 when the sound is missing
     std::array<Mix_Chunk*, EFFECT_CHANNELS> partial{};  // a chunk started mid-way, freed after
     std::array<double, SLOTS> startMs{};
     std::array<Uint64, SLOTS> startTick{};
@@ -185,6 +186,26 @@ void MixerAudio::stop(ChannelId ch) {
         impl_->halt(ch);
         impl_->freePartial(ch);
     }
+}
+
+double MixerAudio::length(const std::string& name) const {
+    if (!open_) return -1;
+    Impl& im = *impl_;
+    auto known = im.lengths.find(name);
+    if (known != im.lengths.end()) return known->second;
+    double ms = -1;
+    const std::string oggPath = im.dir + "/" + name + ".ogg";
+    if (Mix_Music* m = Mix_LoadMUS(oggPath.c_str())) {
+        const double s = Mix_MusicDuration(m);
+        if (s > 0) ms = s * 1000.0;
+        Mix_FreeMusic(m);
+    } else if (Mix_Chunk* c = im.chunk(name)) {
+        const int bytesPerSample = SDL_AUDIO_BITSIZE(im.format) / 8;
+        const double frames = double(c->alen) / double(bytesPerSample * im.channels);
+        ms = frames * 1000.0 / double(im.frequency);
+    }
+    im.lengths[name] = ms;
+    return ms;
 }
 
 double MixerAudio::position(ChannelId ch) const {

@@ -159,6 +159,16 @@ TEST_F(Audio, MusicStreamsFromAStartPositionAndReportsItsEnd) {
     EXPECT_EQ(audio.position(MixerAudio::MUSIC_CHANNEL), 0);
 }
 
+TEST_F(Audio, LengthOfMusicAndEffectsInMilliseconds) {
+    ASSERT_TRUE(test::writeOggTone(dir.file("song.ogg"), 4.0));
+    MixerAudio audio(dir.path);
+    ASSERT_TRUE(audio.available());
+    EXPECT_NEAR(audio.length("song"), 4000, 50);
+    EXPECT_NEAR(audio.length("long"), 5000, 5);
+    EXPECT_NEAR(audio.length("beep"), 80, 2);
+    EXPECT_EQ(audio.length("nothing"), -1);
+}
+
 TEST_F(Audio, NoDeviceMeansSilentNoOps) {
     const char* old = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = old ? old : "";
@@ -170,6 +180,7 @@ TEST_F(Audio, NoDeviceMeansSilentNoOps) {
         audio.stop(0);
         audio.setVolume(0, 1);
         EXPECT_EQ(audio.position(0), 0);
+        EXPECT_EQ(audio.length("beep"), -1);
         audio.pumpEvents();
     }
     setenv("SDL_AUDIODRIVER", saved.c_str(), 1);

@@ -32,6 +32,8 @@ public:
     double position(ChannelId ch) const override;
     void setVolume(ChannelId ch, double volume) override;
     void onEnded(std::function<void(ChannelId)> fn) override { ended_ = std::move(fn); }
+    // Length of an effect (.wav) or a music track (.ogg) in ms; -1 when unknown.
+    double length(const std::string& name) const override;
 
     // Delivers end-of-sound events that arrived; App's loop does this. For
     // use without an App (tools, tests).
