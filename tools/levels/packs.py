@@ -1122,7 +1122,7 @@ def p6_14(L):
 @level(112)
 def p6_15(L):
     path(L, [("E", 90, 700), ("M", 90, 100, POS), ("M", 512, 384, o(back=3, pos=0.2, param="UI_OnewayBlackBack")),
-             ("M", 934, 100, ROT), ("R", 934, 700)], color=GREEN, mr=55, rr=52)
+             ("M", 934, 100, POS), ("R", 934, 700)], color=GREEN, mr=55, rr=52)
     beam(L, (512, 720), (512, 40), RED, lock={"rot": 0.1})
     L.receiver((512, 60), RED, r=40)
     L.hole((300, 520), r=40)
