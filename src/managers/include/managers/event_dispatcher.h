@@ -11,6 +11,12 @@ namespace lumora {
 
 using ListenerId = std::uint64_t;
 
+// The display tree has an EventDispatcher of its own in namespace lumora;
+// this one lives in an inline namespace so the two never share a linker
+// symbol (hasEventListener(const std::string&) had one mangled name, and a
+// program linking both called the wrong one).
+inline namespace manager_events {
+
 class EventDispatcher {
 public:
     using Listener = std::function<void(const std::string& type)>;
@@ -26,4 +32,5 @@ private:
     ListenerId lastId_ = 0;
 };
 
+}  // namespace manager_events
 }  // namespace lumora
