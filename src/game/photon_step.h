@@ -16,18 +16,20 @@ inline void stepPhoton(Photon& p, Space& sp, double w, double h, int shift) {
         sp.removePhoton(p);
         return;
     }
-    // Locals, so the comparison never waits on the stores just made.
     const int ncx = math::toInt32(p.x) >> shift;
     const int ncy = math::toInt32(p.y) >> shift;
-    p.cx = ncx;
-    p.cy = ncy;
-    if (ncx != p.oldcx || ncy != p.oldcy) {
+    // Between steps oldcx/oldcy always equal cx/cy (construction and every
+    // step set both), so comparing with cx/cy is comparing with the old cell,
+    // and the second cache line is only touched when the cell changes.
+    if (ncx != p.cx || ncy != p.cy) {
+        p.cx = ncx;
+        p.cy = ncy;
         if (p.cluster) p.cluster->removePhoton(&p);
         p.cluster = &sp.clusters[ncx][ncy];
         p.cluster->addPhotonReusingHoles(&p);
+        p.oldcx = ncx;
+        p.oldcy = ncy;
     }
-    p.oldcx = ncx;
-    p.oldcy = ncy;
 }
 
 }  // namespace lumora

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "base/clock.h"
@@ -173,14 +174,18 @@ void Space::clearRemovePhotonsList() {
         releasePhoton(p);  // keeps listSeq, which later bisections may still read
     }
     if (!removedSlots_.empty()) {
-        std::size_t firstHole = photons.size();
-        for (std::size_t i : removedSlots_) {
-            photons[i] = nullptr;
-            firstHole = std::min(firstHole, i);
+        // Close the gaps by moving the runs between them, keeping the order.
+        std::sort(removedSlots_.begin(), removedSlots_.end());
+        removedSlots_.erase(std::unique(removedSlots_.begin(), removedSlots_.end()), removedSlots_.end());
+        std::size_t out = removedSlots_[0];
+        for (std::size_t k = 0, m = removedSlots_.size(); k < m; ++k) {
+            const std::size_t from = removedSlots_[k] + 1;
+            const std::size_t to = k + 1 < m ? removedSlots_[k + 1] : photons.size();
+            if (to > from) {
+                std::memmove(&photons[out], &photons[from], (to - from) * sizeof(Photon*));
+                out += to - from;
+            }
         }
-        std::size_t out = firstHole;
-        for (std::size_t i = firstHole, n = photons.size(); i < n; ++i)
-            if (Photon* p = photons[i]) photons[out++] = p;
         photons.resize(out);
     }
     for (auto& column : clusters)

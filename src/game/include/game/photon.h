@@ -7,15 +7,18 @@ namespace lumora {
 
 struct Cluster;
 
-// The fields of a plain step share the first cache line.
+// What a plain step and the crossing tests touch shares the first cache line.
 struct alignas(64) Photon {
     double x = 0, y = 0;        // position
     double oldx = 0, oldy = 0;  // position at the start of the last step
     double vx = 0, vy = 0;      // velocity, units per frame
-    int cx = 0, cy = 0, oldcx = 0, oldcy = 0;  // current and previous cluster
+    int cx = 0, cy = 0;         // current cluster column and row
+    std::uint32_t c = 0;        // colour
+    bool queued = false;        // (space bookkeeping) listed in Space::photonsToDestroy
+    bool listed = false;        // (space bookkeeping) appended to Space::photons
     double a = 0;               // direction in [-pi, pi]; write through setA
     double s = 0;               // speed; write through setS
-    std::uint32_t c = 0;        // colour
+    int oldcx = 0, oldcy = 0;   // cluster at the previous step
     Cluster* cluster = nullptr;  // none for a photon destroyed at birth
     void* sprite = nullptr;      // the photon layer's drawing, if it wants one
 
@@ -35,8 +38,6 @@ struct alignas(64) Photon {
     // Bookkeeping of the space; not for other code.
     std::uint32_t clusterSlot = 0;  // index in cluster->photons
     std::uint64_t listSeq = 0;      // order of listing; Space::photons is sorted by it
-    bool queued = false;            // listed in Space::photonsToDestroy
-    bool listed = false;            // appended to Space::photons
     // Construction: place, colour, speed and direction, one step behind,
     // into its cluster or destroyed at birth.
     void init(double x, double y, double a, double s, std::uint32_t c);
