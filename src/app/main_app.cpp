@@ -122,6 +122,8 @@ bool Main::loadLevelFile(const std::string& path, bool solved) {
 int Main::runFrames() {
     if (shell_ && (!options_.replay.empty() || !options_.record.empty())) {
         ReplayTarget t{*app_, *stage_, *space_, *shell_};
+        if (!options_.replay.empty() && !options_.record.empty())
+            return replayAndRecord(t, replay_, options_.verify, options_.screenshotsAt, options_.record);
         if (!options_.replay.empty()) return playReplay(t, replay_, options_.verify, options_.screenshotsAt);
         Replay header;
         header.seed = seed_;

@@ -17,6 +17,8 @@
 #include "ui/game_shell.h"
 #include "ui/level_man.h"
 #include "ui/top_menu_gameplay.h"
+#include "view/controllers.h"
+#include "view/controllers/optic_controller.h"
 #include "view/game_parts.h"
 
 namespace lumora {
@@ -47,6 +49,13 @@ std::string number(double v) {
     return buf;
 }
 
+// Touch positions are floats: seven digits give them back exactly.
+std::string coord(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", double(v));
+    return buf;
+}
+
 struct Fnv {
     std::uint64_t h = 1469598103934665603ull;
     void bytes(const void* p, std::size_t n) {
@@ -66,7 +75,7 @@ std::string formatEvent(const ReplayEvent& e) {
     std::string s = std::to_string(e.frame) + " ";
     switch (e.kind) {
         case ReplayEvent::Kind::Touch:
-            s += std::string(phaseName(e.touch.phase)) + " " + number(e.touch.x) + " " + number(e.touch.y);
+            s += std::string(phaseName(e.touch.phase)) + " " + coord(e.touch.x) + " " + coord(e.touch.y);
             if (e.touch.id != 1 || e.touch.mouse) s += " " + std::to_string(e.touch.id);
             if (e.touch.mouse) s += " mouse";
             break;
@@ -291,7 +300,51 @@ void requestShots(ReplayTarget& t, const Screenshots& shots) {
 
 }  // namespace
 
+void describeHandles() {
+    // Where the handles are at the start, for writing replays by hand.
+    if (!Controllers::INSTANCE || !Space::INSTANCE) return;
+    const auto& parts = Space::INSTANCE->optics;
+    for (std::size_t i = 0; i < Controllers::INSTANCE->controllers.size() && i < parts.size(); ++i) {
+        auto* c = dynamic_cast<OpticController*>(Controllers::INSTANCE->controllers[i].get());
+        if (!c) continue;
+        const AbstractOpt& p = *parts[i];
+        std::string solved = "solved at " + number(p.originalPosition.x) + " " + number(p.originalPosition.y);
+        if (const AbstractSegmOpt* s = p.asSegment())
+            solved += ", angle " + number(p.originalRotation) + " (now " + number(s->angle) + ")";
+        solved += ", radius " + number(p.originalDiameter) + " (now " + number(p.radius) + ")";
+        std::fprintf(stderr, "part %zu %s at %s %s: %s\n", i, p.toString().c_str(), number(p.x).c_str(),
+                     number(p.y).c_str(), solved.c_str());
+        const std::pair<const char*, const UIButtonPtr*> handles[] = {
+            {"dragger", &c->dragger}, {"rotator", &c->rotator}, {"scaler", &c->scaler}, {"changer", &c->changer}};
+        for (const auto& [name, h] : handles) {
+            if (!*h) continue;
+            const Point g = (*h)->localToGlobal({0, 0});
+            std::fprintf(stderr, "  %s at %s %s\n", name, number(g.x).c_str(), number(g.y).c_str());
+        }
+    }
+}
+
+namespace {
+int play(ReplayTarget& t, const Replay& r, bool verify, const Screenshots& shots, Replay* out);
+}
+
 int playReplay(ReplayTarget t, const Replay& r, bool verify, const Screenshots& shots) {
+    return play(t, r, verify, shots, nullptr);
+}
+
+int replayAndRecord(ReplayTarget t, const Replay& r, bool verify, const Screenshots& shots,
+                    const std::string& recordPath) {
+    Replay out = r;
+    out.events.clear();
+    const int rc = play(t, r, verify, shots, &out);
+    std::ofstream file(recordPath, std::ios::binary | std::ios::trunc);
+    file << formatReplay(out);
+    return file ? rc : 1;
+}
+
+namespace {
+int play(ReplayTarget& t, const Replay& r, bool verify, const Screenshots& shots, Replay* out) {
+    describeHandles();
     auto frame = [&t](double dtMs) { t.stage.frame(dtMs); };
     std::uint64_t last = 0;
     for (const auto& e : r.events) last = std::max(last, e.frame + 1);
@@ -303,6 +356,7 @@ int playReplay(ReplayTarget t, const Replay& r, bool verify, const Screenshots& 
         // arrived after it.
         while (next < r.events.size() && r.events[next].frame <= now) {
             const ReplayEvent& e = r.events[next++];
+            if (out && e.kind != ReplayEvent::Kind::Check) out->events.push_back(e);
             if (e.kind == ReplayEvent::Kind::End) return 0;
             if (e.kind == ReplayEvent::Kind::Check) {
                 const std::uint64_t got = stateHash(t.space);
@@ -321,11 +375,27 @@ int playReplay(ReplayTarget t, const Replay& r, bool verify, const Screenshots& 
                 deliver(t, e);
             }
         }
-        if (now >= last) return 0;
+        if (now >= last) {
+            if (out) {
+                ReplayEvent end;
+                end.frame = now;
+                end.kind = ReplayEvent::Kind::End;
+                out->events.push_back(end);
+            }
+            return 0;
+        }
         requestShots(t, shots);
         if (!t.app.step(frame)) return 0;
+        if (out && t.app.frames() % checkPeriod(t.app.frameRate()) == 0) {
+            ReplayEvent c;
+            c.frame = t.app.frames();
+            c.kind = ReplayEvent::Kind::Check;
+            c.check = stateHash(t.space);
+            out->events.push_back(c);
+        }
     }
 }
+}  // namespace
 
 int recordReplay(ReplayTarget t, Replay r, const std::string& path, const Screenshots& shots) {
     r.events.clear();

@@ -86,6 +86,11 @@ constexpr int REPLAY_EXPECT_FAILED = 4;
 // REPLAY_EXPECT_FAILED at the first check or expectation that fails (and
 // says which on stderr); otherwise 0.
 int playReplay(ReplayTarget t, const Replay& replay, bool verify, const Screenshots& shots);
+// The same, writing the run anew to recordPath: the replay's events and
+// expectations with fresh check values every second (to add checks to a
+// replay written by hand).
+int replayAndRecord(ReplayTarget t, const Replay& replay, bool verify, const Screenshots& shots,
+                    const std::string& recordPath);
 
 // Plays by hand at the frame rate (virtual clocks, paced to real time) and
 // writes every event and a check value every second to path until the

@@ -9,6 +9,7 @@
 #include "platform/app.h"
 #include "platform/file_storage.h"
 #include "platform/mixer_audio.h"
+#include "ui/background.h"
 #include "ui/level_man.h"
 #include "ui/strings.h"
 #include "ui/ui.h"
@@ -75,6 +76,8 @@ bool GameShell::startLevel(int id, bool solved) {
     try {
         levels->currentLevelPackID = LevelMan::packOfLevel(id);
         levels->loadLevel(id);
+        // As the level select screen does when play begins.
+        if (Background::INSTANCE) Background::INSTANCE->hide();
         if (solved) {
             space_.solve();
             if (ui) ui->focus();
