@@ -342,6 +342,30 @@ def act(part, ph, hits, new):
         ph.a = wrap(ph.a + pr["ior"] * h / part.r * s - (ph.a - th) * 2)
         ph.step(2)
         ph.ox, ph.oy = ph.x, ph.y
+    elif k == "Prism" and pr["separation"] < 1000:
+        # A soft prism scatters each colour over a fan: sample it evenly.
+        sp, e, K = pr["spread"], pr["separation"], 5
+        cols = [RED, GREEN, BLUE] if ph.c == WHITE else [ph.c]
+        w = ph.w / K
+        a_in = ph.a
+        first = True
+        for col in cols:
+            for j in range(K):
+                q = (j + 0.5) / K
+                re = q ** e
+                turn = {RED: (re - 1) * sp, GREEN: re * 0.95 * sp * (1 if j % 2 else -1), BLUE: (1 - re) * sp}[col]
+                t = ph if first else Probe(ph.x, ph.y, a_in, ph.s, col, ph.src)
+                t.a = wrap(a_in + turn)
+                t.c = col
+                t.w = w
+                t.t = ph.t
+                if not first:
+                    t.path = [(t.x, t.y, col)]
+                    new.append(t)
+                first = False
+        for t in [ph] + new[-(len(cols) * K - 1):]:
+            t.step(1)
+            t.ox, t.oy = t.x, t.y
     elif k == "Prism":
         sp = pr["spread"]
         if ph.c == WHITE:
