@@ -82,7 +82,7 @@ struct Stress {
         add(std::make_unique<RoundBlackBody>(1000, 60, 25));
         add(std::make_unique<Receiver>(900, 100, 30, Space::WHITE, 100, true));
         add(std::make_unique<Receiver>(300, 400, 30, Space::GREEN, 20, false));
-        for (int i = 0; i < 1500; ++i) step();
+        for (int i = 0; i < 2500; ++i) step();
     }
     void step() {
         space.update();
@@ -121,25 +121,25 @@ void runUpdate(benchmark::State& state, bool grid, Result& out) {
 void BM_SpaceUpdate(benchmark::State& state) { runUpdate(state, true, g_update); }
 void BM_SpaceUpdateNoGrid(benchmark::State& state) { runUpdate(state, false, g_nogrid); }
 
-// The floor: only the photon step (the same code as update's), with the
-// removal step that takes out the photons that left. Every 16 steps the
-// light is topped up by full updates, outside the timing.
+// The floor: only the photon step (the same code as update's) and the
+// removal step. Between steps, outside the timing, every velocity is
+// reversed, so the photons swing back and forth and stay on the field.
 void BM_MovePhotonsOnly(benchmark::State& state) {
     Stress s(true);
     double photonUpdates = 0;
     long long allocs = 0;
-    int n = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        for (Photon* p : s.space.photons) {
+            p->vx = -p->vx;
+            p->vy = -p->vy;
+        }
+        state.ResumeTiming();
         const long long before = g_allocs.load();
         photonUpdates += double(s.space.photons.size());
         s.space.movePhotons();
         s.space.clearRemovePhotonsList();
         allocs += g_allocs.load() - before;
-        if (++n % 16 == 0) {
-            state.PauseTiming();
-            for (int i = 0; i < 16; ++i) s.step();
-            state.ResumeTiming();
-        }
     }
     record(state, g_floor, photonUpdates, allocs);
 }

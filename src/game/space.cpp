@@ -75,7 +75,7 @@ void Space::init(std::uint32_t w_, std::uint32_t h_) {
         column.reserve(hc);
         for (std::uint32_t j = 0; j < hc; ++j) {
             column.emplace_back(int(i), int(j));
-            column.back().photons.reserve(128);
+            column.back().photons.reserve(256);
         }
         clusters.push_back(std::move(column));
     }
