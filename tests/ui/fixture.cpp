@@ -1,7 +1,39 @@
 #include "fixture.h"
 
 
+#include <fstream>
+#include <sstream>
+
+#include "platform/atlas.h"
+
 namespace lumora::test {
+
+namespace {
+bool readText(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+}  // namespace
+
+ArtWithoutTextures::ArtWithoutTextures() {
+    root = std::make_shared<RenderRoot>();
+    const std::string dir = LUMORA_TEST_DATA_DIR;
+    ok = true;
+    for (int k = 0; k < Atlases::COUNT; ++k) {
+        std::string json;
+        auto atlas = readText(dir + "/atlas/atlas" + std::to_string(k) + ".json", json)
+                         ? Atlas::parse(json, nullptr)
+                         : std::nullopt;
+        if (atlas) root->setAtlas(k, std::move(*atlas));
+        else ok = false;
+    }
+    std::string font;
+    ok = readText(dir + "/fonts/gothic.json", font) && root->registerFont("gothic", font) && ok;
+}
 
 HeadlessGame::HeadlessGame() {
     loadEnglish();

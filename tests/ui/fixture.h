@@ -12,6 +12,7 @@
 #include "ui/level_man.h"
 #include "ui/ui_timers.h"
 #include "view/game_parts.h"
+#include "view/render_root.h"
 
 namespace lumora::test {
 
@@ -27,6 +28,14 @@ public:
         ready = lit;
         broken = breaks;
     }
+};
+
+// The built atlases and fonts, frame sizes only (no GL textures), so buttons
+// and texts have their real sizes. ok is false when the art is not built.
+struct ArtWithoutTextures {
+    ArtWithoutTextures();
+    std::shared_ptr<RenderRoot> root;
+    bool ok = false;
 };
 
 struct HeadlessGame {

@@ -1,0 +1,171 @@
+// Button animation states: the icon button's show/hide/blink and hint
+// marker, the text button's pop, shrink, pulse, delayed show and width limit.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "ui/menu_text_button.h"
+#include "ui/ui_button.h"
+#include "view/ui_sizes.h"
+
+namespace lumora::test {
+namespace {
+
+class Buttons : public ::testing::Test {
+protected:
+    void seconds(double s) { g.frame(int(s * 60 + 0.5)); }
+    HeadlessGame g;
+};
+
+TEST_F(Buttons, IconButtonShowHideAreIdempotentAndAnimated) {
+    auto b = std::make_shared<UIButton>("menuButton0000", "buttonBG0000");
+    g.stage->addChild(b);
+    EXPECT_FALSE(b->hidden);
+    b->show();  // already shown: nothing
+    EXPECT_EQ(b->scaleFactor2, 1);
+    b->hide();
+    EXPECT_TRUE(b->hidden);
+    EXPECT_FALSE(b->touchable);
+    EXPECT_TRUE(b->visible);  // visible while it shrinks
+    seconds(0.2);
+    const double mid = b->scaleFactor2;
+    EXPECT_GT(mid, 0);
+    EXPECT_LT(mid, 1);
+    b->hide();  // hiding a hidden button does nothing
+    seconds(0.3);
+    EXPECT_EQ(b->scaleFactor2, 0);
+    EXPECT_FALSE(b->visible);
+    b->show();
+    EXPECT_TRUE(b->visible);
+    EXPECT_TRUE(b->touchable);
+    seconds(0.4);
+    EXPECT_EQ(b->scaleFactor2, 1);
+    EXPECT_DOUBLE_EQ(b->scaleX, UIButton::targetScale);
+}
+
+TEST_F(Buttons, HideImmediatelyKeepsFactorsForAFullSizeShow) {
+    auto b = std::make_shared<UIButton>("nextLevelButton0000", "buttonBG0000");
+    g.stage->addChild(b);
+    b->hideImmidiately();
+    EXPECT_FALSE(b->visible);
+    EXPECT_EQ(b->scaleX, 0);
+    EXPECT_EQ(b->scaleFactor2, 1);
+    b->show();
+    g.frame();
+    EXPECT_DOUBLE_EQ(b->scaleX, UIButton::targetScale);  // full size from the first step
+}
+
+TEST_F(Buttons, BlinkThrobsBetweenFullAnd70Percent) {
+    auto b = std::make_shared<UIButton>("nextLevelButton0000", "buttonBG0000");
+    g.stage->addChild(b);
+    b->blink();
+    seconds(0.2);
+    EXPECT_NEAR(b->scaleFactor3, 0.7, 1e-9);
+    seconds(0.2);
+    EXPECT_NEAR(b->scaleFactor3, 1, 1e-9);
+    seconds(0.1);
+    EXPECT_LT(b->scaleFactor3, 1);
+    b->stopBlinking();
+    EXPECT_EQ(b->scaleFactor3, 1);
+    seconds(0.3);
+    EXPECT_EQ(b->scaleFactor3, 1);
+}
+
+TEST_F(Buttons, ChangeIconAndHintMarker) {
+    auto b = std::make_shared<UIButton>("speed0", "buttonBG0000");
+    g.stage->addChild(b);
+    auto first = b->icon;
+    b->changeIcon("speed0");
+    EXPECT_EQ(b->icon, first);  // same name: nothing
+    b->changeIcon("speed1");
+    EXPECT_NE(b->icon, first);
+    EXPECT_EQ(b->iconID, "speed1");
+    b->setHitThisVisible(true);
+    ASSERT_TRUE(b->hitThisSprite);
+    EXPECT_EQ(b->getChildIndex(b->hitThisSprite.get()), int(b->numChildren()) - 1);
+    EXPECT_DOUBLE_EQ(b->hitThisSprite->scaleX, 1.5);
+    b->changeIcon("speed2");  // the arrow stays on top
+    EXPECT_EQ(b->getChildIndex(b->hitThisSprite.get()), int(b->numChildren()) - 1);
+    b->changeIcon("");
+    EXPECT_FALSE(b->icon);
+    b->setHitThisVisible(false);
+    EXPECT_FALSE(b->hitThisSprite);
+}
+
+TEST_F(Buttons, ButtonClickOnlyWhenTheTouchEndsOnIt) {
+    auto b = std::make_shared<UIButton>("menuButton0000", "buttonBG0000");
+    g.stage->addChild(b);
+    b->setPosition(100, 100);
+    int clicks = 0;
+    b->addEventListener(UIButtonEvent::CLICK, [&](Event&) { ++clicks; });
+    auto touch = [&](TouchPhase ph, float x, float y) { g.stage->processTouch(TouchPoint{1, ph, x, y, false}); };
+    touch(TouchPhase::Began, 100, 100);
+    touch(TouchPhase::Ended, 102, 98);
+    EXPECT_EQ(clicks, 1);
+    touch(TouchPhase::Began, 100, 100);
+    touch(TouchPhase::Moved, 300, 300);
+    touch(TouchPhase::Ended, 300, 300);  // slid off
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Buttons, TextButtonPopsShrinksAndPulses) {
+    auto b = std::make_shared<MenuTextButton>("LEVELSELECT");
+    g.stage->addChild(b);
+    EXPECT_EQ(b->text(), "LEVEL SELECT");
+    EXPECT_EQ(b->x, 400);  // centred when added
+    b->show();
+    EXPECT_NEAR(b->scaleFactor1, 0.1, 1e-12);
+    seconds(0.8);
+    EXPECT_NEAR(b->scaleFactor1, 1, 1e-9);
+    b->hide();
+    EXPECT_FALSE(b->touchable);
+    seconds(0.5);
+    EXPECT_NEAR(b->scaleFactor1, 0, 1e-9);
+    b->blink();
+    seconds(0.3);
+    EXPECT_NEAR(b->scaleFactor2, 1.1, 1e-9);
+    b->stopBlinking();
+    EXPECT_EQ(b->scaleFactor2, 1);
+    EXPECT_DOUBLE_EQ(b->scaleX, b->targetScale);
+    b->hideImmidiately();
+    EXPECT_FALSE(b->visible);
+    EXPECT_EQ(b->scaleFactor1, 0);
+}
+
+TEST_F(Buttons, TextButtonDelayedShowAndItsCancel) {
+    auto b = std::make_shared<MenuTextButton>("LEVELSELECT", 1);
+    g.stage->addChild(b);
+    EXPECT_FALSE(b->visible);
+    EXPECT_TRUE(b->showPending());
+    g.advanceMs(499);
+    EXPECT_FALSE(b->visible);
+    g.advanceMs(1);
+    EXPECT_TRUE(b->visible);  // 300 + 200 × 1 ms
+
+    auto c = std::make_shared<MenuTextButton>("LEVELSELECT", 2);
+    g.stage->addChild(c);
+    c->hide();  // before its delayed show: cancelled
+    g.advanceMs(1000);
+    EXPECT_FALSE(c->visible);
+}
+
+TEST_F(Buttons, TextButtonHeightAndWidthLimits) {
+    ArtWithoutTextures art;
+    if (!art.ok) GTEST_SKIP() << "the fonts are not built";
+    auto tall = std::make_shared<MenuTextButton>("LEVELSELECT", 0, 10);
+    EXPECT_NEAR(tall->height(), 10, 1e-6);
+    auto low = std::make_shared<MenuTextButton>("LEVELSELECT", 0, 10000);
+    EXPECT_EQ(low->targetScale, 1);
+    g.stage->addChild(low);
+    low->setText(std::string(60, 'W'));
+    const double lowered = low->targetScale;
+    ASSERT_GT(low->tf->boxWidth(), 0.7 * 800);
+    EXPECT_NEAR(lowered, 0.7 * 800 / low->tf->boxWidth(), 1e-12);
+    low->setText("W");
+    EXPECT_EQ(low->targetScale, lowered);  // never grows back
+    // A locked button is half transparent.
+    low->setLocked(true);
+    EXPECT_EQ(low->alpha, 0.5);
+}
+
+}  // namespace
+}  // namespace lumora::test
