@@ -1,0 +1,155 @@
+// The screen root: sizes from the screen, the stack of layers, focus, the
+// back key and deactivation.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "ui/back_event.h"
+#include "ui/background.h"
+#include "ui/screens.h"
+#include "ui/top_menu_gameplay.h"
+#include "ui/ui.h"
+#include "view/controllers.h"
+#include "view/optics.h"
+#include "view/space_renderer.h"
+#include "view/ui_sizes.h"
+
+namespace lumora::test {
+namespace {
+
+class ScreenRoot : public ::testing::Test {
+protected:
+    void make(double dpi) {
+        UiHost host;
+        host.dpi = dpi;
+        host.timers = &g.timers;
+        host.random = &g.rng;
+        host.setFrameRate = [this](double f) { fps = f; };
+        host.stopFrames = [this] { framesRunning = false; };
+        host.startFrames = [this] { framesRunning = true; };
+        ui = std::make_shared<UI>(host);
+        g.stage->addChild(ui);
+    }
+    void TearDown() override {
+        if (ui) ui->removeFromParent(true);
+        ui.reset();
+    }
+    HeadlessGame g;  // 800 × 600
+    std::shared_ptr<UI> ui;
+    double fps = 0;
+    bool framesRunning = true;
+};
+
+TEST_F(ScreenRoot, SizesFromTheShorterSideAndDensity) {
+    make(200);  // exactly 200: the low-density sizes
+    EXPECT_DOUBLE_EQ(ui->textButtonHeight, 0.06 * 600);
+    EXPECT_DOUBLE_EQ(ui->roundButtonHeight, 0.08 * 600);
+    EXPECT_NEAR(fps, 30 * (1 + 1000 / 2000.0), 1e-9);
+    ui->removeFromParent(true);
+    ui.reset();
+}
+
+TEST_F(ScreenRoot, HighDensitySizes) {
+    make(320);
+    EXPECT_DOUBLE_EQ(UiSizes::textButtonHeight, 0.08 * 600);
+    EXPECT_DOUBLE_EQ(UiSizes::roundButtonHeight, 0.11 * 600);
+}
+
+TEST_F(ScreenRoot, SecondRootIsAnError) {
+    make(96);
+    UiHost host;
+    host.timers = &g.timers;
+    host.random = &g.rng;
+    try {
+        UI again(host);
+        FAIL();
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Call UI.INSTANCE instead of creating a new instance!");
+    }
+}
+
+TEST_F(ScreenRoot, LayersStackBottomToTop) {
+    make(96);
+    ASSERT_GE(ui->numChildren(), 5u);
+    EXPECT_EQ(ui->getChildAt(0), ui->background.get());
+    EXPECT_EQ(ui->getChildAt(1), ui->spaceRenderer.get());
+    EXPECT_EQ(ui->getChildAt(2), ui->optics.get());
+    EXPECT_EQ(ui->getChildAt(3), ui->controllers.get());
+    EXPECT_EQ(ui->getChildAt(4), ui->tutorial.get());
+    // The top bar hides itself at once; the menus follow.
+    EXPECT_LT(ui->getChildIndex(ui->tutorial.get()), ui->getChildIndex(ui->titleMenu.get()));
+    EXPECT_LT(ui->getChildIndex(ui->titleMenu.get()), ui->getChildIndex(ui->rateGame.get()));
+}
+
+TEST_F(ScreenRoot, FocusAfterLoadShowsHandlesAndTopBar) {
+    make(96);
+    g.levels->loadLevel(2);
+    EXPECT_EQ(Controllers::INSTANCE->controllers.size(), g.space->optics.size());
+    EXPECT_EQ(Optics::INSTANCE->optics.size(), g.space->optics.size());
+    EXPECT_EQ(TopMenuGameplay::INSTANCE->parent(), ui.get());
+    // The bar is topmost after the layers that focus moved up.
+    EXPECT_EQ(ui->getChildIndex(TopMenuGameplay::INSTANCE), int(ui->numChildren()) - 1);
+    g.frame(30);
+    EXPECT_NEAR(TopMenuGameplay::INSTANCE->y, 0, 1e-9);
+}
+
+TEST_F(ScreenRoot, FramesRunTheSimulation) {
+    make(96);
+    g.levels->loadLevel(2);
+    const auto before = g.space->photons.size();
+    g.stage->advanceTime(1 / 60.0);  // the root's enter-frame update steps the space
+    EXPECT_GT(g.space->photons.size(), before);
+}
+
+TEST_F(ScreenRoot, BackKeyAndBackspaceOnReleaseOnly) {
+    make(96);
+    int backs = 0;
+    ui->addEventListener(BackEvent::BACK, [&](Event&) { ++backs; });
+    KeyEvent k;
+    k.keyCode = UI::ANDR_BACK;
+    k.down = true;
+    ui->onKey(k);
+    EXPECT_EQ(backs, 0);
+    k.down = false;
+    ui->onKey(k);
+    EXPECT_EQ(backs, 1);
+    k.keyCode = KEY_BACKSPACE;
+    ui->onKey(k);
+    EXPECT_EQ(backs, 2);
+    k.keyCode = 'A';
+    ui->onKey(k);
+    EXPECT_EQ(backs, 2);
+}
+
+TEST_F(ScreenRoot, DeactivationDimsAndStopsActivationResumesAfter100ms) {
+    make(96);
+    ui->deactivate();
+    EXPECT_DOUBLE_EQ(ui->alpha, 0.35);
+    EXPECT_FALSE(framesRunning);
+    ui->activate();
+    g.advanceMs(99);
+    EXPECT_FALSE(framesRunning);
+    EXPECT_DOUBLE_EQ(ui->alpha, 0.35);
+    g.advanceMs(1);
+    EXPECT_TRUE(framesRunning);
+    EXPECT_DOUBLE_EQ(ui->alpha, 1);
+}
+
+TEST_F(ScreenRoot, MenuTapLeavesPlayAndTheStandInTitleResumes) {
+    make(96);
+    g.levels->loadLevel(2);
+    g.frame(30);
+    TopMenuGameplay::INSTANCE->onMenu();
+    EXPECT_EQ(Controllers::INSTANCE->parent(), nullptr);
+    for (AbstractOpt* p : g.space->optics)
+        if (auto* e = dynamic_cast<Emitter*>(p)) EXPECT_FALSE(e->enabled);
+    g.advanceMs(400);  // title shown, and the stand-in resumes at once
+    EXPECT_TRUE(TitleMenu::INSTANCE->shown);
+    EXPECT_FALSE(TitleMenu::INSTANCE->logoVisible);
+    EXPECT_EQ(TitleMenu::INSTANCE->playButtonText, "LEVEL SELECT");
+    EXPECT_EQ(Controllers::INSTANCE->parent(), ui.get());
+    g.advanceMs(600);
+    EXPECT_EQ(TopMenuGameplay::INSTANCE->parent(), ui.get());
+}
+
+}  // namespace
+}  // namespace lumora::test
