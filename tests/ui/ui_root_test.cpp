@@ -140,8 +140,11 @@ TEST_F(ScreenRoot, MenuTapLeavesPlayAndTheStandInTitleResumes) {
     g.frame(30);
     TopMenuGameplay::INSTANCE->onMenu();
     EXPECT_EQ(Controllers::INSTANCE->parent(), nullptr);
-    for (AbstractOpt* p : g.space->optics)
-        if (auto* e = dynamic_cast<Emitter*>(p)) EXPECT_FALSE(e->enabled);
+    for (AbstractOpt* p : g.space->optics) {
+        if (auto* e = dynamic_cast<Emitter*>(p)) {
+            EXPECT_FALSE(e->enabled);
+        }
+    }
     g.advanceMs(400);  // title shown, and the stand-in resumes at once
     EXPECT_TRUE(TitleMenu::INSTANCE->shown);
     EXPECT_FALSE(TitleMenu::INSTANCE->logoVisible);
