@@ -13,7 +13,9 @@
 
 namespace lumora {
 
-struct Point {
+// A point of part geometry (centres, end points); named apart from the
+// display's point type so both can be used in one file.
+struct PartPoint {
     double x = 0, y = 0;
 };
 
@@ -35,7 +37,7 @@ public:
     double left = 0, right = 0, top = 0, bottom = 0;
 
     bool positionLocked = false, diameterLocked = false, rotationLocked = false, parameterLocked = false;
-    Point lockedPositionCenter;
+    PartPoint lockedPositionCenter;
     double lockedPositionRadius = 0;  // fraction of Space::diag
     double lockedMinDiameter = 0, lockedMaxDiameter = 0;
     double lockedMaxDeltaRotation = 0;  // in units of pi
@@ -43,7 +45,7 @@ public:
     double lockedParameterMin = 0, lockedParameterMax = 0;
     std::array<double, 4> lockedParameterValues{0, 0, 0, 0};
     int currentValueID = 0;
-    Point originalPosition;
+    PartPoint originalPosition;
     double originalDiameter;  // the solved radius
     double originalRotation = 0;
     double originalParameter = 0;

@@ -20,7 +20,7 @@ public:
     // Read freely; write through setAngle.
     double angle;
     double anglePI;  // direction of the normal (-sin angle, cos angle)
-    Point A, B;      // A = centre + (cos, sin) * radius, B = centre - the same
+    PartPoint A, B;      // A = centre + (cos, sin) * radius, B = centre - the same
 
     void setX(double value) override;
     void setY(double value) override;

@@ -13,7 +13,7 @@ public:
     bool isConcentrator;
     double concentrationWidthPerc = 0;  // in [0, 1]; write through the setter
     double concentrationWidth = 0;      // radius * perc * 2
-    Point concentratorDimensions;       // (cos angle, sin angle) * width
+    PartPoint concentratorDimensions;       // (cos angle, sin angle) * width
 
     void setConcentrationWidthPerc(double value);
     void setConcentrationWidth(double value);
