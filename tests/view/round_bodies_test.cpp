@@ -170,6 +170,23 @@ TEST_F(RoundTest, GlowGrowsWithTheLightUpToOneAndAHalfDiameters) {
     EXPECT_EQ(b->indicator->blendMode, BlendMode::Add);
 }
 
+TEST_F(RoundTest, NonsenseValuesDrawNoGlowAndNoNaNs) {
+    Receiver rc(0, 0, 40, Space::RED);
+    auto b = bodyOf<ReceiverBody>(rc);
+    rc.value = std::nan("");
+    b->update();
+    EXPECT_DOUBLE_EQ(b->receiverValue, 0);
+    EXPECT_DOUBLE_EQ(b->glowShown(), 0);
+    rc.value = -3;
+    b->update();
+    EXPECT_DOUBLE_EQ(b->glowShown(), 0);
+    EXPECT_EQ(ReceiverBody::triangleCount(std::nan("")), 4);
+    EXPECT_EQ(MagnetBody::arrowCount(-50), 4);
+    RoundBlackBody zero(0, 0, 0);
+    auto z = bodyOf<RoundBlackBodyBody>(zero);
+    EXPECT_DOUBLE_EQ(z->smallerCircle->alpha, 1);
+}
+
 TEST_F(RoundTest, RingsAndCrossFollowTheRadius) {
     Receiver rc(0, 0, 100, Space::RED);
     auto b = bodyOf<ReceiverBody>(rc);
