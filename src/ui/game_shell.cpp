@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "base/trace.h"
+#include "display/stage.h"
 #include "managers/cookies.h"
 #include "managers/metrics.h"
 #include "managers/sound_man.h"
@@ -55,7 +56,11 @@ GameShell::GameShell(App& app, Space& space, Random& random, const GameShellOpti
     ui = std::make_shared<UI>(host);
 
     app.onKey = [this](const KeyEvent& k) { ui->onKey(k); };
-    app.onDeactivate = [this] { ui->deactivate(); };
+    app.onDeactivate = [this] {
+        // A drag in progress ends where it is.
+        if (Stage::INSTANCE) Stage::INSTANCE->cancelTouches();
+        ui->deactivate();
+    };
     app.onActivate = [this] { ui->activate(); };
 }
 
