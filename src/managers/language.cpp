@@ -35,7 +35,7 @@ std::string Language::webPage() {
 }
 
 void Language::init() {
-    eventDispatcher = std::make_unique<EventDispatcher>();
+    eventDispatcher = std::make_unique<EventSource>();
 }
 
 void Language::detect(const std::vector<std::string>& preferred) {

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "managers/event_dispatcher.h"
+#include "managers/event_source.h"
 
 namespace lumora {
 
@@ -37,7 +37,7 @@ public:
 
     // Unset ("") until detect() runs.
     static inline std::string currentLang;
-    static inline std::unique_ptr<EventDispatcher> eventDispatcher;
+    static inline std::unique_ptr<EventSource> eventDispatcher;
 
     static void init();
     // preferred: the device's preferred languages, first choice first (or

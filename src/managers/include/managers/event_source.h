@@ -11,13 +11,9 @@ namespace lumora {
 
 using ListenerId = std::uint64_t;
 
-// The display tree has an EventDispatcher of its own in namespace lumora;
-// this one lives in an inline namespace so the two never share a linker
-// symbol (hasEventListener(const std::string&) had one mangled name, and a
-// program linking both called the wrong one).
-inline namespace manager_events {
-
-class EventDispatcher {
+// Named apart from the display tree's EventDispatcher: the game links both,
+// and two classes of one name would share linker symbols.
+class EventSource {
 public:
     using Listener = std::function<void(const std::string& type)>;
 
@@ -32,5 +28,4 @@ private:
     ListenerId lastId_ = 0;
 };
 
-}  // namespace manager_events
 }  // namespace lumora

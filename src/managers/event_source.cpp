@@ -1,23 +1,23 @@
-#include "managers/event_dispatcher.h"
+#include "managers/event_source.h"
 
 #include <algorithm>
 
 namespace lumora {
 
-ListenerId EventDispatcher::addEventListener(const std::string& type, Listener fn) {
+ListenerId EventSource::addEventListener(const std::string& type, Listener fn) {
     entries_.push_back({++lastId_, type, std::move(fn)});
     return lastId_;
 }
 
-void EventDispatcher::removeEventListener(ListenerId id) {
+void EventSource::removeEventListener(ListenerId id) {
     std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
 }
 
-bool EventDispatcher::hasEventListener(const std::string& type) const {
+bool EventSource::hasEventListener(const std::string& type) const {
     return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.type == type; });
 }
 
-void EventDispatcher::dispatchEvent(const std::string& type) {
+void EventSource::dispatchEvent(const std::string& type) {
     // Work on a snapshot of the ids so listeners may change the list; a
     // listener removed by an earlier one in this round is not called.
     std::vector<ListenerId> ids;
