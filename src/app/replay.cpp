@@ -81,6 +81,8 @@ std::string formatEvent(const ReplayEvent& e) {
             break;
         case ReplayEvent::Kind::KeyDown: s += "keydown " + std::to_string(e.keyCode); break;
         case ReplayEvent::Kind::KeyUp: s += "keyup " + std::to_string(e.keyCode); break;
+        case ReplayEvent::Kind::Deactivate: s += "deactivate"; break;
+        case ReplayEvent::Kind::Activate: s += "activate " + std::to_string(e.turns); break;
         case ReplayEvent::Kind::Check: {
             char buf[24];
             std::snprintf(buf, sizeof buf, "%016" PRIx64, e.check);
@@ -182,6 +184,12 @@ std::optional<Replay> parseReplay(const std::string& text, std::string* error) {
             } else if (kind == "expect" && w.size() >= 3) {
                 e.kind = ReplayEvent::Kind::Expect;
                 e.expect.assign(w.begin() + 2, w.end());
+            } else if (kind == "deactivate" && w.size() == 2) {
+                e.kind = ReplayEvent::Kind::Deactivate;
+            } else if (kind == "activate" && (w.size() == 2 || w.size() == 3)) {
+                e.kind = ReplayEvent::Kind::Activate;
+                if (w.size() == 3) e.turns = std::stoull(w[2], &used);
+                if (w.size() == 3 && used != w[2].size()) return fail("bad turn count");
             } else if (kind == "end" && w.size() == 2) {
                 e.kind = ReplayEvent::Kind::End;
             } else {
@@ -289,6 +297,12 @@ void deliver(ReplayTarget& t, const ReplayEvent& e) {
             if (t.app.onKey) t.app.onKey(k);
             break;
         }
+        case ReplayEvent::Kind::Deactivate:
+            if (t.app.onDeactivate) t.app.onDeactivate();
+            break;
+        case ReplayEvent::Kind::Activate:
+            if (t.app.onActivate) t.app.onActivate();
+            break;
         default: break;
     }
 }
@@ -372,6 +386,11 @@ int play(ReplayTarget& t, const Replay& r, bool verify, const Screenshots& shots
                     if (verify) return REPLAY_EXPECT_FAILED;
                 }
             } else {
+                // The time the game spent in the background: loop turns
+                // without frames.
+                if (e.kind == ReplayEvent::Kind::Activate)
+                    for (std::uint64_t i = 0; i < e.turns; ++i)
+                        if (!t.app.step(frame)) return 0;
                 deliver(t, e);
             }
         }
@@ -426,6 +445,28 @@ int recordReplay(ReplayTarget t, Replay r, const std::string& path, const Screen
         if (!k.repeat) r.events.push_back(e);
         if (onKey) onKey(k);
     };
+    auto onDeactivate = t.app.onDeactivate;
+    auto onActivate = t.app.onActivate;
+    auto recordPlain = [&](ReplayEvent::Kind kind) {
+        ReplayEvent e;
+        e.frame = t.app.frames();
+        e.kind = kind;
+        r.events.push_back(e);
+    };
+    std::uint64_t turnsAway = 0;
+    bool away = false;
+    t.app.onDeactivate = [&, onDeactivate] {
+        recordPlain(ReplayEvent::Kind::Deactivate);
+        away = true;
+        turnsAway = 0;
+        if (onDeactivate) onDeactivate();
+    };
+    t.app.onActivate = [&, onActivate] {
+        recordPlain(ReplayEvent::Kind::Activate);
+        r.events.back().turns = away ? turnsAway : 0;
+        away = false;
+        if (onActivate) onActivate();
+    };
     auto frame = [&t](double dtMs) { t.stage.frame(dtMs); };
     using clock = std::chrono::steady_clock;
     auto due = clock::now();
@@ -433,6 +474,7 @@ int recordReplay(ReplayTarget t, Replay r, const std::string& path, const Screen
         requestShots(t, shots);
         const std::uint64_t before = t.app.frames();
         if (!t.app.step(frame)) break;
+        if (away) ++turnsAway;
         const std::uint64_t now = t.app.frames();
         if (now != before && now % checkPeriod(t.app.frameRate()) == 0) {
             ReplayEvent e;
@@ -453,6 +495,8 @@ int recordReplay(ReplayTarget t, Replay r, const std::string& path, const Screen
     r.events.push_back(end);
     t.app.onTouch = onTouch;
     t.app.onKey = onKey;
+    t.app.onDeactivate = onDeactivate;
+    t.app.onActivate = onActivate;
     return save() ? 0 : 1;
 }
 

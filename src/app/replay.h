@@ -17,6 +17,8 @@
 //   32 up 440 330
 //   40 hover 500 20 0 mouse
 //   50 keyup 8
+//   55 deactivate            the window lost focus...
+//   55 activate 240          ...and got it back 240 loop turns later
 //   60 check 0123456789abcdef
 //   300 expect clock         also: next, level N, passed PACK ID, ready
 //   400 end
@@ -40,11 +42,12 @@ class Space;
 class Stage;
 
 struct ReplayEvent {
-    enum class Kind { Touch, KeyDown, KeyUp, Check, Expect, End };
+    enum class Kind { Touch, KeyDown, KeyUp, Deactivate, Activate, Check, Expect, End };
     std::uint64_t frame = 0;
     Kind kind = Kind::Touch;
     TouchPoint touch;
     int keyCode = 0;
+    std::uint64_t turns = 0;  // activate: loop turns since the deactivation
     std::uint64_t check = 0;
     std::vector<std::string> expect;  // what, then its arguments
 };

@@ -39,7 +39,8 @@ GameShell::GameShell(App& app, Space& space, Random& random, const GameShellOpti
     cookies = std::make_unique<Cookies>(*storage, app.timers());
     if (o.sound) audio = std::make_unique<MixerAudio>(o.dataDir + "/sounds");
     else audio = std::make_unique<SilentAudio>();
-    sound = std::make_unique<SoundMan>(*audio, app.timers(), app.frameClock(), random);
+    soundRandom = std::make_unique<Xoshiro256>(Xoshiro256::systemSeed());
+    sound = std::make_unique<SoundMan>(*audio, app.timers(), app.frameClock(), *soundRandom);
     sound->init();
     app.timers().setTimeout(1000, [this] { sound->playMusic(); });
     Metrics::logEvent(Metrics::EVENT_LAUNCH);

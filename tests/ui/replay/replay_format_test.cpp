@@ -17,6 +17,8 @@ TEST(ReplayFormat, ParsesHeaderEventsAndComments) {
         "12 up 420.5 310\n"
         "13 hover 5 6 0 mouse\n"
         "20 keyup 8\n"
+        "25 deactivate\n"
+        "26 activate\n"
         "30 check 00000000deadbeef\n"
         "40 expect passed 0 2\n"
         "50 end\n";
@@ -27,7 +29,7 @@ TEST(ReplayFormat, ParsesHeaderEventsAndComments) {
     EXPECT_EQ(r->width, 800);
     EXPECT_EQ(r->height, 600);
     EXPECT_EQ(r->level, 18);
-    ASSERT_EQ(r->events.size(), 8u);
+    ASSERT_EQ(r->events.size(), 10u);
     EXPECT_EQ(r->events[0].touch.phase, TouchPhase::Began);
     EXPECT_EQ(r->events[0].touch.id, 1);
     EXPECT_FALSE(r->events[0].touch.mouse);
@@ -35,9 +37,11 @@ TEST(ReplayFormat, ParsesHeaderEventsAndComments) {
     EXPECT_EQ(r->events[3].touch.id, 0);
     EXPECT_TRUE(r->events[3].touch.mouse);
     EXPECT_EQ(r->events[4].kind, ReplayEvent::Kind::KeyUp);
-    EXPECT_EQ(r->events[5].check, 0xdeadbeefull);
-    EXPECT_EQ(r->events[6].expect, (std::vector<std::string>{"passed", "0", "2"}));
-    EXPECT_EQ(r->events[7].kind, ReplayEvent::Kind::End);
+    EXPECT_EQ(r->events[5].kind, ReplayEvent::Kind::Deactivate);
+    EXPECT_EQ(r->events[6].kind, ReplayEvent::Kind::Activate);
+    EXPECT_EQ(r->events[7].check, 0xdeadbeefull);
+    EXPECT_EQ(r->events[8].expect, (std::vector<std::string>{"passed", "0", "2"}));
+    EXPECT_EQ(r->events[9].kind, ReplayEvent::Kind::End);
     // Written out and read back: the same text.
     auto again = parseReplay(formatReplay(*r), &error);
     ASSERT_TRUE(again) << error;

@@ -41,6 +41,9 @@ public:
     std::shared_ptr<UI> ui;
     std::unique_ptr<Storage> storage;
     std::unique_ptr<Audio> audio;
+    // The playlist shuffles on a source of its own, so whether a machine has
+    // sound never changes the simulation's random draws (replays).
+    std::unique_ptr<Xoshiro256> soundRandom;
     std::unique_ptr<Cookies> cookies;
     std::unique_ptr<SoundMan> sound;
     std::unique_ptr<LevelMan> levels;
