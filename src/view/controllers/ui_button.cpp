@@ -51,7 +51,9 @@ void UIButton::dispose() {
 void UIButton::onAdded() {
     if (addedOnce_) return;
     addedOnce_ = true;
-    const double w = getBounds(this).width;
+    // The shared round background decides (a clock's sand or a hint arrow
+    // must not change every button's size).
+    const double w = bg ? bg->getBounds(this).width : getBounds(this).width;
     if (w > 0) targetScale = UiSizes::roundButtonHeight / w;
     updateScale();
 }
