@@ -120,6 +120,25 @@ TEST_F(Handles, TouchAreaIsAtLeastTheButtonSize) {
     EXPECT_EQ(part->x, 450);
 }
 
+TEST_F(Handles, WideStageKeepsTouchAreaAndMapsFingerToUnits) {
+    // A 1600-pixel-wide stage: factor 0.64, the handle layer scaled up by 1/0.64.
+    RenderRoot::stageScaleFactor = 0.64;
+    controllers->setScale(1 / 0.64);
+    auto m = std::make_unique<Mirror>(400, 300, 40, 0);
+    m->positionLocked = true;
+    m->lockedPositionCenter = {400, 300};
+    m->lockedPositionRadius = 0.1;  // 100 units at factor 1, 156.25 here
+    AbstractOpt* part = m.get();
+    focusOn(std::move(m));
+    const double cx = 400 / 0.64, cy = 300 / 0.64;  // the handle on screen
+    const double edge = 0.45 * UiSizes::roundButtonHeight;
+    drag(cx + edge, cy, cx + 100, cy);  // grabbed near its edge
+    EXPECT_EQ(part->x, std::trunc((cx + 100) * 0.64));
+    touch(TouchPhase::Ended, cx + 100, cy);
+    drag(cx + 100 + 0.55 * UiSizes::roundButtonHeight, cy, 0, 0);  // just outside: missed
+    EXPECT_EQ(part->x, std::trunc((cx + 100) * 0.64));
+}
+
 TEST_F(Handles, MirrorTurnsNoFurtherThanItsLimit) {
     auto m = std::make_unique<Mirror>(400, 300, 50, 0);
     m->rotationLocked = true;
