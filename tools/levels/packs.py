@@ -1456,3 +1456,302 @@ def p8_12(L):
     L.receiver((760, 300), RED, r=40, breakable=True, margin=0.75)
     L.receiver((760, 468), BLUE, r=40, breakable=True, margin=0.75)
     L.hole((920, 384), r=50)
+
+
+# ------------------------------------------------------------ motifs for the last packs
+# Each builds one beam story in a horizontal band centred on v (x mirrored
+# when flip is set), so a level can stack several and combine their locks.
+def X(u, flip):
+    return 1024 - u if flip else u
+
+
+def H(flip):
+    return PI if flip else 0.0
+
+
+def m_colour(L, v, flip=False, cin=RED, cout=BLUE, extra=None):
+    L.emitter((X(90, flip), v), H(flip), cin, flux=3, r=8).lock(**(extra or {}))
+    L.seg("Luminophore", (X(420, flip), v), PI / 2 + 0.01, r=40, color=cout, diffuse=0.0).lock(
+        param="UI_ColorPicker3")
+    L.receiver((X(930, flip), v), cout, r=40)
+
+
+def m_filter(L, v, flip=False, c=GREEN, pos=False):
+    L.emitter((X(90, flip), v), H(flip), WHITE, flux=3, r=8)
+    f = L.seg("ColorFilter", (X(420, flip), v), PI / 2 + 0.01, r=40, color=c, diffuse=0.0)
+    f.lock(param="UI_ColorPicker3", **({"pos": 0.2} if pos else {}))
+    L.receiver((X(930, flip), v), c, r=40)
+
+
+def m_speed(L, v, flip=False, c=RED, f=2.5):
+    L.emitter((X(90, flip), v), H(flip), c, flux=2, r=8, speed=3)
+    L.seg("Moderator", (X(420, flip), v), PI / 2 + 0.01, r=40, speed=f).lock(param=pl("UI_Force", f, 2, f / 2))
+    L.receiver((X(930, flip), v), c, r=40, speed=True, margin=0.8)
+
+
+def m_flux(L, v, flip=False, c=BLUE, rot=False):
+    e = L.emitter((X(90, flip), v), H(flip), c, flux=3, r=8)
+    e.lock(param=pl("UI_Flux", 3, 1, 2), **({"rot": 0.1} if rot else {}))
+    L.receiver((X(930, flip), v), c, r=40, breakable=True, margin=0.75)
+
+
+def m_turn(L, v, up, flip=False, c=GREEN, pos=False):
+    """A beam along the band turned by a mirror to a receiver `up` units away."""
+    L.emitter((X(90, flip), v), H(flip), c, flux=3, r=8)
+    m = L.mirror((X(620, flip), v), (X(90, flip), v), (X(620, flip), v - up), r=50)
+    m.lock(rot=1.0, **({"pos": 0.2} if pos else {}))
+    L.receiver((X(620, flip), v - up), c, r=40)
+
+
+def m_conc(L, v, flip=False, c=RED, to_dv=-120):
+    L.emitter((X(90, flip), v), H(flip), c, flux=4, r=45)
+    L.director((X(330, flip), v), (X(90, flip), v), (X(900, flip), v + to_dv), r=90, width=0.1,
+               conc=True).lock(param=pl("UI_EmittingWidth", 0.1, 0, 0.3))
+    L.receiver((X(900, flip), v + to_dv), c, r=22, margin=0.8)
+
+
+def m_prism(L, v, flip=False, spread=0.25, cols=(RED, BLUE), dist=560):
+    e = L.emitter((X(90, flip), v), H(flip), WHITE, flux=3, r=8)
+    pc = (X(260, flip), v)
+    L.seg("Prism", pc, PI / 2 + 0.01, r=40, spread=spread, separation=65535).lock(
+        param=pl("UI_IOR", spread, 1, spread))
+    for c, a in ((RED, -spread), (GREEN, 0.0), (BLUE, spread)):
+        if c in cols:
+            L.receiver(at(pc, H(flip) + (a if not flip else -a), dist), c, r=40)
+    return e
+
+
+def m_field(L, v, flip=False, c=BLUE, dv=130, force=0.1):
+    e = L.emitter((X(90, flip), v), H(flip), c, flux=3, r=6)
+    hole_magnet(L, (X(520, flip), v + dv), r=200, force=force, core=32,
+                lock=dict(param=pl("UI_Force", force, 2, force / 2)))
+    L.receiver_on(e, c, None, r=42)
+
+
+# ------------------------------------------------------------ pack 9: PHOTON ATTACK
+# Swarms of beams at once: every band of the screen has its own stream to
+# tame, and the streams share the receivers' space.
+@level(139)
+def p9_1(L):
+    m_colour(L, 130, cin=RED, cout=GREEN)
+    m_speed(L, 384, flip=True, c=BLUE)
+    m_flux(L, 638, c=RED)
+
+
+@level(140)
+def p9_2(L):
+    m_filter(L, 130, c=BLUE)
+    m_flux(L, 384, flip=True, c=GREEN, rot=True)
+    m_colour(L, 638, cin=BLUE, cout=RED)
+
+
+@level(141)
+def p9_3(L):
+    m_turn(L, 330, 210, c=RED)
+    m_turn(L, 438, -200, flip=True, c=BLUE)
+    m_speed(L, 720, c=GREEN)
+    m_flux(L, 45, flip=True, c=GREEN)
+
+
+@level(142)
+def p9_4(L):
+    m_conc(L, 200, c=GREEN, to_dv=-100)
+    m_conc(L, 568, flip=True, c=BLUE, to_dv=100)
+    m_colour(L, 384, cin=GREEN, cout=RED, extra={"rot": 0.1})
+
+
+@level(143)
+def p9_5(L):
+    m_prism(L, 384)
+    m_flux(L, 70, c=GREEN)
+    m_speed(L, 700, flip=True, c=GREEN)
+
+
+@level(144)
+def p9_6(L):
+    m_filter(L, 110, c=RED, pos=True)
+    m_filter(L, 658, flip=True, c=BLUE, pos=True)
+    m_turn(L, 384, 170, c=GREEN, pos=True)
+
+
+@level(145)
+def p9_7(L):
+    m_colour(L, 70, cin=GREEN, cout=BLUE)
+    m_speed(L, 220, flip=True, c=BLUE)
+    m_field(L, 420, c=RED, dv=150)
+
+
+@level(146)
+def p9_8(L):
+    for v, c, flip in ((90, RED, False), (280, GREEN, True), (488, BLUE, False), (678, RED, True)):
+        m_flux(L, v, flip=flip, c=c, rot=(v in (280, 488)))
+
+
+@level(147)
+def p9_9(L):
+    m_prism(L, 250, spread=0.2, cols=(RED, GREEN, BLUE))
+    m_conc(L, 640, flip=True, c=GREEN, to_dv=-60)
+    m_colour(L, 730, cin=RED, cout=BLUE)
+
+
+@level(148)
+def p9_10(L):
+    m_turn(L, 260, 200, c=BLUE, pos=True)
+    m_speed(L, 384, flip=True, c=RED)
+    m_filter(L, 520, c=GREEN, pos=True)
+    m_flux(L, 700, flip=True, c=BLUE, rot=True)
+
+
+# ------------------------------------------------------------ pack 10: ECLIPSE
+# A dark disc in the middle of every level; the light must go round it, and
+# every kind of part and lock comes back for the last puzzles.
+def corner(L, fx, fy, c, mlock=None, elock=None, lu=None, ulock=None):
+    """A beam in one corner: emitter, mirror, receiver, mirrored into the
+    corner (fx, fy); optionally a luminophore on the second leg."""
+    def P(u, v):
+        return (1024 - u if fx else u, 768 - v if fy else v)
+    e = L.emitter(P(100, 330), P(100, 90), c, flux=3, r=8)
+    if elock:
+        e.lock(**elock)
+    m = L.mirror(P(100, 90), P(100, 330), P(430, 90), r=50)
+    if mlock:
+        m.lock(**mlock)
+    out = c
+    if lu:
+        f = L.seg("Luminophore", P(270, 90), PI / 2 + 0.01, r=36, color=lu, diffuse=0.0)
+        f.lock(param="UI_ColorPicker3", **(ulock or {}))
+        out = lu
+    L.receiver(P(430, 90), out, r=40)
+
+
+def eclipse(L, r=90):
+    L.hole((512, 384), r=min(r, 170 * 1.28))
+
+
+@level(149)
+def p10_1(L):
+    eclipse(L)
+    corner(L, 0, 0, RED, mlock={"rot": 1.0}, elock={"param": "UI_ColorPicker3"})
+    corner(L, 1, 0, GREEN, mlock={"rot": 1.0})
+    corner(L, 0, 1, BLUE, mlock={"pos": 0.2})
+    corner(L, 1, 1, RED, mlock={"rot": 1.0}, elock={"param": "UI_ColorPicker3"})
+
+
+@level(150)
+def p10_2(L):
+    eclipse(L, 110)
+    corner(L, 0, 0, RED, mlock={"rot": 1.0}, lu=BLUE)
+    corner(L, 1, 0, RED, mlock={"pos": 0.2}, lu=GREEN)
+    corner(L, 0, 1, GREEN, mlock={"rot": 1.0}, lu=RED)
+    corner(L, 1, 1, BLUE, mlock={"pos": 0.2}, lu=GREEN)
+
+
+@level(151)
+def p10_3(L):
+    eclipse(L, 80)
+    e = L.emitter((90, 384), 0.0, WHITE, flux=3, r=8)
+    e.lock(param="UI_ColorPicker4")
+    pc = (260, 384)
+    L.seg("Prism", pc, PI / 2 + 0.01, r=40, spread=0.45, separation=65535).lock(param=pl("UI_IOR", 0.45, 1, 0.45))
+    up = at(pc, -0.45, 250)
+    dn = at(pc, 0.45, 250)
+    L.mirror(up, pc, (up[0] + 300, up[1]), r=50).lock(rot=1.0)
+    L.mirror(dn, pc, (dn[0] + 300, dn[1]), r=50).lock(rot=1.0)
+    L.receiver((up[0] + 300, up[1]), RED, r=40)
+    L.receiver((dn[0] + 300, dn[1]), BLUE, r=40)
+    corner(L, 1, 0, GREEN, mlock={"pos": 0.2}, elock={"param": "UI_ColorPicker3"})
+    corner(L, 1, 1, GREEN, mlock={"rot": 1.0})
+
+
+@level(152)
+def p10_4(L):
+    L.magnet((512, 384), r=270, force=0.06).lock(param=pl("UI_Force", 0.06, 1, 0.06), size=(0.6, 1.4))
+    eclipse(L, 80)
+    es = []
+    for v, cin, cout in ((200, RED, BLUE), (568, GREEN, RED)):
+        e = L.emitter((90, v), 0.0, cin, flux=3, r=6)
+        e.lock(rot=0.1)
+        L.seg("Luminophore", (200, v), PI / 2 + 0.01, r=36, color=cout, diffuse=0.0).lock(param="UI_ColorPicker3")
+        es.append((e, cout))
+    for e, c in es:
+        L.receiver_on(e, c, None, r=44)
+
+
+@level(153)
+def p10_5(L):
+    eclipse(L, 100)
+    m_conc(L, 130, c=RED, to_dv=60)
+    m_conc(L, 638, flip=True, c=BLUE, to_dv=-60)
+    corner(L, 0, 1, GREEN, mlock={"rot": 1.0}, lu=BLUE, ulock={"pos": 0.2})
+    corner(L, 1, 0, BLUE, mlock={"rot": 1.0}, elock={"param": "UI_ColorPicker3"})
+
+
+@level(154)
+def p10_6(L):
+    eclipse(L, 120)
+    m_flux(L, 200, c=RED, rot=True)
+    m_flux(L, 568, flip=True, c=BLUE, rot=True)
+    m_speed(L, 60, c=GREEN)
+    m_speed(L, 708, flip=True, c=RED)
+
+
+@level(155)
+def p10_7(L):
+    eclipse(L, 90)
+    for fx, fy, c in ((0, 0, RED), (1, 1, BLUE)):
+        glass_p = (1024 - 300 if fx else 300, 768 - 384 if fy else 384)
+    g1 = glass(L, (300, 230), (300, 40), (724, 230), r=55)
+    beam(L, (300, 40), (300, 230), RED)
+    L.receiver((724, 230), RED, r=40)
+    beam(L, (120, 520), (300, 230), BLUE, lock={"rot": 0.1})
+    L.receiver((395, 80), BLUE, r=40)
+    g2 = glass(L, (724, 538), (724, 728), (300, 538), r=55, lock={"pos": 0.2, "param": "UI_OnewayBlackBack"})
+    beam(L, (724, 728), (724, 538), GREEN)
+    L.receiver((300, 538), GREEN, r=40)
+    m_filter(L, 690, c=BLUE)
+    del g1, g2, glass_p
+
+
+@level(156)
+def p10_8(L):
+    eclipse(L, 80)
+    m_prism(L, 384, spread=0.45, dist=500)
+    corner(L, 1, 0, GREEN, mlock={"rot": 1.0}, lu=RED, ulock={})
+    corner(L, 1, 1, RED, mlock={"pos": 0.2}, elock={"param": "UI_ColorPicker3"})
+    m_flux(L, 45, c=BLUE)
+
+
+@level(157)
+def p10_9(L):
+    eclipse(L, 100)
+    corner(L, 0, 0, BLUE, mlock={"rot": 1.0, "pos": 0.2}, lu=GREEN)
+    corner(L, 1, 1, RED, mlock={"rot": 1.0, "pos": 0.2}, lu=BLUE)
+    corner(L, 1, 0, GREEN, mlock={"rot": 1.0}, elock={"param": "UI_ColorPicker3"})
+    corner(L, 0, 1, RED, mlock={"pos": 0.2}, lu=GREEN, ulock={"pos": 0.2})
+
+
+@level(158)
+def p10_10(L):
+    eclipse(L, 110)
+    corner(L, 0, 0, RED, mlock={"rot": 1.0}, elock={"param": "UI_ColorPicker3"}, lu=GREEN)
+    corner(L, 1, 0, BLUE, mlock={"pos": 0.2}, lu=RED, ulock={"pos": 0.2})
+    corner(L, 0, 1, GREEN, mlock={"rot": 1.0}, elock={"param": "UI_Flux" and "UI_ColorPicker3"}, lu=BLUE)
+    corner(L, 1, 1, RED, mlock={"rot": 1.0, "pos": 0.2})
+
+
+@level(159)
+def p10_11(L):
+    eclipse(L, 100)
+    e = L.emitter((512, 60), PI / 2, WHITE, flux=3, r=8)
+    e.lock(param="UI_ColorPicker4")
+    pc = (512, 170)
+    L.seg("Prism", pc, 0.01, r=40, spread=0.7, separation=65535).lock(param=pl("UI_IOR", 0.7, 2, 0.35))
+    rl = at(pc, PI / 2 - 0.7, 300)
+    bl = at(pc, PI / 2 + 0.7, 300)
+    L.mirror(rl, pc, (rl[0], 700), r=55).lock(rot=1.0)
+    L.mirror(bl, pc, (bl[0], 700), r=55).lock(pos=0.2)
+    L.seg("Luminophore", (rl[0], 560), 0.01, r=40, color=GREEN, diffuse=0.0).lock(param="UI_ColorPicker3")
+    L.receiver((rl[0], 700), GREEN, r=40)
+    L.receiver((bl[0], 700), BLUE, r=40)
+    corner(L, 0, 0, GREEN, mlock={"rot": 1.0})
+    corner(L, 1, 0, BLUE, mlock={"pos": 0.2}, lu=RED)
