@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "ui/background.h"
 #include "ui/menu_text_button.h"
 #include "ui/ui_button.h"
 #include "view/ui_sizes.h"
@@ -165,6 +166,55 @@ TEST_F(Buttons, TextButtonHeightAndWidthLimits) {
     // A locked button is half transparent.
     low->setLocked(true);
     EXPECT_EQ(low->alpha, 0.5);
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+TEST(MenuBackground, FitCoversTheStageKeepingTheAspect) {
+    struct Case {
+        double pw, ph, sw, sh, w, h;
+    };
+    const Case cases[] = {
+        {2000, 1000, 800, 600, 1200, 600},  // wider picture: stage height, overflow right
+        {1000, 2000, 800, 600, 800, 1600},  // taller picture: stage width, overflow below
+        {800, 600, 800, 600, 800, 600},
+    };
+    for (const auto& c : cases) {
+        auto [w, h] = Background::fitSize(c.pw, c.ph, c.sw, c.sh);
+        EXPECT_DOUBLE_EQ(w, c.w);
+        EXPECT_DOUBLE_EQ(h, c.h);
+    }
+}
+
+TEST(MenuBackground, DimsForPlayAndComesBack) {
+    HeadlessGame g;
+    auto bg = std::make_shared<Background>(g.rng);
+    g.stage->addChild(bg);
+    EXPECT_FALSE(bg->touchable);
+    EXPECT_GE(bg->hue, -1);
+    EXPECT_LT(bg->hue, 1);
+    g.frame(int(0.8 * 60) + 1);
+    EXPECT_NEAR(bg->alpha, 1, 1e-9);
+    const auto hueBefore = bg->hueTween();
+    bg->hide();
+    EXPECT_NE(bg->hueTween(), hueBefore);  // a new colour drift
+    g.frame(37);
+    EXPECT_NEAR(bg->alpha, 0.3, 1e-9);
+    bg->show(true);
+    g.frame(60);
+    EXPECT_LT(bg->alpha, 1);  // slow: two seconds
+    g.frame(61);
+    EXPECT_NEAR(bg->alpha, 1, 1e-9);
+    try {
+        Background again(g.rng);
+        FAIL();
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "titlebackround instance already exists!");
+    }
 }
 
 }  // namespace
