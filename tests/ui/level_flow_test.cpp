@@ -6,6 +6,7 @@
 
 #include "fixture.h"
 #include "ui/screens.h"
+#include "view/ui_sizes.h"
 
 namespace lumora::test {
 namespace {
@@ -157,6 +158,28 @@ TEST_F(LevelFlow, AwardMilestones) {
     // A missing pack list counts nothing.
     g.cookies->levelsPassed.resize(3);
     EXPECT_EQ(g.levels->levelsClearedInPack(5), 0);
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+TEST(PackBanner, OneTextButtonHighAndNeverWiderThanTheDisplayAllows) {
+    HeadlessGame g;
+    ArtWithoutTextures art;
+    if (!art.ok) GTEST_SKIP() << "the fonts are not built";
+    UiSizes::compute(800, 600, 96);
+    auto shortName = std::make_shared<UnlockedLevelPackTitle>(10);  // ECLIPSE
+    g.stage->addChild(shortName);
+    EXPECT_NEAR(shortName->height(), UiSizes::textButtonHeight, 1e-6);
+    EXPECT_EQ(shortName->x, 400);
+    EXPECT_NEAR(shortName->y, -shortName->height(), 1e-9);  // starts just above the screen
+    auto longName = std::make_shared<UnlockedLevelPackTitle>(6);  // THROUGH THE LOOKING GLASS
+    ASSERT_GT(longName->width(), 0.6 * 800);  // too wide at one text-button height
+    g.stage->addChild(longName);
+    EXPECT_NEAR(longName->width(), 0.7 * 800, 1e-6);
 }
 
 }  // namespace
