@@ -84,6 +84,11 @@ void Main::startRenderRoot() {
     so.memoryStorage = headless || !options_.record.empty();
     so.sound = !headless;
     so.metrics = !headless && options_.record.empty();
+    if (!options_.replay.empty() && !replay_.levelDir.empty()) {
+        const auto slash = options_.replay.find_last_of('/');
+        const std::string base = slash == std::string::npos ? "." : options_.replay.substr(0, slash);
+        so.levelDir = replay_.levelDir[0] == '/' ? replay_.levelDir : base + "/" + replay_.levelDir;
+    }
     shell_ = std::make_unique<GameShell>(*app_, *space_, *random_, so);
     app_->onTouch = [this](const TouchPoint& p) { stage_->enqueueTouch(p); };
     root_->onAdded(stage_->stageWidth, stage_->stageHeight, dataDir(), *space_, shell_->ui);

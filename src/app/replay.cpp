@@ -104,6 +104,7 @@ std::string formatReplay(const Replay& r) {
     s += "size " + std::to_string(r.width) + "x" + std::to_string(r.height) + "\n";
     s += "level " + std::to_string(r.level) + "\n";
     s += std::string("solved ") + (r.solved ? "1" : "0") + "\n";
+    if (!r.levelDir.empty()) s += "levels " + r.levelDir + "\n";
     for (const auto& e : r.events) s += formatEvent(e) + "\n";
     return s;
 }
@@ -149,6 +150,10 @@ std::optional<Replay> parseReplay(const std::string& text, std::string* error) {
             if (w[0] == "level" && w.size() == 2) {
                 r.level = std::stoi(w[1]);
                 if (r.level < 0) return fail("bad level");
+                continue;
+            }
+            if (w[0] == "levels" && w.size() == 2) {
+                r.levelDir = w[1];
                 continue;
             }
             if (w[0] == "solved" && w.size() == 2) {

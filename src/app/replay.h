@@ -11,6 +11,9 @@
 //   size 800x600
 //   level 2
 //   solved 0
+//   levels levels            optional: level files looked up first in this
+//                            folder (beside the replay), so a replay keeps
+//                            its levels while the shipped ones change
 //   # frame  what  arguments
 //   30 down 412 300          pointer id 1 (a finger); "... 0 mouse" for the mouse
 //   31 move 440 330
@@ -57,6 +60,7 @@ struct Replay {
     int width = 1024, height = 768;
     int level = 0;
     bool solved = false;
+    std::string levelDir;  // relative to the replay file; empty: the shipped levels
     std::vector<ReplayEvent> events;  // in frame order
 };
 

@@ -44,7 +44,16 @@ GameShell::GameShell(App& app, Space& space, Random& random, const GameShellOpti
     sound->init();
     app.timers().setTimeout(1000, [this] { sound->playMusic(); });
     Metrics::logEvent(Metrics::EVENT_LAUNCH);
-    levels = std::make_unique<LevelMan>(app.timers(), LevelMan::fileSource(o.dataDir));
+    LevelMan::LevelSource source = LevelMan::fileSource(o.dataDir);
+    if (!o.levelDir.empty()) {
+        auto own = LevelMan::folderSource(o.levelDir);
+        auto shipped = source;
+        source = [own, shipped](const std::string& name) {
+            auto text = own(name);
+            return text ? text : shipped(name);
+        };
+    }
+    levels = std::make_unique<LevelMan>(app.timers(), source);
 
     UiHost host;
     host.dpi = o.dpi;

@@ -114,9 +114,11 @@ int LevelMan::packOfLevel(int absId) {
     return TOTAL_LEVEL_PACKS - 1;
 }
 
-LevelMan::LevelSource LevelMan::fileSource(const std::string& dataDir) {
-    return [dataDir](const std::string& name) -> std::optional<std::string> {
-        std::ifstream in(dataDir + "/levels/" + name + ".json", std::ios::binary);
+LevelMan::LevelSource LevelMan::fileSource(const std::string& dataDir) { return folderSource(dataDir + "/levels"); }
+
+LevelMan::LevelSource LevelMan::folderSource(const std::string& folder) {
+    return [folder](const std::string& name) -> std::optional<std::string> {
+        std::ifstream in(folder + "/" + name + ".json", std::ios::binary);
         if (!in) return std::nullopt;
         std::ostringstream s;
         s << in.rdbuf();

@@ -11,7 +11,7 @@ TEST(ReplayFormat, ParsesHeaderEventsAndComments) {
     const char* text =
         "lumora-replay 1\n"
         "# a hand-written replay\n"
-        "seed 42\nsize 800x600\nlevel 18\nsolved 0\n"
+        "seed 42\nsize 800x600\nlevel 18\nsolved 0\nlevels levels\n"
         "10 down 400 300   # press\n"
         "11 move 420.5 310\n"
         "12 up 420.5 310\n"
@@ -29,6 +29,7 @@ TEST(ReplayFormat, ParsesHeaderEventsAndComments) {
     EXPECT_EQ(r->width, 800);
     EXPECT_EQ(r->height, 600);
     EXPECT_EQ(r->level, 18);
+    EXPECT_EQ(r->levelDir, "levels");
     ASSERT_EQ(r->events.size(), 10u);
     EXPECT_EQ(r->events[0].touch.phase, TouchPhase::Began);
     EXPECT_EQ(r->events[0].touch.id, 1);

@@ -22,6 +22,8 @@ class UI;
 
 struct GameShellOptions {
     std::string dataDir;
+    // Looked in first for level files (replays bring their own); may be empty.
+    std::string levelDir;
     double dpi = 96;
     std::vector<std::string> languages;  // the device's preferred ones
     // Replays and screenshots keep the player's progress and the speakers

@@ -61,6 +61,8 @@ public:
     using LevelSource = std::function<std::optional<std::string>(const std::string& name)>;
     // Reads <dataDir>/levels/<name>.json.
     static LevelSource fileSource(const std::string& dataDir);
+    // Reads <folder>/<name>.json.
+    static LevelSource folderSource(const std::string& folder);
 
     // Throws std::logic_error while another lives. Builds the catalogue.
     LevelMan(Clock& timers, LevelSource source);
