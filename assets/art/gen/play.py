@@ -6,11 +6,36 @@
 from common import *
 
 # --- photons -----------------------------------------------------------------
-for name, mid, hot in [("red", "#ff2a1e", "#ffd6cc"), ("green", "#25ff3a", "#dcffd9"),
-                       ("blue", "#3552ff", "#d6ddff"), ("white", "#ffffff", "#ffffff")]:
-    defs = radial_from("p", 16, 16, 16, [(0, hot, 1), (2.5, hot, 1), (5, mid, 0.9),
-                                         (9, mid, 0.35), (16, mid, 0)])
-    write(name, 32, 32, '  <rect width="32" height="32" fill="url(#p)"/>\n', defs)
+# Photons are added into a trail target that keeps 93 % of itself per paint and
+# is painted twice a frame, so a steady beam sums roughly thirty copies of every
+# photon: whatever a texel holds is multiplied many times over. Hence the
+# frames are faint and small inside their 32 x 32 box: an elongated glow of the
+# pure colour that reaches zero well inside the frame, and a thin hot filament
+# on the axis that whitens only where a beam is dense. The other channels stay
+# low, so a saturated beam still reads as its colour rather than white.
+# (x along the flight, which the view stretches with the speed.)
+
+
+def bump(gid, rx, ry, colour, peak, n=7):
+    """Elliptical glow falling smoothly to zero at (rx, ry): opacity peak * (1 - t^2)^3."""
+    st = "".join(f'      <stop offset="{t:.4f}" stop-color="{colour}" '
+                 f'stop-opacity="{peak * (1 - t * t) ** 3:.4f}"/>\n'
+                 for t in (i / (n - 1) for i in range(n)))
+    return (f'    <radialGradient id="{gid}" gradientUnits="userSpaceOnUse" cx="0" cy="0" r="1" '
+            f'gradientTransform="translate(16 16) scale({rx} {ry})">\n{st}    </radialGradient>\n')
+
+
+PHOTON_GLOW = (11, 5.5, 0.03)   # rx, ry, peak opacity of the coloured glow
+PHOTON_CORE = (7, 1.5, 0.05)    # ... of the hot filament
+# White has all three channels lit, so it saturates first: a little fainter.
+for name, glow, hot, gain in [("red", "#ff0e08", "#ff6a58", 1), ("green", "#12ff1e", "#a2ff98", 1),
+                              ("blue", "#2440ff", "#8aa6ff", 1), ("white", "#f4f6ff", "#ffffff", 0.75)]:
+    gx, gy, ga = PHOTON_GLOW
+    cx, cy, ca = PHOTON_CORE
+    write(name, 32, 32,
+          f'  <ellipse cx="16" cy="16" rx="{gx}" ry="{gy}" fill="url(#g)"/>\n'
+          f'  <ellipse cx="16" cy="16" rx="{cx}" ry="{cy}" fill="url(#c)"/>\n',
+          bump("g", gx, gy, glow, ga * gain) + bump("c", cx, cy, hot, ca * gain))
 
 # --- segment strips (64 x 64 tiles) and caps (32 x 64) ----------------------
 DARK = [(0, "#10142f", 0.94), (8.5, "#181c44", 0.94), (10, "#e4dcff", 1), (12, "#9a84ff", 0.85),
@@ -127,15 +152,22 @@ write("tip_short", 16, 64,
       '  <rect x="3" y="19" width="5" height="26" rx="2.5" fill="#fff1ea" fill-opacity="0.9" filter="url(#g)"/>\n',
       radial_from("rl", 16, 32, 8, RUNG_LINE) + glow_filter("g", 2))
 
-# line: a luminous bar, soft at both ends. emittingLine: bright at its left end
-# (its pivot) and fading out along its length.
+# line: the moderator's drift lines (stretched to the part's length, 16 units
+# thick) and the transparent receiver's rim ticks. A thin hot core whose glow
+# is gone two pixels inside the long edges, tapering to nothing at both ends,
+# so a stretched line reads as a streak of light, not a band.
+# emittingLine: bright at its left end (its pivot) and fading out along its
+# length.
 LINE = [(0, CORE, 1), (1.5, CORE, 1), (3, ICE, 0.75), (8, CYAN, 0)]
+STREAK = [(0, CORE, 1), (0.9, CORE, 1), (2, ICE, 0.6), (3.5, CYAN, 0.22), (6, CYAN, 0)]
 write("line", 128, 16,
       '  <rect width="128" height="16" fill="url(#l)" mask="url(#m)"/>\n',
-      sym_linear("l", 8, 8, LINE)
-      + '    <linearGradient id="e"><stop offset="0" stop-color="#fff" stop-opacity="0"/>'
-        '<stop offset="0.06" stop-color="#fff"/><stop offset="0.94" stop-color="#fff"/>'
-        '<stop offset="1" stop-color="#fff" stop-opacity="0"/></linearGradient>\n'
+      sym_linear("l", 8, 6, STREAK)
+      + '    <linearGradient id="e">'
+      + "".join(f'<stop offset="{o}" stop-color="#fff" stop-opacity="{a}"/>'
+                for o, a in [(0, 0), (0.04, 0.12), (0.09, 0.42), (0.15, 0.8), (0.22, 1),
+                             (0.78, 1), (0.85, 0.8), (0.91, 0.42), (0.96, 0.12), (1, 0)])
+      + '</linearGradient>\n'
       + '    <mask id="m"><rect width="128" height="16" fill="url(#e)"/></mask>\n')
 write("emittingLine", 128, 16,
       '  <rect width="128" height="16" fill="url(#l)" mask="url(#m)"/>\n',
