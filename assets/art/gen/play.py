@@ -40,8 +40,11 @@ for name, glow, hot, gain in [("red", "#ff0e08", "#ff6a58", 1), ("green", "#12ff
 # --- segment strips (64 x 64 tiles) and caps (32 x 64) ----------------------
 DARK = [(0, "#10142f", 0.94), (8.5, "#181c44", 0.94), (10, "#e4dcff", 1), (12, "#9a84ff", 0.85),
         (15, "#6a4cff", 0.3), (24, "#6a4cff", 0)]
-LUMI = [(0, "#ffd3c8", 1), (5, "#ff8a74", 1), (12, "#ff3b2f", 0.95), (14, "#ff2414", 0.7),
-        (19, "#ff2414", 0.22), (30, "#ff2414", 0)]
+# The emitter draws this bar additively with its brightness raised by half,
+# which pales every colour; only a thin white-hot centre over a deep, pure red
+# keeps a red emitter reading red rather than white.
+LUMI = [(0, "#ffd8cc", 1), (1.8, "#ffb8a6", 1), (4.5, "#ff4030", 1), (10, "#ff1408", 0.95),
+        (13, "#f00a04", 0.7), (18, "#e00804", 0.22), (30, "#e00804", 0)]
 
 
 def strip_and_cap(strip, cap, prof, cap_w=32):
