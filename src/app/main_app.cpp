@@ -84,6 +84,7 @@ void Main::startRenderRoot() {
     so.memoryStorage = headless || !options_.record.empty();
     so.sound = !headless;
     so.metrics = !headless && options_.record.empty();
+    so.visualSeed = seed_ ^ 0x5eedC010u;
     if (!options_.replay.empty() && !replay_.levelDir.empty()) {
         const auto slash = options_.replay.find_last_of('/');
         const std::string base = slash == std::string::npos ? "." : options_.replay.substr(0, slash);

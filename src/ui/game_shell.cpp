@@ -59,6 +59,8 @@ GameShell::GameShell(App& app, Space& space, Random& random, const GameShellOpti
     host.dpi = o.dpi;
     host.timers = &app.timers();
     host.random = &random;
+    visualRandom = std::make_unique<Xoshiro256>(o.visualSeed);
+    host.visualRandom = visualRandom.get();
     host.setFrameRate = [&app](double fps) { app.setFrameRate(fps); };
     host.stopFrames = [&app] { app.stopFrames(); };
     host.startFrames = [&app] { app.startFrames(); };

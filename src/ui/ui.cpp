@@ -49,7 +49,7 @@ void UI::init() {
     roundButtonHeight = UiSizes::roundButtonHeight;
 
     OpticController::installFactories();
-    background = std::make_shared<Background>(*host_.random);
+    background = std::make_shared<Background>(host_.visualRandom ? *host_.visualRandom : *host_.random);
     spaceRenderer = std::make_shared<SpaceRenderer>();
     optics = std::make_shared<Optics>();
     controllers = std::make_shared<Controllers>();

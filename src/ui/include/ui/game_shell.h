@@ -3,6 +3,7 @@
 // progress store, sound, usage events, the level catalogue and the screen
 // root, wired to the application's keys and activation events. The entry
 // object makes one after the window and the space exist.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct GameShellOptions {
     bool memoryStorage = false;
     bool sound = true;
     bool metrics = true;
+    // Seeds the draws that only change looks, kept apart from the
+    // simulation's so screens can change without moving a replay's scramble.
+    std::uint64_t visualSeed = 1;
 };
 
 class GameShell {
@@ -46,6 +50,7 @@ public:
     // The playlist shuffles on a source of its own, so whether a machine has
     // sound never changes the simulation's random draws (replays).
     std::unique_ptr<Xoshiro256> soundRandom;
+    std::unique_ptr<Xoshiro256> visualRandom;
     std::unique_ptr<Cookies> cookies;
     std::unique_ptr<SoundMan> sound;
     std::unique_ptr<LevelMan> levels;

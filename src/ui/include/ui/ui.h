@@ -29,6 +29,8 @@ struct UiHost {
     double dpi = 96;
     Clock* timers = nullptr;   // millisecond timers (required)
     Random* random = nullptr;  // the run's uniform source (required)
+    // Draws that only change looks (the backdrop's hue); unset: `random`.
+    Random* visualRandom = nullptr;
     std::function<void(double fps)> setFrameRate;
     std::function<void()> stopFrames, startFrames, requestImmersive;
 };
