@@ -17,13 +17,17 @@ write("blackRingSmall0000", 128, 128,
       f'  <circle cx="64" cy="64" r="56" fill="none" stroke="#ece6ff" stroke-width="3"/>\n', G)
 
 # Magnet arrow: points along -x (the direction it slides).
+# Drawn additively and flashing, at a third of a button's height: a solid
+# bright head so the direction reads even on a large magnet.
 write("triangle", 64, 64,
-      f'  <path d="M12 32 L46 14 L38 32 L46 50 Z" fill="{ICE}" fill-opacity="0.55" stroke="{CORE}" '
-      f'stroke-width="3" stroke-linejoin="round" filter="url(#g)"/>\n', G)
+      f'  <path d="M10 32 L48 12 L39 32 L48 52 Z" fill="{CYAN}" fill-opacity="0.55" stroke="{CYAN}" '
+      f'stroke-width="7" stroke-linejoin="round" stroke-opacity="0.5" filter="url(#g)"/>\n'
+      f'  <path d="M10 32 L48 12 L39 32 L48 52 Z" fill="{CORE}" fill-opacity="0.9" stroke="{CORE}" '
+      f'stroke-width="2.5" stroke-linejoin="round"/>\n', G)
 
 write("receiverGlow0000", 256, 256, '  <rect width="256" height="256" fill="url(#rg)"/>\n',
-      radial_from("rg", 128, 128, 128, [(0, "#fff0ea", 1), (14, "#ffb0a0", 1), (40, "#ff3b2f", 0.85),
-                                       (80, "#ff2414", 0.3), (128, "#ff2414", 0)]))
+      radial_from("rg", 128, 128, 128, [(0, "#ffe4dc", 1), (8, "#ffa08c", 1), (30, "#ff2c1a", 0.9),
+                                       (70, "#ff1408", 0.32), (128, "#ff1408", 0)]))
 
 
 def arrowhead(name, fill, rim):
