@@ -29,7 +29,7 @@ PHOTON_GLOW = (11, 5.5, 0.03)   # rx, ry, peak opacity of the coloured glow
 PHOTON_CORE = (7, 1.5, 0.05)    # ... of the hot filament
 # White has all three channels lit, so it saturates first: a little fainter.
 for name, glow, hot, gain in [("red", "#ff0e08", "#ff6a58", 1), ("green", "#12ff1e", "#a2ff98", 1),
-                              ("blue", "#2440ff", "#8aa6ff", 1), ("white", "#f4f6ff", "#ffffff", 0.75)]:
+                              ("blue", "#1a34ff", "#6f8cff", 1), ("white", "#f4f6ff", "#ffffff", 0.75)]:
     gx, gy, ga = PHOTON_GLOW
     cx, cy, ca = PHOTON_CORE
     write(name, 32, 32,
