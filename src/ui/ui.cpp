@@ -57,7 +57,11 @@ void UI::init() {
     topMenu = std::make_shared<TopMenuGameplay>(*host_.timers);
     titleMenu = std::make_shared<TitleMenu>();
     levelSelect = std::make_shared<LevelSelectMenu>();
+    levelPacksList = std::make_shared<LevelPacksList>();
     credits = std::make_shared<Credits>();
+    options = std::make_shared<Options>();
+    profiles = std::make_shared<Profiles>();
+    social = std::make_shared<Social>();
     rateGame = std::make_shared<RateGame>();
     controllers->tutorialOverlay = tutorial;
     titleMenu->onShowWhileMissing = [this] { resumeLevel(); };
@@ -67,8 +71,8 @@ void UI::init() {
         });
     };
     for (DisplayObjectPtr layer : std::initializer_list<DisplayObjectPtr>{
-             background, spaceRenderer, optics, controllers, tutorial, topMenu, titleMenu, levelSelect, credits,
-             rateGame})
+             background, spaceRenderer, optics, controllers, tutorial, topMenu, titleMenu, levelSelect,
+             levelPacksList, credits, options, profiles, social, rateGame})
         addChild(layer);
     if (Space* sp = Space::INSTANCE) {
         sp->setPhotonLayer(spaceRenderer.get());

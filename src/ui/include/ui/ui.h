@@ -21,7 +21,11 @@ class Tutorial;
 class TopMenuGameplay;
 class TitleMenu;
 class LevelSelectMenu;
+class LevelPacksList;
 class Credits;
+class Options;
+class Profiles;
+class Social;
 class RateGame;
 
 // What the application gives the screen root.
@@ -60,7 +64,11 @@ public:
     std::shared_ptr<TopMenuGameplay> topMenu;
     std::shared_ptr<TitleMenu> titleMenu;
     std::shared_ptr<LevelSelectMenu> levelSelect;
+    std::shared_ptr<LevelPacksList> levelPacksList;
     std::shared_ptr<Credits> credits;
+    std::shared_ptr<Options> options;
+    std::shared_ptr<Profiles> profiles;
+    std::shared_ptr<Social> social;
     std::shared_ptr<RateGame> rateGame;
 
     // Runs when the root is first added to the stage (sizes, layers, frame rate).

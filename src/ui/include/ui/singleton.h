@@ -1,0 +1,20 @@
+#pragma once
+// Screens exist once: the constructor claims the class-wide INSTANCE slot and
+// a second construction fails with the game's fixed error text.
+#include <stdexcept>
+#include <string>
+
+namespace lumora {
+
+template <class T>
+void claimInstance(T*& slot, T* self, const char* name) {
+    if (slot) throw std::logic_error(std::string("Call ") + name + ".INSTANCE instead of creating a new instance!");
+    slot = self;
+}
+
+template <class T>
+void releaseInstance(T*& slot, T* self) {
+    if (slot == self) slot = nullptr;
+}
+
+}  // namespace lumora
