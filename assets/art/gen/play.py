@@ -157,19 +157,20 @@ write("tip_short", 16, 64,
 
 # line: the moderator's drift lines (stretched to the part's length, 16 units
 # thick) and the transparent receiver's rim ticks. A thin hot core whose glow
-# is gone two pixels inside the long edges, tapering to nothing at both ends,
+# is gone two pixels inside the long edges, tapering to nothing at both ends
+# (quickly enough that a short rim tick keeps most of its length),
 # so a stretched line reads as a streak of light, not a band.
 # emittingLine: bright at its left end (its pivot) and fading out along its
 # length.
 LINE = [(0, CORE, 1), (1.5, CORE, 1), (3, ICE, 0.75), (8, CYAN, 0)]
-STREAK = [(0, CORE, 1), (0.9, CORE, 1), (2, ICE, 0.6), (3.5, CYAN, 0.22), (6, CYAN, 0)]
+STREAK = [(0, CORE, 1), (1.0, CORE, 1), (2.2, ICE, 0.6), (3.6, CYAN, 0.2), (6, CYAN, 0)]
 write("line", 128, 16,
       '  <rect width="128" height="16" fill="url(#l)" mask="url(#m)"/>\n',
       sym_linear("l", 8, 6, STREAK)
       + '    <linearGradient id="e">'
       + "".join(f'<stop offset="{o}" stop-color="#fff" stop-opacity="{a}"/>'
-                for o, a in [(0, 0), (0.04, 0.12), (0.09, 0.42), (0.15, 0.8), (0.22, 1),
-                             (0.78, 1), (0.85, 0.8), (0.91, 0.42), (0.96, 0.12), (1, 0)])
+                for o, a in [(0, 0), (0.03, 0.25), (0.07, 0.65), (0.13, 1),
+                             (0.87, 1), (0.93, 0.65), (0.97, 0.25), (1, 0)])
       + '</linearGradient>\n'
       + '    <mask id="m"><rect width="128" height="16" fill="url(#e)"/></mask>\n')
 write("emittingLine", 128, 16,
