@@ -8,6 +8,7 @@
 #include "managers/metrics.h"
 #include "managers/sound_man.h"
 #include "platform/app.h"
+#include "platform/device.h"
 #include "platform/file_storage.h"
 #include "platform/mixer_audio.h"
 #include "ui/background.h"
@@ -29,6 +30,22 @@ public:
     void setVolume(ChannelId, double) override {}
     void onEnded(std::function<void(ChannelId)>) override {}
 };
+
+// The simulation's sound requests go to the sound manager.
+class SoundBridge final : public SoundRequests {
+public:
+    void playSound(std::string_view name) override {
+        if (SoundMan::INSTANCE) SoundMan::INSTANCE->playSound(std::string(name));
+    }
+};
+
+// Photons made by emitters add to the progress store's lifetime count.
+class EmissionBridge final : public EmissionCounter {
+public:
+    void photonEmitted() override {
+        if (Cookies::INSTANCE) ++Cookies::INSTANCE->photonsEmitted;
+    }
+};
 }  // namespace
 
 GameShell::GameShell(App& app, Space& space, Random& random, const GameShellOptions& o) : app_(app), space_(space) {
@@ -36,7 +53,8 @@ GameShell::GameShell(App& app, Space& space, Random& random, const GameShellOpti
     if (o.memoryStorage) storage = std::make_unique<MemoryStorage>();
     else storage = std::make_unique<FileStorage>(Cookies::STORAGE_NAME);
     if (o.metrics) Metrics::init(storage.get());
-    cookies = std::make_unique<Cookies>(*storage, app.timers());
+    const DeviceInfo device = queryDevice();
+    cookies = std::make_unique<Cookies>(*storage, app.timers(), ScreenSize{device.screenWidth, device.screenHeight});
     if (o.sound) audio = std::make_unique<MixerAudio>(o.dataDir + "/sounds");
     else audio = std::make_unique<SilentAudio>();
     soundRandom = std::make_unique<Xoshiro256>(Xoshiro256::systemSeed());
@@ -67,6 +85,11 @@ GameShell::GameShell(App& app, Space& space, Random& random, const GameShellOpti
     host.requestImmersive = [&app] { app.requestImmersive(); };
     ui = std::make_shared<UI>(host);
 
+    soundBridge = std::make_unique<SoundBridge>();
+    emissionBridge = std::make_unique<EmissionBridge>();
+    space.setSoundRequests(soundBridge.get());
+    space.setEmissionCounter(emissionBridge.get());
+
     app.onKey = [this](const KeyEvent& k) { ui->onKey(k); };
     app.onDeactivate = [this] {
         // A drag in progress ends where it is.
@@ -74,12 +97,20 @@ GameShell::GameShell(App& app, Space& space, Random& random, const GameShellOpti
         ui->deactivate();
     };
     app.onActivate = [this] { ui->activate(); };
+    // Closing the window keeps whatever was played since the last save.
+    app.onQuit = [this] {
+        if (cookies) cookies->saveCookies();
+        app_.quit();
+    };
 }
 
 GameShell::~GameShell() {
     app_.onKey = nullptr;
     app_.onDeactivate = nullptr;
     app_.onActivate = nullptr;
+    app_.onQuit = nullptr;
+    space_.setSoundRequests(nullptr);
+    space_.setEmissionCounter(nullptr);
     if (ui) ui->removeFromParent(true);
     ui.reset();
     levels.reset();

@@ -11,6 +11,7 @@
 #include "base/audio.h"
 #include "base/random.h"
 #include "base/storage.h"
+#include "game/hooks.h"
 
 namespace lumora {
 
@@ -54,6 +55,9 @@ public:
     std::unique_ptr<Cookies> cookies;
     std::unique_ptr<SoundMan> sound;
     std::unique_ptr<LevelMan> levels;
+    // The simulation's hooks into the sound manager and the progress store.
+    std::unique_ptr<SoundRequests> soundBridge;
+    std::unique_ptr<EmissionCounter> emissionBridge;
 
     // Opens a level as the level select screen would (its pack selected
     // without showing that screen). solved keeps the stored arrangement.
