@@ -73,12 +73,14 @@ void TiledImage::render(Painter& painter) const {
     if (tw <= 0 || th <= 0) return;
     // Far too many tiles means a nonsensical scale; draw nothing rather than stall.
     if ((w_ / tw) * (h_ / th) > 200000) return;
+    const double startX = tileOriginX - std::ceil(tileOriginX / tw) * tw;  // in (-tw, 0]
     for (double dy = 0; dy < h_; dy += th) {
         const double dh = std::min(th, h_ - dy);
-        for (double dx = 0; dx < w_; dx += tw) {
-            const double dw = std::min(tw, w_ - dx);
-            painter.drawRegionPart(texture_, 0, 0, float(dw / textureScale), float(dh / textureScale), float(dx),
-                                   float(dy), float(dw), float(dh), color);
+        for (double tx = startX; tx < w_; tx += tw) {
+            const double x0 = std::max(tx, 0.0), x1 = std::min(tx + tw, w_);
+            if (x1 <= x0) continue;
+            painter.drawRegionPart(texture_, float((x0 - tx) / textureScale), 0, float((x1 - x0) / textureScale),
+                                   float(dh / textureScale), float(x0), float(dy), float(x1 - x0), float(dh), color);
         }
     }
 }

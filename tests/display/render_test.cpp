@@ -196,6 +196,27 @@ TEST_F(RenderTest, TiledImageRepeatsAnAtlasSubRectangle) {
     }
 }
 
+TEST_F(RenderTest, TiledImageStartsItsTilesAtTheOrigin) {
+    const int scale = 3, tile = 4 * scale;  // odd: pixel centres hit texel centres
+    // Origins inside, at a tile's edge, beyond the area and before it.
+    for (double origin : {0.0, 2.0 * scale, double(tile), 3.0 * tile, -1.0 * scale}) {
+        Stage stage(W, H, &renderer());
+        auto tiles = std::make_shared<TiledImage>(&pattern, scale);
+        tiles->setSize(2.5 * tile, tile);
+        tiles->tileOriginX = origin;
+        tiles->x = 10;
+        tiles->y = 20;
+        stage.addChild(tiles);
+        const Image shot = draw(stage);
+        EXPECT_EQ(renderer().lastFrameDrawCalls(), 1);
+        for (int px = scale / 2; px < int(2.5 * tile); px += scale) {
+            const int phase = ((px - int(origin)) % tile + tile) % tile;
+            SCOPED_TRACE(testing::Message() << "origin " << origin << " px " << px);
+            expectColor(shot, 10 + px, 20 + scale / 2, patternTexel(phase / scale, 0), 3);
+        }
+    }
+}
+
 TEST_F(RenderTest, AlphaAndAdditiveBlending) {
     Stage stage(W, H, &renderer());
     auto half = std::make_shared<DisplayImage>(&white);

@@ -91,6 +91,8 @@ void Segment::redraw() {
         s->setSize(2 * w, s->areaHeight());
         s->pivotX = w;
         s->x = 0;
+        // One tile centred on the middle: both ends cut the pattern alike.
+        if (const TextureRegion* t = s->texture()) s->tileOriginX = w - t->frameW * s->textureScale / 2;
     }
     if (left) left->x = -w;
     if (right) right->x = w;
@@ -103,6 +105,7 @@ void Segment::rescale(double h) {
         s->textureScale = scale_;
         const double height = frameH * scale_;
         s->setSize(2 * width_, height);
+        if (const TextureRegion* t = s->texture()) s->tileOriginX = width_ - t->frameW * scale_ / 2;
         s->pivotY = height / 2;
         s->y = 0;
     };

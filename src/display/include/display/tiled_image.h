@@ -1,7 +1,7 @@
 #pragma once
 // An area filled with copies of a texture at a texture scale instead of one
-// stretched copy: tiles run from the top-left, and the last row and column
-// are cut off where the area ends. Works on atlas sub-rectangles (each tile
+// stretched copy: tiles run from the top-left (or from tileOriginX), and the
+// rows and columns are cut off where the area ends. Works on atlas sub-rectangles (each tile
 // is its own quad), and all tiles batch into the draw call of their texture.
 #include <cstdint>
 
@@ -29,6 +29,9 @@ public:
 
     // Size of one tile relative to the frame.
     double textureScale = 1;
+    // Where along x (area units) a tile begins; tiles repeat from there both
+    // ways, so a strip can centre its pattern and end alike at both ends.
+    double tileOriginX = 0;
     std::uint32_t color = 0xFFFFFF;
 
     Rectangle localBounds() const override { return {0, 0, w_, h_}; }
