@@ -56,7 +56,8 @@ void UI::init() {
     tutorial = std::make_shared<Tutorial>();
     topMenu = std::make_shared<TopMenuGameplay>(*host_.timers);
     titleMenu = std::make_shared<TitleMenu>();
-    levelSelect = std::make_shared<LevelSelectMenu>();
+    // The scattering only changes looks: it draws from the looks source.
+    levelSelect = std::make_shared<LevelSelectMenu>(host_.visualRandom ? host_.visualRandom : host_.random);
     levelPacksList = std::make_shared<LevelPacksList>();
     credits = std::make_shared<Credits>();
     options = std::make_shared<Options>();
