@@ -1,18 +1,70 @@
 #pragma once
-// The profiles screen: three profiles with their progress. Stand-in until the real
-// screen exists: it only remembers whether it is shown.
+// The profiles screen: the three player profiles, each with the share of all
+// levels it has passed. The current one carries a glow and the pointer; a tap
+// on another switches the progress store to it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/clock.h"
 #include "display/container.h"
+#include "display/display_image.h"
+#include "display/event.h"
+#include "display/filter.h"
+#include "display/tween.h"
+#include "ui/menu_text_button.h"
 
 namespace lumora {
 
 class Profiles : public Sprite {
 public:
     static inline Profiles* INSTANCE = nullptr;
+    static constexpr int TOTAL_PROFILES = 3;
+    static constexpr double TITLE_DELAY_MS = 650;
+    static constexpr double ARROW_SECONDS = 0.8;
+
+    // Throws std::logic_error "CAN'T CREATE ANOTHER INSTANCE OF SINGLETON"
+    // while another lives.
     Profiles();
     ~Profiles() override;
+
+    std::shared_ptr<MenuTextButton> title;
+    std::shared_ptr<MenuTextButton> backButton;
+    std::vector<std::shared_ptr<MenuTextButton>> profiles;
+    std::shared_ptr<DisplayImage> arrow;
+    std::shared_ptr<GlowFilter> glow;
+
     void show();
     void hide();
-    bool shown = false;
+    void hideImmidiately();
+    void updateProfilesTitles(bool visible = false);
+
+    // The whole percentage of all levels passed; 100 only when every level is.
+    static int percentFor(int passed, int total);
+    static std::string profileLabel(int profile);
+    // Screen y of profile button i.
+    static double profileY(int i, double screenH);
+
+    bool built() const { return built_; }
+    bool shown() const { return shown_; }
+    bool listensForBack() const { return backListener_ != 0; }
+    // The profile whose button carries the glow (-1: none).
+    int glowingProfile() const;
+
+private:
+    void build();
+    void pick(int profile);
+    void goBack();
+    void listenForBack(bool on);
+    void slideTo(double y, double seconds, const char* transition, bool removeAtEnd);
+    int currentProfile() const;
+
+    bool built_ = false;
+    bool shown_ = false;
+    DisplayObjectContainer* layer_ = nullptr;
+    ListenerId backListener_ = 0;
+    TweenPtr slide_, arrowMove_;
+    std::vector<TimerId> timers_;
 };
 
 }  // namespace lumora

@@ -1,12 +1,221 @@
 #include "ui/profiles.h"
 
-#include "ui/singleton.h"
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "display/stage.h"
+#include "display/touch.h"
+#include "managers/cookies.h"
+#include "ui/back_event.h"
+#include "ui/background.h"
+#include "ui/level_man.h"
+#include "ui/strings.h"
+#include "ui/title_menu.h"
+#include "ui/ui.h"
+#include "ui/ui_timers.h"
+#include "view/render_root.h"
+#include "view/ui_sizes.h"
 
 namespace lumora {
 
-Profiles::Profiles() { claimInstance(INSTANCE, this, "Profiles"); }
-Profiles::~Profiles() { releaseInstance(INSTANCE, this); }
-void Profiles::show() { shown = true; }
-void Profiles::hide() { shown = false; }
+namespace {
+double stageW() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
+double stageH() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
+Juggler* juggler() { return Stage::INSTANCE ? &Stage::INSTANCE->juggler : nullptr; }
+int totalLevels() { return LevelMan::INSTANCE ? LevelMan::INSTANCE->totalLevels : 160; }
+}  // namespace
+
+Profiles::Profiles() {
+    if (INSTANCE) throw std::logic_error("CAN'T CREATE ANOTHER INSTANCE OF SINGLETON");
+    INSTANCE = this;
+    addEventListener(Event::ADDED, [this](Event& e) {
+        if (e.target() == this && !built_) build();
+    });
+}
+
+Profiles::~Profiles() {
+    if (uiTimersSlot())
+        for (TimerId t : timers_) uiTimers().clearTimer(t);
+    for (TweenPtr* t : {&slide_, &arrowMove_})
+        if (*t && (*t)->juggler()) (*t)->juggler()->remove(t->get());
+    listenForBack(false);
+    if (INSTANCE == this) INSTANCE = nullptr;
+}
+
+int Profiles::percentFor(int passed, int total) {
+    if (total <= 0) return 0;
+    const int p = int(std::floor(100.0 * passed / total));
+    return (p >= 100 && passed < total) ? 99 : p;
+}
+
+std::string Profiles::profileLabel(int profile) {
+    const int passed = Cookies::INSTANCE ? Cookies::INSTANCE->getProgress(profile) : 0;
+    return stringByID("PROFILE") + " " + std::to_string(profile + 1) + " (" +
+           std::to_string(percentFor(passed, totalLevels())) + "%)";
+}
+
+double Profiles::profileY(int i, double screenH) { return ((i / 3.0 - 0.5) * 0.3 + 0.5) * screenH; }
+
+int Profiles::currentProfile() const {
+    const int p = Cookies::INSTANCE ? Cookies::INSTANCE->profileID() : 0;
+    return p >= 0 && p < TOTAL_PROFILES ? p : 0;
+}
+
+int Profiles::glowingProfile() const {
+    for (int i = 0; i < int(profiles.size()); ++i)
+        if (glow && profiles[i]->filter == glow) return i;
+    return -1;
+}
+
+void Profiles::build() {
+    built_ = true;
+    layer_ = parent();
+    const double W = stageW(), H = stageH();
+    const double tbh = UiSizes::textButtonHeight;
+    title = std::make_shared<MenuTextButton>("PROFILES", 0, tbh);
+    addChild(title);
+    title->y = title->height();
+    title->touchable = false;
+    for (int i = 0; i < TOTAL_PROFILES; ++i) {
+        auto b = std::make_shared<MenuTextButton>("PROFILE", 0, 0.8 * tbh);
+        addChild(b);
+        b->addEventListener(TouchEvent::TOUCH, [this, i](Event& e) {
+            auto* te = e.as<TouchEvent>();
+            if (te && te->getTouch(profiles[i].get(), TouchPhase::Ended)) pick(i);
+        });
+        profiles.push_back(b);
+    }
+    backButton = std::make_shared<MenuTextButton>("BACK", 0, tbh);
+    addChild(backButton);
+    backButton->y = H - 1.1 * backButton->height();
+    backButton->addEventListener(TouchEvent::TOUCH, [this](Event& e) {
+        auto* te = e.as<TouchEvent>();
+        if (te && te->getTouch(backButton.get(), TouchPhase::Ended)) goBack();
+    });
+    arrow = std::make_shared<DisplayImage>(RenderRoot::getTexture("speed0"));
+    const Rectangle ab = arrow->localBounds();
+    arrow->pivotX = ab.width / 2;
+    arrow->pivotY = ab.height / 2;
+    if (ab.width > 0) arrow->setScale(0.5 * tbh / ab.width);
+    arrow->rotation = -std::numbers::pi / 2;
+    arrow->x = W / 4;
+    arrow->touchable = false;
+    addChild(arrow);
+    glow = std::make_shared<GlowFilter>(0xFFFFFF, 4, 0.2);
+    updateProfilesTitles(false);
+    hideImmidiately();
+}
+
+void Profiles::updateProfilesTitles(bool visibleButtons) {
+    const double H = stageH();
+    const int current = currentProfile();
+    for (int i = 0; i < int(profiles.size()); ++i) {
+        auto& b = profiles[i];
+        b->setText(profileLabel(i));
+        if (visibleButtons) b->show();
+        else b->hide();
+        b->y = profileY(i, H);
+        if (i == current) b->filter = glow;
+        else b->filter = nullptr;
+    }
+    if (arrow && current < int(profiles.size())) {
+        if (arrowMove_ && arrowMove_->juggler()) arrowMove_->juggler()->remove(arrowMove_.get());
+        arrow->y = profiles[current]->y;
+    }
+}
+
+void Profiles::listenForBack(bool on) {
+    UI* ui = UI::INSTANCE;
+    if (!on) {
+        if (ui && backListener_) ui->removeEventListener(BackEvent::BACK, backListener_);
+        backListener_ = 0;
+        return;
+    }
+    if (!ui || (backListener_ && ui->hasEventListener(BackEvent::BACK, backListener_))) return;
+    backListener_ = ui->addEventListener(BackEvent::BACK, [this](Event&) {
+        listenForBack(false);
+        goBack();
+    });
+}
+
+void Profiles::slideTo(double to, double seconds, const char* transition, bool removeAtEnd) {
+    if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
+    slide_.reset();
+    Juggler* j = juggler();
+    if (!j) {
+        y = to;
+        if (removeAtEnd) removeFromParent();
+        return;
+    }
+    slide_ = std::make_shared<Tween>(this, seconds, transition);
+    slide_->animate(y, to);
+    if (removeAtEnd) slide_->onComplete = [this] { removeFromParent(); };
+    j->add(slide_);
+}
+
+void Profiles::show() {
+    if (!built_) return;
+    shown_ = true;
+    if (layer_)
+        if (auto self = weak_from_this().lock()) layer_->addChild(self);
+    updateProfilesTitles(true);
+    visible = true;
+    touchable = true;
+    y = 1.1 * stageH();
+    slideTo(0, 1, Transitions::EASE_OUT, false);
+    arrow->visible = true;
+    backButton->show();
+    title->show();
+    title->touchable = false;
+    listenForBack(true);
+}
+
+void Profiles::hide() {
+    if (!built_) return;
+    shown_ = false;
+    touchable = false;
+    listenForBack(false);
+    updateProfilesTitles(false);
+    slideTo(1.3 * stageH(), 0.5, Transitions::EASE_IN, true);
+    arrow->visible = false;
+    backButton->hide();
+    title->hide();
+}
+
+void Profiles::hideImmidiately() {
+    shown_ = false;
+    if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
+    slide_.reset();
+    y = 1.3 * stageH();
+    visible = false;
+    touchable = false;
+    listenForBack(false);
+    removeFromParent();
+}
+
+void Profiles::pick(int profile) {
+    const int current = currentProfile();
+    if (profile == current || !Cookies::INSTANCE) return;
+    profiles[current]->filter = nullptr;
+    Cookies::INSTANCE->setProfileID(profile);
+    if (arrowMove_ && arrowMove_->juggler()) arrowMove_->juggler()->remove(arrowMove_.get());
+    if (Juggler* j = juggler()) {
+        arrowMove_ = std::make_shared<Tween>(arrow.get(), ARROW_SECONDS, Transitions::EASE_OUT_ELASTIC);
+        arrowMove_->animate(arrow->y, profiles[profile]->y);
+        j->add(arrowMove_);
+    } else {
+        arrow->y = profiles[profile]->y;
+    }
+    profiles[profile]->filter = glow;
+}
+
+void Profiles::goBack() {
+    hide();
+    timers_.push_back(uiTimers().setTimeout(TITLE_DELAY_MS, [] {
+        if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->show();
+    }));
+    if (Background::INSTANCE) Background::INSTANCE->animate(true);
+}
 
 }  // namespace lumora
