@@ -202,6 +202,8 @@ void LevelPacksList::show() {
     shown_ = true;
     if (layer_)
         if (auto self = weak_from_this().lock()) layer_->addChild(self);
+    // Coming back from a pack the labels must hold what was played meanwhile.
+    updateLevelPackTitles();
     for (int i = 0; i < int(buttons.size()); ++i) {
         later(i * 100.0, [this, i] {
             buttons[i]->show();

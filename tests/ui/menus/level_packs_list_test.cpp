@@ -1,0 +1,262 @@
+// The level pack list: progress labels, fading by position, drag scrolling,
+// opening a pack 700 ms after the tap, and the way back to the title screen.
+#include <gtest/gtest.h>
+
+#include "../fixture.h"
+#include "ui/back_event.h"
+#include "ui/level_packs_list.h"
+#include "ui/level_select_menu.h"
+#include "ui/title_menu.h"
+#include "ui/ui.h"
+#include "view/ui_sizes.h"
+
+namespace lumora::test {
+namespace {
+
+class PackList : public ::testing::Test {
+protected:
+    // A screen of another size than the fixture's 800 × 600.
+    void resize(int w, int h) { g.stage = std::make_unique<Stage>(w, h); }
+    void make() {
+        ASSERT_TRUE(art.ok) << "the art is not built";
+        UiHost host;
+        host.timers = &g.timers;
+        host.random = &g.rng;
+        ui = std::make_shared<UI>(host);
+        g.stage->addChild(ui);
+        list = LevelPacksList::INSTANCE;
+    }
+    void SetUp() override { make(); }
+    void TearDown() override {
+        if (ui) ui->removeFromParent(true);
+        ui.reset();
+    }
+    void touch(TouchPhase phase, double x, double y) {
+        TouchPoint p;
+        p.id = 1;
+        p.phase = phase;
+        p.x = float(x);
+        p.y = float(y);
+        g.stage->processTouch(p);
+    }
+    void tap(double x, double y) {
+        touch(TouchPhase::Began, x, y);
+        touch(TouchPhase::Ended, x, y);
+    }
+    // Shows the list and lets every button pop in.
+    void showList() {
+        list->show();
+        g.frame(120);
+    }
+    double buttonY(int pack) const { return list->buttonContainer->y + list->buttons[pack]->y; }
+    double centreX() const { return g.stage->stageWidth / 2.0; }
+
+    HeadlessGame g;
+    ArtWithoutTextures art;
+    std::shared_ptr<UI> ui;
+    LevelPacksList* list = nullptr;
+};
+
+TEST_F(PackList, SecondInstanceIsAnError) {
+    try {
+        LevelPacksList again;
+        FAIL();
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Call LevelPacksList.INSTANCE instead of creating a new instance!");
+    }
+}
+
+TEST_F(PackList, BuiltHiddenAndOutOfTheTree) {
+    EXPECT_TRUE(list->built());
+    EXPECT_EQ(list->parent(), nullptr);
+    EXPECT_FALSE(list->visible);
+    EXPECT_EQ(list->buttons.size(), 11u);
+    EXPECT_DOUBLE_EQ(list->buttonContainer->y, 4 * UiSizes::textButtonHeight);
+    for (int i = 0; i < 11; ++i) EXPECT_DOUBLE_EQ(list->buttons[i]->y, 1.75 * UiSizes::textButtonHeight * i);
+}
+
+TEST_F(PackList, LabelsCountPassedLevelsOfEachPack) {
+    EXPECT_EQ(list->buttons[0]->text(), "TUTORIAL (0/18)");
+    EXPECT_EQ(list->buttons[10]->text(), "ECLIPSE (0/11)");
+    for (int i : {0, 1, 2}) g.cookies->setPassed(0, i, true);
+    g.cookies->setPassed(5, 14, true);
+    list->updateLevelPackTitles();
+    EXPECT_EQ(list->buttons[0]->text(), "TUTORIAL (3/18)");
+    EXPECT_EQ(list->buttons[5]->text(), "THE FORCE IS WITH YOU (1/15)");
+    EXPECT_EQ(list->buttons[1]->text(), "LASER LOVER (0/20)");
+}
+
+TEST_F(PackList, ShowPopsButtonsInTurnThenBackButton) {
+    list->show();
+    EXPECT_EQ(list->parent(), ui.get());
+    EXPECT_TRUE(list->visible);
+    EXPECT_TRUE(list->touchable);
+    EXPECT_TRUE(list->listensForBack());
+    g.advanceMs(1);
+    EXPECT_TRUE(list->buttons[0]->visible);
+    EXPECT_FALSE(list->buttons[1]->visible);
+    g.advanceMs(100);
+    EXPECT_TRUE(list->buttons[1]->visible);
+    EXPECT_FALSE(list->buttons[2]->visible);
+    EXPECT_FALSE(list->backButton->visible);
+    g.advanceMs(400);
+    EXPECT_TRUE(list->backButton->visible);
+}
+
+TEST_F(PackList, FadingByPosition) {
+    // H = 600 - 36 = 564: fully opaque in the middle, gone far from it.
+    struct Case {
+        double y, alpha;
+    } cases[] = {{282, 1}, {282 + 0.3 * 282, 1}, {0, 0}, {600, 0}, {564, 0}};
+    for (const Case& c : cases) EXPECT_NEAR(LevelPacksList::alphaAt(c.y, 600, 36), c.alpha, 1e-9) << c.y;
+    // Between: 1.5 × √(1 − 1.3 × d), d = |y − H/2| / H × 2, pixels truncated.
+    const double d = std::abs(100 - 282) / 564.0 * 2;
+    EXPECT_NEAR(LevelPacksList::alphaAt(100.7, 600, 36), std::min(1.0, 1.5 * std::sqrt(1 - 1.3 * d)), 1e-9);
+    showList();
+    for (int i = 0; i < 11; ++i)
+        EXPECT_DOUBLE_EQ(list->buttons[i]->alpha, LevelPacksList::alphaAt(buttonY(i), 600, UiSizes::textButtonHeight));
+}
+
+TEST_F(PackList, TapSelectsThePack700msLater) {
+    showList();
+    tap(centreX(), buttonY(1));
+    EXPECT_FALSE(list->touchable);
+    EXPECT_FALSE(list->listensForBack());
+    g.advanceMs(699);
+    EXPECT_EQ(LevelSelectMenu::INSTANCE->shownCount, -1);
+    g.advanceMs(1);
+    EXPECT_EQ(g.levels->currentLevelPackID, 1);
+    EXPECT_EQ(LevelSelectMenu::INSTANCE->shownCount, 20);
+    EXPECT_EQ(LevelSelectMenu::INSTANCE->shownFirst, 18);
+    EXPECT_EQ(LevelSelectMenu::INSTANCE->shownName, "LEVELPACK_1");
+    // The list leaves the tree 1.1 s after the tap.
+    g.advanceMs(399);
+    EXPECT_EQ(list->parent(), ui.get());
+    g.advanceMs(1);
+    EXPECT_EQ(list->parent(), nullptr);
+}
+
+TEST_F(PackList, SmallWobbleStillTaps) {
+    showList();
+    const double y = buttonY(2);
+    touch(TouchPhase::Began, centreX(), y);
+    touch(TouchPhase::Moved, centreX() + 12, y + 16);  // 20 px away: still a tap
+    touch(TouchPhase::Ended, centreX() + 12, y + 16);
+    EXPECT_FALSE(list->moved);
+    g.advanceMs(700);
+    EXPECT_EQ(g.levels->currentLevelPackID, 2);
+}
+
+TEST_F(PackList, DragScrollsAndDoesNotOpen) {
+    showList();
+    const double start = list->buttonContainer->y;
+    const double y = buttonY(2);
+    touch(TouchPhase::Began, centreX(), y);
+    touch(TouchPhase::Moved, centreX(), y - 15);  // within the threshold: no scroll yet
+    EXPECT_DOUBLE_EQ(list->buttonContainer->y, start);
+    touch(TouchPhase::Moved, centreX(), y - 30);  // beyond: this step's movement counts
+    EXPECT_TRUE(list->moved);
+    EXPECT_DOUBLE_EQ(list->buttonContainer->y, start - 15);
+    touch(TouchPhase::Ended, centreX(), y - 30);
+    g.advanceMs(1000);
+    EXPECT_EQ(LevelSelectMenu::INSTANCE->shownCount, -1);
+    EXPECT_TRUE(list->touchable);
+    // The next touch starts clean: a plain tap opens.
+    tap(centreX(), buttonY(3));
+    g.advanceMs(700);
+    EXPECT_EQ(g.levels->currentLevelPackID, 3);
+}
+
+TEST_F(PackList, DragStopsAtBothEndsAndRefades) {
+    showList();
+    const double x = centreX();
+    touch(TouchPhase::Began, x, 300);
+    for (int i = 1; i <= 100; ++i) touch(TouchPhase::Moved, x, 300 - 10.0 * i);
+    EXPECT_DOUBLE_EQ(list->buttonContainer->y, list->lowerBound());
+    EXPECT_FALSE(list->downScrollIndicator->visible);
+    EXPECT_TRUE(list->upScrollIndicator->visible);
+    for (int i = 0; i < 11; ++i)
+        EXPECT_DOUBLE_EQ(list->buttons[i]->alpha, LevelPacksList::alphaAt(buttonY(i), 600, UiSizes::textButtonHeight));
+    EXPECT_GT(list->buttons[10]->alpha, 0.9);  // the last pack came into the middle
+    for (int i = 1; i <= 200; ++i) touch(TouchPhase::Moved, x, -700 + 10.0 * i);
+    EXPECT_DOUBLE_EQ(list->buttonContainer->y, 4 * UiSizes::textButtonHeight);
+    EXPECT_TRUE(list->downScrollIndicator->visible);
+    EXPECT_FALSE(list->upScrollIndicator->visible);
+    touch(TouchPhase::Ended, x, 1300);
+}
+
+TEST_F(PackList, FadedOutPackCannotBeOpened) {
+    showList();
+    ASSERT_LE(list->buttons[6]->alpha, 0.15);
+    const double y = buttonY(6);
+    ASSERT_LT(y, 600);
+    tap(centreX(), y);
+    g.advanceMs(1000);
+    EXPECT_EQ(LevelSelectMenu::INSTANCE->shownCount, -1);
+    EXPECT_TRUE(list->touchable);
+}
+
+TEST_F(PackList, TutorialPackBlinksUntilSecondTutorialLevelPassed) {
+    EXPECT_TRUE(list->buttons[0]->blinking());
+    g.cookies->setPassed(0, 1, true);
+    showList();
+    EXPECT_FALSE(list->buttons[0]->blinking());
+}
+
+TEST_F(PackList, BackButtonReturnsToTitle650msLater) {
+    TitleMenu::INSTANCE->hide();
+    g.frame(60);
+    showList();
+    ASSERT_FALSE(TitleMenu::INSTANCE->touchable);
+    tap(centreX(), list->backButton->y);
+    EXPECT_FALSE(list->touchable);
+    g.advanceMs(649);
+    EXPECT_FALSE(TitleMenu::INSTANCE->touchable);
+    g.advanceMs(1);
+    EXPECT_TRUE(TitleMenu::INSTANCE->touchable);
+}
+
+TEST_F(PackList, BackKeyWhileShownOnly) {
+    int backs = 0;
+    ui->addEventListener(BackEvent::BACK, [&](Event&) { ++backs; });
+    KeyEvent k;
+    k.keyCode = UI::ANDR_BACK;
+    k.down = false;
+    ui->onKey(k);  // hidden: nothing listens
+    g.advanceMs(1000);
+    EXPECT_FALSE(list->shown());
+    showList();
+    ui->onKey(k);
+    EXPECT_FALSE(list->shown());
+    EXPECT_FALSE(list->listensForBack());
+    g.frame(120);
+    EXPECT_EQ(list->parent(), nullptr);
+    // The handler removed itself: a second key does not hide anything again.
+    showList();
+    list->hide();
+    ui->onKey(k);
+    EXPECT_EQ(backs, 3);
+    EXPECT_FALSE(list->listensForBack());
+}
+
+class TallPackList : public PackList {
+protected:
+    void SetUp() override {
+        resize(600, 2400);
+        make();
+    }
+};
+
+TEST_F(TallPackList, ShortListStaysPutWhateverTheDrag) {
+    showList();
+    const double top = 4 * UiSizes::textButtonHeight;
+    touch(TouchPhase::Began, 300, 1200);
+    for (int i = 1; i <= 50; ++i) touch(TouchPhase::Moved, 300, 1200 - 20.0 * i);
+    EXPECT_DOUBLE_EQ(list->buttonContainer->y, top);
+    for (int i = 1; i <= 100; ++i) touch(TouchPhase::Moved, 300, 200 + 20.0 * i);
+    EXPECT_DOUBLE_EQ(list->buttonContainer->y, top);
+    touch(TouchPhase::Ended, 300, 2200);
+}
+
+}  // namespace
+}  // namespace lumora::test
