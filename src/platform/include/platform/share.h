@@ -1,0 +1,99 @@
+#pragma once
+// The device's sharing service as the game uses it: a generic share sheet,
+// composers for single networks and the Facebook channel. The desktop has
+// no sharing service of its own; DesktopShare stands in for one with the
+// networks' web share pages.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace lumora {
+
+enum class ShareNetwork { Facebook, Twitter, SinaWeibo };
+
+// One generic share, in the order the share sheet takes it.
+struct GenericShare {
+    std::string title;
+    std::string message;
+    bool html = false;     // message is HTML
+    std::string picture;   // file path of the picture
+    int width = 0, height = 0;  // handed to the service unchanged
+    std::string attachmentName;
+};
+
+class ShareService {
+public:
+    virtual ~ShareService() = default;
+    // The device offers the service at all.
+    virtual bool isSupported() const = 0;
+    virtual bool supportsFacebook() const { return false; }
+    virtual void initFacebook(const std::string& appId) { (void)appId; }
+    // An app event on the Facebook channel (usage events).
+    virtual void logAppEvent(const std::string& name) { (void)name; }
+    virtual bool isGenericShareAvailable() const = 0;
+    virtual void shareGeneric(const GenericShare& share) = 0;
+    // A composer for this one network is available.
+    virtual bool isNetworkAvailable(ShareNetwork network) const = 0;
+    virtual void compose(ShareNetwork network, const std::string& message, const std::string& picture,
+                         const std::string& link) = 0;
+    virtual bool isTweetSheetAvailable() const { return false; }
+    virtual void tweetSheet(const std::string& message, const std::string& picture) {
+        (void)message;
+        (void)picture;
+    }
+};
+
+// Percent-encodes UTF-8 text for one query value or mail field: every byte
+// but A-Z a-z 0-9 - . _ ~ becomes %XX, so the text can never end the value,
+// add a parameter or change the address.
+std::string urlEncode(std::string_view text);
+// The plain text of a short HTML message: tags dropped (an opening tag that
+// joins two words leaves a space, <br> a line break), the five basic
+// entities decoded.
+std::string htmlToText(std::string_view html);
+
+// The web and mail addresses the desktop share opens.
+std::string twitterShareAddress(const std::string& message, const std::string& link);
+std::string weiboShareAddress(const std::string& message, const std::string& link);
+std::string facebookShareAddress(const std::string& link);
+std::string mailShareAddress(const std::string& subject, const std::string& body);
+
+struct DesktopShareOptions {
+    // Where the share text goes (share.txt); empty: no sharing service.
+    std::string folder;
+    // Opens a checked address; default openUrl (platform/device.h).
+    std::function<bool(const std::string&)> open;
+    // Offer Sina Weibo (the player reads Chinese).
+    bool sinaWeibo = false;
+};
+
+// Every share writes its text, link and picture path to <folder>/share.txt
+// (for the player to copy or attach) and opens the web share page of the
+// network, or a new mail for the generic share.
+class DesktopShare final : public ShareService {
+public:
+    static inline const std::string FILE_NAME = "share.txt";
+    explicit DesktopShare(DesktopShareOptions options);
+
+    bool isSupported() const override { return !options_.folder.empty(); }
+    bool isGenericShareAvailable() const override { return isSupported(); }
+    void shareGeneric(const GenericShare& share) override;
+    bool isNetworkAvailable(ShareNetwork network) const override;
+    void compose(ShareNetwork network, const std::string& message, const std::string& picture,
+                 const std::string& link) override;
+
+    // The share text file's path; false from writeShareText when it could
+    // not be written.
+    std::string shareTextPath() const;
+
+private:
+    bool writeShareText(const std::string& title, const std::string& text, const std::string& link,
+                        const std::string& picture) const;
+    bool open(const std::string& address) const;
+    DesktopShareOptions options_;
+};
+
+// The Facebook application id of the build (LUMORA_FACEBOOK_APP_ID), "" when unset.
+std::string facebookAppIdFromBuild();
+
+}  // namespace lumora
