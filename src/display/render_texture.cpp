@@ -17,13 +17,15 @@ Renderer& pickRenderer(Renderer* r) {
 }
 }  // namespace
 
-RenderTexture::RenderTexture(int width, int height, bool persistent, double scale, Renderer* renderer)
+RenderTexture::RenderTexture(int width, int height, bool persistent, double scale, Renderer* renderer,
+                             TargetPrecision precision)
     : renderer_(pickRenderer(renderer)), width_(std::max(1, width)), height_(std::max(1, height)),
       persistent_(persistent), scale_(scale > 0 ? scale : 1) {
     const int pw = std::max(1, int(std::lround(width_ * scale_)));
     const int ph = std::max(1, int(std::lround(height_ * scale_)));
-    target_ = std::make_unique<RenderTarget>(pw, ph);
+    target_ = std::make_unique<RenderTarget>(pw, ph, precision);
     region_ = target_->region();
+    fadeStep_ = persistent_ && precision == TargetPrecision::Half && target_->precision() != TargetPrecision::Half;
 }
 
 RenderTexture::~RenderTexture() = default;
@@ -43,15 +45,38 @@ void RenderTexture::drawInto(const DisplayObject& obj, const Matrix* matrix, dou
     painter.drawObjectAt(obj, base, alpha * obj.alpha);
 }
 
+// Switches to the target and readies it for a draw.
+void RenderTexture::begin() {
+    renderer_.pushTarget(*target_);
+    if (!persistent_) renderer_.clear();
+    if (fadeStep_) {
+        // 8-bit darkening stalls where v·0.93 rounds back to v (7/255 and
+        // below); one step less each draw lets the fade reach black.
+        const float step = 1.0f / 255.0f;
+        renderer_.fillRect(float(target_->width()), float(target_->height()), Affine{},
+                           Color{step, step, step, step}, BlendMode::Subtract);
+    }
+}
+
+// Finishes a draw and switches back.
+void RenderTexture::end() {
+    if (target_->precision() == TargetPrecision::Half) {
+        // Half floats do not clamp what adds up: without this, light piled
+        // above 1 would stay saturated for many darkenings.
+        renderer_.fillRect(float(target_->width()), float(target_->height()), Affine{}, Color{1, 1, 1, 1},
+                           BlendMode::Min);
+    }
+    renderer_.popTarget();
+}
+
 void RenderTexture::draw(const DisplayObject& obj, const Matrix* matrix, double alpha) {
     if (bundling_) {
         drawInto(obj, matrix, alpha);
         return;
     }
-    renderer_.pushTarget(*target_);
-    if (!persistent_) renderer_.clear();
+    begin();
     drawInto(obj, matrix, alpha);
-    renderer_.popTarget();
+    end();
 }
 
 void RenderTexture::drawBundled(const std::function<void(RenderTexture&)>& draws) {
@@ -59,8 +84,7 @@ void RenderTexture::drawBundled(const std::function<void(RenderTexture&)>& draws
         draws(*this);
         return;
     }
-    renderer_.pushTarget(*target_);
-    if (!persistent_) renderer_.clear();
+    begin();
     bundling_ = true;
     try {
         draws(*this);
@@ -70,7 +94,7 @@ void RenderTexture::drawBundled(const std::function<void(RenderTexture&)>& draws
         throw;
     }
     bundling_ = false;
-    renderer_.popTarget();
+    end();
 }
 
 Image RenderTexture::readPixels() {

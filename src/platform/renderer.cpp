@@ -19,6 +19,7 @@ namespace {
 // Index buffers are 16-bit: 4 vertices a quad, so at most 16383 quads a call.
 constexpr std::size_t MAX_QUADS = 16383;
 constexpr int FLOATS_PER_VERTEX = 9;  // x y u v r g b a fill
+constexpr GLenum MIN_EQUATION = 0x8007;  // GL_MIN (EXT_blend_minmax, core in ES 3)
 
 enum class ShaderKind { Plain, Matrix, Tint, Blur };
 
@@ -161,6 +162,7 @@ struct Renderer::Impl {
     const Texture* batchTexture = nullptr;
     bool batchTextured = false;  // holds textured quads, not only fills
     bool batchCopy = false;      // blending off
+    GLenum batchEquation = GL_FUNC_ADD;
     ShaderState batchShader;
     // What the next draws use.
     ShaderState shader;
@@ -171,6 +173,7 @@ struct Renderer::Impl {
     // GL state last set.
     int boundProgram = -1;
     bool blendOn = true;
+    GLenum equationOn = GL_FUNC_ADD;
 
     void bindView(GLuint fbo, int w, int h, int logicalW, int logicalH, bool flipY) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -246,7 +249,9 @@ void Renderer::beginFrame() {
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendEquation(GL_FUNC_ADD);
     impl_->blendOn = true;
+    impl_->equationOn = GL_FUNC_ADD;
     impl_->boundProgram = -1;
     impl_->shader = ShaderState{};
     impl_->bindView(0, outW_, outH_, logicalW_, logicalH_, true);
@@ -288,6 +293,10 @@ void Renderer::flush() {
         if (im.batchCopy) glDisable(GL_BLEND); else glEnable(GL_BLEND);
         im.blendOn = !im.batchCopy;
     }
+    if (im.batchEquation != im.equationOn) {
+        glBlendEquation(im.batchEquation);
+        im.equationOn = im.batchEquation;
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, im.batchTexture ? im.batchTexture->glName() : white_->glName());
 
@@ -313,17 +322,25 @@ void Renderer::flush() {
 void Renderer::drawQuads(const Texture* tex, const Quad* quads, std::size_t count, BlendMode mode) {
     Impl& im = *impl_;
     const bool copy = mode == BlendMode::Copy;
+    const bool subtract = mode == BlendMode::Subtract;
+    // Under "one, one minus source alpha" with the alpha sent as 0, reverse
+    // subtraction gives dst - src; min ignores the factors.
+    const GLenum equation = subtract                ? GL_FUNC_REVERSE_SUBTRACT
+                            : mode == BlendMode::Min ? MIN_EQUATION
+                                                     : GL_FUNC_ADD;
     const bool fill = tex == nullptr;
     for (std::size_t done = 0; done < count;) {
         // Does this draw join the open batch?
         if (im.quads > 0) {
-            bool same = im.batchShader == im.shader && im.batchCopy == copy && im.quads < MAX_QUADS;
+            bool same = im.batchShader == im.shader && im.batchCopy == copy && im.batchEquation == equation &&
+                        im.quads < MAX_QUADS;
             if (same && !fill && im.batchTextured && im.batchTexture != tex) same = false;
             if (!same) flush();
         }
         if (im.quads == 0) {
             im.batchShader = im.shader;
             im.batchCopy = copy;
+            im.batchEquation = equation;
         }
         if (!fill && !im.batchTextured) {
             im.batchTexture = tex;
@@ -334,8 +351,9 @@ void Renderer::drawQuads(const Texture* tex, const Quad* quads, std::size_t coun
         for (std::size_t q = 0; q < n; ++q) {
             const Quad& quad = quads[done + q];
             for (const Vertex& v : quad.v) {
-                // Additive: alpha 0 under "one, one minus source alpha" adds.
-                const float a = mode == BlendMode::Add ? 0.0f : v.color.a;
+                // Additive: alpha 0 under "one, one minus source alpha" adds
+                // (and subtracts under reverse subtraction).
+                const float a = mode == BlendMode::Add || subtract ? 0.0f : v.color.a;
                 const float vals[FLOATS_PER_VERTEX] = {v.x, v.y, v.u, v.v, v.color.r, v.color.g, v.color.b, a,
                                                        fillFlag};
                 im.vertices.insert(im.vertices.end(), vals, vals + FLOATS_PER_VERTEX);
@@ -426,6 +444,45 @@ void Renderer::blur(const Texture& src, RenderTarget& tmp, RenderTarget& dst, fl
     blurPass(*tmp.texture(), dst, 0, 1, radius);
 }
 
+namespace {
+
+std::uint8_t toByte(float f) { return std::uint8_t(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
+
+float halfToFloat(std::uint16_t h) {
+    const int exponent = (h >> 10) & 0x1F, mantissa = h & 0x3FF;
+    const float sign = (h & 0x8000) ? -1.0f : 1.0f;
+    if (exponent == 0) return sign * std::ldexp(float(mantissa), -24);
+    if (exponent == 31) return mantissa ? 0.0f : sign * 65504.0f;  // NaN reads as 0, infinity as the largest
+    return sign * std::ldexp(float(mantissa | 0x400), exponent - 25);
+}
+
+// A floating-point colour buffer reads as RGBA floats (RGBA bytes are not
+// allowed); where the driver prefers half floats it reads those.
+void readHalfTarget(int x, int y, int w, int h, std::uint8_t* out) {
+    const std::size_t n = std::size_t(w) * h * 4;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    std::vector<float> f(n);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_FLOAT, f.data());
+    if (glGetError() == GL_NO_ERROR) {
+        for (std::size_t i = 0; i < n; ++i) out[i] = toByte(f[i]);
+        return;
+    }
+    GLint format = 0, type = 0;
+    glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &format);
+    glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &type);
+    std::vector<std::uint16_t> half(n);
+    if (format == GL_RGBA && (type == 0x8D61 || type == 0x140B)) {  // HALF_FLOAT_OES, HALF_FLOAT
+        glPixelStorei(GL_PACK_ALIGNMENT, 2);
+        glReadPixels(x, y, w, h, GL_RGBA, GLenum(type), half.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    }
+    if (glGetError() != GL_NO_ERROR) trace("half-float target could not be read");
+    for (std::size_t i = 0; i < n; ++i) out[i] = toByte(halfToFloat(half[i]));
+}
+
+}  // namespace
+
 void Renderer::pushTarget(RenderTarget& target) {
     flush();
     for (RenderTarget* t : impl_->targets)
@@ -463,7 +520,10 @@ Image Renderer::readPixels(int x, int y, int w, int h) {
     const bool screen = impl_->targets.empty();
     // The screen's rows run bottom-up: read the mirrored rows and flip.
     const int glY = screen ? impl_->viewH - y - h : y;
-    glReadPixels(x, glY, w, h, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    if (!screen && impl_->targets.back()->precision() == TargetPrecision::Half)
+        readHalfTarget(x, glY, w, h, img.rgba.data());
+    else
+        glReadPixels(x, glY, w, h, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
     if (screen) {
         const std::size_t row = std::size_t(w) * 4;
         std::vector<std::uint8_t> tmp(row);

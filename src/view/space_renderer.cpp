@@ -82,7 +82,7 @@ void SpaceRenderer::setUp() {
     imagesContainer->blackField = blackField;
 
     if (Stage::INSTANCE && Stage::INSTANCE->renderer()) {
-        renderTexture = std::make_shared<RenderTexture>(w, h, true, 1.0);
+        renderTexture = std::make_shared<RenderTexture>(w, h, true, 1.0, nullptr, TargetPrecision::Half);
         renderTexture->clear();
         renderContainer = std::make_shared<RenderTextureImage>(renderTexture);
         renderContainer->touchable = false;

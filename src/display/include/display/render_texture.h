@@ -21,7 +21,15 @@ public:
     // width·scale × height·scale pixels. renderer null: the current stage's.
     // Throws std::logic_error without a renderer, std::runtime_error when the
     // target cannot be made.
-    RenderTexture(int width, int height, bool persistent = true, double scale = 1, Renderer* renderer = nullptr);
+    // precision Half asks for a half-float target, so that content faded by
+    // translucent black goes all the way to black. It keeps the eight-bit
+    // look otherwise: every draw ends by clamping the content to 0..1, so
+    // added light saturates at white as it would in eight bits. Where the
+    // driver has no such target, the eight-bit one loses 1/255 before every
+    // draw, which takes off the last steps that rounding would keep for ever.
+    // Either way a draw is one more draw call than the object needs.
+    RenderTexture(int width, int height, bool persistent = true, double scale = 1, Renderer* renderer = nullptr,
+                  TargetPrecision precision = TargetPrecision::Byte);
     ~RenderTexture();
     RenderTexture(const RenderTexture&) = delete;
     RenderTexture& operator=(const RenderTexture&) = delete;
@@ -30,6 +38,9 @@ public:
     int height() const { return height_; }
     double scale() const { return scale_; }
     bool persistent() const { return persistent_; }
+    // Whether a Half target was asked for and an eight-bit one was all the
+    // driver had: then every draw first takes 1/255 off.
+    bool fadesByStep() const { return fadeStep_; }
     // The target's texels (a frame of the target's pixel size).
     const TextureRegion& region() const { return region_; }
     RenderTarget& target() { return *target_; }
@@ -46,6 +57,8 @@ public:
 
 private:
     void drawInto(const DisplayObject& obj, const Matrix* matrix, double alpha);
+    void begin();
+    void end();
     Renderer& renderer_;
     int width_, height_;
     bool persistent_;
@@ -53,6 +66,7 @@ private:
     std::unique_ptr<RenderTarget> target_;
     TextureRegion region_;
     bool bundling_ = false;
+    bool fadeStep_ = false;
 };
 
 // An image that shows a render texture (and keeps it alive).

@@ -20,9 +20,11 @@ struct BitmapFont;
 struct TextLayout;
 
 enum class BlendMode {
-    Normal,  // source over, premultiplied
-    Add,     // source added to what is there
-    Copy,    // replaces what is there (alpha included)
+    Normal,    // source over, premultiplied
+    Add,       // source added to what is there
+    Copy,      // replaces what is there (alpha included)
+    Subtract,  // source colour taken from what is there (alpha kept)
+    Min,       // the smaller of source and what is there, channel by channel
 };
 
 struct Vertex {
@@ -107,7 +109,8 @@ public:
     void flush();
 
     // Reads the current target (the screen's back buffer, or the pushed
-    // target) after flushing; rows top to bottom, premultiplied as stored.
+    // target) after flushing; rows top to bottom, premultiplied as stored
+    // (a half-float target's values clamped to 0..1 and rounded to 8 bits).
     Image readPixels();
     Image readPixels(int x, int y, int w, int h);
 

@@ -1,0 +1,160 @@
+// Trails in a render texture that asks for fine precision, on Mesa's GLES
+// under the offscreen video driver: with a half-float target and with the
+// eight-bit one a driver without half floats gives. Either way a trail must
+// fade to black, keep 0.93 of its light per paint and saturate as in eight
+// bits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "display/display.h"
+#include "platform/app.h"
+
+namespace lumora {
+namespace {
+
+constexpr int W = 64, H = 64;
+
+class TrailTexture : public ::testing::TestWithParam<bool> {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        AppOptions o;
+        o.width = W;
+        o.height = H;
+        o.virtualTime = true;
+        o.resizable = false;
+        app = new App(o);
+        Image img;
+        img.width = img.height = 4;
+        img.rgba.assign(4 * 4 * 4, 255);
+        white = TextureRegion::whole(Texture::fromImage(img), "white");
+    }
+    static void TearDownTestSuite() {
+        white = TextureRegion{};
+        delete app;
+        app = nullptr;
+    }
+    void SetUp() override {
+        RenderTarget::allowHalf(halfOffered());
+        stage = std::make_unique<Stage>(W, H, &renderer());
+        rt = std::make_shared<RenderTexture>(W, H, true, 1, &renderer(), TargetPrecision::Half);
+        // As the photon layer paints: a translucent black field, then photons.
+        auto black = std::make_shared<DisplayQuad>(W, H, 0x000000);
+        black->alpha = 0.07;
+        images->addChild(black);
+        photon->blendMode = BlendMode::Add;
+        photon->x = photon->y = 20;
+        photon->visible = false;
+        images->addChild(photon);
+        renderer().beginFrame();
+    }
+    void TearDown() override {
+        renderer().endFrame();
+        rt.reset();
+        stage.reset();
+        RenderTarget::allowHalf(true);
+    }
+
+    static bool halfOffered() { return GetParam(); }
+    static Renderer& renderer() { return app->renderer(); }
+    void paint(int times = 1) {
+        for (int i = 0; i < times; ++i) rt->draw(*images);
+    }
+    int red(int x, int y) { return rt->readPixels().pixel(x, y)[0]; }
+
+    static App* app;
+    static TextureRegion white;
+    std::unique_ptr<Stage> stage;
+    std::shared_ptr<RenderTexture> rt;
+    std::shared_ptr<Sprite> images = std::make_shared<Sprite>();
+    std::shared_ptr<DisplayImage> photon = std::make_shared<DisplayImage>(&white);
+};
+
+App* TrailTexture::app = nullptr;
+TextureRegion TrailTexture::white;
+
+TEST_P(TrailTexture, GetsHalfFloatOnlyWhereOfferedAndStepsOtherwise) {
+    EXPECT_EQ(rt->target().precision(), halfOffered() ? TargetPrecision::Half : TargetPrecision::Byte);
+    EXPECT_EQ(rt->fadesByStep(), !halfOffered());
+    // An eight-bit texture that asked for nothing more fades as it always did.
+    EXPECT_FALSE(RenderTexture(8, 8, true, 1, &renderer()).fadesByStep());
+}
+
+TEST_P(TrailTexture, PaintsWithoutPhotonsLeaveItBlackInEveryChannel) {
+    rt->clear(0xFFFFFF, 1);
+    paint(150);
+    const Image img = rt->readPixels();
+    int brightest = 0;
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4)
+        for (int c = 0; c < 3; ++c) brightest = std::max<int>(brightest, img.rgba[i + c]);
+    EXPECT_EQ(brightest, 0);
+    // Shown on the stage over white light it adds nothing.
+    auto shown = std::make_shared<RenderTextureImage>(rt);
+    shown->blendMode = BlendMode::Add;
+    stage->addChild(std::make_shared<DisplayQuad>(W, H, 0x404040));
+    stage->addChild(shown);
+    stage->renderFrame();
+    const Image screen = renderer().readPixels();
+    EXPECT_EQ(screen.pixel(30, 30)[0], 0x40);
+}
+
+TEST_P(TrailTexture, FirstTenPaintsKeepPointNineThreeOfTheLight) {
+    rt->clear(0xFFFFFF, 1);
+    // Bounds for always rounding down and always up (eight bits also lose
+    // their one step before each paint); a half-float target rounds once,
+    // when it is read.
+    double lo = 255, hi = 255;
+    for (int n = 1; n <= 10; ++n) {
+        paint();
+        if (rt->fadesByStep()) {
+            lo = std::floor((lo - 1) * 0.93);
+            hi = std::ceil((hi - 1) * 0.93);
+        } else {
+            lo = 255 * std::pow(0.93, n) - 1;
+            hi = 255 * std::pow(0.93, n) + 1;
+        }
+        const int v = red(10, 10);
+        EXPECT_GE(v, lo) << "paint " << n;
+        EXPECT_LE(v, hi) << "paint " << n;
+    }
+    // About half; the steps cost eight bits about seven more.
+    EXPECT_NEAR(red(10, 10), 255 * std::pow(0.93, 10), rt->fadesByStep() ? 8 : 1);
+}
+
+TEST_P(TrailTexture, PiledUpLightFadesAsSoonAsThePhotonLeaves) {
+    photon->visible = true;
+    paint(10);  // ten photons' worth at one spot: far above what eight bits hold
+    EXPECT_EQ(red(21, 21), 255);
+    photon->visible = false;
+    paint();
+    EXPECT_NEAR(red(21, 21), 255 * 0.93, 2);
+    EXPECT_LT(red(40, 40), 1);
+}
+
+TEST_P(TrailTexture, PhotonsAndTheFieldStayOneBatch) {
+    for (int i = 0; i < 50; ++i) {
+        auto more = std::make_shared<DisplayImage>(&white);
+        more->blendMode = BlendMode::Add;
+        more->x = i;
+        more->y = i % 7;
+        images->addChild(more);
+    }
+    const int before = renderer().drawCalls();
+    paint();
+    // One batch for the field and every photon, plus the clamp (half floats)
+    // or the step (eight bits): one full-target fill.
+    EXPECT_EQ(renderer().drawCalls() - before, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, TrailTexture, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? std::string("HalfFloat") : std::string("EightBitOnly");
+                         });
+
+}  // namespace
+}  // namespace lumora
