@@ -11,8 +11,12 @@
 #include "platform/device.h"
 #include "platform/file_storage.h"
 #include "platform/mixer_audio.h"
+#include "platform/share.h"
+#include "platform/store.h"
 #include "ui/background.h"
 #include "ui/level_man.h"
+#include "ui/rate_game.h"
+#include "ui/social.h"
 #include "ui/strings.h"
 #include "ui/ui.h"
 #include "view/game_parts.h"
@@ -73,6 +77,26 @@ GameShell::GameShell(App& app, Space& space, Random& random, const GameShellOpti
     }
     levels = std::make_unique<LevelMan>(app.timers(), source);
 
+    // Runs that keep the player's progress out open no pages and write no
+    // share text; sharing is off there, in recording and replay alike.
+    if (o.memoryStorage) {
+        store = std::make_unique<SystemStore>([](const std::string& address) {
+            trace("store page not opened in this run: " + address);
+            return false;
+        });
+    } else {
+        store = std::make_unique<SystemStore>();
+        DesktopShareOptions so;
+        so.folder = FileStorage::dataHome();
+        for (const std::string& l : o.languages)
+            if (l.rfind("zh", 0) == 0) so.sinaWeibo = true;
+        share = std::make_unique<DesktopShare>(so);
+    }
+    RateGame::store = store.get();
+    RateGame::manufacturer = device.manufacturer;
+    RateGame::os = device.os;
+    Social::device = share.get();
+
     UiHost host;
     host.dpi = o.dpi;
     host.timers = &app.timers();
@@ -114,6 +138,8 @@ GameShell::~GameShell() {
     if (ui) ui->removeFromParent(true);
     ui.reset();
     levels.reset();
+    if (RateGame::store == store.get()) RateGame::store = nullptr;
+    if (Social::device == share.get()) Social::device = nullptr;
     sound.reset();
     audio.reset();
     cookies.reset();

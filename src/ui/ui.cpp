@@ -66,11 +66,6 @@ void UI::init() {
     rateGame = std::make_shared<RateGame>();
     controllers->tutorialOverlay = tutorial;
     titleMenu->onShowWhileMissing = [this] { resumeLevel(); };
-    rateGame->onShowWhileMissing = [this] {
-        host_.timers->setTimeout(200, [] {
-            if (LevelMan::INSTANCE) LevelMan::INSTANCE->loadNextLevel();
-        });
-    };
     for (DisplayObjectPtr layer : std::initializer_list<DisplayObjectPtr>{
              background, spaceRenderer, optics, controllers, tutorial, topMenu, titleMenu, levelSelect,
              levelPacksList, credits, options, profiles, social, rateGame})

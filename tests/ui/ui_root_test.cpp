@@ -77,7 +77,14 @@ TEST_F(ScreenRoot, LayersStackBottomToTop) {
     EXPECT_EQ(ui->getChildAt(4), ui->tutorial.get());
     // The top bar hides itself at once; the menus follow.
     EXPECT_LT(ui->getChildIndex(ui->tutorial.get()), ui->getChildIndex(ui->titleMenu.get()));
-    EXPECT_LT(ui->getChildIndex(ui->titleMenu.get()), ui->getChildIndex(ui->rateGame.get()));
+    // Credits, sharing and the rating prompt were built there and took
+    // themselves out until shown; shown, they lie on top.
+    for (DisplayObject* hidden : {(DisplayObject*)ui->credits.get(), (DisplayObject*)ui->social.get(),
+                                  (DisplayObject*)ui->rateGame.get()})
+        EXPECT_EQ(hidden->parent(), nullptr);
+    ASSERT_TRUE(ui->rateGame->backButton);
+    ui->rateGame->show();
+    EXPECT_EQ(ui->getChildIndex(ui->rateGame.get()), int(ui->numChildren()) - 1);
 }
 
 TEST_F(ScreenRoot, FocusAfterLoadShowsHandlesAndTopBar) {

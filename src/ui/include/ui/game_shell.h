@@ -19,7 +19,9 @@ class App;
 class Cookies;
 class LevelMan;
 class SoundMan;
+class ShareService;
 class Space;
+class Store;
 class UI;
 
 struct GameShellOptions {
@@ -58,6 +60,10 @@ public:
     // The simulation's hooks into the sound manager and the progress store.
     std::unique_ptr<SoundRequests> soundBridge;
     std::unique_ptr<EmissionCounter> emissionBridge;
+    // The app store and the sharing service the rating prompt and sharing
+    // reach (none for sharing in runs that keep the player's files out).
+    std::unique_ptr<Store> store;
+    std::unique_ptr<ShareService> share;
 
     // Opens a level as the level select screen would (its pack selected
     // without showing that screen). solved keeps the stored arrangement.

@@ -1,25 +1,70 @@
 #pragma once
-// The one-time prompt to rate the game. Stand-in until the real prompt exists.
-#include <functional>
+// The one-time prompt to rate the game (RATE THE GAME / LATER), shown by the
+// top bar after the 25th level while the profile has not answered it. Either
+// answer sets the profile's rated flag and plays on with the next level.
+// Also owns opening the game's page in the device's app store.
+#include <memory>
+#include <string>
 
+#include "base/clock.h"
 #include "display/container.h"
+#include "display/event.h"
+#include "ui/menu_text_button.h"
 
 namespace lumora {
+
+class Store;
 
 class RateGame : public Sprite {
 public:
     static inline RateGame* INSTANCE = nullptr;
+    // The prompt follows absolute level RATE_GAME_AFTER_LEVEL - 1 = 24.
     static constexpr int RATE_GAME_AFTER_LEVEL = 25;
+    static constexpr double REMOVE_DELAY_MS = 600;
+    static constexpr double NEXT_LEVEL_DELAY_MS = 200;
+    // The store pages (settings of the build; empty: none).
+    static std::string RATE_AND_URL;
+    static std::string RATE_IOS_URL;
+    // How rate() reaches the store, and the device facts it chooses the page
+    // by; the app sets them at start-up. No store: nothing is opened.
+    static inline Store* store = nullptr;
+    static inline std::string manufacturer;
+    static inline std::string os;
+
+    // Throws std::logic_error "Call RateGame.INSTANCE instead of creating a
+    // new instance!" while another lives.
     RateGame();
     ~RateGame() override;
-    // The prompt hides the play field and the bar and calls
-    // LevelMan::loadNextLevel itself once answered.
+
+    MenuTextButtonPtr rateBtn;     // "RATE_GAME", appear order 1
+    MenuTextButtonPtr backButton;  // "LATER"
+
+    // Instead of the next level: hides the play field and the bar, shows the
+    // background and the prompt, and answers the back key as LATER.
     void show();
     void hide();
-    int showCount = 0;
-    // Stand-in for the prompt's answer until the screen exists: called by
-    // show() so the game moves on.
-    std::function<void()> onShowWhileMissing;
+    // Opens the store page of this device's store, if it has one.
+    static void rate();
+    // The two answers.
+    void rateYes();
+    void rateLater();
+
+    // The page rate() opens for a manufacturer string ("" for none).
+    static std::string storeAddressFor(const std::string& manufacturer);
+
+    bool shown() const { return shown_; }
+    int showCount = 0;  // times shown this run
+
+private:
+    void build();
+    void hideImmidiately();
+    void listenBack(bool on);
+    void answered();
+    bool built_ = false;
+    bool shown_ = false;
+    DisplayObjectContainer* parent_ = nullptr;
+    ListenerId backListener_ = 0;
+    TimerId removeTimer_ = 0;
 };
 
 }  // namespace lumora

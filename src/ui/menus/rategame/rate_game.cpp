@@ -1,15 +1,169 @@
 #include "ui/rate_game.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "base/trace.h"
+#include "display/stage.h"
+#include "display/touch.h"
+#include "managers/cookies.h"
+#include "managers/metrics.h"
+#include "platform/store.h"
+#include "ui/back_event.h"
+#include "ui/background.h"
+#include "ui/level_man.h"
 #include "ui/singleton.h"
+#include "ui/top_menu_gameplay.h"
+#include "ui/tutorial.h"
+#include "ui/ui.h"
+#include "ui/ui_timers.h"
+#include "view/controllers.h"
+#include "view/game_parts.h"
+#include "view/optics.h"
+#include "view/ui_sizes.h"
 
 namespace lumora {
 
-RateGame::RateGame() { claimInstance(INSTANCE, this, "RateGame"); }
-RateGame::~RateGame() { releaseInstance(INSTANCE, this); }
+std::string RateGame::RATE_AND_URL = StoreAddresses::fromBuild().android;
+std::string RateGame::RATE_IOS_URL = StoreAddresses::fromBuild().ios;
+
+namespace {
+double stageH() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
+
+void onTap(MenuTextButton& b, std::function<void()> fn) {
+    b.addEventListener(TouchEvent::TOUCH, [&b, fn = std::move(fn)](Event& e) {
+        auto* te = e.as<TouchEvent>();
+        if (te && te->getTouch(&b, TouchPhase::Ended) && b.touchable) fn();
+    });
+}
+}  // namespace
+
+RateGame::RateGame() {
+    claimInstance(INSTANCE, this, "RateGame");
+    addEventListener(Event::ADDED, [this](Event& e) {
+        if (e.target() == this && !built_) build();
+    });
+}
+
+RateGame::~RateGame() {
+    listenBack(false);
+    if (removeTimer_ && uiTimersSlot()) uiTimers().clearTimer(removeTimer_);
+    releaseInstance(INSTANCE, this);
+}
+
+void RateGame::build() {
+    built_ = true;
+    parent_ = parent();
+    const double H = stageH();
+    rateBtn = std::make_shared<MenuTextButton>("RATE_GAME", 1, UiSizes::textButtonHeight);
+    backButton = std::make_shared<MenuTextButton>("LATER", 0, UiSizes::textButtonHeight);
+    addChild(rateBtn);
+    addChild(backButton);
+    rateBtn->y = 0.33333 * H;
+    backButton->y = 0.66666 * H;
+    onTap(*rateBtn, [this] { rateYes(); });
+    onTap(*backButton, [this] { rateLater(); });
+    hideImmidiately();
+}
+
+void RateGame::hideImmidiately() {
+    if (rateBtn) rateBtn->hideImmidiately();
+    if (backButton) backButton->hideImmidiately();
+    shown_ = false;
+    removeFromParent();
+}
+
+void RateGame::listenBack(bool on) {
+    UI* ui = UI::INSTANCE;
+    if (!on) {
+        if (ui && backListener_) ui->removeEventListener(BackEvent::BACK, backListener_);
+        backListener_ = 0;
+        return;
+    }
+    if (!ui || backListener_) return;
+    backListener_ = ui->addEventListener(BackEvent::BACK, [this](Event&) {
+        listenBack(false);
+        rateLater();
+    });
+}
+
 void RateGame::show() {
     ++showCount;
-    if (onShowWhileMissing) onShowWhileMissing();
+    if (Optics::INSTANCE) Optics::INSTANCE->hide();
+    if (Controllers::INSTANCE) Controllers::INSTANCE->hide();
+    if (Tutorial::INSTANCE) Tutorial::INSTANCE->hide();
+    if (TopMenuGameplay::INSTANCE) TopMenuGameplay::INSTANCE->hide();
+    if (Background::INSTANCE) Background::INSTANCE->show();
+    if (Space::INSTANCE) Space::INSTANCE->extinguish();
+    // A removal still pending from an earlier hide must not take the prompt away.
+    if (removeTimer_) uiTimers().clearTimer(removeTimer_);
+    removeTimer_ = 0;
+    if (parent_)
+        if (auto self = weak_from_this().lock()) parent_->addChild(self);
+    if (backButton) backButton->show();
+    if (rateBtn) rateBtn->show();
+    visible = true;
+    touchable = true;
+    shown_ = true;
+    listenBack(true);
 }
-void RateGame::hide() {}
+
+void RateGame::hide() {
+    if (rateBtn) rateBtn->hide();
+    if (backButton) backButton->hide();
+    listenBack(false);
+    shown_ = false;
+    if (removeTimer_) uiTimers().clearTimer(removeTimer_);
+    removeTimer_ = uiTimers().setTimeout(REMOVE_DELAY_MS, [this] {
+        removeTimer_ = 0;
+        removeFromParent();
+    });
+}
+
+void RateGame::answered() {
+    hide();
+    if (Cookies* c = Cookies::INSTANCE) {
+        c->rated = true;
+        c->saveCookies();
+    }
+}
+
+void RateGame::rateYes() {
+    // One answer per showing: a second tap while the buttons shrink does nothing.
+    if (!shown_) return;
+    answered();
+    rate();
+    uiTimers().setTimeout(NEXT_LEVEL_DELAY_MS, [] {
+        if (LevelMan::INSTANCE) LevelMan::INSTANCE->loadNextLevel();
+    });
+    if (Background::INSTANCE) Background::INSTANCE->hide();
+    Metrics::logEvent(Metrics::EVENT_RATE_POPUP_YES);
+}
+
+void RateGame::rateLater() {
+    if (!shown_) return;
+    answered();
+    if (LevelMan::INSTANCE) LevelMan::INSTANCE->loadNextLevel();
+    if (Background::INSTANCE) Background::INSTANCE->hide();
+    Metrics::logEvent(Metrics::EVENT_RATE_POPUP_NO);
+}
+
+std::string RateGame::storeAddressFor(const std::string& maker) {
+    std::string lower = maker;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::string address;
+    if (lower.find("android") != std::string::npos) address = RATE_AND_URL;
+    // Second, so it wins when both match.
+    if (lower.find("ios") != std::string::npos) address = RATE_IOS_URL;
+    return address;
+}
+
+void RateGame::rate() {
+    trace(manufacturer);
+    trace(os);
+    const std::string address = storeAddressFor(manufacturer);
+    if (address.empty() || !store) return;
+    if (!store->openPage(address)) trace("store page not opened");
+}
 
 }  // namespace lumora

@@ -1,12 +1,228 @@
 #include "ui/social.h"
 
+#include "base/trace.h"
+#include "display/stage.h"
+#include "display/touch.h"
+#include "managers/cookies.h"
+#include "managers/language.h"
+#include "managers/metrics.h"
+#include "platform/data_dir.h"
+#include "platform/share.h"
+#include "ui/back_event.h"
+#include "ui/background.h"
 #include "ui/singleton.h"
+#include "ui/strings.h"
+#include "ui/title_menu.h"
+#include "ui/ui.h"
+#include "ui/ui_timers.h"
+#include "view/ui_sizes.h"
 
 namespace lumora {
 
-Social::Social() { claimInstance(INSTANCE, this, "Social"); }
-Social::~Social() { releaseInstance(INSTANCE, this); }
-void Social::show() { shown = true; }
-void Social::hide() { shown = false; }
+std::string Social::FACEBOOK_APP_ID = facebookAppIdFromBuild();
+
+namespace {
+double stageH() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
+
+void onTap(MenuTextButton& b, std::function<void()> fn) {
+    b.addEventListener(TouchEvent::TOUCH, [&b, fn = std::move(fn)](Event& e) {
+        auto* te = e.as<TouchEvent>();
+        if (te && te->getTouch(&b, TouchPhase::Ended) && b.touchable) fn();
+    });
+}
+
+// Usage events to the Facebook channel's app-event log.
+class AppEventSink final : public MetricsSink {
+public:
+    explicit AppEventSink(ShareService& s) : service_(s) {}
+    // The facade names app events itself ("level_fin_7").
+    void log(const std::string& name, std::optional<std::int64_t>) override { service_.logAppEvent(name); }
+
+private:
+    ShareService& service_;
+};
+}  // namespace
+
+Social::Social() {
+    claimInstance(INSTANCE, this, "Social");
+    addEventListener(Event::ADDED, [this](Event& e) {
+        if (e.target() == this && !built_) build();
+    });
+}
+
+Social::~Social() {
+    listenBack(false);
+    clearTimers();
+    if (appEvents_) Metrics::setAppEvents(nullptr);
+    releaseInstance(INSTANCE, this);
+}
+
+bool Social::isSupported() const { return device && device->isSupported(); }
+
+void Social::build() {
+    built_ = true;
+    parent_ = parent();
+    if (isSupported()) {
+        client_ = device;
+        if (client_->supportsFacebook() && !FACEBOOK_APP_ID.empty()) client_->initFacebook(FACEBOOK_APP_ID);
+        if (client_->supportsFacebook()) {
+            Metrics::setAppEvents(std::make_unique<AppEventSink>(*client_));
+            appEvents_ = true;
+        }
+    }
+
+    const double h = UiSizes::textButtonHeight;
+    facebookBtn = std::make_shared<MenuTextButton>("FACEBOOK", 1, h);
+    twitterBtn = std::make_shared<MenuTextButton>("TWITTER", 2, h);
+    if (client_ && client_->isNetworkAvailable(ShareNetwork::SinaWeibo))
+        sinaWeiboBtn = std::make_shared<MenuTextButton>("SINAWEIBO", 3, h);
+    otherBtn = std::make_shared<MenuTextButton>("SOCIAL_APP", 4, h);
+    backButton = std::make_shared<MenuTextButton>("BACK", 0, h);
+    buttons = {facebookBtn, twitterBtn};
+    if (sinaWeiboBtn) buttons.push_back(sinaWeiboBtn);
+    buttons.push_back(otherBtn);
+    buttons.push_back(backButton);
+
+    const double H = stageH();
+    const double n = double(buttons.size());
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        addChild(buttons[i]);
+        buttons[i]->y = H * (0.15 + 0.7 * double(i) / n);
+        buttons[i]->hideImmidiately();
+    }
+    backButton->y = H - 1.2 * backButton->height();
+
+    onTap(*facebookBtn, [this] {
+        trace("facebook");
+        shareGeneric();
+    });
+    onTap(*twitterBtn, [this] { shareTwitter(); });
+    if (sinaWeiboBtn) onTap(*sinaWeiboBtn, [this] { shareSinaWeibo(); });
+    onTap(*otherBtn, [this] {
+        trace("generic social");
+        shareGeneric();
+    });
+    onTap(*backButton, [this] { back(); });
+    hideImmidiately();
+}
+
+void Social::hideImmidiately() {
+    clearTimers();
+    listenBack(false);
+    shown = false;
+    visible = false;
+    removeFromParent();
+}
+
+void Social::clearTimers() {
+    if (uiTimersSlot())
+        for (TimerId id : timers_) uiTimers().clearTimer(id);
+    timers_.clear();
+}
+
+void Social::listenBack(bool on) {
+    UI* ui = UI::INSTANCE;
+    if (!on) {
+        if (ui && backListener_) ui->removeEventListener(BackEvent::BACK, backListener_);
+        backListener_ = 0;
+        return;
+    }
+    if (!ui || backListener_) return;
+    backListener_ = ui->addEventListener(BackEvent::BACK, [this](Event&) {
+        listenBack(false);
+        back();
+    });
+}
+
+void Social::show() {
+    // A hide still under way (its staggered hides, its removal) stops here.
+    clearTimers();
+    if (parent_)
+        if (auto self = weak_from_this().lock()) parent_->addChild(self);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        MenuTextButton* b = buttons[i].get();
+        timers_.push_back(uiTimers().setTimeout(150.0 * double(i) + 260, [b] { b->show(); }));
+    }
+    visible = true;
+    touchable = true;
+    shown = true;
+    listenBack(true);
+}
+
+void Social::hide() {
+    clearTimers();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        MenuTextButton* b = buttons[i].get();
+        if (i == 0) b->hide();
+        else timers_.push_back(uiTimers().setTimeout(100.0 * double(i), [b] { b->hide(); }));
+    }
+    listenBack(false);
+    shown = false;
+    timers_.push_back(uiTimers().setTimeout(REMOVE_DELAY_MS, [this] { removeFromParent(); }));
+}
+
+void Social::back() {
+    hide();
+    uiTimers().setTimeout(TITLE_DELAY_MS, [] {
+        if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->show();
+    });
+    if (Background::INSTANCE) Background::INSTANCE->animate(true);
+    if (Cookies::INSTANCE) Cookies::INSTANCE->saveCookies();
+}
+
+double Social::draw() {
+    if (random) return random->uniform();
+    if (!ownRandom_) ownRandom_ = std::make_unique<Xoshiro256>(Xoshiro256::systemSeed());
+    return ownRandom_->uniform();
+}
+
+Social::Content Social::content() {
+    Content c;
+    c.title = stringByID("SOCIAL_TITLE");
+    c.message = stringByID("SOCIAL_MESSAGE");
+    c.htmlMessage = stringByID("SOCIAL_MESSAGE_HTML");
+    c.link = Language::webPage();
+    const int k = std::min(PICTURES - 1, int(draw() * PICTURES));
+    const std::string dir = picturesDir.empty() ? dataPath("images") : picturesDir;
+    c.picture = dir + "/share_" + std::to_string(k) + ".png";
+    return c;
+}
+
+std::string Social::attachmentName() {
+    const int n = std::min(ATTACH_RANGE - 1, int(draw() * ATTACH_RANGE));
+    return "attach" + std::to_string(n) + ".png";
+}
+
+void Social::shareGeneric() {
+    ShareService* s = client_ ? client_ : (isSupported() ? device : nullptr);
+    if (!s || !s->isGenericShareAvailable()) return;
+    const Content c = content();
+    GenericShare share;
+    share.title = c.title;
+    share.message = c.htmlMessage;
+    share.html = true;
+    share.picture = c.picture;
+    share.width = SHARE_WIDTH;
+    share.height = SHARE_HEIGHT;
+    share.attachmentName = attachmentName();
+    s->shareGeneric(share);
+}
+
+void Social::shareTwitter() {
+    trace("twitter");
+    if (!client_) return;
+    const Content c = content();
+    if (client_->isNetworkAvailable(ShareNetwork::Twitter))
+        client_->compose(ShareNetwork::Twitter, c.message, c.picture, c.link);
+    else if (client_->isTweetSheetAvailable())
+        client_->tweetSheet(c.message, c.picture);
+}
+
+void Social::shareSinaWeibo() {
+    trace("sina weibo");
+    if (!client_) return;
+    const Content c = content();
+    client_->compose(ShareNetwork::SinaWeibo, c.message, c.picture, c.link);
+}
 
 }  // namespace lumora

@@ -1,0 +1,275 @@
+// Sharing: the content of a share (title, HTML message with the web page,
+// one of two pictures, the attachment name), the generic share and the
+// network composers through a fake sharing service, the share screen's
+// buttons, showing and leaving it, and a device without sharing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../fixture.h"
+#include "base/trace.h"
+#include "managers/cookies.h"
+#include "managers/language.h"
+#include "managers/metrics.h"
+#include "platform/share.h"
+#include "ui/back_event.h"
+#include "ui/screens.h"
+#include "ui/strings.h"
+#include "ui/ui.h"
+
+namespace lumora::test {
+namespace {
+
+// Draws the values a test lines up, then 0.
+struct ScriptedRandom : Random {
+    std::vector<double> values;
+    double uniform() override {
+        if (values.empty()) return 0;
+        const double v = values.front();
+        values.erase(values.begin());
+        return v;
+    }
+};
+
+struct FakeShare : ShareService {
+    bool supported = true, facebook = false, generic = true, twitter = true, weibo = false, sheet = false;
+    std::vector<std::string> calls;
+    std::vector<GenericShare> shares;
+    std::vector<std::string> appEvents;
+    bool isSupported() const override { return supported; }
+    bool supportsFacebook() const override { return facebook; }
+    void initFacebook(const std::string& id) override { calls.push_back("facebook " + id); }
+    void logAppEvent(const std::string& name) override { appEvents.push_back(name); }
+    bool isGenericShareAvailable() const override { return generic; }
+    void shareGeneric(const GenericShare& s) override {
+        calls.push_back("generic");
+        shares.push_back(s);
+    }
+    bool isNetworkAvailable(ShareNetwork n) const override {
+        return n == ShareNetwork::Twitter ? twitter : n == ShareNetwork::SinaWeibo ? weibo : facebook;
+    }
+    void compose(ShareNetwork n, const std::string& message, const std::string& picture,
+                 const std::string& link) override {
+        calls.push_back(std::string(n == ShareNetwork::Twitter ? "twitter" : "weibo") + "|" + message + "|" + picture +
+                        "|" + link);
+    }
+    bool isTweetSheetAvailable() const override { return sheet; }
+    void tweetSheet(const std::string& message, const std::string& picture) override {
+        calls.push_back("tweet sheet|" + message + "|" + picture);
+    }
+};
+
+class Sharing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Social::random = &random;
+        Social::picturesDir = "pictures";
+        setTraceSink([this](const std::string& l) { traced.push_back(l); });
+    }
+    void TearDown() override {
+        if (ui) ui->removeFromParent(true);
+        ui.reset();
+        Social::device = nullptr;
+        Social::random = nullptr;
+        Social::picturesDir.clear();
+        Social::FACEBOOK_APP_ID.clear();
+        setTraceSink(nullptr);
+        Metrics::shutdown();
+    }
+    void make(ShareService* device) {
+        Social::device = device;
+        UiHost host;
+        host.timers = &g.timers;
+        host.random = &g.rng;
+        ui = std::make_shared<UI>(host);
+        g.stage->addChild(ui);
+        social = ui->social.get();
+    }
+    void back() {
+        BackEvent e;
+        ui->dispatchEvent(e);
+    }
+    void tap(DisplayObject& b) {
+        const Point p = b.localToGlobal({0, 0});
+        g.stage->processTouch(TouchPoint{1, TouchPhase::Began, float(p.x), float(p.y), false});
+        g.stage->processTouch(TouchPoint{1, TouchPhase::Ended, float(p.x), float(p.y), false});
+    }
+    bool tracedLine(const std::string& l) const { return std::find(traced.begin(), traced.end(), l) != traced.end(); }
+
+    HeadlessGame g;  // 800 × 600
+    ArtWithoutTextures art;
+    ScriptedRandom random;
+    FakeShare share;
+    std::shared_ptr<UI> ui;
+    Social* social = nullptr;
+    std::vector<std::string> traced;
+};
+
+TEST_F(Sharing, GenericShareCarriesTitleHtmlMessagePictureSizesAndAttachment) {
+    make(&share);
+    ASSERT_TRUE(social->isSupported());
+    random.values = {0.2, 0.5, 0.7, 0.99999999};
+    social->shareGeneric();
+    social->shareGeneric();
+    ASSERT_EQ(share.shares.size(), 2u);
+    const GenericShare& s = share.shares[0];
+    EXPECT_EQ(s.title, "New light physics puzzle game!");
+    EXPECT_TRUE(s.html);
+    EXPECT_EQ(s.message.find("%WEBPAGE%"), std::string::npos);
+    EXPECT_NE(s.message.find("<a href=\"" + Language::webPage() + "\">Lumora</a>"), std::string::npos);
+    EXPECT_EQ(s.picture, "pictures/share_0.png");
+    EXPECT_EQ(s.width, 380);
+    EXPECT_EQ(s.height, 512);
+    EXPECT_EQ(s.attachmentName, "attach524287.png");
+    // Each share draws anew.
+    EXPECT_EQ(share.shares[1].picture, "pictures/share_1.png");
+    EXPECT_EQ(share.shares[1].attachmentName, "attach1048574.png");
+}
+
+TEST_F(Sharing, NothingHappensWhereSharingIsMissingOrUnavailable) {
+    make(nullptr);
+    EXPECT_FALSE(social->isSupported());
+    social->shareGeneric();
+    social->shareTwitter();
+    share.generic = false;
+    Social::device = &share;
+    social->shareGeneric();
+    EXPECT_TRUE(share.calls.empty());
+}
+
+TEST_F(Sharing, TwitterComposerElseTweetSheetElseNothing) {
+    make(&share);
+    social->shareTwitter();
+    share.twitter = false;
+    share.sheet = true;
+    random.values = {0.9};
+    social->shareTwitter();
+    share.sheet = false;
+    social->shareTwitter();
+    const std::string message = stringByID("SOCIAL_MESSAGE");
+    ASSERT_EQ(share.calls.size(), 2u);
+    EXPECT_EQ(share.calls[0], "twitter|" + message + "|pictures/share_0.png|" + Language::webPage());
+    EXPECT_EQ(share.calls[1], "tweet sheet|" + message + "|pictures/share_1.png");
+    EXPECT_TRUE(tracedLine("twitter"));
+}
+
+TEST_F(Sharing, ScreenWithoutSinaWeiboHasFourButtonsSpreadDownTheScreen) {
+    if (!art.ok) GTEST_SKIP() << "the fonts are not built";
+    make(&share);
+    ASSERT_EQ(social->buttons.size(), 4u);
+    EXPECT_FALSE(social->sinaWeiboBtn);
+    const std::vector<std::string> texts = {"FACEBOOK", "TWITTER", "OTHER NETWORKS", "BACK"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(social->buttons[i]->text(), texts[i]);
+        EXPECT_DOUBLE_EQ(social->buttons[i]->y, 600 * (0.15 + 0.7 * double(i) / 4));
+        EXPECT_FALSE(social->buttons[i]->visible);
+    }
+    EXPECT_EQ(social->backButton->text(), "BACK");
+    EXPECT_DOUBLE_EQ(social->backButton->y, 600 - 1.2 * social->backButton->height());
+    EXPECT_EQ(social->parent(), nullptr);
+}
+
+TEST_F(Sharing, SinaWeiboWhereOfferedAndTheFacebookChannelWithAnId) {
+    share.weibo = true;
+    share.facebook = true;
+    Social::FACEBOOK_APP_ID = "1234567890123456";
+    make(&share);
+    ASSERT_EQ(social->buttons.size(), 5u);
+    ASSERT_TRUE(social->sinaWeiboBtn);
+    EXPECT_EQ(social->buttons[2], social->sinaWeiboBtn);
+    EXPECT_EQ(social->sinaWeiboBtn->text(), "SINA WEIBO");
+    EXPECT_DOUBLE_EQ(social->buttons[3]->y, 600 * (0.15 + 0.7 * 3 / 5));
+    EXPECT_EQ(share.calls, std::vector<std::string>{"facebook 1234567890123456"});
+    social->shareSinaWeibo();
+    EXPECT_EQ(share.calls.back(),
+              "weibo|" + stringByID("SOCIAL_MESSAGE") + "|pictures/share_0.png|" + Language::webPage());
+    EXPECT_TRUE(tracedLine("sina weibo"));
+    // Usage events reach the channel's app-event log.
+    Metrics::logEvent(Metrics::EVENT_LEVEL_FIN, 7);
+    EXPECT_EQ(share.appEvents, (std::vector<std::string>{"level_fin_007", "level_fin_7"}));
+}
+
+TEST_F(Sharing, WithoutAnIdTheFacebookChannelIsNotInitialised) {
+    share.facebook = true;
+    make(&share);
+    EXPECT_TRUE(share.calls.empty());
+}
+
+TEST_F(Sharing, ButtonsShareThroughTheService) {
+    if (!art.ok) GTEST_SKIP() << "the fonts are not built";
+    make(&share);
+    social->show();
+    g.advanceMs(1000);
+    g.frame(60);
+    tap(*social->facebookBtn);
+    tap(*social->otherBtn);
+    tap(*social->twitterBtn);
+    EXPECT_EQ(share.calls.size(), 3u);
+    EXPECT_EQ(share.calls[0], "generic");
+    EXPECT_EQ(share.calls[1], "generic");
+    EXPECT_EQ(share.calls[2].rfind("twitter|", 0), 0u);
+    EXPECT_TRUE(tracedLine("facebook"));
+    EXPECT_TRUE(tracedLine("generic social"));
+    EXPECT_TRUE(social->shown);  // sharing does not leave the screen
+}
+
+TEST_F(Sharing, ShowStaggersTheButtonsAndBackLeavesForTheTitleAndSaves) {
+    make(&share);
+    ui->titleMenu->shown = false;
+    const double t0 = g.timers.now();
+    auto advanceTo = [&](double ms) { g.timers.advance(t0 + ms - g.timers.now()); };
+    social->show();
+    EXPECT_EQ(ui->getChildIndex(social), int(ui->numChildren()) - 1);
+    EXPECT_TRUE(ui->hasEventListener(BackEvent::BACK));
+    for (std::size_t i = 0; i < social->buttons.size(); ++i) {
+        const double at = 150.0 * double(i) + 260;
+        advanceTo(at - 1);
+        EXPECT_FALSE(social->buttons[i]->visible) << i;
+        advanceTo(at);
+        EXPECT_TRUE(social->buttons[i]->visible) << i;
+    }
+    const int flushes = g.storage.flushes;
+    back();
+    EXPECT_FALSE(social->shown);
+    EXPECT_GT(g.storage.flushes, flushes);
+    EXPECT_FALSE(social->buttons[0]->touchable);
+    g.advanceMs(599);
+    EXPECT_EQ(social->parent(), ui.get());
+    EXPECT_FALSE(ui->titleMenu->shown);
+    g.advanceMs(1);
+    EXPECT_EQ(social->parent(), nullptr);
+    EXPECT_TRUE(ui->titleMenu->shown);
+    ui->titleMenu->shown = false;
+    back();
+    g.advanceMs(1000);
+    EXPECT_FALSE(ui->titleMenu->shown);
+}
+
+TEST_F(Sharing, ShowingAgainWhileItLeavesKeepsItUp) {
+    make(&share);
+    social->show();
+    g.advanceMs(1000);
+    social->hide();
+    g.advanceMs(300);
+    social->show();
+    g.advanceMs(2000);
+    EXPECT_EQ(social->parent(), ui.get());
+    for (auto& b : social->buttons) EXPECT_TRUE(b->touchable);
+}
+
+TEST_F(Sharing, SecondInstanceIsAnError) {
+    make(nullptr);
+    try {
+        Social again;
+        FAIL();
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Call Social.INSTANCE instead of creating a new instance!");
+    }
+}
+
+}  // namespace
+}  // namespace lumora::test
