@@ -751,3 +751,103 @@ def trace_end(level, emitter, color, inset=70.0, back=0.0):
 
 def receiver_end(level, emitter, color, inset=70.0, back=0.0, **kw):
     return level.receiver(trace_end(level, emitter, color, inset, back), color=color, **kw)
+
+
+# ---------------------------------------------------------------- progression
+POS_KINDS = ("ColorFilter", "Luminophore", "Prism", "Lens", "Moderator", "Stabilisator", "Director")
+
+
+def lock_count(level):
+    n = 0
+    for p in level.parts:
+        n += len(p.locks)
+    return n
+
+
+def _clear_of_edges(p, m=75.0):
+    return m <= p.u <= W - m and m <= p.v <= H - m
+
+
+def add_lock(level, skip=()):
+    """One more decisive lock on a part that has none of that kind and stays
+    fair to a finger with it; False when no part qualifies."""
+    before = len(unfair(level))
+    for p in level.parts:
+        for kind, key, val in (("pos", "pos", 0.2), ("size", "size", (0.6, 1.4)), ("aim", "rot", 0.15)):
+            if kind == "pos" and not (p.kind in POS_KINDS and _clear_of_edges(p)):
+                continue
+            if kind == "size" and p.kind != "Magnet":
+                continue
+            if kind == "aim" and (p.kind != "Emitter" or p.props["spread"] > 0 or any(
+                    q.kind == "Luminophore" and q.props["diffuse"] > 0 for q in level.parts)):
+                continue
+            if key in p.locks or (id(p), key) in _tried:
+                continue
+            _tried.add((id(p), key))
+            p.locks[key] = val
+            if len(unfair(level, keep=0.7)) <= before:
+                return True
+            del p.locks[key]
+    return False
+
+
+_tried = set()
+
+
+def _overlaps(level, parts):
+    for q in parts:
+        for p in level.parts:
+            if p in parts:
+                continue
+            if math.hypot(p.u - q.u, p.v - q.v) < p.r + q.r + 14:
+                return True
+    return False
+
+
+def add_edge_beam(level, colours=((RED, BLUE), (GREEN, RED), (BLUE, GREEN))):
+    """A laser along a free edge of the frame, recoloured by a locked
+    luminophore; kept only if it leaves every other receiver's light as it
+    was and gets its own."""
+    base = _gains(level)
+    k = len(level.parts)
+    spots = []
+    for v, cin_out in ((36.0, colours[k % 3]), (732.0, colours[(k + 1) % 3])):
+        for flip in (False, True):
+            a, b = ((50.0, v), (974.0, v)) if not flip else ((974.0, v), (50.0, v))
+            spots.append((a, b, (512.0, v), cin_out))
+    for u, cin_out in ((36.0, colours[(k + 2) % 3]), (988.0, colours[k % 3])):
+        for flip in (False, True):
+            a, b = ((u, 50.0), (u, 718.0)) if not flip else ((u, 718.0), (u, 50.0))
+            spots.append((a, b, (u, 384.0), cin_out))
+    for a, b, mid, cin_out in spots:
+        if True:
+            cin, cout = cin_out
+            e = level.emitter(a, b, cin, flux=3, r=6)
+            lu = level.across("Luminophore", mid, a, r=26, color=cout, diffuse=0.0)
+            lu.lock(param="UI_ColorPicker3")
+            rc = level.receiver(b, cout, r=28)
+            new = [e, lu, rc]
+            ok = not _overlaps(level, new)
+            if ok:
+                g = _gains(level)
+                old = g[:len(base)] if len(g) > len(base) else g
+                # The new receiver is the last; the others must keep their light.
+                recs = [p for p in level.parts if p.kind == "Receiver"]
+                gi = recs.index(rc)
+                old = [x for i, x in enumerate(g) if i != gi]
+                ok = g[gi] > 0.5 * 3 and all(abs(a - b) <= 0.03 * max(a, 1e-9) for a, b in zip(base, old))
+            if ok:
+                return True
+            for p in new:
+                level.parts.remove(p)
+    return False
+
+
+def grow(level, parts_target, locks_target):
+    _tried.clear()
+    while lock_count(level) < locks_target and add_lock(level):
+        pass
+    while len(level.parts) + 1.5 <= parts_target and add_edge_beam(level):
+        pass
+    while lock_count(level) < locks_target and add_lock(level):
+        pass

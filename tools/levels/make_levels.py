@@ -13,13 +13,40 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from levelkit import (Level, make_fair, preview_ppm, size_targets, solution_entry,  # noqa: E402
+from levelkit import (Level, grow, make_fair, preview_ppm, size_targets, solution_entry,  # noqa: E402
                       write)
 import packs  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OUT = os.path.join(ROOT, "assets", "levels")
 DISARRANGED = (1, 3, 10, 12, 15)
+PACK_SIZES = (18, 20, 17, 14, 14, 15, 16, 13, 12, 10, 11)
+# Mean parts and locks per level that each pack grows towards, so both rise
+# from pack to pack; within a pack the later levels get more.
+GROWTH = {2: (5.5, 2.6), 3: (8.2, 2.3), 4: (8.7, 3.6), 5: (8.95, 3.5), 6: (8.6, 3.6), 7: (9.4, 4.6),
+          8: (9.8, 4.6), 9: (10.2, 6.0)}
+
+
+def pack_place(idx):
+    first = 0
+    for p, n in enumerate(PACK_SIZES):
+        if idx < first + n:
+            return p, idx - first, n
+        first += n
+    return -1, 0, 1
+
+
+# Levels whose added locks the full check showed to be solvable by the scramble.
+KEEP_AS_DESIGNED = {70, 82, 97}
+
+
+def grow_pack(lv):
+    pack, i, n = pack_place(lv.idx)
+    if pack not in GROWTH or lv.idx in KEEP_AS_DESIGNED:
+        return
+    parts, locks = GROWTH[pack]
+    t = i / (n - 1) - 0.5
+    grow(lv, parts + 2.4 * t, locks + 1.4 * t)
 
 
 def main(argv):
@@ -44,6 +71,7 @@ def main(argv):
             continue
         lv = Level(idx)
         build(lv)
+        grow_pack(lv)
         left = make_fair(lv)
         if left:
             print("level %d: still unfair for %s" % (idx, sorted({p.kind for p, _ in left})))
