@@ -1,15 +1,262 @@
 #include "ui/tutorial.h"
 
+#include "display/stage.h"
+#include "display/touch.h"
+#include "managers/cookies.h"
+#include "ui/level_man.h"
 #include "ui/singleton.h"
+#include "ui/top_menu_gameplay.h"
+#include "ui/ui_timers.h"
+#include "view/controllers.h"
+#include "view/game_parts.h"
+#include "view/ui_sizes.h"
 
 namespace lumora {
 
-Tutorial::Tutorial() { claimInstance(INSTANCE, this, "Tutorial"); }
-Tutorial::~Tutorial() { releaseInstance(INSTANCE, this); }
+namespace {
+constexpr double BUTTON_HEIGHT_SHARE = 0.7;   // of a text button's height
+constexpr double SKIP_X = 0.34, PROCEED_X = 0.72;
+constexpr double GREETING_MARGIN = 0.075, TEXT_MARGIN = 0.02;  // of the screen height
+
+double stageW() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
+double stageH() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
+int margin(double share) { return int(share * stageH()); }
+double buttonHeight() {
+    const double h = BUTTON_HEIGHT_SHARE * UiSizes::textButtonHeight;
+    return h > 0 ? h : 10000;
+}
+}  // namespace
+
+std::string Tutorial::textIDFor(int level) { return "TUT_BASICS_" + std::to_string(level + 1); }
+
+Tutorial::Tutorial() {
+    claimInstance(INSTANCE, this, "Tutorial");
+    continueButton = std::make_shared<MenuTextButton>("PROCEED", 0, buttonHeight());
+    skipTutorialButton = std::make_shared<MenuTextButton>("SKIPTUTORIAL", 0, buttonHeight());
+    leftCharacter = std::make_shared<Character>(2);
+    rightCharacter = std::make_shared<Character>(1);
+    tutTextField = std::make_shared<TutorialTextField>();
+    // Bottom to top: the buttons, Rizav, the professor, the panel.
+    addChild(continueButton);
+    addChild(skipTutorialButton);
+    addChild(leftCharacter);
+    addChild(rightCharacter);
+    addChild(tutTextField);
+    continueButton->hideImmidiately();
+    skipTutorialButton->hideImmidiately();
+    leftCharacter->hideImmidiately();
+    rightCharacter->hideImmidiately();
+    tutTextField->hideImmidiately();
+    touchable = false;
+
+    continueButton->addEventListener(TouchEvent::TOUCH, [this](Event& e) {
+        auto* te = e.as<TouchEvent>();
+        if (te && te->getTouch(continueButton.get(), TouchPhase::Ended) && continueButton->touchable) onProceed();
+    });
+    skipTutorialButton->addEventListener(TouchEvent::TOUCH, [this](Event& e) {
+        auto* te = e.as<TouchEvent>();
+        if (te && te->getTouch(skipTutorialButton.get(), TouchPhase::Ended) && skipTutorialButton->touchable)
+            onSkip();
+    });
+    addEventListener(Event::ADDED, [this](Event& e) {
+        if (e.target() == this && !layer_) layer_ = parent();
+    });
+    addEventListener(Event::ENTER_FRAME, [this](Event&) { watch(); });
+}
+
+Tutorial::~Tutorial() {
+    stopWaiting();
+    cancelRemoval();
+    releaseInstance(INSTANCE, this);
+}
+
+bool Tutorial::onFirstLevel() const {
+    return LevelMan::INSTANCE ? LevelMan::INSTANCE->currentLevelIDAbs == 0 : shownLevel == 0;
+}
+
+void Tutorial::setCounting(bool on) {
+    if (TopMenuGameplay::INSTANCE) TopMenuGameplay::INSTANCE->toggleCounting(on);
+}
+
+void Tutorial::setHint(bool on) {
+    if (TopMenuGameplay::INSTANCE && TopMenuGameplay::INSTANCE->nextLevelBtn)
+        TopMenuGameplay::INSTANCE->nextLevelBtn->setHitThisVisible(on);
+}
+
+void Tutorial::putOnDisplay() {
+    cancelRemoval();
+    if (!layer_ || parent()) return;
+    auto self = weak_from_this().lock();
+    if (!self) return;
+    // Just under the handles when they are up, so they stay usable above it.
+    const int handles = Controllers::INSTANCE ? layer_->getChildIndex(Controllers::INSTANCE) : -1;
+    if (handles >= 0) layer_->addChildAt(self, std::size_t(handles));
+    else layer_->addChild(self);
+}
+
+void Tutorial::cancelRemoval() {
+    if (removeTimer_ && uiTimersSlot()) uiTimers().clearTimer(removeTimer_);
+    removeTimer_ = 0;
+}
+
+void Tutorial::placeButtons() {
+    const double W = stageW(), H = stageH();
+    skipTutorialButton->x = SKIP_X * W;
+    continueButton->x = PROCEED_X * W;
+    skipTutorialButton->y = H - 0.7 * skipTutorialButton->height();
+    continueButton->y = H - 0.7 * continueButton->height();
+}
+
 void Tutorial::showHelp(int level) {
+    if (level < 0 || level >= LEVELS) return;
     shownLevel = level;
     ++showCount;
+    stopWaiting();
+    putOnDisplay();
+    if (level == 0) showFirstLevel();
+    else showLevelText(level);
 }
-void Tutorial::hide() { shownLevel = -1; }
+
+void Tutorial::showFirstLevel() {
+    leftCharacter->hideImmidiately();
+    rightCharacter->hideImmidiately();
+    rightCharacter->setHandAngle(handAngles[0]);
+    rightCharacter->show();
+    tutTextField->setTextID("GREETINGS_1");
+    tutTextField->setMarginBottom(margin(GREETING_MARGIN));
+    tutTextField->show();
+    // The buttons' resting size first, then the pop-in.
+    continueButton->scaleFactor1 = skipTutorialButton->scaleFactor1 = 1;
+    continueButton->updateScale();
+    skipTutorialButton->updateScale();
+    placeButtons();
+    skipTutorialButton->show();
+    continueButton->show();
+    continueButton->blink();
+    firstLevelPhase = 0;
+    // No light while the professor greets.
+    if (Space::INSTANCE) Space::INSTANCE->extinguish();
+    watching_ = false;
+    touchable = true;
+    tutTextField->setCharacterID(1);
+}
+
+void Tutorial::showLevelText(int level) {
+    const bool rizav = levelID2charID[level];
+    Character& speaker = rizav ? *leftCharacter : *rightCharacter;
+    Character& other = rizav ? *rightCharacter : *leftCharacter;
+    speaker.show();
+    speaker.setHandAngle(handAngles[level]);
+    other.hide();
+    tutTextField->setTextID(textIDFor(level));
+    tutTextField->setMarginBottom(margin(TEXT_MARGIN));
+    tutTextField->show();
+    // The play field stays usable.
+    touchable = false;
+    continueButton->hide();
+    skipTutorialButton->hide();
+    watching_ = level == BREAKABLE_RECEIVER_LEVEL;
+    setHint(level < HINT_MARKER_BELOW);
+    tutTextField->setCharacterID(rizav ? 2 : 1);
+}
+
+void Tutorial::onProceed() {
+    if (!onFirstLevel()) return;
+    switch (firstLevelPhase) {
+        case 0:
+            firstLevelPhase = 1;
+            rightCharacter->hide();
+            leftCharacter->show();
+            tutTextField->setCharacterID(2);
+            tutTextField->setTextID("GREETINGS_2");
+            break;
+        case 1:
+            firstLevelPhase = 2;
+            rightCharacter->show();
+            rightCharacter->setHandAngle(4);
+            leftCharacter->hide();
+            tutTextField->setCharacterID(1);
+            tutTextField->setTextID("TUT_BASICS_0");
+            if (Space::INSTANCE) Space::INSTANCE->ignite();
+            startWaiting();
+            skipTutorialButton->hide();
+            continueButton->hide();
+            // Neither clock nor next-level button while the first task is solved.
+            setCounting(false);
+            break;
+        case 2:
+            // PROCEED comes back only once every receiver was lit.
+            if (waitingForReceivers()) return;
+            firstLevelPhase = 3;
+            rightCharacter->hide();
+            leftCharacter->show();
+            continueButton->hide();
+            tutTextField->setCharacterID(2);
+            setCounting(true);
+            tutTextField->setTextID("TUT_BASICS_1");
+            tutTextField->setMarginBottom(margin(TEXT_MARGIN));
+            setHint(true);
+            break;
+        default:
+            break;
+    }
+}
+
+void Tutorial::onSkip() {
+    if (Cookies::INSTANCE) Cookies::INSTANCE->skipTutorial = true;
+    tutTextField->setMarginBottom(margin(TEXT_MARGIN));
+    if (onFirstLevel() && Space::INSTANCE) Space::INSTANCE->ignite();
+    hide();
+}
+
+void Tutorial::startWaiting() {
+    stopWaiting();
+    if (!Space::INSTANCE) return;
+    readyListener_ = Space::INSTANCE->addEventListener(SpaceEvent::ALL_RECEIVERS_READY, [this](const SpaceEvent&) {
+        stopWaiting();
+        continueButton->show();
+        continueButton->blink();
+    });
+}
+
+void Tutorial::stopWaiting() {
+    if (readyListener_ && Space::INSTANCE) Space::INSTANCE->removeEventListener(readyListener_);
+    readyListener_ = 0;
+}
+
+void Tutorial::watch() {
+    if (!watching_ || receiverBroken || !Space::INSTANCE) return;
+    for (const Receiver* r : Space::INSTANCE->receivers) {
+        if (!r->broken) continue;
+        receiverBroken = true;
+        tutTextField->setTextID("TUT_BASICS_13_2");
+        return;
+    }
+}
+
+void Tutorial::hide() {
+    shownLevel = -1;
+    skipTutorialButton->hide();
+    continueButton->hide();
+    rightCharacter->hide();
+    leftCharacter->hide();
+    tutTextField->hide();
+    // A PROCEED waiting for lit receivers must not pop up on another level.
+    stopWaiting();
+    if (onFirstLevel()) setCounting(true);
+    firstLevelPhase = 0;
+    touchable = false;
+    cancelRemoval();
+    if (!uiTimersSlot()) {
+        watching_ = false;
+        removeFromParent();
+        return;
+    }
+    removeTimer_ = uiTimers().setTimeout(REMOVE_DELAY_MS, [this] {
+        removeTimer_ = 0;
+        watching_ = false;
+        removeFromParent();
+    });
+}
 
 }  // namespace lumora

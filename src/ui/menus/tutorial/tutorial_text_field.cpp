@@ -1,0 +1,132 @@
+#include "display/stage.h"
+#include "ui/strings.h"
+#include "ui/tutorial.h"
+#include "view/render_root.h"
+
+namespace lumora {
+
+namespace {
+// The panel art's size, for sizing when the atlas is missing.
+constexpr double ART_W = 1280, ART_H = 400;
+constexpr double TEXT_W_SHARE = 0.95, TEXT_H_SHARE = 0.9;
+
+double stageW() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
+double stageH() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
+Juggler* juggler() { return Stage::INSTANCE ? &Stage::INSTANCE->juggler : nullptr; }
+}  // namespace
+
+TutorialTextField::TutorialTextField() {
+    touchable = false;
+    bg = std::make_shared<DisplayImage>(RenderRoot::getTexture("tutorialTextField0000"));
+    const Rectangle b = bg->localBounds();
+    const double w = b.width > 0 ? b.width : ART_W, h = b.height > 0 ? b.height : ART_H;
+    bg->pivotX = w / 2;
+    bg->pivotY = h;
+    bg->touchable = false;
+    addChild(bg);
+    tf = std::make_shared<TextField>(TEXT_W_SHARE * w, TEXT_H_SHARE * h, "", textFont());
+    tf->color = 0xFFFFFF;
+    tf->setAutoScale(true);
+    tf->pivotX = tf->boxWidth() / 2;
+    tf->pivotY = tf->boxHeight();
+    tf->touchable = false;
+    addChild(tf);
+    languageListener_ = onLanguageChange([this] {
+        tf->setFontName(textFont());
+        if (!textID_.empty()) tf->setText(stringByID(textID_));
+    });
+    layout();
+}
+
+TutorialTextField::~TutorialTextField() {
+    removeLanguageListener(languageListener_);
+    cancel(moveX_);
+    cancel(moveY_);
+}
+
+void TutorialTextField::layout() {
+    const Rectangle b = bg->localBounds();
+    const double w = b.width > 0 ? b.width : ART_W;
+    if (stageW() > 0) setScale(WIDTH_SHARE * stageW() / w);
+    bg->scaleX = characterID_ == 1 ? 1 : -1;
+}
+
+void TutorialTextField::setTextID(const std::string& id) {
+    textID_ = id;
+    tf->setText(stringByID(id));
+}
+
+void TutorialTextField::setText(const std::string& s) { tf->setText(s); }
+
+double TutorialTextField::shownX() const {
+    return (characterID_ == 1 ? PROFESSOR_SIDE_X : RIZAV_SIDE_X) * stageW();
+}
+double TutorialTextField::shownY() const { return stageH() - marginBottom_; }
+double TutorialTextField::hiddenY() const {
+    const double h = (bg->localBounds().height > 0 ? bg->localBounds().height : ART_H) * scaleY;
+    return stageH() + 1.2 * h;
+}
+
+void TutorialTextField::cancel(TweenPtr& t) {
+    if (t && t->juggler()) t->juggler()->remove(t.get());
+    t.reset();
+}
+
+void TutorialTextField::moveX(double to, double seconds, const char* transition) {
+    cancel(moveX_);
+    Juggler* j = juggler();
+    if (!j) {
+        x = to;
+        return;
+    }
+    moveX_ = std::make_shared<Tween>(this, seconds, transition);
+    moveX_->animate(x, to);
+    j->add(moveX_);
+}
+
+void TutorialTextField::moveY(double to, double seconds, const char* transition) {
+    cancel(moveY_);
+    Juggler* j = juggler();
+    if (!j) {
+        y = to;
+        return;
+    }
+    moveY_ = std::make_shared<Tween>(this, seconds, transition);
+    moveY_->animate(y, to);
+    j->add(moveY_);
+}
+
+void TutorialTextField::setCharacterID(int id) {
+    characterID_ = id;
+    layout();
+    moveX(shownX(), SHOW_SECONDS, Transitions::EASE_OUT);
+    moveY(shownY(), SHOW_SECONDS, Transitions::EASE_OUT);
+}
+
+void TutorialTextField::setMarginBottom(int pixels) {
+    marginBottom_ = pixels;
+    moveY(shownY(), MARGIN_SECONDS, Transitions::LINEAR);
+}
+
+void TutorialTextField::show() {
+    layout();
+    visible = true;
+    moveX(shownX(), SHOW_SECONDS, Transitions::EASE_OUT);
+    moveY(shownY(), SHOW_SECONDS, Transitions::EASE_OUT);
+}
+
+void TutorialTextField::hide() {
+    cancel(moveX_);
+    moveY(hiddenY(), HIDE_SECONDS, Transitions::EASE_IN);
+}
+
+void TutorialTextField::hideImmidiately() {
+    cancel(moveX_);
+    cancel(moveY_);
+    layout();
+    visible = false;
+    x = shownX();
+    y = hiddenY();
+}
+
+}  // namespace lumora
