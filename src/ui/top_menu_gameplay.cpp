@@ -231,8 +231,8 @@ void TopMenuGameplay::onMenu() {
     if (Controllers::INSTANCE) Controllers::INSTANCE->hide();
     if (Tutorial::INSTANCE) Tutorial::INSTANCE->hide();
     if (TitleMenu::INSTANCE) {
-        TitleMenu::INSTANCE->logoVisible = false;
-        TitleMenu::INSTANCE->playButtonText = stringByID("LEVELSELECT");
+        TitleMenu::INSTANCE->setLogoVisible(false);
+        TitleMenu::INSTANCE->setPlayButtonText(stringByID("LEVELSELECT"));
     }
     timers_.setTimeout(400, [] {
         if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->show();

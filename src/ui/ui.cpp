@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "display/stage.h"
+#include "managers/cookies.h"
 #include "managers/sound_man.h"
 #include "ui/back_event.h"
 #include "ui/background.h"
@@ -65,7 +66,6 @@ void UI::init() {
     social = std::make_shared<Social>();
     rateGame = std::make_shared<RateGame>();
     controllers->tutorialOverlay = tutorial;
-    titleMenu->onShowWhileMissing = [this] { resumeLevel(); };
     for (DisplayObjectPtr layer : std::initializer_list<DisplayObjectPtr>{
              background, spaceRenderer, optics, controllers, tutorial, topMenu, titleMenu, levelSelect,
              levelPacksList, credits, options, profiles, social, rateGame})
@@ -119,15 +119,30 @@ void UI::activate() {
 }
 
 void UI::resumeLevel() {
-    if (Background::INSTANCE) Background::INSTANCE->hide();
-    if (Optics::INSTANCE) Optics::INSTANCE->show();
-    if (Controllers::INSTANCE) Controllers::INSTANCE->show();
     host_.timers->setTimeout(500, [] {
         if (TopMenuGameplay::INSTANCE) TopMenuGameplay::INSTANCE->show();
     });
+    if (Background::INSTANCE) Background::INSTANCE->hide();
     host_.timers->setTimeout(600, [] {
-        if (Space::INSTANCE) Space::INSTANCE->ignite();
+        if (Optics::INSTANCE) Optics::INSTANCE->show();
+        if (Controllers::INSTANCE) Controllers::INSTANCE->show();
     });
+    LevelMan* lm = LevelMan::INSTANCE;
+    const int level = lm ? lm->currentLevelIDAbs : -1;
+    Cookies* c = Cookies::INSTANCE;
+    // Back on the first tutorial level, its help comes again.
+    if (level == 0 && c) c->skipTutorial = false;
+    if (lm && lm->currentLevelPackID == 0 && !(c && c->skipTutorial)) {
+        host_.timers->setTimeout(600, [level] {
+            if (Tutorial::INSTANCE) Tutorial::INSTANCE->showHelp(level);
+        });
+    }
+    // Level 0's light comes on with its tutorial.
+    if (level > 0) {
+        host_.timers->setTimeout(600, [] {
+            if (Space::INSTANCE) Space::INSTANCE->ignite();
+        });
+    }
 }
 
 }  // namespace lumora

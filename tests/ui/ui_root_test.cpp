@@ -141,7 +141,7 @@ TEST_F(ScreenRoot, DeactivationDimsAndStopsActivationResumesAfter100ms) {
     EXPECT_DOUBLE_EQ(ui->alpha, 1);
 }
 
-TEST_F(ScreenRoot, MenuTapLeavesPlayAndTheStandInTitleResumes) {
+TEST_F(ScreenRoot, MenuTapLeavesPlayAndTheBackKeyOfTheInGameMenuResumes) {
     make(96);
     g.levels->loadLevel(2);
     g.frame(30);
@@ -152,13 +152,26 @@ TEST_F(ScreenRoot, MenuTapLeavesPlayAndTheStandInTitleResumes) {
             EXPECT_FALSE(e->enabled);
         }
     }
-    g.advanceMs(400);  // title shown, and the stand-in resumes at once
+    g.advanceMs(400);
     EXPECT_TRUE(TitleMenu::INSTANCE->shown);
-    EXPECT_FALSE(TitleMenu::INSTANCE->logoVisible);
-    EXPECT_EQ(TitleMenu::INSTANCE->playButtonText, "LEVEL SELECT");
-    EXPECT_EQ(Controllers::INSTANCE->parent(), ui.get());
+    EXPECT_FALSE(TitleMenu::INSTANCE->logoVisible());
+    EXPECT_EQ(TitleMenu::INSTANCE->playButtonText(), "LEVEL SELECT");
+    g.advanceMs(2000);  // the menu's buttons exist by now, BACK among them
+    EXPECT_EQ(Controllers::INSTANCE->parent(), nullptr);
+    EXPECT_TRUE(TitleMenu::INSTANCE->listensForBack());
+    KeyEvent k;
+    k.keyCode = KEY_BACKSPACE;
+    k.down = false;
+    ui->onKey(k);
+    EXPECT_FALSE(TitleMenu::INSTANCE->shown);
     g.advanceMs(600);
+    EXPECT_EQ(Controllers::INSTANCE->parent(), ui.get());
     EXPECT_EQ(TopMenuGameplay::INSTANCE->parent(), ui.get());
+    for (AbstractOpt* p : g.space->optics) {
+        if (auto* e = dynamic_cast<Emitter*>(p)) {
+            EXPECT_TRUE(e->enabled);
+        }
+    }
 }
 
 }  // namespace

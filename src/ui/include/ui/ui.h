@@ -83,8 +83,9 @@ public:
     void deactivate();
     void activate();
     bool active() const { return active_; }
-    // Back from the in-game menu to the level (the title screen's back
-    // control; the stand-in title screen calls it at once).
+    // Back from the in-game menu to the level (the title screen's BACK and
+    // back key): the top bar after 500 ms, the play field and the light
+    // (the tutorial's help in pack 0) after 600 ms.
     void resumeLevel();
 
 private:

@@ -1,12 +1,253 @@
 #include "ui/options.h"
 
+#include <cmath>
+
+#include "display/stage.h"
+#include "display/touch.h"
+#include "managers/cookies.h"
+#include "managers/language.h"
+#include "managers/sound_man.h"
+#include "ui/back_event.h"
+#include "ui/background.h"
 #include "ui/singleton.h"
+#include "ui/strings.h"
+#include "ui/title_menu.h"
+#include "ui/ui.h"
+#include "ui/ui_timers.h"
+#include "view/ui_sizes.h"
 
 namespace lumora {
 
-Options::Options() { claimInstance(INSTANCE, this, "Options"); }
-Options::~Options() { releaseInstance(INSTANCE, this); }
-void Options::show() { shown = true; }
-void Options::hide() { shown = false; }
+namespace {
+double stageWidth() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
+double stageHeight() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
+}  // namespace
+
+std::string Options::volumeText(const std::string& id, double volume) {
+    if (volume == 0) return stringByID(id) + ": " + stringByID("OFF");
+    return stringByID(id) + ": " + std::to_string(int(volume * 100)) + "%";
+}
+
+Options::Options() {
+    claimInstance(INSTANCE, this, "Options");
+    addEventListener(Event::ADDED, [this](Event& e) {
+        if (e.target() == this && !built_) build();
+    });
+}
+
+Options::~Options() {
+    stopListeningForBack();
+    removeLanguageListener(languageListener_);
+    if (removeTimer_ && uiTimersSlot()) uiTimers().clearTimer(removeTimer_);
+    releaseInstance(INSTANCE, this);
+}
+
+void Options::build() {
+    built_ = true;
+    if (parent()) parent_ = parent()->shared_from_this();
+    const double h = UiSizes::textButtonHeight;
+    language = std::make_shared<MenuTextButton>("LANGUAGE", 0, h);
+    languageSelector = std::make_shared<LanguageSelector>();
+    musicToggle = std::make_shared<MenuTextButton>("", 0, h);
+    sfxToggle = std::make_shared<MenuTextButton>("", 0, h);
+    musicSlider = std::make_shared<Slider>();
+    sfxSlider = std::make_shared<Slider>();
+    resetProgress = std::make_shared<MenuTextButton>("", 0, h);
+    areyousure = std::make_shared<MenuTextButton>("AREYOUSURE", 0, h);
+    yes = std::make_shared<MenuTextButton>("YES", 0, h);
+    no = std::make_shared<MenuTextButton>("NO", 0, h);
+    backButton = std::make_shared<MenuTextButton>("BACK", 0, h);
+    areyousure->hideImmidiately();
+    yes->hideImmidiately();
+    no->hideImmidiately();
+    for (const DisplayObjectPtr& item :
+         std::initializer_list<DisplayObjectPtr>{languageSelector, language, musicToggle, sfxToggle, resetProgress,
+                                                 backButton, musicSlider, sfxSlider, yes, no, areyousure})
+        addChild(item);
+    // Adding centres every text button; the layout puts them where they belong.
+    update();
+    Cookies* c = Cookies::INSTANCE;
+    musicSlider->setValue(c ? c->mvolume : 1);
+    sfxSlider->setValue(c ? c->svolume : 1);
+    const double W = stageWidth(), H = stageHeight();
+    musicToggle->x = 0.35 * W;
+    sfxToggle->x = 0.35 * W;
+    const double sliderX = musicToggle->x + musicToggle->width() / 2 + musicSlider->width() / 2;
+    musicSlider->setPosition(sliderX, musicToggle->y);
+    sfxSlider->setPosition(sliderX, sfxToggle->y);
+    for (MenuTextButton* item : {resetProgress.get(), yes.get(), no.get(), backButton.get()})
+        item->addEventListener(TouchEvent::TOUCH, [this, item](Event& e) { onItemTouch(e, item); });
+    musicSlider->addEventListener(Event::CHANGE, [this](Event&) { onMusicChanged(); });
+    sfxSlider->addEventListener(Event::CHANGE, [this](Event&) { onSoundChanged(); });
+    for (MenuTextButton* b : {language.get(), musicToggle.get(), sfxToggle.get(), resetProgress.get(),
+                              areyousure.get(), yes.get(), no.get(), backButton.get()})
+        b->hideImmidiately();
+    musicSlider->triangleButton->hideImmidiately();
+    sfxSlider->triangleButton->hideImmidiately();
+    musicSlider->setScale(0);
+    sfxSlider->setScale(0);
+    languageSelector->alpha = 0;
+    visible = false;
+    touchable = false;
+    removeFromParent();
+    languageListener_ = onLanguageChange([this] { onLanguageChanged(); });
+}
+
+void Options::refreshTexts() {
+    musicToggle->setText(volumeText("MUSIC", musicSlider->value()));
+    sfxToggle->setText(volumeText("SFX", sfxSlider->value()));
+    resetProgress->setText(stringByID("RESETPROGRESS"));
+}
+
+void Options::update() {
+    if (!built_) return;
+    const double W = stageWidth(), H = stageHeight();
+    const double c = std::floor(H / 2);
+    language->x = 0.25 * W;
+    language->y = c - 0.4 * H;
+    // The flag row is 1.3 text buttons high.
+    languageSelector->setScale(1);
+    const double rowH = languageSelector->height();
+    if (rowH > 0) languageSelector->setScale(1.3 * UiSizes::textButtonHeight / rowH);
+    languageSelector->x = 0.7 * W;
+    languageSelector->y = language->y;
+    musicToggle->y = c - 0.2 * H;
+    sfxToggle->y = c - 0.05 * H;
+    areyousure->y = c + 0.075 * H;
+    resetProgress->y = c + 0.1 * H;
+    yes->x = 0.4 * W;
+    yes->y = c + 0.17 * H;
+    no->x = 0.6 * W;
+    no->y = c + 0.17 * H;
+    // Its resting height: while it pops in its scale says nothing.
+    backButton->y = H - 1.1 * backButton->tf->boxHeight() * backButton->targetScale;
+    Cookies* cookies = Cookies::INSTANCE;
+    const double mv = cookies ? cookies->mvolume : musicSlider->value();
+    const double sv = cookies ? cookies->svolume : sfxSlider->value();
+    sfxToggle->setText(volumeText("SFX", sv));
+    musicToggle->setText(volumeText("MUSIC", mv));
+    resetProgress->setText(stringByID("RESETPROGRESS"));
+    musicSlider->setValue(mv);
+    sfxSlider->setValue(sv);
+}
+
+void Options::show() {
+    if (removeTimer_) uiTimers().clearTimer(removeTimer_);
+    removeTimer_ = 0;
+    if (auto p = std::dynamic_pointer_cast<DisplayObjectContainer>(parent_.lock())) p->addChild(shared_from_this());
+    resetProgress->setText(stringByID("RESETPROGRESS"));
+    languageSelector->show();
+    language->show();
+    musicToggle->show();
+    sfxToggle->show();
+    backButton->show();
+    musicSlider->show();
+    sfxSlider->show();
+    confirming_ = false;
+    if (Cookies::INSTANCE && Cookies::INSTANCE->anyLevelFinished()) resetProgress->show();
+    else resetProgress->hideImmidiately();
+    shown_ = true;
+    visible = true;
+    touchable = true;
+    update();
+    listenForBack();
+}
+
+void Options::hide() {
+    languageSelector->hide();
+    for (MenuTextButton* b : {language.get(), musicToggle.get(), sfxToggle.get(), resetProgress.get(),
+                              areyousure.get(), yes.get(), no.get(), backButton.get()})
+        b->hide();
+    musicSlider->hide();
+    sfxSlider->hide();
+    confirming_ = false;
+    shown_ = false;
+    touchable = false;
+    if (removeTimer_) uiTimers().clearTimer(removeTimer_);
+    removeTimer_ = uiTimers().setTimeout(REMOVE_DELAY_MS, [this] {
+        removeTimer_ = 0;
+        removeFromParent();
+    });
+    stopListeningForBack();
+}
+
+void Options::listenForBack() {
+    if (backListener_ || !UI::INSTANCE) return;
+    backListener_ = UI::INSTANCE->addEventListener(BackEvent::BACK, [this](Event&) {
+        stopListeningForBack();
+        onBack();
+    });
+}
+
+void Options::stopListeningForBack() {
+    if (backListener_ && UI::INSTANCE) UI::INSTANCE->removeEventListener(BackEvent::BACK, backListener_);
+    backListener_ = 0;
+}
+
+void Options::onItemTouch(Event& e, MenuTextButton* item) {
+    auto* te = e.as<TouchEvent>();
+    if (!te || !te->getTouch(item, TouchPhase::Ended) || !shown_) return;
+    if (item == resetProgress.get()) onReset();
+    else if (item == yes.get()) onYes();
+    else if (item == no.get()) onNo();
+    else if (item == backButton.get()) onBack();
+}
+
+void Options::onMusicChanged() {
+    const double v = musicSlider->value();
+    if (Cookies::INSTANCE) Cookies::INSTANCE->mvolume = v;
+    musicToggle->setText(volumeText("MUSIC", v));
+    if (SoundMan::INSTANCE) SoundMan::INSTANCE->musicVolume(v);
+}
+
+void Options::onSoundChanged() {
+    const double v = sfxSlider->value();
+    if (Cookies::INSTANCE) Cookies::INSTANCE->svolume = v;
+    sfxToggle->setText(volumeText("SFX", v));
+}
+
+void Options::onReset() {
+    confirming_ = true;
+    areyousure->show();
+    yes->show();
+    no->show();
+    resetProgress->hide();
+}
+
+void Options::hideConfirmation() {
+    confirming_ = false;
+    areyousure->hide();
+    yes->hide();
+    no->hide();
+}
+
+void Options::onYes() {
+    hideConfirmation();
+    // Kept in memory; the save on leaving the screen (or the periodic one) stores it.
+    if (Cookies::INSTANCE) Cookies::INSTANCE->resetProgress();
+}
+
+void Options::onNo() {
+    hideConfirmation();
+    resetProgress->show();
+}
+
+void Options::onBack() {
+    hide();
+    uiTimers().setTimeout(TITLE_DELAY_MS, [] {
+        if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->show();
+    });
+    if (Background::INSTANCE) Background::INSTANCE->animate(true);
+    if (Cookies::INSTANCE) Cookies::INSTANCE->saveCookies();
+}
+
+void Options::onLanguageChanged() {
+    if (!built_) return;
+    refreshTexts();
+    if (Cookies::INSTANCE) {
+        Cookies::INSTANCE->setLanguage(Language::currentLang);
+        Cookies::INSTANCE->saveCookies();
+    }
+}
 
 }  // namespace lumora

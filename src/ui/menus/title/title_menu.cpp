@@ -1,19 +1,224 @@
 #include "ui/title_menu.h"
 
+#include "display/stage.h"
+#include "display/touch.h"
+#include "managers/metrics.h"
+#include "ui/back_event.h"
+#include "ui/background.h"
+#include "ui/screens.h"
 #include "ui/singleton.h"
+#include "ui/strings.h"
+#include "ui/ui.h"
+#include "ui/ui_timers.h"
+#include "view/ui_sizes.h"
 
 namespace lumora {
 
-TitleMenu::TitleMenu() { claimInstance(INSTANCE, this, "TitleMenu"); }
-TitleMenu::~TitleMenu() { releaseInstance(INSTANCE, this); }
+namespace {
+double stageWidth() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
+double stageHeight() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
+}  // namespace
+
+TitleMenu::TitleMenu() {
+    claimInstance(INSTANCE, this, "TitleMenu");
+    addEventListener(Event::ADDED, [this](Event& e) {
+        if (e.target() == this && !built_) build();
+    });
+}
+
+TitleMenu::~TitleMenu() {
+    stopListeningForBack();
+    if (uiTimersSlot()) {
+        for (TimerId id : timers_) uiTimers().clearTimer(id);
+        clearStagger();
+    }
+    releaseInstance(INSTANCE, this);
+}
+
+TimerId TitleMenu::later(double ms, std::function<void()> fn) {
+    const TimerId id = uiTimers().setTimeout(ms, std::move(fn));
+    timers_.push_back(id);
+    return id;
+}
+
+void TitleMenu::build() {
+    built_ = true;
+    later(LOGO_DELAY_MS, [this] { createLogo(); });
+    later(BUTTONS_DELAY_MS, [this] { createButtons(); });
+}
+
+void TitleMenu::createLogo() {
+    titleLogo = std::make_shared<TitleLogo>();
+    addChild(titleLogo);
+    // Play may have begun before the logo existed (a level opened at start).
+    if (!shown) titleLogo->hide();
+}
+
+void TitleMenu::createButtons() {
+    const double h = UiSizes::textButtonHeight;
+    playButton = std::make_shared<MenuTextButton>("PLAY", 1, h);
+    profilesButton = std::make_shared<MenuTextButton>("SHARE", 2, h);
+    optionsButton = std::make_shared<MenuTextButton>("OPTIONS", 3, h);
+    aboutButton = std::make_shared<MenuTextButton>("ABOUT", 4, h);
+    backButton = std::make_shared<MenuTextButton>("BACK", 0.01, h);
+    buttons = {playButton, profilesButton, optionsButton, aboutButton, backButton};
+    for (const MenuTextButtonPtr& b : buttons) {
+        addChild(b);
+        MenuTextButton* raw = b.get();
+        b->addEventListener(TouchEvent::TOUCH, [this, raw](Event& e) { onButtonTouch(e, raw); });
+    }
+    const bool inGame = inGame_;
+    placeButtons();
+    backButton->visible = false;
+    if (!playText_.empty()) playButton->setText(playText_);
+    // The top bar may have asked for the in-game menu before the buttons existed.
+    if (inGame) setLogoVisible(false);
+    if (!shown) {
+        for (const MenuTextButtonPtr& b : buttons) {
+            b->hide();
+            b->hideImmidiately();
+        }
+    } else if (inGame) {
+        listenForBack();
+    }
+}
+
 void TitleMenu::placeButtons() {
-    logoVisible = true;
-    playButtonText = "PLAY";
+    inGame_ = false;
+    const double H = stageHeight();
+    const double n = double(buttons.size());
+    for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->y = (0.55 + (0.5 / n) * double(i)) * H;
+    if (titleLogo) {
+        titleLogo->setPosition(0.5 * stageWidth(), 0.3 * H);
+        if (titleLogo->parent() != this) addChild(titleLogo);
+    }
+    if (backButton) backButton->removeFromParent();
+    // Without BACK there is nothing for the back key to return to.
+    stopListeningForBack();
 }
+
+void TitleMenu::setLogoVisible(bool on) {
+    if (on) return;  // only the in-game menu is ever asked for
+    placeButtons();
+    inGame_ = true;
+    if (backButton) addChild(backButton);
+}
+
+void TitleMenu::setPlayButtonText(const std::string& text) {
+    if (playButton) playButton->setText(text);
+    else playText_ = text;
+}
+
+std::string TitleMenu::playButtonText() const {
+    if (playButton) return playButton->text();
+    return playText_.empty() ? stringByID("PLAY") : playText_;
+}
+
+void TitleMenu::clearStagger() {
+    for (TimerId id : staggered_) uiTimers().clearTimer(id);
+    staggered_.clear();
+}
+
+void TitleMenu::stagger(const std::function<void(MenuTextButton&)>& fn) {
+    clearStagger();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        std::weak_ptr<MenuTextButton> weak = buttons[i];
+        staggered_.push_back(uiTimers().setTimeout(STAGGER_MS * double(i), [weak, fn] {
+            if (auto b = weak.lock()) fn(*b);
+        }));
+    }
+}
+
 void TitleMenu::show() {
+    stagger([](MenuTextButton& b) { b.show(); });
+    if (titleLogo && titleLogo->parent() == this) titleLogo->show();
     shown = true;
-    if (onShowWhileMissing) onShowWhileMissing();
+    visible = true;
+    touchable = true;
+    if (Background::INSTANCE) Background::INSTANCE->show();
+    if (backButton && backButton->parent() == this) listenForBack();
 }
-void TitleMenu::hide() { shown = false; }
+
+void TitleMenu::hide() {
+    stagger([](MenuTextButton& b) { b.hide(); });
+    if (titleLogo && titleLogo->parent() == this) titleLogo->hide();
+    shown = false;
+    touchable = false;
+    stopListeningForBack();
+}
+
+void TitleMenu::listenForBack() {
+    if (backListener_ || !UI::INSTANCE) return;
+    backListener_ = UI::INSTANCE->addEventListener(BackEvent::BACK, [this](Event&) {
+        stopListeningForBack();
+        returnToLevel();
+        hide();
+    });
+}
+
+void TitleMenu::stopListeningForBack() {
+    if (backListener_ && UI::INSTANCE) UI::INSTANCE->removeEventListener(BackEvent::BACK, backListener_);
+    backListener_ = 0;
+}
+
+void TitleMenu::onButtonTouch(Event& e, MenuTextButton* button) {
+    auto* te = e.as<TouchEvent>();
+    if (!te || !te->getTouch(button, TouchPhase::Ended) || button->locked()) return;
+    if (button == playButton.get()) onPlay();
+    else if (button == profilesButton.get()) onShare();
+    else if (button == optionsButton.get()) onOptions();
+    else if (button == aboutButton.get()) onCredits();
+    else if (button == backButton.get()) onBack();
+    else return;
+    if (Background::INSTANCE) Background::INSTANCE->animate(true);
+}
+
+void TitleMenu::onPlay() {
+    uiTimers().setTimeout(590, [] {
+        if (LevelPacksList::INSTANCE) LevelPacksList::INSTANCE->updateLevelPackTitles();
+    });
+    uiTimers().setTimeout(600, [] {
+        if (LevelPacksList::INSTANCE) LevelPacksList::INSTANCE->show();
+    });
+    if (Background::INSTANCE) Background::INSTANCE->show();
+    hide();
+}
+
+void TitleMenu::onShare() {
+    if (share) {
+        share();
+        Metrics::logEvent(Metrics::EVENT_SHARE_TITLE);
+        return;
+    }
+    uiTimers().setTimeout(300, [] {
+        if (Profiles::INSTANCE) Profiles::INSTANCE->show();
+    });
+    hide();
+}
+
+void TitleMenu::onOptions() {
+    uiTimers().setTimeout(500, [] {
+        if (Options::INSTANCE) Options::INSTANCE->show();
+    });
+    hide();
+}
+
+void TitleMenu::onCredits() {
+    uiTimers().setTimeout(500, [] {
+        if (Credits::INSTANCE) Credits::INSTANCE->show();
+    });
+    hide();
+    Metrics::logEvent(Metrics::EVENT_CREDITS);
+}
+
+void TitleMenu::onBack() {
+    stopListeningForBack();
+    returnToLevel();
+    hide();
+}
+
+void TitleMenu::returnToLevel() {
+    if (UI::INSTANCE) UI::INSTANCE->resumeLevel();
+}
 
 }  // namespace lumora
