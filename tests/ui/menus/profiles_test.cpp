@@ -98,7 +98,9 @@ TEST_F(ProfilesScreen, NewGameLabelsGlowAndPointerOnProfileOne) {
     EXPECT_EQ(screen->glowingProfile(), 0);
     EXPECT_DOUBLE_EQ(screen->arrow->y, screen->profiles[0]->y);
     EXPECT_DOUBLE_EQ(screen->arrow->x, 800 / 4.0);
-    EXPECT_NEAR(screen->arrow->width(), 0.5 * UiSizes::textButtonHeight, 1e-6);
+    // The drawn arrow (a fifth of its frame) is half a text button wide and points right.
+    EXPECT_NEAR(screen->arrow->width() * Profiles::ARROW_ART_SHARE, 0.5 * UiSizes::textButtonHeight, 1e-6);
+    EXPECT_DOUBLE_EQ(screen->arrow->rotation, 0);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(screen->profiles[i]->y, (0.35 + 0.1 * i) * 600, 1e-9);
     EXPECT_NEAR(screen->y, 0, 1e-9);
 }

@@ -22,6 +22,8 @@ public:
     static constexpr int TOTAL_PROFILES = 3;
     static constexpr double TITLE_DELAY_MS = 650;
     static constexpr double ARROW_SECONDS = 0.8;
+    // The share of the pointer frame's width that the drawn arrow covers.
+    static constexpr double ARROW_ART_SHARE = 0.2;
 
     // Throws std::logic_error "CAN'T CREATE ANOTHER INSTANCE OF SINGLETON"
     // while another lives.

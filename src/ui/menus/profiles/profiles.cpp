@@ -1,7 +1,6 @@
 #include "ui/profiles.h"
 
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 
 #include "display/stage.h"
@@ -97,8 +96,10 @@ void Profiles::build() {
     const Rectangle ab = arrow->localBounds();
     arrow->pivotX = ab.width / 2;
     arrow->pivotY = ab.height / 2;
-    if (ab.width > 0) arrow->setScale(0.5 * tbh / ab.width);
-    arrow->rotation = -std::numbers::pi / 2;
+    // Our pointer art already points right, at the buttons, and fills only
+    // a fifth of its frame's width: the drawn arrow is half a button high wide.
+    if (ab.width > 0) arrow->setScale(0.5 * tbh / (ARROW_ART_SHARE * ab.width));
+    arrow->rotation = 0;
     arrow->x = W / 4;
     arrow->touchable = false;
     addChild(arrow);
