@@ -11,6 +11,6 @@ namespace lumora::levels {
 // Draws the levels into a PNG, `columns` thumbnails a row. Returns false
 // (with a message on stderr) when the file cannot be written.
 bool drawContactSheet(const std::vector<LevelInput>& levels, const std::string& pngPath, int columns = 10,
-                      double seconds = 5);
+                      double seconds = 8);
 
 }  // namespace lumora::levels

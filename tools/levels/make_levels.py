@@ -36,6 +36,10 @@ def pack_place(idx):
     return -1, 0, 1
 
 
+# A few early levels carry no "screenHeight" (600 is then assumed); they hold
+# no magnet and no transparent receiver, the only parts that factor scales.
+NO_SCREEN_HEIGHT = {0, 2, 18, 19}
+
 # Levels whose added locks the full check showed to be solvable by the scramble.
 KEEP_AS_DESIGNED = {70, 82, 97}
 
@@ -71,6 +75,8 @@ def main(argv):
             continue
         lv = Level(idx)
         build(lv)
+        if idx in NO_SCREEN_HEIGHT:
+            lv.screen_height = None
         grow_pack(lv)
         left = make_fair(lv)
         if left:
