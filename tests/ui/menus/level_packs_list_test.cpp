@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../fixture.h"
+#include "managers/language.h"
 #include "ui/back_event.h"
 #include "ui/level_packs_list.h"
 #include "ui/level_select_menu.h"
@@ -256,6 +257,31 @@ TEST_F(TallPackList, ShortListStaysPutWhateverTheDrag) {
     for (int i = 1; i <= 100; ++i) touch(TouchPhase::Moved, 300, 200 + 20.0 * i);
     EXPECT_DOUBLE_EQ(list->buttonContainer->y, top);
     touch(TouchPhase::Ended, 300, 2200);
+}
+
+class PortraitPackList : public PackList {
+protected:
+    void SetUp() override {
+        resize(720, 1280);
+        make();
+    }
+    void TearDown() override {
+        Language::setLang(Language::LANG_EN);
+        PackList::TearDown();
+    }
+};
+
+TEST_F(PortraitPackList, LongNamesFitInEveryLanguage) {
+    for (const std::string& lang : {Language::LANG_RU, Language::LANG_DE, Language::LANG_FR, Language::LANG_PL,
+                             Language::LANG_NL, Language::LANG_EN}) {
+        SCOPED_TRACE(lang);
+        Language::setLang(lang);
+        list->updateLevelPackTitles();
+        for (auto& b : list->buttons) {
+            EXPECT_LE(b->targetScale * b->tf->boxWidth(), 0.7 * 720 + 1e-6) << b->text();
+            EXPECT_LE(b->targetScale * b->tf->boxHeight(), UiSizes::textButtonHeight + 1e-6) << b->text();
+        }
+    }
 }
 
 }  // namespace
