@@ -189,6 +189,10 @@ void LevelMan::loadNextLevel() {
     if (currentLevelIDAbs >= totalLevels) {
         if (Background::INSTANCE) Background::INSTANCE->show();
         Space::INSTANCE->reset();
+        // The handles and drawings point at the parts just freed; drop them
+        // before the next frame updates them.
+        if (Controllers::INSTANCE) Controllers::INSTANCE->reset();
+        if (Optics::INSTANCE) Optics::INSTANCE->reset();
         if (Controllers::INSTANCE) Controllers::INSTANCE->hide();
         if (Optics::INSTANCE) Optics::INSTANCE->hide();
         if (TopMenuGameplay::INSTANCE) TopMenuGameplay::INSTANCE->hide();

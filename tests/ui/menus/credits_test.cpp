@@ -15,6 +15,8 @@
 #include "ui/screens.h"
 #include "ui/strings.h"
 #include "ui/ui.h"
+#include "view/controllers.h"
+#include "view/optics.h"
 #include "view/ui_sizes.h"
 
 namespace lumora::test {
@@ -209,6 +211,24 @@ TEST_F(CreditsPage, LanguageChangeSwitchesFontAndText) {
     Language::setLang(Language::LANG_RU);
     EXPECT_EQ(credits->textField->fontName(), "gothic");
     EXPECT_NE(credits->textField->text().find("МУЗЫКА"), std::string::npos);
+}
+
+TEST_F(CreditsPage, AfterTheLastLevelTheyComeOverAnEmptyPlayField) {
+    make();
+    g.levels->setLevelPackID(10);
+    g.levels->loadLevel(159);
+    g.frame(10);
+    ASSERT_FALSE(Controllers::INSTANCE->controllers.empty());
+    g.levels->loadNextLevel();
+    // The parts are gone, and with them every handle and drawing of them.
+    EXPECT_TRUE(Controllers::INSTANCE->controllers.empty());
+    EXPECT_TRUE(Optics::INSTANCE->optics.empty());
+    g.stage->advanceTime(1 / 60.0);  // the root's frame updates handles and drawings
+    g.advanceMs(400);
+    EXPECT_TRUE(credits->shown());
+    EXPECT_EQ(ui->getChildIndex(credits), int(ui->numChildren()) - 1);
+    for (int i = 0; i < 70; ++i) g.stage->advanceTime(1 / 60.0);
+    EXPECT_NEAR(credits->y, 0, 1e-9);
 }
 
 TEST_F(CreditsPage, SecondInstanceIsAnError) {
