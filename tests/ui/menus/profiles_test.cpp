@@ -114,6 +114,20 @@ TEST_F(ProfilesScreen, LabelsShowLiveProgress) {
     EXPECT_EQ(screen->profiles[0]->text(), "PROFILE 1 (100%)");
 }
 
+TEST_F(ProfilesScreen, ProfileButtonsAreAFullTextButtonHighToTouch) {
+    showScreen();
+    const double tbh = UiSizes::textButtonHeight;
+    auto& b = *screen->profiles[2];
+    ASSERT_LT(b.targetScale * b.tf->boxHeight(), tbh);  // drawn smaller
+    for (double dy : {-0.45 * tbh, 0.45 * tbh}) {
+        DisplayObject* hit = g.stage->hitTest({400, float(b.y + dy)});
+        ASSERT_NE(hit, nullptr) << dy;
+        EXPECT_TRUE(b.contains(hit)) << dy;
+    }
+    tap(400, b.y + 0.45 * tbh);
+    EXPECT_EQ(g.cookies->profileID(), 2);
+}
+
 TEST_F(ProfilesScreen, TappingTheCurrentProfileSavesAndMovesNothing) {
     showScreen();
     const int flushes = g.storage.flushes;

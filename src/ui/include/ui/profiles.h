@@ -66,6 +66,7 @@ private:
     DisplayObjectContainer* layer_ = nullptr;
     ListenerId backListener_ = 0;
     TweenPtr slide_, arrowMove_;
+    std::vector<std::shared_ptr<DisplayQuad>> pads_;  // the profile buttons' touch areas
     std::vector<TimerId> timers_;
 };
 

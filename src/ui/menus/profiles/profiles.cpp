@@ -1,5 +1,6 @@
 #include "ui/profiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -23,6 +24,18 @@ double stageW() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
 double stageH() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
 Juggler* juggler() { return Stage::INSTANCE ? &Stage::INSTANCE->juggler : nullptr; }
 int totalLevels() { return LevelMan::INSTANCE ? LevelMan::INSTANCE->totalLevels : 160; }
+
+// The profile buttons are drawn smaller than a text button, but a finger
+// still gets a full text button's height to hit: an invisible pad behind
+// the text, as wide as the text.
+void fitTouchPad(MenuTextButton& b, DisplayQuad& pad) {
+    const double s = b.targetScale > 0 ? b.targetScale : 1;
+    const double w = b.tf->boxWidth();
+    const double h = std::max(b.tf->boxHeight(), UiSizes::textButtonHeight / s);
+    pad.setSize(w, h);
+    pad.x = -w / 2;
+    pad.y = b.tf->boxHeight() / 2 - b.tf->pivotY - h / 2;
+}
 }  // namespace
 
 Profiles::Profiles() {
@@ -78,6 +91,10 @@ void Profiles::build() {
     title->touchable = false;
     for (int i = 0; i < TOTAL_PROFILES; ++i) {
         auto b = std::make_shared<MenuTextButton>("PROFILE", 0, 0.8 * tbh);
+        auto pad = std::make_shared<DisplayQuad>(1, 1, 0x000000);
+        pad->alpha = 0;
+        b->addChildAt(pad, 0);
+        pads_.push_back(pad);
         addChild(b);
         b->addEventListener(TouchEvent::TOUCH, [this, i](Event& e) {
             auto* te = e.as<TouchEvent>();
@@ -114,6 +131,7 @@ void Profiles::updateProfilesTitles(bool visibleButtons) {
     for (int i = 0; i < int(profiles.size()); ++i) {
         auto& b = profiles[i];
         b->setText(profileLabel(i));
+        fitTouchPad(*b, *pads_[i]);
         if (visibleButtons) b->show();
         else b->hide();
         b->y = profileY(i, H);
