@@ -1583,8 +1583,11 @@ def p9_7(L):
 
 @level(146)
 def p9_8(L):
-    for v, c, flip in ((90, RED, False), (280, GREEN, True), (488, BLUE, False), (678, RED, True)):
-        m_flux(L, v, flip=flip, c=c, rot=(v in (280, 488)))
+    for (a, b), c, rot in ((((90, 120), (640, 600)), RED, True), (((934, 120), (384, 600)), GREEN, False),
+                           (((90, 648), (640, 168)), BLUE, False), (((934, 648), (384, 168)), RED, True)):
+        e = L.emitter(a, b, c, flux=3, r=6)
+        e.lock(param=pl("UI_Flux", 3, 1, 2), **({"rot": 0.1} if rot else {}))
+        L.receiver(b, c, r=40, breakable=True, margin=0.75)
 
 
 @level(147)
