@@ -50,9 +50,11 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             o.solved = true;
         } else if (a == "--level") {
             if (!value(v) || !number(v, o.level) || o.level < 0) return fail("--level needs a level number");
+            o.levelGiven = true;
         } else if (a == "--level-file") {
             if (!value(v) || v.empty()) return fail("--level-file needs a file name");
             o.levelFile = v;
+            o.levelGiven = true;
         } else if (a == "--size") {
             if (!value(v) || !size(v, o.width, o.height)) return fail("--size needs WxH, e.g. 1024x768");
             o.sizeGiven = true;

@@ -3,7 +3,7 @@
 //   lumora [--level N | --level-file FILE] [--solved] [--size WxH] [--seed S]
 //          [--screenshot FILE [--frames K]] [--display-demo ...]
 //          [--record FILE | --replay FILE [--verify]] [--screenshot-at FRAME:FILE ...]
-// With no arguments the game opens level 0, scrambled, in a window.
+// With no arguments the game opens on the title screen, in a window.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +14,7 @@ namespace lumora {
 
 struct LaunchOptions {
     int level = 0;          // absolute level id
+    bool levelGiven = false;  // --level or --level-file: play at once, no title screen
     std::string levelFile;  // a level file to play instead (level design)
     bool solved = false;    // keep the level's solved arrangement
     int width = 1024, height = 768;  // window (stage) size

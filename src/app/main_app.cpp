@@ -16,6 +16,7 @@
 #include "replay.h"
 #include "ui/game_shell.h"
 #include "ui/level_man.h"
+#include "ui/title_menu.h"
 #include "ui/ui.h"
 #include "view/game_parts.h"
 #include "view/render_root.h"
@@ -96,6 +97,8 @@ void Main::startRenderRoot() {
 }
 
 bool Main::loadLevel(int id, bool solved) {
+    // Straight into play: the title screen steps aside as PLAY would.
+    if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->hide();
     if (shell_) return shell_->startLevel(id, solved);
     const std::string path = dataPath("levels/level" + std::to_string(id) + ".json");
     if (!std::ifstream(path)) {
@@ -106,6 +109,7 @@ bool Main::loadLevel(int id, bool solved) {
 }
 
 bool Main::loadLevelFile(const std::string& path, bool solved) {
+    if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->hide();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         trace("level file not found: " + path);
@@ -135,7 +139,7 @@ int Main::runFrames() {
         header.seed = seed_;
         header.width = stage_->stageWidth;
         header.height = stage_->stageHeight;
-        header.level = options_.level;
+        header.level = options_.levelGiven ? options_.level : Replay::TITLE;
         header.solved = options_.solved;
         return recordReplay(t, header, options_.record, options_.screenshotsAt);
     }
@@ -176,7 +180,8 @@ int Main::run() {
         options_.seed = replay_.seed;
         options_.width = replay_.width;
         options_.height = replay_.height;
-        options_.level = replay_.level;
+        options_.levelGiven = replay_.level != Replay::TITLE;
+        options_.level = options_.levelGiven ? replay_.level : 0;
         options_.solved = replay_.solved;
         options_.levelFile.clear();
     }
@@ -187,6 +192,8 @@ int Main::run() {
         return 1;
     }
     startRenderRoot();
+    // Without a level to play the game opens on the title screen.
+    if (!options_.levelGiven) return runFrames();
     const bool loaded = options_.levelFile.empty() ? loadLevel(options_.level, options_.solved)
                                                    : loadLevelFile(options_.levelFile, options_.solved);
     if (!loaded && !options_.screenshot.empty()) return 1;

@@ -16,6 +16,7 @@
 #include "platform/app.h"
 #include "ui/game_shell.h"
 #include "ui/level_man.h"
+#include "ui/title_menu.h"
 #include "ui/top_menu_gameplay.h"
 #include "view/controllers.h"
 #include "view/controllers/optic_controller.h"
@@ -102,7 +103,7 @@ std::string formatReplay(const Replay& r) {
     std::string s = "lumora-replay 1\n";
     s += "seed " + std::to_string(r.seed) + "\n";
     s += "size " + std::to_string(r.width) + "x" + std::to_string(r.height) + "\n";
-    s += "level " + std::to_string(r.level) + "\n";
+    s += "level " + (r.level == Replay::TITLE ? std::string("title") : std::to_string(r.level)) + "\n";
     s += std::string("solved ") + (r.solved ? "1" : "0") + "\n";
     if (!r.levelDir.empty()) s += "levels " + r.levelDir + "\n";
     for (const auto& e : r.events) s += formatEvent(e) + "\n";
@@ -148,6 +149,10 @@ std::optional<Replay> parseReplay(const std::string& text, std::string* error) {
                 continue;
             }
             if (w[0] == "level" && w.size() == 2) {
+                if (w[1] == "title") {
+                    r.level = Replay::TITLE;
+                    continue;
+                }
                 r.level = std::stoi(w[1]);
                 if (r.level < 0) return fail("bad level");
                 continue;
@@ -271,6 +276,17 @@ bool expectationHolds(const std::vector<std::string>& w, std::string* why) {
                             id < saved[key]["levelsPassed"][pack].size() &&
                             saved[key]["levelsPassed"][pack][id] == true;
             if (!ok) return no("level " + w[2] + " of pack " + w[1] + " is not saved as passed");
+            return true;
+        }
+        if (what == "title" && w.size() == 1) {
+            if (!TitleMenu::INSTANCE || !TitleMenu::INSTANCE->shown) return no("the title screen is not shown");
+            return true;
+        }
+        if (what == "language" && w.size() == 2) {
+            // The saved one, so the choice reached the store.
+            const Cookies* c = Cookies::INSTANCE;
+            const std::string got = c ? c->savedObject().value("language", std::string()) : std::string();
+            if (got != w[1]) return no("the saved language is " + got + ", not " + w[1]);
             return true;
         }
         if (what == "ready" && w.size() == 1) {

@@ -9,7 +9,7 @@
 //   lumora-replay 1
 //   seed 7
 //   size 800x600
-//   level 2
+//   level 2                  or "level title": the run starts on the title screen
 //   solved 0
 //   levels levels            optional: level files looked up first in this
 //                            folder (beside the replay), so a replay keeps
@@ -23,7 +23,8 @@
 //   55 deactivate            the window lost focus...
 //   55 activate 240          ...and got it back 240 loop turns later
 //   60 check 0123456789abcdef
-//   300 expect clock         also: next, level N, passed PACK ID, ready
+//   300 expect clock         also: next, level N, passed PACK ID, ready,
+//                            title (the title screen is shown), language _ru (saved)
 //   400 end
 //
 // Events of frame f reach the game before frame f + 1 (as input arriving
@@ -58,7 +59,8 @@ struct ReplayEvent {
 struct Replay {
     std::uint64_t seed = 1;
     int width = 1024, height = 768;
-    int level = 0;
+    int level = 0;  // TITLE: the run starts on the title screen ("level title")
+    static constexpr int TITLE = -1;
     bool solved = false;
     std::string levelDir;  // relative to the replay file; empty: the shipped levels
     std::vector<ReplayEvent> events;  // in frame order
