@@ -118,7 +118,13 @@ TEST_F(OptionsScreen, BuiltHiddenOutOfTheTreeLaidOutAsTheTableSays) {
     EXPECT_EQ(options->language->text(), "LANGUAGE:");
     EXPECT_DOUBLE_EQ(options->languageSelector->x, 0.7 * W);
     EXPECT_DOUBLE_EQ(options->languageSelector->y, options->language->y);
-    EXPECT_NEAR(options->languageSelector->height(), 1.3 * UiSizes::textButtonHeight, 1e-6);
+    // 1.3 text buttons high would run the row off an 800-wide stage: it is
+    // held inside the right edge, clear of the label.
+    const Rectangle row = options->languageSelector->getBounds(options);
+    EXPECT_LE(options->languageSelector->height(), 1.3 * UiSizes::textButtonHeight + 1e-6);
+    EXPECT_LE(row.x + row.width, 0.98 * W + 1e-6);
+    const Rectangle label = options->language->getBounds(options);
+    EXPECT_GT(row.x, label.x + label.width);
     EXPECT_DOUBLE_EQ(options->musicToggle->x, 0.35 * W);
     EXPECT_DOUBLE_EQ(options->musicToggle->y, c - 0.2 * H);
     EXPECT_DOUBLE_EQ(options->sfxToggle->y, c - 0.05 * H);

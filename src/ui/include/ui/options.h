@@ -80,6 +80,9 @@ public:
     static inline Options* INSTANCE = nullptr;
     static constexpr double REMOVE_DELAY_MS = 600;
     static constexpr double TITLE_DELAY_MS = 300;
+    // The flag row, centred at 70 % of the width, keeps a margin of 2 % on
+    // the right and clears the LANGUAGE: label on the left.
+    static constexpr double MAX_FLAG_ROW_SHARE = 0.56;
 
     // Throws std::logic_error "Call Options.INSTANCE instead of creating a
     // new instance!" while another lives.

@@ -1,5 +1,6 @@
 #include "ui/options.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "display/stage.h"
@@ -105,10 +106,13 @@ void Options::update() {
     const double c = std::floor(H / 2);
     language->x = 0.25 * W;
     language->y = c - 0.4 * H;
-    // The flag row is 1.3 text buttons high.
+    // The flag row is 1.3 text buttons high, unless that would run it off
+    // the right edge or into the label (4:3 and portrait screens).
     languageSelector->setScale(1);
-    const double rowH = languageSelector->height();
-    if (rowH > 0) languageSelector->setScale(1.3 * UiSizes::textButtonHeight / rowH);
+    const double rowH = languageSelector->height(), rowW = languageSelector->width();
+    double rowScale = rowH > 0 ? 1.3 * UiSizes::textButtonHeight / rowH : 1;
+    if (rowW > 0) rowScale = std::min(rowScale, MAX_FLAG_ROW_SHARE * W / rowW);
+    languageSelector->setScale(rowScale);
     languageSelector->x = 0.7 * W;
     languageSelector->y = language->y;
     musicToggle->y = c - 0.2 * H;
