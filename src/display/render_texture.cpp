@@ -49,9 +49,10 @@ void RenderTexture::drawInto(const DisplayObject& obj, const Matrix* matrix, dou
 void RenderTexture::begin() {
     renderer_.pushTarget(*target_);
     if (!persistent_) renderer_.clear();
-    if (fadeStep_) {
+    if (fadeStep_ && --drawsToStep_ == 0) {
         // 8-bit darkening stalls where v·0.93 rounds back to v (7/255 and
-        // below); one step less each draw lets the fade reach black.
+        // below); one step less now and then lets the fade reach black.
+        drawsToStep_ = FADE_STEP_EVERY;
         const float step = 1.0f / 255.0f;
         renderer_.fillRect(float(target_->width()), float(target_->height()), Affine{},
                            Color{step, step, step, step}, BlendMode::Subtract);

@@ -87,7 +87,9 @@ TEST_P(TrailTexture, GetsHalfFloatOnlyWhereOfferedAndStepsOtherwise) {
 
 TEST_P(TrailTexture, PaintsWithoutPhotonsLeaveItBlackInEveryChannel) {
     rt->clear(0xFFFFFF, 1);
-    paint(150);
+    // Under half a step of eight bits after 86 paints; the eight-bit steps
+    // take another 7 × FADE_STEP_EVERY at most.
+    paint(86 + 7 * RenderTexture::FADE_STEP_EVERY + 20);
     const Image img = rt->readPixels();
     int brightest = 0;
     for (std::size_t i = 0; i < img.rgba.size(); i += 4)
@@ -106,14 +108,15 @@ TEST_P(TrailTexture, PaintsWithoutPhotonsLeaveItBlackInEveryChannel) {
 TEST_P(TrailTexture, FirstTenPaintsKeepPointNineThreeOfTheLight) {
     rt->clear(0xFFFFFF, 1);
     // Bounds for always rounding down and always up (eight bits also lose
-    // their one step before each paint); a half-float target rounds once,
-    // when it is read.
+    // one step before every FADE_STEP_EVERY-th paint); a half-float target
+    // rounds once, when it is read.
     double lo = 255, hi = 255;
     for (int n = 1; n <= 10; ++n) {
         paint();
         if (rt->fadesByStep()) {
-            lo = std::floor((lo - 1) * 0.93);
-            hi = std::ceil((hi - 1) * 0.93);
+            const int step = n % RenderTexture::FADE_STEP_EVERY == 0 ? 1 : 0;
+            lo = std::floor((lo - step) * 0.93);
+            hi = std::ceil((hi - step) * 0.93);
         } else {
             lo = 255 * std::pow(0.93, n) - 1;
             hi = 255 * std::pow(0.93, n) + 1;
@@ -122,8 +125,7 @@ TEST_P(TrailTexture, FirstTenPaintsKeepPointNineThreeOfTheLight) {
         EXPECT_GE(v, lo) << "paint " << n;
         EXPECT_LE(v, hi) << "paint " << n;
     }
-    // About half; the steps cost eight bits about seven more.
-    EXPECT_NEAR(red(10, 10), 255 * std::pow(0.93, 10), rt->fadesByStep() ? 8 : 1);
+    EXPECT_NEAR(red(10, 10), 255 * std::pow(0.93, 10), rt->fadesByStep() ? 5 : 1);  // about half
 }
 
 TEST_P(TrailTexture, PiledUpLightFadesAsSoonAsThePhotonLeaves) {
@@ -145,10 +147,12 @@ TEST_P(TrailTexture, PhotonsAndTheFieldStayOneBatch) {
         images->addChild(more);
     }
     const int before = renderer().drawCalls();
-    paint();
-    // One batch for the field and every photon, plus the clamp (half floats)
-    // or the step (eight bits): one full-target fill.
-    EXPECT_EQ(renderer().drawCalls() - before, 2);
+    const int paints = RenderTexture::FADE_STEP_EVERY;
+    paint(paints);
+    // One batch for the field and every photon, plus a full-target fill: the
+    // clamp after every paint (half floats) or the step before every
+    // FADE_STEP_EVERY-th paint (eight bits).
+    EXPECT_EQ(renderer().drawCalls() - before, rt->fadesByStep() ? paints + 1 : 2 * paints);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, TrailTexture, ::testing::Bool(),

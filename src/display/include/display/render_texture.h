@@ -23,11 +23,11 @@ public:
     // target cannot be made.
     // precision Half asks for a half-float target, so that content faded by
     // translucent black goes all the way to black. It keeps the eight-bit
-    // look otherwise: every draw ends by clamping the content to 0..1, so
-    // added light saturates at white as it would in eight bits. Where the
-    // driver has no such target, the eight-bit one loses 1/255 before every
-    // draw, which takes off the last steps that rounding would keep for ever.
-    // Either way a draw is one more draw call than the object needs.
+    // look otherwise: every draw ends by clamping the content to 0..1 (one
+    // more draw call), so added light saturates at white as it would in eight
+    // bits. Where the driver has no such target, the eight-bit one loses
+    // 1/255 before every FADE_STEP_EVERY-th draw, which takes off the last
+    // steps that rounding would keep for ever.
     RenderTexture(int width, int height, bool persistent = true, double scale = 1, Renderer* renderer = nullptr,
                   TargetPrecision precision = TargetPrecision::Byte);
     ~RenderTexture();
@@ -39,7 +39,11 @@ public:
     double scale() const { return scale_; }
     bool persistent() const { return persistent_; }
     // Whether a Half target was asked for and an eight-bit one was all the
-    // driver had: then every draw first takes 1/255 off.
+    // driver had: then every FADE_STEP_EVERY-th draw first takes 1/255 off.
+    // Rarely enough that content kept lit by steady light loses little (about
+    // 13 / FADE_STEP_EVERY steps under a 0.93 fade), often enough that a
+    // faded trail's last 7/255 go within a few dozen draws.
+    static constexpr int FADE_STEP_EVERY = 8;
     bool fadesByStep() const { return fadeStep_; }
     // The target's texels (a frame of the target's pixel size).
     const TextureRegion& region() const { return region_; }
@@ -67,6 +71,7 @@ private:
     TextureRegion region_;
     bool bundling_ = false;
     bool fadeStep_ = false;
+    int drawsToStep_ = FADE_STEP_EVERY;
 };
 
 // An image that shows a render texture (and keeps it alive).
