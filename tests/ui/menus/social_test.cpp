@@ -20,6 +20,12 @@
 #include "ui/screens.h"
 #include "ui/strings.h"
 #include "ui/ui.h"
+#include "platform/app.h"
+#include "platform/image.h"
+#include "view/render_root.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace lumora::test {
 namespace {
@@ -169,7 +175,10 @@ TEST_F(Sharing, ScreenWithoutSinaWeiboHasFourButtonsSpreadDownTheScreen) {
         EXPECT_FALSE(social->buttons[i]->visible);
     }
     EXPECT_EQ(social->backButton->text(), "BACK");
-    EXPECT_DOUBLE_EQ(social->backButton->y, 600 - 1.2 * social->backButton->height());
+    // Placed by its height when shown, though hidden now.
+    const double shownHeight = social->backButton->tf->boxHeight() * social->backButton->targetScale;
+    EXPECT_GT(shownHeight, 0);
+    EXPECT_NEAR(social->backButton->y, 600 - 1.2 * shownHeight, 1e-6);
     EXPECT_EQ(social->parent(), nullptr);
 }
 
@@ -270,6 +279,135 @@ TEST_F(Sharing, SecondInstanceIsAnError) {
         EXPECT_STREQ(e.what(), "Call Social.INSTANCE instead of creating a new instance!");
     }
 }
+
+
+// The three pages drawn for real (Mesa GLES, offscreen) at a landscape, a
+// wide and a portrait size and in the long languages: every button's text
+// is drawn where the button is, inside the screen. With LUMORA_SHOT_DIR set
+// the pictures are saved there for a look.
+class PagesOnScreen : public ::testing::TestWithParam<std::tuple<int, int, std::string>> {
+protected:
+    void SetUp() override {
+        const std::string data = LUMORA_TEST_DATA_DIR;
+        if (!std::filesystem::exists(data + "/atlas/atlas3.json")) GTEST_SKIP() << "the atlases are not built";
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        std::tie(W, H, lang) = GetParam();
+        AppOptions o;
+        o.width = W;
+        o.height = H;
+        o.virtualTime = true;
+        o.resizable = false;
+        app = std::make_unique<App>(o);
+        loadEnglish();
+        setUiTimers(&timers);
+        cookies = std::make_unique<Cookies>(storage, timers);
+        stage = std::make_unique<Stage>(W, H, &app->renderer());
+        space = std::make_unique<Space>(timers, rng);
+        share.weibo = true;
+        Social::device = &share;
+        root = std::make_shared<RenderRoot>();
+        stage->addChild(root);
+        UiHost host;
+        host.timers = &timers;
+        host.random = &rng;
+        ui = std::make_shared<UI>(host);
+        root->onAdded(W, H, data, *space, ui);
+        Language::setLang(lang);
+    }
+    void TearDown() override {
+        if (root) root->removeFromParent(true);
+        ui.reset();
+        root.reset();
+        space.reset();
+        stage.reset();
+        cookies.reset();
+        Social::device = nullptr;
+        setUiTimers(nullptr);
+        app.reset();
+        Language::setLang(Language::LANG_EN);
+    }
+    void run(double ms) {
+        for (double t = 0; t < ms; t += 1000 / 60.0) {
+            stage->advanceTime(1 / 60.0);
+            timers.advance(1000 / 60.0);
+        }
+    }
+    Image picture(const std::string& name) {
+        app->renderer().beginFrame();
+        stage->renderFrame();
+        Image img = app->renderer().readPixels();
+        app->renderer().endFrame();
+        if (const char* dir = std::getenv("LUMORA_SHOT_DIR"); dir && *dir)
+            savePng(img, std::string(dir) + "/" + name + "_" + std::to_string(W) + "x" + std::to_string(H) + lang + ".png");
+        return img;
+    }
+    // Near-white text pixels inside the object's bounds on screen.
+    static int textPixels(const Image& img, const DisplayObject& o) {
+        const Rectangle r = o.getBounds(nullptr);
+        int n = 0;
+        for (int y = std::max(0, int(r.y)); y < std::min(img.height, int(r.y + r.height)); ++y)
+            for (int x = std::max(0, int(r.x)); x < std::min(img.width, int(r.x + r.width)); ++x) {
+                const std::uint8_t* q = img.pixel(x, y);
+                n += q[0] > 200 && q[1] > 200 && q[2] > 200;
+            }
+        return n;
+    }
+    void expectDrawnInside(const Image& img, const DisplayObject& o, const char* what) {
+        const Rectangle r = o.getBounds(nullptr);
+        EXPECT_GE(r.x, 0) << what;
+        EXPECT_LE(r.x + r.width, W) << what;
+        EXPECT_GE(r.y, 0) << what;
+        EXPECT_LE(r.y + r.height, H) << what;
+        EXPECT_GT(textPixels(img, o), 20) << what;
+    }
+
+    int W = 0, H = 0;
+    std::string lang;
+    std::unique_ptr<App> app;
+    ManualClock timers;
+    Xoshiro256 rng{3};
+    MemoryStorage storage;
+    std::unique_ptr<Cookies> cookies;
+    std::unique_ptr<Stage> stage;
+    std::unique_ptr<Space> space;
+    std::shared_ptr<RenderRoot> root;
+    std::shared_ptr<UI> ui;
+    FakeShare share;
+};
+
+TEST_P(PagesOnScreen, CreditsRatePromptAndShareScreen) {
+    run(3000);
+    ui->titleMenu->hide();  // as the title's buttons do before these open
+    run(1000);
+    ui->credits->show();
+    run(1500);
+    Image img = picture("credits");
+    expectDrawnInside(img, *ui->credits->textField, "credits text");
+    expectDrawnInside(img, *ui->credits->backButton, "BACK");
+    expectDrawnInside(img, *ui->credits->rateButton, "RATE");
+    ui->credits->hide();
+    run(1000);
+
+    ui->rateGame->show();
+    run(1500);
+    img = picture("rate_prompt");
+    expectDrawnInside(img, *ui->rateGame->rateBtn, "RATE THE GAME");
+    expectDrawnInside(img, *ui->rateGame->backButton, "LATER");
+    ui->rateGame->hide();
+    run(1000);
+
+    ui->social->show();
+    run(2000);
+    img = picture("share_screen");
+    ASSERT_EQ(ui->social->buttons.size(), 5u);
+    for (auto& b : ui->social->buttons) expectDrawnInside(img, *b, b->titleID.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PagesOnScreen,
+                         ::testing::Values(std::make_tuple(1920, 1080, Language::LANG_DE),
+                                           std::make_tuple(720, 1280, Language::LANG_RU),
+                                           std::make_tuple(800, 600, Language::LANG_CH)));
 
 }  // namespace
 }  // namespace lumora::test

@@ -88,9 +88,10 @@ void Social::build() {
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         addChild(buttons[i]);
         buttons[i]->y = H * (0.15 + 0.7 * double(i) / n);
-        buttons[i]->hideImmidiately();
     }
+    // Measured at its resting size: hidden, a button has no height.
     backButton->y = H - 1.2 * backButton->height();
+    for (auto& b : buttons) b->hideImmidiately();
 
     onTap(*facebookBtn, [this] {
         trace("facebook");
