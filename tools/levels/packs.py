@@ -1181,7 +1181,7 @@ def p7_2(L):
 @level(116)
 def p7_3(L):
     e = sun(L, (100, 384), 0.0, flux=5)
-    split(L, (280, 384), (100, 384), 0.5, sep=6.67, lock=dict(param=pl("UI_IOR", 0.5, 1, 0.5)))
+    split(L, (280, 384), (100, 384), 0.5, sep=2.68, lock=dict(param=pl("UI_IOR", 0.5, 1, 0.5)))
     L.receiver(at((280, 384), -0.42, 520), RED, r=56, margin=0.5)
     L.receiver(at((280, 384), 0.42, 520), BLUE, r=56, margin=0.5)
     L.hole(at((280, 384), 0.0, 420), r=50)
@@ -1533,9 +1533,15 @@ def m_field(L, v, flip=False, c=BLUE, dv=130, force=0.1):
 # tame, and the streams share the receivers' space.
 @level(139)
 def p9_1(L):
-    m_colour(L, 130, cin=RED, cout=GREEN)
-    m_speed(L, 384, flip=True, c=BLUE)
-    m_flux(L, 638, c=RED)
+    L.emitter((90, 150), (930, 618), RED, flux=3, r=8)
+    L.across("Luminophore", (370, 306), (90, 150), r=40, color=GREEN, diffuse=0.0).lock(param="UI_ColorPicker3")
+    L.receiver((930, 618), GREEN, r=42)
+    L.emitter((90, 618), (930, 150), BLUE, flux=2, r=8, speed=3)
+    L.across("Moderator", (370, 462), (90, 618), r=40, speed=2.5).lock(param=pl("UI_Force", 2.5, 2, 1.25))
+    L.receiver((930, 150), BLUE, r=42, speed=True, margin=0.8)
+    e = L.emitter((90, 384), 0.0, RED, flux=3, r=8)
+    e.lock(param=pl("UI_Flux", 3, 1, 2))
+    L.receiver((930, 384), RED, r=42, breakable=True, margin=0.75)
 
 
 @level(140)
