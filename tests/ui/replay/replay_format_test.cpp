@@ -64,12 +64,29 @@ TEST(ReplayFormat, RefusesWhatItCannotPlay) {
         "lumora-replay 1\n10 check xyz\n",
         "lumora-replay 1\nx10 end\n",
         "lumora-replay 1\nseed -\n",
+        "lumora-replay 1\nlevel -1\n",
+        "lumora-replay 1\nlevel menu\n",
     };
     for (const char* t : bad) {
         std::string error;
         EXPECT_FALSE(parseReplay(t, &error)) << t;
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(ReplayFormat, ARunFromTheTitleScreenKeepsItsLevelLine) {
+    std::string error;
+    auto r = parseReplay("lumora-replay 1\nseed 3\nsize 1280x720\nlevel title\n10 expect title\n20 end\n", &error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_EQ(r->level, Replay::TITLE);
+    EXPECT_NE(formatReplay(*r).find("\nlevel title\n"), std::string::npos);
+    auto again = parseReplay(formatReplay(*r), &error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->level, Replay::TITLE);
+    // Without a level line a replay starts on level 0, as before.
+    auto plain = parseReplay("lumora-replay 1\nseed 3\n", &error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(plain->level, 0);
 }
 
 TEST(ReplayFormat, CheckEveryAboutOneSecond) {
