@@ -10,9 +10,10 @@ std::optional<LaunchOptions> parse(std::vector<std::string> args, std::string* e
     return parseLaunchOptions(args, error);
 }
 
-TEST(LaunchOptions, NoArgumentsPlayLevelZeroScrambledInAWindow) {
+TEST(LaunchOptions, NoArgumentsOpenTheTitleScreenInAWindow) {
     auto o = parse({});
     ASSERT_TRUE(o);
+    EXPECT_FALSE(o->levelGiven);
     EXPECT_EQ(o->level, 0);
     EXPECT_FALSE(o->solved);
     EXPECT_TRUE(o->screenshot.empty());
@@ -26,6 +27,7 @@ TEST(LaunchOptions, EveryOptionTakesItsValue) {
                     "--frames", "246"});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->level, 42);
+    EXPECT_TRUE(o->levelGiven);
     EXPECT_TRUE(o->solved);
     EXPECT_EQ(o->width, 1920);
     EXPECT_EQ(o->height, 1080);
@@ -36,6 +38,11 @@ TEST(LaunchOptions, EveryOptionTakesItsValue) {
     auto f = parse({"--level-file", "my.json"});
     ASSERT_TRUE(f);
     EXPECT_EQ(f->levelFile, "my.json");
+    EXPECT_TRUE(f->levelGiven);
+    // Level 0 asked for is a level, not the title screen.
+    auto zero = parse({"--level", "0"});
+    ASSERT_TRUE(zero);
+    EXPECT_TRUE(zero->levelGiven);
 }
 
 TEST(LaunchOptions, BadValuesAreRefusedWithTheirName) {
