@@ -100,9 +100,6 @@ public:
     // The device's generic share, where the platform has a sharing service;
     // without one (the desktop) SHARE opens the profiles screen.
     std::function<void()> share;
-    // Left from the stand-in, which resumed play from show(); nothing calls
-    // it any more. Kept until the tests that clear it stop doing so.
-    std::function<void()> onShowWhileMissing;
 
     // The actions of the buttons, as a tap that ends on them runs them.
     void onPlay();
