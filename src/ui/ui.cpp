@@ -65,6 +65,12 @@ void UI::init() {
     profiles = std::make_shared<Profiles>();
     social = std::make_shared<Social>();
     rateGame = std::make_shared<RateGame>();
+    // Where the device shares, the title's SHARE starts the generic share;
+    // elsewhere it opens the profiles screen.
+    if (social->isSupported())
+        titleMenu->share = [] {
+            if (Social::INSTANCE) Social::INSTANCE->shareGeneric();
+        };
     controllers->tutorialOverlay = tutorial;
     for (DisplayObjectPtr layer : std::initializer_list<DisplayObjectPtr>{
              background, spaceRenderer, optics, controllers, tutorial, topMenu, titleMenu, levelSelect,

@@ -147,6 +147,18 @@ TEST_F(Sharing, NothingHappensWhereSharingIsMissingOrUnavailable) {
     EXPECT_TRUE(share.calls.empty());
 }
 
+TEST_F(Sharing, TheTitlesShareStartsTheGenericShareWhereTheDeviceShares) {
+    make(&share);
+    ASSERT_TRUE(ui->titleMenu->share);
+    ui->titleMenu->onShare();
+    EXPECT_EQ(share.calls, std::vector<std::string>{"generic"});
+}
+
+TEST_F(Sharing, WithoutSharingTheTitlesShareIsLeftToTheProfilesScreen) {
+    make(nullptr);
+    EXPECT_FALSE(ui->titleMenu->share);
+}
+
 TEST_F(Sharing, TwitterComposerElseTweetSheetElseNothing) {
     make(&share);
     social->shareTwitter();
