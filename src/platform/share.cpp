@@ -11,6 +11,11 @@ namespace lumora {
 
 std::string facebookAppIdFromBuild() { return LUMORA_SETTING_FACEBOOK_APP_ID; }
 
+bool desktopShareFromBuild() {
+    const std::string v = LUMORA_SETTING_DESKTOP_SHARE;
+    return v == "ON" || v == "1" || v == "TRUE" || v == "YES";
+}
+
 std::string urlEncode(std::string_view text) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;

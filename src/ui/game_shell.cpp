@@ -78,7 +78,8 @@ GameShell::GameShell(App& app, Space& space, Random& random, const GameShellOpti
     levels = std::make_unique<LevelMan>(app.timers(), source);
 
     // Runs that keep the player's progress out open no pages and write no
-    // share text; sharing is off there, in recording and replay alike.
+    // share text; sharing is off there, in recording and replay alike. A
+    // desktop shares only when the build asks for it (LUMORA_DESKTOP_SHARE).
     if (o.memoryStorage) {
         store = std::make_unique<SystemStore>([](const std::string& address) {
             trace("store page not opened in this run: " + address);
@@ -86,11 +87,13 @@ GameShell::GameShell(App& app, Space& space, Random& random, const GameShellOpti
         });
     } else {
         store = std::make_unique<SystemStore>();
-        DesktopShareOptions so;
-        so.folder = FileStorage::dataHome();
-        for (const std::string& l : o.languages)
-            if (l.rfind("zh", 0) == 0) so.sinaWeibo = true;
-        share = std::make_unique<DesktopShare>(so);
+        if (desktopShareFromBuild()) {
+            DesktopShareOptions so;
+            so.folder = FileStorage::dataHome();
+            for (const std::string& l : o.languages)
+                if (l.rfind("zh", 0) == 0) so.sinaWeibo = true;
+            share = std::make_unique<DesktopShare>(so);
+        }
     }
     RateGame::store = store.get();
     RateGame::manufacturer = device.manufacturer;

@@ -95,5 +95,9 @@ private:
 
 // The Facebook application id of the build (LUMORA_FACEBOOK_APP_ID), "" when unset.
 std::string facebookAppIdFromBuild();
+// Whether a desktop build offers DesktopShare as its sharing service
+// (LUMORA_DESKTOP_SHARE; off by default, so SHARE keeps opening the profiles
+// screen there).
+bool desktopShareFromBuild();
 
 }  // namespace lumora
