@@ -465,6 +465,93 @@ void checkInside(Space& sp, Collector& c) {
     }
 }
 
+// The top bar's two round buttons (menu at the left, clock and next-level
+// button at the right) are centred 1.1 button widths from the top and the
+// side, so each covers a square of 1.6 widths from the corner. Sized for a
+// high-density screen, the larger of the two button sizes, so it holds on
+// every device; the gap keeps a part from touching a button's rim.
+constexpr double ROUND_BUTTON_SHARE = 0.11;
+constexpr double BAR_CORNER_BUTTONS = 1.6;
+constexpr double BAR_CORNER_GAP = 0.05;  // of a button width
+// Segment parts are drawn as strips 0.6 text-button heights (0.08 of the
+// shorter side) thick.
+constexpr double SEGMENT_HALF_THICKNESS_SHARE = 0.3 * 0.08;
+
+double pointBoxDistance(double px, double py, double x0, double y0, double x1, double y1) {
+    const double dx = std::max({x0 - px, 0.0, px - x1});
+    const double dy = std::max({y0 - py, 0.0, py - y1});
+    return std::hypot(dx, dy);
+}
+
+double pointSegmentDistance(double px, double py, const PartPoint& a, const PartPoint& b) {
+    const double vx = b.x - a.x, vy = b.y - a.y;
+    const double len2 = vx * vx + vy * vy;
+    double t = len2 > 0 ? ((px - a.x) * vx + (py - a.y) * vy) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(px - (a.x + t * vx), py - (a.y + t * vy));
+}
+
+// Whether the segment a-b crosses the box (Liang-Barsky clipping).
+bool segmentHitsBox(const PartPoint& a, const PartPoint& b, double x0, double y0, double x1, double y1) {
+    double t0 = 0, t1 = 1;
+    const double d[2] = {b.x - a.x, b.y - a.y};
+    const double p0[2] = {a.x, a.y}, lo[2] = {x0, y0}, hi[2] = {x1, y1};
+    for (int k = 0; k < 2; ++k) {
+        if (d[k] == 0) {
+            if (p0[k] < lo[k] || p0[k] > hi[k]) return false;
+            continue;
+        }
+        double ta = (lo[k] - p0[k]) / d[k], tb = (hi[k] - p0[k]) / d[k];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// How far the drawn part stays from the box: 0 or less when it enters it.
+double partBoxClearance(const AbstractOpt& p, double halfThickness, double x0, double y0, double x1, double y1) {
+    if (const AbstractSegmOpt* s = p.asSegment()) {
+        if (segmentHitsBox(s->A, s->B, x0, y0, x1, y1)) return -halfThickness;
+        double d = std::min(pointBoxDistance(s->A.x, s->A.y, x0, y0, x1, y1),
+                            pointBoxDistance(s->B.x, s->B.y, x0, y0, x1, y1));
+        for (double cx : {x0, x1})
+            for (double cy : {y0, y1}) d = std::min(d, pointSegmentDistance(cx, cy, s->A, s->B));
+        return d - halfThickness;
+    }
+    return pointBoxDistance(p.x, p.y, x0, y0, x1, y1) - p.radius;
+}
+
+}  // namespace
+
+double topBarCornerSide(const SpaceSize& size) {
+    const double button = ROUND_BUTTON_SHARE * std::min(size.w, size.h);
+    return (BAR_CORNER_BUTTONS + BAR_CORNER_GAP) * button;
+}
+
+namespace {
+
+// The menu button and the clock / next-level button would hide a part in
+// the top corners and let the player tap the button instead of the part.
+void checkTopBarCorners(Space& sp, const SpaceSize& size, Collector& c) {
+    const double side = topBarCornerSide(size);
+    const double half = SEGMENT_HALF_THICKNESS_SHARE * std::min(size.w, size.h);
+    const struct {
+        const char* name;
+        double x0, x1;
+    } corners[] = {{"top-left (menu button)", 0, side},
+                   {"top-right (clock and next-level button)", sp.w - side, double(sp.w)}};
+    for (std::size_t i = 0; i < sp.optics.size(); ++i) {
+        const AbstractOpt& p = *sp.optics[i];
+        for (const auto& k : corners)
+            if (partBoxClearance(p, half, k.x0, 0, k.x1, side) < 0)
+                c.add(5, int(i),
+                      partLabel(p) + " at (" + fmt("%.0f", p.x) + ", " + fmt("%.0f", p.y) + ") reaches into the " +
+                          k.name + " corner, " + fmt("%.0f", side) + " units square, of the top bar");
+    }
+}
+
 struct Perturbation {
     int part;
     std::string what;
@@ -522,7 +609,10 @@ SizeResult checkLevelAtSize(const LevelInput& level, const SpaceSize& size, cons
     {
         World w(options.baseSeed, size);
         if (!load(solved, c)) return res;
-        if (wants(5)) checkInside(*w.space, c);
+        if (wants(5)) {
+            checkInside(*w.space, c);
+            checkTopBarCorners(*w.space, size, c);
+        }
         if (wants(3)) checkReachable(*w.space, size, c);
         if (wants(2)) errors = fingerErrors(*w.space);
         if (wants(1) || wants(5)) {

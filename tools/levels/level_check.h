@@ -58,6 +58,11 @@ struct SizeResult {
     int seedsRun = 0;
 };
 
+// The side, in units, of the square at each top corner that the gameplay top
+// bar's round buttons cover on a high-density screen, with a small gap; no
+// part may reach into it.
+double topBarCornerSide(const SpaceSize& size);
+
 // The names the report uses for checks 1..5.
 const char* checkName(int check);
 

@@ -720,11 +720,18 @@ def make_fair(level, rounds=8, rmax=70.0, mmax=90.0):
         if not bad:
             return []
         recs = [p for p in level.parts if p.kind == "Receiver"]
+        # Parts grow only where the top bar's buttons leave them visible.
         for i in sorted({i for _, i in bad}):
+            old = recs[i].r
             recs[i].r = min(rmax, recs[i].r + 4)
+            if in_bar_corner(recs[i]):
+                recs[i].r = old
         for p in level.parts:
             if p.kind in ("Mirror", "LensMirror") and "size" not in p.locks and "pos" not in p.locks:
+                old = p.r
                 p.r = min(mmax, p.r + 4)
+                if in_bar_corner(p):
+                    p.r = old
     return unfair(level)
 
 
@@ -804,6 +811,74 @@ def _overlaps(level, parts):
     return False
 
 
+# The gameplay top bar's menu button (top left) and clock / next-level button
+# (top right) are 0.11 of the shorter side wide on a high-density screen and
+# centred 1.1 widths from the corner; with a small gap each covers this square
+# of design units. The 4:3 space is the worst case: on wider ones the frame
+# moves in from the sides while the square keeps its size in design units.
+BAR_CORNER = 1.65 * 0.11 * H + 2.0
+# Segment parts are drawn 0.6 text-button heights (0.08 of the shorter side) thick.
+SEGMENT_HALF_THICKNESS = 0.3 * 0.08 * H
+
+
+def _box_gap(x, y, x0, y0, x1, y1):
+    return math.hypot(max(x0 - x, 0.0, x - x1), max(y0 - y, 0.0, y - y1))
+
+
+def in_bar_corner(p):
+    """Whether the drawn part reaches under one of the top bar's buttons."""
+    for x0, x1 in ((0.0, BAR_CORNER), (W - BAR_CORNER, W)):
+        if p.angle is None:
+            if _box_gap(p.u, p.v, x0, 0.0, x1, BAR_CORNER) < p.r:
+                return True
+            continue
+        (ax, ay), (bx, by) = p.ends()
+        n = max(2, int(2 * p.r))
+        for i in range(n + 1):
+            t = i / n
+            if _box_gap(ax + (bx - ax) * t, ay + (by - ay) * t, x0, 0.0, x1, BAR_CORNER) < SEGMENT_HALF_THICKNESS:
+                return True
+    return False
+
+
+# The smallest radii the levels keep to, in design units.
+MIN_RADIUS = {"RoundBlackBody": 0.0242 * D, "Magnet": 0.0482 * D}
+
+
+def clear_top_corners(level, scales=(0.95, 0.9, 0.85, 0.8, 0.75, 0.7, 0.65, 0.6)):
+    """Shrinks a level whose parts reach under the top bar's buttons towards
+    the middle of the bottom edge, uniformly so every beam keeps its angles,
+    just enough to free both top corners. Returns the scale used."""
+    if not any(in_bar_corner(p) for p in level.parts):
+        return 1.0
+    orig = [(p.u, p.v, p.r, dict(p.props), dict(p.locks)) for p in level.parts]
+    for s in scales:
+        for p, (u, v, r, props, locks) in zip(level.parts, orig):
+            p.u = 512.0 + s * (u - 512.0)
+            p.v = H - s * (H - v)
+            p.r = max(s * r, MIN_RADIUS.get(p.kind, 0.0))
+            if p.kind == "Magnet":
+                # A magnet's pull is a change of velocity per frame while
+                # photons keep their speed: 1/s of it bends the beam as the
+                # unscaled magnet did. Rounded so the force stays one of its
+                # lock's four values in the file.
+                f = props["force"]
+                if "param" in locks and not isinstance(locks["param"], str):
+                    t, lo, hi = locks["param"]
+                    step = (hi - lo) / 3
+                    i = round((f - lo) / step)
+                    step = round(step / s, 3)
+                    f = round(f / s, 3)
+                    p.locks["param"] = (t, round(f - i * step, 3), round(f + (3 - i) * step, 3))
+                else:
+                    f = round(f / s, 3)
+                p.props["force"] = f
+        if not any(in_bar_corner(p) for p in level.parts):
+            level.scale = s
+            return s
+    raise RuntimeError("level %d: the top corners stay covered" % level.idx)
+
+
 def add_edge_beam(level, colours=((RED, BLUE), (GREEN, RED), (BLUE, GREEN))):
     """A laser along a free edge of the frame, recoloured by a locked
     luminophore; kept only if it leaves every other receiver's light as it
@@ -811,14 +886,17 @@ def add_edge_beam(level, colours=((RED, BLUE), (GREEN, RED), (BLUE, GREEN))):
     base = _gains(level)
     k = len(level.parts)
     spots = []
-    for v, cin_out in ((36.0, colours[k % 3]), (732.0, colours[(k + 1) % 3])):
+    # Not along the top edge, and the side beams start below the top bar,
+    # whose buttons would hide the emitter and the receiver.
+    top = BAR_CORNER + 60.0
+    for v, cin_out in ((732.0, colours[(k + 1) % 3]),):
         for flip in (False, True):
             a, b = ((50.0, v), (974.0, v)) if not flip else ((974.0, v), (50.0, v))
             spots.append((a, b, (512.0, v), cin_out))
     for u, cin_out in ((36.0, colours[(k + 2) % 3]), (988.0, colours[k % 3])):
         for flip in (False, True):
-            a, b = ((u, 50.0), (u, 718.0)) if not flip else ((u, 718.0), (u, 50.0))
-            spots.append((a, b, (u, 384.0), cin_out))
+            a, b = ((u, top), (u, 718.0)) if not flip else ((u, 718.0), (u, top))
+            spots.append((a, b, (u, (top + 718.0) / 2), cin_out))
     for a, b, mid, cin_out in spots:
         if True:
             cin, cout = cin_out
@@ -827,7 +905,7 @@ def add_edge_beam(level, colours=((RED, BLUE), (GREEN, RED), (BLUE, GREEN))):
             lu.lock(param="UI_ColorPicker3")
             rc = level.receiver(b, cout, r=28)
             new = [e, lu, rc]
-            ok = not _overlaps(level, new)
+            ok = not _overlaps(level, new) and not any(in_bar_corner(p) for p in new)
             if ok:
                 g = _gains(level)
                 old = g[:len(base)] if len(g) > len(base) else g

@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from levelkit import (Level, grow, make_fair, preview_ppm, size_targets, solution_entry,  # noqa: E402
+from levelkit import (Level, clear_top_corners, grow, in_bar_corner, make_fair, preview_ppm, size_targets, solution_entry,  # noqa: E402
                       write)
 import packs  # noqa: E402
 
@@ -77,6 +77,12 @@ def main(argv):
         build(lv)
         if idx in NO_SCREEN_HEIGHT:
             lv.screen_height = None
+        # The tutorial levels already keep clear of the top bar; their
+        # stored arrangements are not scaled.
+        if idx >= PACK_SIZES[0]:
+            clear_top_corners(lv)
+        elif any(in_bar_corner(p) for p in lv.parts):
+            raise RuntimeError("level %d: a tutorial part lies under the top bar" % idx)
         grow_pack(lv)
         left = make_fair(lv)
         if left:
