@@ -566,6 +566,18 @@ TEST_F(TutorialTest, EveryLanguagesTextsFitTheirBoxes) {
                 const TextLayout& l = panel.tf->layout();
                 EXPECT_TRUE(l.fits) << id;
                 EXPECT_GE(l.size * textPx, 13) << id << ": glyphs " << l.size * textPx << " px high";
+                // Inside the drawn bubble (x 4..1216, y 24..376 of the 1280 x 400
+                // frame as drawn, mirrored beside Rizav), clear of the rim.
+                for (int side : {1, 2}) {
+                    panel.setCharacterID(side);
+                    const Rectangle t = panel.tf->textBounds();
+                    const double left = panel.tf->x - panel.tf->pivotX + t.x, top = panel.tf->y - panel.tf->pivotY + t.y;
+                    const double bodyLeft = side == 1 ? 4 - 640 : 640 - 1216;
+                    EXPECT_GT(left, bodyLeft + 8) << id << " side " << side;
+                    EXPECT_LT(left + t.width, bodyLeft + 1212 - 8) << id << " side " << side;
+                    EXPECT_GT(top, 24 - 400) << id;
+                    EXPECT_LT(top + t.height, 376 - 400) << id;
+                }
             }
             // The buttons at their places, apart and on the screen.
             MenuTextButton skip("SKIPTUTORIAL", 0, 0.7 * UiSizes::textButtonHeight);

@@ -9,6 +9,9 @@ namespace {
 // The panel art's size, for sizing when the atlas is missing.
 constexpr double ART_W = 1280, ART_H = 400;
 constexpr double TEXT_W_SHARE = 0.95, TEXT_H_SHARE = 0.9;
+// The drawn bubble inside the frame (the tail takes the frame's lower right
+// corner): the text keeps to it, so no line runs over the rim.
+constexpr double BODY_X = 4, BODY_Y = 24, BODY_W = 1212, BODY_H = 352;
 
 double stageW() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
 double stageH() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
@@ -24,11 +27,13 @@ TutorialTextField::TutorialTextField() {
     bg->pivotY = h;
     bg->touchable = false;
     addChild(bg);
-    tf = std::make_shared<TextField>(TEXT_W_SHARE * w, TEXT_H_SHARE * h, "", textFont());
+    const double bodyW = BODY_W * w / ART_W, bodyH = BODY_H * h / ART_H;
+    tf = std::make_shared<TextField>(TEXT_W_SHARE * bodyW, TEXT_H_SHARE * bodyH, "", textFont());
     tf->color = 0xFFFFFF;
     tf->setAutoScale(true);
     tf->pivotX = tf->boxWidth() / 2;
-    tf->pivotY = tf->boxHeight();
+    tf->pivotY = tf->boxHeight() / 2;
+    tf->y = (BODY_Y + BODY_H / 2) * h / ART_H - h;
     tf->touchable = false;
     addChild(tf);
     languageListener_ = onLanguageChange([this] {
@@ -49,6 +54,9 @@ void TutorialTextField::layout() {
     const double w = b.width > 0 ? b.width : ART_W;
     if (stageW() > 0) setScale(WIDTH_SHARE * stageW() / w);
     bg->scaleX = characterID_ == 1 ? 1 : -1;
+    // The body's centre, which mirrors with the art.
+    const double bodyCentre = (BODY_X + BODY_W / 2) * w / ART_W - w / 2;
+    tf->x = bg->scaleX * bodyCentre;
 }
 
 void TutorialTextField::setTextID(const std::string& id) {
