@@ -845,7 +845,7 @@ def in_bar_corner(p):
 MIN_RADIUS = {"RoundBlackBody": 0.0242 * D, "Magnet": 0.0482 * D}
 
 
-def clear_top_corners(level, scales=(0.95, 0.9, 0.85, 0.8, 0.75, 0.7, 0.65, 0.6)):
+def clear_top_corners(level, keep_receivers=True, scales=(0.95, 0.9, 0.85, 0.8, 0.75, 0.7, 0.65, 0.6)):
     """Shrinks a level whose parts reach under the top bar's buttons towards
     the middle of the bottom edge, uniformly so every beam keeps its angles,
     just enough to free both top corners. Returns the scale used."""
@@ -873,6 +873,12 @@ def clear_top_corners(level, scales=(0.95, 0.9, 0.85, 0.8, 0.75, 0.7, 0.65, 0.6)
                 else:
                     f = round(f / s, 3)
                 p.props["force"] = f
+        # Receivers keep their size where there is room: a finger's slip
+        # moves the beam by as many units as before.
+        for p, (u, v, r, props, locks) in zip(level.parts, orig):
+            if keep_receivers and p.kind == "Receiver" and not any(
+                    q is not p and math.hypot(q.u - p.u, q.v - p.v) < r + q.r + 4 for q in level.parts):
+                p.r = r
         if not any(in_bar_corner(p) for p in level.parts):
             level.scale = s
             return s

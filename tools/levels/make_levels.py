@@ -53,6 +53,25 @@ def grow_pack(lv):
     grow(lv, parts + 2.4 * t, locks + 1.4 * t)
 
 
+def build_level(idx, build, keep_receivers):
+    lv = Level(idx)
+    build(lv)
+    if idx in NO_SCREEN_HEIGHT:
+        lv.screen_height = None
+    # The tutorial levels already keep clear of the top bar; their stored
+    # arrangements are not scaled.
+    if idx >= PACK_SIZES[0]:
+        clear_top_corners(lv, keep_receivers)
+    elif any(in_bar_corner(p) for p in lv.parts):
+        raise RuntimeError("level %d: a tutorial part lies under the top bar" % idx)
+    grow_pack(lv)
+    left = make_fair(lv)
+    if left:
+        print("level %d: still unfair for %s" % (idx, sorted({p.kind for p, _ in left})))
+    size_targets(lv)
+    return lv
+
+
 def main(argv):
     preview = None
     only = set()
@@ -73,21 +92,15 @@ def main(argv):
     for idx, build in sorted(packs.LEVELS.items()):
         if only and idx not in only:
             continue
-        lv = Level(idx)
-        build(lv)
-        if idx in NO_SCREEN_HEIGHT:
-            lv.screen_height = None
-        # The tutorial levels already keep clear of the top bar; their
-        # stored arrangements are not scaled.
-        if idx >= PACK_SIZES[0]:
-            clear_top_corners(lv)
-        elif any(in_bar_corner(p) for p in lv.parts):
-            raise RuntimeError("level %d: a tutorial part lies under the top bar" % idx)
-        grow_pack(lv)
-        left = make_fair(lv)
-        if left:
-            print("level %d: still unfair for %s" % (idx, sorted({p.kind for p, _ in left})))
-        size_targets(lv)
+        # Receivers kept at full size where a level is shrunk, unless one
+        # of them then takes another beam's light.
+        for keep_receivers in (True, False):
+            try:
+                lv = build_level(idx, build, keep_receivers)
+                break
+            except RuntimeError:
+                if not keep_receivers:
+                    raise
         write(lv, OUT)
         if idx in DISARRANGED:
             solutions["level%d" % idx] = solution_entry(lv)
