@@ -70,7 +70,7 @@ void Options::build() {
     Cookies* c = Cookies::INSTANCE;
     musicSlider->setValue(c ? c->mvolume : 1);
     sfxSlider->setValue(c ? c->svolume : 1);
-    const double W = stageWidth(), H = stageHeight();
+    const double W = stageWidth();
     musicToggle->x = 0.35 * W;
     sfxToggle->x = 0.35 * W;
     const double sliderX = musicToggle->x + musicToggle->width() / 2 + musicSlider->width() / 2;
