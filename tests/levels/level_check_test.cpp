@@ -111,6 +111,21 @@ std::vector<BrokenCase> brokenCases() {
          "holds 1 parts, not 2 to 22"},
         {"part wholly outside the space", replaced(GOOD, "\"x\": 0.6, \"y\": 0.5", "\"x\": 1.6, \"y\": 0.5"), 5, 1,
          "Receiver lies wholly outside the space"},
+        // The edge laser along the top: the menu button hides its emitter
+        // and the next-level button its receiver.
+        {"emitter under the menu button",
+         replaced(GOOD, "\"x\": 0.15, \"y\": 0.5, \"radius\": 0.008, \"angle\": -1.5668",
+                  "\"x\": 0.049, \"y\": 0.047, \"radius\": 0.005, \"angle\": -1.5668"),
+         5, 0, "Emitter at (50, 36) reaches into the top-left (menu button) corner, 139 units square, of the top bar"},
+        {"receiver under the next-level button",
+         replaced(GOOD, "\"x\": 0.6, \"y\": 0.5", "\"x\": 0.951, \"y\": 0.047"), 5, 1,
+         "Receiver at (974, 36) reaches into the top-right (clock and next-level button) corner"},
+        // Centred outside the square, a long mirror still reaches into it.
+        {"mirror end under the menu button",
+         replaced(GOOD, "{\"partClassName\": \"Receiver\"",
+                  "{\"partClassName\": \"Mirror\", \"x\": 0.2, \"y\": 0.1, \"radius\": 0.05, "
+                  "\"angle\": 3.0, \"backState\": 1},\n  {\"partClassName\": \"Receiver\""),
+         5, 1, "Mirror at (205, 77) reaches into the top-left"},
         // Four slow emitters at full flux keep about 13,000 photons alive.
         {"photon flood", flood(), 5, -1, "over the budget of 6000"},
     };
@@ -127,6 +142,31 @@ TEST(LevelCheck, EachBrokenLevelFailsItsCheckWithTheRightMessage) {
                            << "\", got:\n"
                            << dump(f);
     }
+}
+
+// The square the top bar's buttons cover: 1.6 high-density button widths
+// (0.11 of the shorter side) and a small gap, at every size.
+TEST(LevelCheck, TopBarCornerFollowsTheShorterSide) {
+    EXPECT_NEAR(topBarCornerSide({1024, 768}), 1.65 * 0.11 * 768, 1e-9);
+    EXPECT_NEAR(topBarCornerSide({1024, 472}), 1.65 * 0.11 * 472, 1e-9);
+    EXPECT_NEAR(topBarCornerSide({600, 1024}), 1.65 * 0.11 * 600, 1e-9);
+}
+
+// A part just clear of the corner square passes; the checker counts a
+// segment's drawn thickness and a circle's radius, not just the centre.
+TEST(LevelCheck, PartsBesideTheTopBarCornersPass) {
+    // Receiver of radius 38 units centred 40 units below the 139-unit square.
+    const std::string text = replaced(GOOD, "\"x\": 0.6, \"y\": 0.5", "\"x\": 0.06, \"y\": 0.234");
+    CheckOptions opt;
+    opt.checks = {5};
+    const auto f = checkLevelAtSize(input(text), {1024, 768}, opt).failures;
+    EXPECT_TRUE(f.empty()) << dump(f);
+    const std::string under = replaced(GOOD, "\"x\": 0.6, \"y\": 0.5", "\"x\": 0.06, \"y\": 0.22");
+    const auto g = checkLevelAtSize(input(under, "level140"), {1024, 768}, opt).failures;
+    ASSERT_EQ(g.size(), 1u) << dump(g);
+    EXPECT_EQ(g[0].line(),
+              "level140 1024x768 check 5 (sane) part 1: Receiver at (61, 169) reaches into the top-left (menu "
+              "button) corner, 139 units square, of the top bar");
 }
 
 TEST(LevelCheck, FailureLineNamesLevelSizeCheckAndPart) {
