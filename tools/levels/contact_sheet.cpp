@@ -110,6 +110,12 @@ void drawLevel(cairo_t* cr, const LevelInput& level, double seconds) {
     rgb(cr, 0x0A0A18);
     cairo_rectangle(cr, 0, 0, size.w, size.h);
     cairo_fill(cr);
+    // The squares the top bar's menu and next-level buttons cover.
+    const double side = topBarCornerSide(size);
+    rgb(cr, 0x2A2A40);
+    cairo_rectangle(cr, 0, 0, side, side);
+    cairo_rectangle(cr, size.w - side, 0, side, side);
+    cairo_fill(cr);
     try {
         LevelLoader::loadFromObject(solvedLevel(level));
         const double fps = frameRate(size);

@@ -7,14 +7,16 @@ Each level is a few lines below, in design units of a 1024 x 768 space (see
 levelkit.py). Receivers sit on traced beams and their targets are sized from
 the light that reaches them, so a level is fair by construction; the level
 checker (`lumora-levels check`) then proves it with the real simulation.
+Parts keep out of the top corners, where the gameplay top bar's buttons sit:
+a level that reaches into them is shrunk towards the bottom edge.
 """
 import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from levelkit import (Level, clear_top_corners, grow, in_bar_corner, make_fair, preview_ppm, size_targets, solution_entry,  # noqa: E402
-                      write)
+from levelkit import (Level, clear_top_corners, grow, in_bar_corner, make_fair, preview_ppm,  # noqa: E402
+                      size_targets, solution_entry, write)
 import packs  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
