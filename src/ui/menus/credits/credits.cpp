@@ -1,33 +1,18 @@
 #include "ui/credits.h"
 
 #include "display/stage.h"
-#include "display/touch.h"
 #include "managers/cookies.h"
 #include "managers/metrics.h"
-#include "ui/back_event.h"
 #include "ui/background.h"
 #include "ui/rate_game.h"
+#include "ui/screen_kit.h"
 #include "ui/singleton.h"
 #include "ui/strings.h"
 #include "ui/title_menu.h"
-#include "ui/ui.h"
 #include "ui/ui_timers.h"
 #include "view/ui_sizes.h"
 
 namespace lumora {
-
-namespace {
-double stageW() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
-double stageH() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
-
-// Acts on a touch that ends on the button.
-void onTap(MenuTextButton& b, std::function<void()> fn) {
-    b.addEventListener(TouchEvent::TOUCH, [&b, fn = std::move(fn)](Event& e) {
-        auto* te = e.as<TouchEvent>();
-        if (te && te->getTouch(&b, TouchPhase::Ended) && b.touchable) fn();
-    });
-}
-}  // namespace
 
 Credits::Credits() {
     claimInstance(INSTANCE, this, "Credits");
@@ -106,24 +91,14 @@ void Credits::slideTo(double to, const char* transition, bool removeAtEnd) {
 }
 
 void Credits::listenBack(bool on) {
-    UI* ui = UI::INSTANCE;
-    if (!on) {
-        if (ui && backListener_) ui->removeEventListener(BackEvent::BACK, backListener_);
-        backListener_ = 0;
-        return;
-    }
-    if (!ui || backListener_) return;
-    backListener_ = ui->addEventListener(BackEvent::BACK, [this](Event&) {
-        listenBack(false);
-        back();
-    });
+    if (on) addBackListener(backListener_, [this] { back(); });
+    else removeBackListener(backListener_);
 }
 
 void Credits::show() {
     ++showCount;
     shown_ = true;
-    if (parent_)
-        if (auto self = weak_from_this().lock()) parent_->addChild(self);
+    reattach(*this, parent_);
     visible = true;
     touchable = true;
     y = 1.1 * stageH();

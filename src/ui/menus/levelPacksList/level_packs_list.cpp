@@ -7,13 +7,12 @@
 #include "display/touch.h"
 #include "managers/cookies.h"
 #include "managers/sound_man.h"
-#include "ui/back_event.h"
 #include "ui/background.h"
 #include "ui/level_man.h"
+#include "ui/screen_kit.h"
 #include "ui/singleton.h"
 #include "ui/strings.h"
 #include "ui/title_menu.h"
-#include "ui/ui.h"
 #include "ui/ui_timers.h"
 #include "view/render_root.h"
 #include "view/ui_sizes.h"
@@ -21,8 +20,6 @@
 namespace lumora {
 
 namespace {
-double stageW() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
-double stageH() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
 double tbh() { return UiSizes::textButtonHeight; }
 // The pack buttons are spaced this many text-button heights apart.
 constexpr double ROW = 1.75;
@@ -183,17 +180,8 @@ void LevelPacksList::applyTutorialHint() {
 }
 
 void LevelPacksList::listenForBack(bool on) {
-    UI* ui = UI::INSTANCE;
-    if (!on) {
-        if (ui && backListener_) ui->removeEventListener(BackEvent::BACK, backListener_);
-        backListener_ = 0;
-        return;
-    }
-    if (!ui || (backListener_ && ui->hasEventListener(BackEvent::BACK, backListener_))) return;
-    backListener_ = ui->addEventListener(BackEvent::BACK, [this](Event&) {
-        listenForBack(false);
-        goBack();
-    });
+    if (on) addBackListener(backListener_, [this] { goBack(); });
+    else removeBackListener(backListener_);
 }
 
 void LevelPacksList::show() {

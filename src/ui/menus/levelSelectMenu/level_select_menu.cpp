@@ -6,13 +6,12 @@
 #include "display/touch.h"
 #include "managers/cookies.h"
 #include "managers/sound_man.h"
-#include "ui/back_event.h"
 #include "ui/background.h"
 #include "ui/level_man.h"
 #include "ui/level_packs_list.h"
+#include "ui/screen_kit.h"
 #include "ui/singleton.h"
 #include "ui/strings.h"
-#include "ui/ui.h"
 #include "ui/ui_timers.h"
 #include "view/controllers.h"
 #include "view/optics.h"
@@ -22,9 +21,6 @@
 namespace lumora {
 
 namespace {
-double stageW() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
-double stageH() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
-Juggler* juggler() { return Stage::INSTANCE ? &Stage::INSTANCE->juggler : nullptr; }
 
 std::shared_ptr<DisplayImage> centredImage(const char* frame, double scale = 1) {
     auto img = std::make_shared<DisplayImage>(RenderRoot::getTexture(frame));
@@ -123,7 +119,7 @@ void LevelButton::onAdded() {
     const double k = std::hypot(dx, dy) * 0.001;
     x = homeX + k * dx;
     y = homeY + k * dy;
-    if (Juggler* j = juggler()) {
+    if (Juggler* j = stageJuggler()) {
         auto t = std::make_shared<Tween>(this, ARRIVAL_SECONDS, Transitions::EASE_OUT);
         t->moveTo(*this, homeX, homeY);
         j->add(t);
@@ -140,7 +136,7 @@ void LevelButton::startPulse() {
     pulse_->reverse = true;
     pulse_->repeatCount = 0;
     pulse_->onUpdate = [this] { updateScale(); };
-    if (Juggler* j = juggler()) j->add(pulse_);
+    if (Juggler* j = stageJuggler()) j->add(pulse_);
 }
 
 void LevelButton::onTouch(Event& e) {
@@ -156,7 +152,7 @@ void LevelButton::onTouch(Event& e) {
     hover_ = std::make_shared<Tween>(this, HOVER_SECONDS, Transitions::LINEAR);
     hover_->animate(scaleFactor, hovering ? HOVER_SCALE : 1);
     hover_->onUpdate = [this] { updateScale(); };
-    if (Juggler* j = juggler()) j->add(hover_);
+    if (Juggler* j = stageJuggler()) j->add(hover_);
 }
 
 // ---- the screen ----
@@ -306,7 +302,7 @@ void LevelSelectMenu::placeButtons(int n, int firstID) {
         if (!b->locked()) ++open;
         buttonsContainer->addChild(b);
         b->alpha = 1;
-        if (Juggler* j = juggler()) {
+        if (Juggler* j = stageJuggler()) {
             auto fade = std::make_shared<Tween>(b.get(), 0.9 + random_->uniform() * 0.4, Transitions::EASE_OUT);
             fade->fadeTo(*b, b->locked() ? 0.4 : 1);
             j->add(fade);
@@ -330,7 +326,7 @@ void LevelSelectMenu::disposeButtons() {
         const double a = std::atan2(at.y - H / 2, at.x - W / 2);
         const double t = 0.3 + random_->uniform() * 0.4;
         std::weak_ptr<DisplayObject> weak = b;
-        if (Juggler* j = juggler()) {
+        if (Juggler* j = stageJuggler()) {
             auto leave = std::make_shared<Tween>(b.get(), t, Transitions::EASE_IN_BACK);
             leave->moveTo(*b, b->x + std::cos(a) * 0.03 * W, b->y + std::sin(a) * 0.03 * H);
             leave->fadeTo(*b, 0);
@@ -375,17 +371,8 @@ void LevelSelectMenu::goBack() {
 }
 
 void LevelSelectMenu::listenForBack(bool on) {
-    UI* ui = UI::INSTANCE;
-    if (!on) {
-        if (ui && backListener_) ui->removeEventListener(BackEvent::BACK, backListener_);
-        backListener_ = 0;
-        return;
-    }
-    if (!ui || (backListener_ && ui->hasEventListener(BackEvent::BACK, backListener_))) return;
-    backListener_ = ui->addEventListener(BackEvent::BACK, [this](Event&) {
-        listenForBack(false);
-        goBack();
-    });
+    if (on) addBackListener(backListener_, [this] { goBack(); });
+    else removeBackListener(backListener_);
 }
 
 }  // namespace lumora

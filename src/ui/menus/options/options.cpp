@@ -8,21 +8,15 @@
 #include "managers/cookies.h"
 #include "managers/language.h"
 #include "managers/sound_man.h"
-#include "ui/back_event.h"
 #include "ui/background.h"
+#include "ui/screen_kit.h"
 #include "ui/singleton.h"
 #include "ui/strings.h"
 #include "ui/title_menu.h"
-#include "ui/ui.h"
 #include "ui/ui_timers.h"
 #include "view/ui_sizes.h"
 
 namespace lumora {
-
-namespace {
-double stageWidth() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
-double stageHeight() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
-}  // namespace
 
 std::string Options::volumeText(const std::string& id, double volume) {
     if (volume == 0) return stringByID(id) + ": " + stringByID("OFF");
@@ -70,7 +64,7 @@ void Options::build() {
     Cookies* c = Cookies::INSTANCE;
     musicSlider->setValue(c ? c->mvolume : 1);
     sfxSlider->setValue(c ? c->svolume : 1);
-    const double W = stageWidth();
+    const double W = stageW();
     musicToggle->x = 0.35 * W;
     sfxToggle->x = 0.35 * W;
     const double sliderX = musicToggle->x + musicToggle->width() / 2 + musicSlider->width() / 2;
@@ -102,7 +96,7 @@ void Options::refreshTexts() {
 
 void Options::update() {
     if (!built_) return;
-    const double W = stageWidth(), H = stageHeight();
+    const double W = stageW(), H = stageH();
     const double c = std::floor(H / 2);
     language->x = 0.25 * W;
     language->y = c - 0.4 * H;
@@ -176,17 +170,10 @@ void Options::hide() {
 }
 
 void Options::listenForBack() {
-    if (backListener_ || !UI::INSTANCE) return;
-    backListener_ = UI::INSTANCE->addEventListener(BackEvent::BACK, [this](Event&) {
-        stopListeningForBack();
-        onBack();
-    });
+    addBackListener(backListener_, [this] { onBack(); });
 }
 
-void Options::stopListeningForBack() {
-    if (backListener_ && UI::INSTANCE) UI::INSTANCE->removeEventListener(BackEvent::BACK, backListener_);
-    backListener_ = 0;
-}
+void Options::stopListeningForBack() { removeBackListener(backListener_); }
 
 void Options::onItemTouch(Event& e, MenuTextButton* item) {
     auto* te = e.as<TouchEvent>();

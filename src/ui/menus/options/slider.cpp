@@ -3,13 +3,10 @@
 #include "display/stage.h"
 #include "display/touch.h"
 #include "ui/options.h"
+#include "ui/screen_kit.h"
 #include "view/render_root.h"
 
 namespace lumora {
-
-namespace {
-Juggler* juggler() { return Stage::INSTANCE ? &Stage::INSTANCE->juggler : nullptr; }
-}  // namespace
 
 Slider::Slider() {
     line = std::make_shared<DisplayImage>(RenderRoot::getTexture("line"));
@@ -48,7 +45,7 @@ void Slider::setValue(double v) {
     stop(move_);
     move_ = std::make_shared<Tween>(triangleButton.get(), MOVE_SECONDS, Transitions::EASE_OUT);
     move_->animate(triangleButton->x, value_ * lineWidth);
-    if (Juggler* j = juggler()) j->add(move_);
+    if (Juggler* j = stageJuggler()) j->add(move_);
     else triangleButton->x = value_ * lineWidth;
 }
 
@@ -67,7 +64,7 @@ void Slider::show() {
     stop(scale_);
     scale_ = std::make_shared<Tween>(this, SHOW_SECONDS, Transitions::EASE_OUT_ELASTIC);
     scale_->scaleTo(*this, 1);
-    if (Juggler* j = juggler()) j->add(scale_);
+    if (Juggler* j = stageJuggler()) j->add(scale_);
 }
 
 void Slider::hide() {
@@ -75,7 +72,7 @@ void Slider::hide() {
     stop(scale_);
     scale_ = std::make_shared<Tween>(this, SHOW_SECONDS, Transitions::LINEAR);
     scale_->scaleTo(*this, 0);
-    if (Juggler* j = juggler()) j->add(scale_);
+    if (Juggler* j = stageJuggler()) j->add(scale_);
 }
 
 }  // namespace lumora

@@ -7,12 +7,11 @@
 #include "display/stage.h"
 #include "display/touch.h"
 #include "managers/cookies.h"
-#include "ui/back_event.h"
 #include "ui/background.h"
 #include "ui/level_man.h"
+#include "ui/screen_kit.h"
 #include "ui/strings.h"
 #include "ui/title_menu.h"
-#include "ui/ui.h"
 #include "ui/ui_timers.h"
 #include "view/render_root.h"
 #include "view/ui_sizes.h"
@@ -20,9 +19,6 @@
 namespace lumora {
 
 namespace {
-double stageW() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
-double stageH() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
-Juggler* juggler() { return Stage::INSTANCE ? &Stage::INSTANCE->juggler : nullptr; }
 int totalLevels() { return LevelMan::INSTANCE ? LevelMan::INSTANCE->totalLevels : 160; }
 
 // The profile buttons are drawn smaller than a text button, but a finger
@@ -145,23 +141,14 @@ void Profiles::updateProfilesTitles(bool visibleButtons) {
 }
 
 void Profiles::listenForBack(bool on) {
-    UI* ui = UI::INSTANCE;
-    if (!on) {
-        if (ui && backListener_) ui->removeEventListener(BackEvent::BACK, backListener_);
-        backListener_ = 0;
-        return;
-    }
-    if (!ui || (backListener_ && ui->hasEventListener(BackEvent::BACK, backListener_))) return;
-    backListener_ = ui->addEventListener(BackEvent::BACK, [this](Event&) {
-        listenForBack(false);
-        goBack();
-    });
+    if (on) addBackListener(backListener_, [this] { goBack(); });
+    else removeBackListener(backListener_);
 }
 
 void Profiles::slideTo(double to, double seconds, const char* transition, bool removeAtEnd) {
     if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
     slide_.reset();
-    Juggler* j = juggler();
+    Juggler* j = stageJuggler();
     if (!j) {
         y = to;
         if (removeAtEnd) removeFromParent();
@@ -219,7 +206,7 @@ void Profiles::pick(int profile) {
     profiles[current]->filter = nullptr;
     Cookies::INSTANCE->setProfileID(profile);
     if (arrowMove_ && arrowMove_->juggler()) arrowMove_->juggler()->remove(arrowMove_.get());
-    if (Juggler* j = juggler()) {
+    if (Juggler* j = stageJuggler()) {
         arrowMove_ = std::make_shared<Tween>(arrow.get(), ARROW_SECONDS, Transitions::EASE_OUT_ELASTIC);
         arrowMove_->animate(arrow->y, profiles[profile]->y);
         j->add(arrowMove_);

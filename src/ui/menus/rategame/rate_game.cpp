@@ -4,18 +4,15 @@
 #include <cctype>
 
 #include "base/trace.h"
-#include "display/stage.h"
-#include "display/touch.h"
 #include "managers/cookies.h"
 #include "managers/metrics.h"
 #include "platform/store.h"
-#include "ui/back_event.h"
 #include "ui/background.h"
 #include "ui/level_man.h"
+#include "ui/screen_kit.h"
 #include "ui/singleton.h"
 #include "ui/top_menu_gameplay.h"
 #include "ui/tutorial.h"
-#include "ui/ui.h"
 #include "ui/ui_timers.h"
 #include "view/controllers.h"
 #include "view/game_parts.h"
@@ -26,17 +23,6 @@ namespace lumora {
 
 std::string RateGame::RATE_AND_URL = StoreAddresses::fromBuild().android;
 std::string RateGame::RATE_IOS_URL = StoreAddresses::fromBuild().ios;
-
-namespace {
-double stageH() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
-
-void onTap(MenuTextButton& b, std::function<void()> fn) {
-    b.addEventListener(TouchEvent::TOUCH, [&b, fn = std::move(fn)](Event& e) {
-        auto* te = e.as<TouchEvent>();
-        if (te && te->getTouch(&b, TouchPhase::Ended) && b.touchable) fn();
-    });
-}
-}  // namespace
 
 RateGame::RateGame() {
     claimInstance(INSTANCE, this, "RateGame");
@@ -74,17 +60,8 @@ void RateGame::hideImmidiately() {
 }
 
 void RateGame::listenBack(bool on) {
-    UI* ui = UI::INSTANCE;
-    if (!on) {
-        if (ui && backListener_) ui->removeEventListener(BackEvent::BACK, backListener_);
-        backListener_ = 0;
-        return;
-    }
-    if (!ui || backListener_) return;
-    backListener_ = ui->addEventListener(BackEvent::BACK, [this](Event&) {
-        listenBack(false);
-        rateLater();
-    });
+    if (on) addBackListener(backListener_, [this] { rateLater(); });
+    else removeBackListener(backListener_);
 }
 
 void RateGame::show() {
@@ -98,8 +75,7 @@ void RateGame::show() {
     // A removal still pending from an earlier hide must not take the prompt away.
     if (removeTimer_) uiTimers().clearTimer(removeTimer_);
     removeTimer_ = 0;
-    if (parent_)
-        if (auto self = weak_from_this().lock()) parent_->addChild(self);
+    reattach(*this, parent_);
     if (backButton) backButton->show();
     if (rateBtn) rateBtn->show();
     visible = true;

@@ -1,19 +1,16 @@
 #include "ui/social.h"
 
 #include "base/trace.h"
-#include "display/stage.h"
-#include "display/touch.h"
 #include "managers/cookies.h"
 #include "managers/language.h"
 #include "managers/metrics.h"
 #include "platform/data_dir.h"
 #include "platform/share.h"
-#include "ui/back_event.h"
 #include "ui/background.h"
+#include "ui/screen_kit.h"
 #include "ui/singleton.h"
 #include "ui/strings.h"
 #include "ui/title_menu.h"
-#include "ui/ui.h"
 #include "ui/ui_timers.h"
 #include "view/ui_sizes.h"
 
@@ -22,15 +19,6 @@ namespace lumora {
 std::string Social::FACEBOOK_APP_ID = facebookAppIdFromBuild();
 
 namespace {
-double stageH() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
-
-void onTap(MenuTextButton& b, std::function<void()> fn) {
-    b.addEventListener(TouchEvent::TOUCH, [&b, fn = std::move(fn)](Event& e) {
-        auto* te = e.as<TouchEvent>();
-        if (te && te->getTouch(&b, TouchPhase::Ended) && b.touchable) fn();
-    });
-}
-
 // Usage events to the Facebook channel's app-event log.
 class AppEventSink final : public MetricsSink {
 public:
@@ -122,24 +110,14 @@ void Social::clearTimers() {
 }
 
 void Social::listenBack(bool on) {
-    UI* ui = UI::INSTANCE;
-    if (!on) {
-        if (ui && backListener_) ui->removeEventListener(BackEvent::BACK, backListener_);
-        backListener_ = 0;
-        return;
-    }
-    if (!ui || backListener_) return;
-    backListener_ = ui->addEventListener(BackEvent::BACK, [this](Event&) {
-        listenBack(false);
-        back();
-    });
+    if (on) addBackListener(backListener_, [this] { back(); });
+    else removeBackListener(backListener_);
 }
 
 void Social::show() {
     // A hide still under way (its staggered hides, its removal) stops here.
     clearTimers();
-    if (parent_)
-        if (auto self = weak_from_this().lock()) parent_->addChild(self);
+    reattach(*this, parent_);
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         MenuTextButton* b = buttons[i].get();
         timers_.push_back(uiTimers().setTimeout(150.0 * double(i) + 260, [b] { b->show(); }));

@@ -5,6 +5,7 @@
 #include "display/filter.h"
 #include "display/stage.h"
 #include "managers/language.h"
+#include "ui/screen_kit.h"
 #include "ui/strings.h"
 #include "ui/title_menu.h"
 #include "ui/ui_timers.h"
@@ -13,7 +14,6 @@
 namespace lumora {
 
 namespace {
-Juggler* juggler() { return Stage::INSTANCE ? &Stage::INSTANCE->juggler : nullptr; }
 bool russian() { return Language::currentLang == Language::LANG_RU; }
 
 // The artwork's own sizes: pivots and scales that fit the loop frames to the title.
@@ -91,7 +91,7 @@ void TitleLogo::switchTitleLogo() {
         loops[k].reset();
     }
     const Artwork& art = russian() ? RU : EN;
-    Juggler* j = juggler();
+    Juggler* j = stageJuggler();
     for (int k = 0; k < 3; ++k) {
         auto loop = std::make_shared<DisplayImage>(RenderRoot::getTexture(art.loop + std::to_string(k)));
         loop->pivotX = art.loopPivotX;
@@ -121,7 +121,7 @@ TweenPtr TitleLogo::scaleTween(double seconds, const char* transition, double to
     stopTween(scale_);
     scale_ = std::make_shared<Tween>(this, seconds, transition);
     scale_->animate([this] { return scaleX; }, [this](double s) { setScale(s); }, to);
-    if (Juggler* j = juggler()) j->add(scale_);
+    if (Juggler* j = stageJuggler()) j->add(scale_);
     return scale_;
 }
 
@@ -144,7 +144,7 @@ void TitleLogo::animate() {
         if (glow) glow->removeFromParent(true);
         glow.reset();
     };
-    if (Juggler* j = juggler()) j->add(glowFade_);
+    if (Juggler* j = stageJuggler()) j->add(glowFade_);
 }
 
 void TitleLogo::show() {

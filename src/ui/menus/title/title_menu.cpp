@@ -3,8 +3,8 @@
 #include "display/stage.h"
 #include "display/touch.h"
 #include "managers/metrics.h"
-#include "ui/back_event.h"
 #include "ui/background.h"
+#include "ui/screen_kit.h"
 #include "ui/screens.h"
 #include "ui/singleton.h"
 #include "ui/strings.h"
@@ -13,11 +13,6 @@
 #include "view/ui_sizes.h"
 
 namespace lumora {
-
-namespace {
-double stageWidth() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
-double stageHeight() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
-}  // namespace
 
 TitleMenu::TitleMenu() {
     claimInstance(INSTANCE, this, "TitleMenu");
@@ -85,11 +80,11 @@ void TitleMenu::createButtons() {
 
 void TitleMenu::placeButtons() {
     inGame_ = false;
-    const double H = stageHeight();
+    const double H = stageH();
     const double n = double(buttons.size());
     for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->y = (0.55 + (0.5 / n) * double(i)) * H;
     if (titleLogo) {
-        titleLogo->setPosition(0.5 * stageWidth(), 0.3 * H);
+        titleLogo->setPosition(0.5 * stageW(), 0.3 * H);
         if (titleLogo->parent() != this) addChild(titleLogo);
     }
     if (backButton) backButton->removeFromParent();
@@ -148,18 +143,13 @@ void TitleMenu::hide() {
 }
 
 void TitleMenu::listenForBack() {
-    if (backListener_ || !UI::INSTANCE) return;
-    backListener_ = UI::INSTANCE->addEventListener(BackEvent::BACK, [this](Event&) {
-        stopListeningForBack();
+    addBackListener(backListener_, [this] {
         returnToLevel();
         hide();
     });
 }
 
-void TitleMenu::stopListeningForBack() {
-    if (backListener_ && UI::INSTANCE) UI::INSTANCE->removeEventListener(BackEvent::BACK, backListener_);
-    backListener_ = 0;
-}
+void TitleMenu::stopListeningForBack() { removeBackListener(backListener_); }
 
 void TitleMenu::onButtonTouch(Event& e, MenuTextButton* button) {
     auto* te = e.as<TouchEvent>();

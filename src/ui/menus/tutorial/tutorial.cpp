@@ -1,9 +1,9 @@
 #include "ui/tutorial.h"
 
 #include "display/stage.h"
-#include "display/touch.h"
 #include "managers/cookies.h"
 #include "ui/level_man.h"
+#include "ui/screen_kit.h"
 #include "ui/singleton.h"
 #include "ui/top_menu_gameplay.h"
 #include "ui/ui_timers.h"
@@ -18,8 +18,6 @@ constexpr double BUTTON_HEIGHT_SHARE = 0.7;   // of a text button's height
 constexpr double SKIP_X = 0.34, PROCEED_X = 0.72;
 constexpr double GREETING_MARGIN = 0.075, TEXT_MARGIN = 0.02;  // of the screen height
 
-double stageW() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
-double stageH() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
 int margin(double share) { return int(share * stageH()); }
 double buttonHeight() {
     const double h = BUTTON_HEIGHT_SHARE * UiSizes::textButtonHeight;
@@ -49,15 +47,8 @@ Tutorial::Tutorial() {
     tutTextField->hideImmidiately();
     touchable = false;
 
-    continueButton->addEventListener(TouchEvent::TOUCH, [this](Event& e) {
-        auto* te = e.as<TouchEvent>();
-        if (te && te->getTouch(continueButton.get(), TouchPhase::Ended) && continueButton->touchable) onProceed();
-    });
-    skipTutorialButton->addEventListener(TouchEvent::TOUCH, [this](Event& e) {
-        auto* te = e.as<TouchEvent>();
-        if (te && te->getTouch(skipTutorialButton.get(), TouchPhase::Ended) && skipTutorialButton->touchable)
-            onSkip();
-    });
+    onTap(*continueButton, [this] { onProceed(); });
+    onTap(*skipTutorialButton, [this] { onSkip(); });
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this && !layer_) layer_ = parent();
     });

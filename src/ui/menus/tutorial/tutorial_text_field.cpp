@@ -1,4 +1,5 @@
 #include "display/stage.h"
+#include "ui/screen_kit.h"
 #include "ui/strings.h"
 #include "ui/tutorial.h"
 #include "view/render_root.h"
@@ -13,9 +14,6 @@ constexpr double TEXT_W_SHARE = 0.95, TEXT_H_SHARE = 0.9;
 // corner): the text keeps to it, so no line runs over the rim.
 constexpr double BODY_X = 4, BODY_Y = 24, BODY_W = 1212, BODY_H = 352;
 
-double stageW() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
-double stageH() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
-Juggler* juggler() { return Stage::INSTANCE ? &Stage::INSTANCE->juggler : nullptr; }
 }  // namespace
 
 TutorialTextField::TutorialTextField() {
@@ -82,7 +80,7 @@ void TutorialTextField::cancel(TweenPtr& t) {
 
 void TutorialTextField::moveX(double to, double seconds, const char* transition) {
     cancel(moveX_);
-    Juggler* j = juggler();
+    Juggler* j = stageJuggler();
     if (!j) {
         x = to;
         return;
@@ -94,7 +92,7 @@ void TutorialTextField::moveX(double to, double seconds, const char* transition)
 
 void TutorialTextField::moveY(double to, double seconds, const char* transition) {
     cancel(moveY_);
-    Juggler* j = juggler();
+    Juggler* j = stageJuggler();
     if (!j) {
         y = to;
         return;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+
+#include "display/event.h"
+
+// Small helpers every menu screen needs, kept in one place.
+namespace lumora {
+
+class DisplayObject;
+class DisplayObjectContainer;
+class Juggler;
+class MenuTextButton;
+
+// The stage's size; 0 while there is no stage, so screens still build.
+double stageW();
+double stageH();
+// The stage's juggler, or null while there is no stage.
+Juggler* stageJuggler();
+
+// Runs fn on a touch that ends on the button while the button is touchable.
+void onTap(MenuTextButton& button, std::function<void()> fn);
+
+// Listens for BACK on UI::INSTANCE once (id stays 0 without a UI). The handler
+// removes itself before acting, so one key press acts once.
+void addBackListener(ListenerId& id, std::function<void()> action);
+void removeBackListener(ListenerId& id);
+
+// Puts a screen taken off the stage back under the parent it was built in.
+void reattach(DisplayObject& screen, DisplayObjectContainer* parent);
+
+}  // namespace lumora

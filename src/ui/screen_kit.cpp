@@ -1,0 +1,45 @@
+#include "ui/screen_kit.h"
+
+#include "display/container.h"
+#include "display/stage.h"
+#include "display/touch.h"
+#include "ui/back_event.h"
+#include "ui/menu_text_button.h"
+#include "ui/ui.h"
+
+namespace lumora {
+
+double stageW() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
+double stageH() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
+Juggler* stageJuggler() { return Stage::INSTANCE ? &Stage::INSTANCE->juggler : nullptr; }
+
+void onTap(MenuTextButton& button, std::function<void()> fn) {
+    button.addEventListener(TouchEvent::TOUCH, [&button, fn = std::move(fn)](Event& e) {
+        auto* te = e.as<TouchEvent>();
+        if (te && te->getTouch(&button, TouchPhase::Ended) && button.touchable) fn();
+    });
+}
+
+void addBackListener(ListenerId& id, std::function<void()> action) {
+    UI* ui = UI::INSTANCE;
+    // A stale id (its listener gone with an earlier UI) must not stop a new one.
+    if (!ui || (id && ui->hasEventListener(BackEvent::BACK, id))) return;
+    id = ui->addEventListener(BackEvent::BACK, [&id, action = std::move(action)](Event&) {
+        // Removing the listener may free this closure: keep the action first.
+        const std::function<void()> act = action;
+        removeBackListener(id);
+        act();
+    });
+}
+
+void removeBackListener(ListenerId& id) {
+    if (id && UI::INSTANCE) UI::INSTANCE->removeEventListener(BackEvent::BACK, id);
+    id = 0;
+}
+
+void reattach(DisplayObject& screen, DisplayObjectContainer* parent) {
+    if (!parent) return;
+    if (auto self = screen.weak_from_this().lock()) parent->addChild(self);
+}
+
+}  // namespace lumora
