@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../fixture.h"
+#include "screen_test.h"
 #include "managers/language.h"
 #include "ui/back_event.h"
 #include "ui/level_packs_list.h"
@@ -14,36 +15,15 @@
 namespace lumora::test {
 namespace {
 
-class PackList : public ::testing::Test {
+class PackList : public ScreenTest {
 protected:
     // A screen of another size than the fixture's 800 × 600.
     void resize(int w, int h) { g.stage = std::make_unique<Stage>(w, h); }
     void make() {
-        ASSERT_TRUE(art.ok) << "the art is not built";
-        UiHost host;
-        host.timers = &g.timers;
-        host.random = &g.rng;
-        ui = std::make_shared<UI>(host);
-        g.stage->addChild(ui);
+        makeUi();
         list = LevelPacksList::INSTANCE;
     }
     void SetUp() override { make(); }
-    void TearDown() override {
-        if (ui) ui->removeFromParent(true);
-        ui.reset();
-    }
-    void touch(TouchPhase phase, double x, double y) {
-        TouchPoint p;
-        p.id = 1;
-        p.phase = phase;
-        p.x = float(x);
-        p.y = float(y);
-        g.stage->processTouch(p);
-    }
-    void tap(double x, double y) {
-        touch(TouchPhase::Began, x, y);
-        touch(TouchPhase::Ended, x, y);
-    }
     // Shows the list and lets every button pop in.
     void showList() {
         list->show();
@@ -52,9 +32,6 @@ protected:
     double buttonY(int pack) const { return list->buttonContainer->y + list->buttons[pack]->y; }
     double centreX() const { return g.stage->stageWidth / 2.0; }
 
-    HeadlessGame g;
-    ArtWithoutTextures art;
-    std::shared_ptr<UI> ui;
     LevelPacksList* list = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "../fixture.h"
+#include "screen_test.h"
 #include "ui/back_event.h"
 #include "ui/level_packs_list.h"
 #include "ui/level_select_menu.h"
@@ -19,30 +20,11 @@
 namespace lumora::test {
 namespace {
 
-class LevelSelect : public ::testing::Test {
+class LevelSelect : public ScreenTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(art.ok) << "the art is not built";
-        UiHost host;
-        host.timers = &g.timers;
-        host.random = &g.rng;
-        ui = std::make_shared<UI>(host);
-        g.stage->addChild(ui);
+        makeUi();
         menu = LevelSelectMenu::INSTANCE;
-    }
-    void TearDown() override {
-        if (ui) ui->removeFromParent(true);
-        ui.reset();
-    }
-    void tap(double x, double y) {
-        TouchPoint p;
-        p.id = 1;
-        p.phase = TouchPhase::Began;
-        p.x = float(x);
-        p.y = float(y);
-        g.stage->processTouch(p);
-        p.phase = TouchPhase::Ended;
-        g.stage->processTouch(p);
     }
     // Opens a pack as the pack list does and lets the buttons settle.
     void open(int pack) {
@@ -54,9 +36,6 @@ protected:
         tap(b.homeX, b.homeY);
     }
 
-    HeadlessGame g;
-    ArtWithoutTextures art;
-    std::shared_ptr<UI> ui;
     LevelSelectMenu* menu = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "../fixture.h"
+#include "screen_test.h"
 #include "base/audio.h"
 #include "managers/sound_man.h"
 #include "ui/back_event.h"
@@ -33,30 +34,11 @@ public:
     ChannelId last = 0;
 };
 
-class ProfilesScreen : public ::testing::Test {
+class ProfilesScreen : public ScreenTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(art.ok) << "the art is not built";
-        UiHost host;
-        host.timers = &g.timers;
-        host.random = &g.rng;
-        ui = std::make_shared<UI>(host);
-        g.stage->addChild(ui);
+        makeUi();
         screen = Profiles::INSTANCE;
-    }
-    void TearDown() override {
-        if (ui) ui->removeFromParent(true);
-        ui.reset();
-    }
-    void tap(double x, double y) {
-        TouchPoint p;
-        p.id = 1;
-        p.phase = TouchPhase::Began;
-        p.x = float(x);
-        p.y = float(y);
-        g.stage->processTouch(p);
-        p.phase = TouchPhase::Ended;
-        g.stage->processTouch(p);
     }
     void showScreen() {
         screen->show();
@@ -67,9 +49,6 @@ protected:
             for (std::size_t i = 0; i < pack.size() && n > 0; ++i, --n) pack[i] = true;
     }
 
-    HeadlessGame g;
-    ArtWithoutTextures art;
-    std::shared_ptr<UI> ui;
     Profiles* screen = nullptr;
 };
 
