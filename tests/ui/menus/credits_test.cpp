@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../fixture.h"
+#include "screen_test.h"
 #include "managers/language.h"
 #include "managers/metrics.h"
 #include "platform/store.h"
@@ -22,20 +23,7 @@
 namespace lumora::test {
 namespace {
 
-struct RecordingSink : MetricsSink {
-    std::vector<std::string>* events;
-    void log(const std::string& name, std::optional<std::int64_t>) override { events->push_back(name); }
-};
-
-struct FakeStore : Store {
-    std::vector<std::string> opened;
-    bool openPage(const std::string& a) override {
-        opened.push_back(a);
-        return true;
-    }
-};
-
-class CreditsPage : public ::testing::Test {
+class CreditsPage : public ScreenTest {
 protected:
     void SetUp() override {
         auto sink = std::make_unique<RecordingSink>();
@@ -44,35 +32,18 @@ protected:
         RateGame::store = &store;
     }
     void TearDown() override {
-        if (ui) ui->removeFromParent(true);
-        ui.reset();
+        ScreenTest::TearDown();
         Metrics::shutdown();
         RateGame::store = nullptr;
         RateGame::manufacturer.clear();
         Language::setLang(Language::LANG_EN);
     }
     void make() {
-        UiHost host;
-        host.timers = &g.timers;
-        host.random = &g.rng;
-        ui = std::make_shared<UI>(host);
-        g.stage->addChild(ui);
+        makeUi();
         credits = ui->credits.get();
-    }
-    void back() {
-        BackEvent e;
-        ui->dispatchEvent(e);
-    }
-    void tap(DisplayObject& b) {
-        const Point p = b.localToGlobal({0, 0});
-        g.stage->processTouch(TouchPoint{1, TouchPhase::Began, float(p.x), float(p.y), false});
-        g.stage->processTouch(TouchPoint{1, TouchPhase::Ended, float(p.x), float(p.y), false});
     }
     bool onTop() const { return ui->getChildIndex(credits) == int(ui->numChildren()) - 1; }
 
-    HeadlessGame g;  // 800 × 600
-    ArtWithoutTextures art;
-    std::shared_ptr<UI> ui;
     Credits* credits = nullptr;
     FakeStore store;
     std::vector<std::string> events;

@@ -20,6 +20,7 @@ protected:
     // A screen of another size than the fixture's 800 × 600.
     void resize(int w, int h) { g.stage = std::make_unique<Stage>(w, h); }
     void make() {
+        ASSERT_TRUE(art.ok) << "the art is not built";
         makeUi();
         list = LevelPacksList::INSTANCE;
     }

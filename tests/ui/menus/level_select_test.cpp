@@ -23,6 +23,7 @@ namespace {
 class LevelSelect : public ScreenTest {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(art.ok) << "the art is not built";
         makeUi();
         menu = LevelSelectMenu::INSTANCE;
     }

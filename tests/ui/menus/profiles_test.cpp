@@ -37,6 +37,7 @@ public:
 class ProfilesScreen : public ScreenTest {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(art.ok) << "the art is not built";
         makeUi();
         screen = Profiles::INSTANCE;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../fixture.h"
+#include "screen_test.h"
 #include "managers/metrics.h"
 #include "platform/store.h"
 #include "ui/back_event.h"
@@ -20,21 +21,7 @@
 namespace lumora::test {
 namespace {
 
-struct RecordingSink : MetricsSink {
-    std::vector<std::string>* events;
-    void log(const std::string& name, std::optional<std::int64_t>) override { events->push_back(name); }
-};
-
-struct FakeStore : Store {
-    std::vector<std::string> opened;
-    bool result = true;
-    bool openPage(const std::string& a) override {
-        opened.push_back(a);
-        return result;
-    }
-};
-
-class RatePrompt : public ::testing::Test {
+class RatePrompt : public ScreenTest {
 protected:
     void SetUp() override {
         auto sink = std::make_unique<RecordingSink>();
@@ -43,17 +30,12 @@ protected:
         RateGame::store = &store;
         RateGame::RATE_AND_URL = "market://details?id=game.lumora";
         RateGame::RATE_IOS_URL = "itms-apps://itunes.apple.com/app/id100000001";
-        UiHost host;
-        host.timers = &g.timers;
-        host.random = &g.rng;
-        ui = std::make_shared<UI>(host);
-        g.stage->addChild(ui);
+        makeUi();
         rate = ui->rateGame.get();
         g.advanceMs(1000);  // the prompt's own delayed appear has passed
     }
     void TearDown() override {
-        ui->removeFromParent(true);
-        ui.reset();
+        ScreenTest::TearDown();
         Metrics::shutdown();
         RateGame::store = nullptr;
         RateGame::manufacturer.clear();
@@ -66,24 +48,12 @@ protected:
         g.levels->loadLevel(24);
         ui->topMenu->onNextLevel();
     }
-    void back() {
-        BackEvent e;
-        ui->dispatchEvent(e);
-    }
-    void tap(DisplayObject& b) {
-        const Point p = b.localToGlobal({0, 0});
-        g.stage->processTouch(TouchPoint{1, TouchPhase::Began, float(p.x), float(p.y), false});
-        g.stage->processTouch(TouchPoint{1, TouchPhase::Ended, float(p.x), float(p.y), false});
-    }
     bool savedRated() const {
         const auto& saved = g.cookies->savedObject();
         const std::string key = "profile" + std::to_string(g.cookies->profileID());
         return saved.contains(key) && saved[key].value("rated", false);
     }
 
-    HeadlessGame g;  // 800 × 600
-    ArtWithoutTextures art;
-    std::shared_ptr<UI> ui;
     RateGame* rate = nullptr;
     FakeStore store;
     std::vector<std::string> events;

@@ -3,19 +3,41 @@
 // the built art's frame sizes, a tap through the stage's real touch path.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "../fixture.h"
+#include "managers/metrics.h"
 #include "platform/input.h"
+#include "platform/store.h"
+#include "ui/back_event.h"
 #include "ui/ui.h"
 
 namespace lumora::test {
+
+// Usage events the screens log, by name.
+struct RecordingSink : MetricsSink {
+    std::vector<std::string>* events;
+    void log(const std::string& name, std::optional<std::int64_t>) override { events->push_back(name); }
+};
+
+// An app store that remembers the pages it was asked to open.
+struct FakeStore : Store {
+    std::vector<std::string> opened;
+    bool result = true;
+    bool openPage(const std::string& a) override {
+        opened.push_back(a);
+        return result;
+    }
+};
 
 class ScreenTest : public ::testing::Test {
 protected:
     // Puts a new screen root on the stage.
     void makeUi() {
-        ASSERT_TRUE(art.ok) << "the art is not built";
         UiHost host;
         host.timers = &g.timers;
         host.random = &g.rng;
@@ -37,6 +59,15 @@ protected:
     void tap(double x, double y) {
         touch(TouchPhase::Began, x, y);
         touch(TouchPhase::Ended, x, y);
+    }
+    // Taps the object's origin.
+    void tap(DisplayObject& b) {
+        const Point p = b.localToGlobal({0, 0});
+        tap(p.x, p.y);
+    }
+    void back() {
+        BackEvent e;
+        ui->dispatchEvent(e);
     }
 
     HeadlessGame g;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../fixture.h"
+#include "screen_test.h"
 #include "base/trace.h"
 #include "managers/cookies.h"
 #include "managers/language.h"
@@ -69,7 +70,7 @@ struct FakeShare : ShareService {
     }
 };
 
-class Sharing : public ::testing::Test {
+class Sharing : public ScreenTest {
 protected:
     void SetUp() override {
         Social::random = &random;
@@ -77,8 +78,7 @@ protected:
         setTraceSink([this](const std::string& l) { traced.push_back(l); });
     }
     void TearDown() override {
-        if (ui) ui->removeFromParent(true);
-        ui.reset();
+        ScreenTest::TearDown();
         Social::device = nullptr;
         Social::random = nullptr;
         Social::picturesDir.clear();
@@ -88,29 +88,13 @@ protected:
     }
     void make(ShareService* device) {
         Social::device = device;
-        UiHost host;
-        host.timers = &g.timers;
-        host.random = &g.rng;
-        ui = std::make_shared<UI>(host);
-        g.stage->addChild(ui);
+        makeUi();
         social = ui->social.get();
-    }
-    void back() {
-        BackEvent e;
-        ui->dispatchEvent(e);
-    }
-    void tap(DisplayObject& b) {
-        const Point p = b.localToGlobal({0, 0});
-        g.stage->processTouch(TouchPoint{1, TouchPhase::Began, float(p.x), float(p.y), false});
-        g.stage->processTouch(TouchPoint{1, TouchPhase::Ended, float(p.x), float(p.y), false});
     }
     bool tracedLine(const std::string& l) const { return std::find(traced.begin(), traced.end(), l) != traced.end(); }
 
-    HeadlessGame g;  // 800 × 600
-    ArtWithoutTextures art;
     ScriptedRandom random;
     FakeShare share;
-    std::shared_ptr<UI> ui;
     Social* social = nullptr;
     std::vector<std::string> traced;
 };
