@@ -52,7 +52,12 @@ EventLogSink::EventLogSink(EventLogOptions options) : options_(std::move(options
 }
 
 EventLogSink::~EventLogSink() {
-    stopping_ = true;
+    {
+        // Under the lock, or the worker could test the flag, miss this
+        // notification and sleep for ever.
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
 }
@@ -83,7 +88,10 @@ void EventLogSink::run() {
         std::string body;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            while (!stopping_ && queue_.empty()) {
+                if (options_.beforeWait) options_.beforeWait();
+                wake_.wait(lock);
+            }
             if (stopping_) {
                 dropped_ += queue_.size();
                 queue_.clear();

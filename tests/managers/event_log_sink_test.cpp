@@ -8,6 +8,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -197,6 +201,24 @@ TEST(EventLogSink, AHangingEndpointDropsWhatDoesNotFitAndStopsPromptly) {
     }
     EXPECT_LT(msSince(stopStart), 3000.0);  // the request in flight is aborted
     close(fd);
+}
+
+TEST(EventLogSink, AStopThatArrivesAsTheWorkerGoesToSleepIsNotLost) {
+    // The worker pauses after finding nothing to do, just before it sleeps:
+    // a stop signalled in that moment must still wake it.
+    std::atomic<int> waits{0};
+    auto o = options("http://127.0.0.1:9/");
+    o.beforeWait = [&waits] {
+        if (waits++ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    };
+    auto sink = std::make_unique<EventLogSink>(o);
+    while (waits.load() == 0) std::this_thread::yield();
+    auto stopped = std::async(std::launch::async, [&sink] { sink.reset(); });
+    if (stopped.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // The worker sleeps for good; nothing can join it, so end here.
+        std::fprintf(stderr, "the event-log worker missed its stop signal\n");
+        std::_Exit(1);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct EventLogOptions {
     std::size_t queueLimit = 64;
     long connectTimeoutMs = 3000;
     long totalTimeoutMs = 5000;
+    // Test hook: runs in the worker, holding the queue lock, each time it has
+    // found nothing to do and is about to sleep.
+    std::function<void()> beforeWait;
 };
 
 class EventLogSink final : public MetricsSink {
