@@ -61,6 +61,11 @@ struct Replay {
     int width = 1024, height = 768;
     int level = 0;  // TITLE: the run starts on the title screen ("level title")
     static constexpr int TITLE = -1;
+    // Bounds of what a replay may ask for: the last frame and the loop turns
+    // spent away (about 46 hours of play at 60 frames a second each), and how
+    // far from the screen a touch may lie.
+    static constexpr std::uint64_t MAX_FRAME = 10'000'000;
+    static constexpr double MAX_POSITION = 1e6;
     bool solved = false;
     std::string levelDir;  // relative to the replay file; empty: the shipped levels
     std::vector<ReplayEvent> events;  // in frame order

@@ -2,6 +2,10 @@
 // reading give the same run back.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <random>
+
 #include "replay.h"
 
 namespace lumora {
@@ -66,12 +70,89 @@ TEST(ReplayFormat, RefusesWhatItCannotPlay) {
         "lumora-replay 1\nseed -\n",
         "lumora-replay 1\nlevel -1\n",
         "lumora-replay 1\nlevel menu\n",
+        // Numbers are read whole and within their bounds.
+        "lumora-replay 1\nseed -1\n",
+        "lumora-replay 1\nseed 18446744073709551616\n",
+        "lumora-replay 1\nsize 800x600abc\n",
+        "lumora-replay 1\nsize +800x600\n",
+        "lumora-replay 1\nsize 800x 600\n",
+        "lumora-replay 1\nlevel 160\n",
+        "lumora-replay 1\nlevel 99999\n",
+        "lumora-replay 1\nlevel 5x\n",
+        "lumora-replay 1\nsolved yes\n",
+        "lumora-replay 1\n18446744073709551615 end\n",
+        "lumora-replay 1\n10000001 end\n",
+        "lumora-replay 1\n10 down 1e30 2\n",
+        "lumora-replay 1\n10 down 0x10 2\n",
+        "lumora-replay 1\n10 down 1 inf\n",
+        "lumora-replay 1\n10 down 1 2 -1\n",
+        "lumora-replay 1\n10 keyup 8x\n",
+        "lumora-replay 1\n10 check 0xdeadbeef\n",
+        "lumora-replay 1\n10 check 10000000000000000f\n",
+        "lumora-replay 1\n10 deactivate\n11 activate 18446744073709551615\n",
+        "lumora-replay 1\n10 deactivate\n11 activate 6000000\n12 deactivate\n13 activate 6000000\n",
+        "lumora-replay 1\n10 deactivate\n20 end\n",
+        "lumora-replay 1\n10 activate\n11 deactivate\n",
+        // The level folder stays inside the replay's folder.
+        "lumora-replay 1\nlevels ../../../../etc\n",
+        "lumora-replay 1\nlevels levels/../..\n",
+        "lumora-replay 1\nlevels ..\n",
+        "lumora-replay 1\nlevels /etc\n",
     };
     for (const char* t : bad) {
         std::string error;
         EXPECT_FALSE(parseReplay(t, &error)) << t;
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(ReplayFormat, BoundsAndFoldersThatAreFine) {
+    const char* good[] = {
+        "lumora-replay 1\nlevel 159\n",
+        "lumora-replay 1\nseed 18446744073709551615\n",
+        "lumora-replay 1\n10000000 end\n",
+        "lumora-replay 1\n10 deactivate\n11 deactivate\n12 activate 10000000\n",
+        "lumora-replay 1\nlevels my..levels/v2\n",
+        "lumora-replay 1\n10 down -12.5 1e3 0 mouse\n",
+    };
+    for (const char* t : good) {
+        std::string error;
+        EXPECT_TRUE(parseReplay(t, &error)) << t << error;
+    }
+}
+
+TEST(ReplayFormat, TouchPositionsReadBackBitForBit) {
+    // Across the screen's range and beyond, with fractions of every size.
+    std::mt19937 gen(11);
+    std::uniform_real_distribution<float> screen(-64.0f, 4096.0f);
+    std::uniform_int_distribution<std::uint32_t> bits(0, 0xFFFFFFFFu);
+    Replay r;
+    for (int i = 0; i < 20000; ++i) {
+        ReplayEvent e;
+        e.frame = std::uint64_t(i);
+        e.touch.phase = TouchPhase::Moved;
+        e.touch.id = 1;
+        e.touch.x = screen(gen);
+        // Any finite float within reach: raw bit patterns.
+        float y = 0;
+        do {
+            const std::uint32_t b = bits(gen);
+            std::memcpy(&y, &b, sizeof y);
+        } while (!std::isfinite(y) || std::fabs(y) > float(Replay::MAX_POSITION));
+        e.touch.y = y;
+        r.events.push_back(e);
+    }
+    std::string error;
+    auto back = parseReplay(formatReplay(r), &error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->events.size(), r.events.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < r.events.size(); ++i) {
+        const float in[2] = {r.events[i].touch.x, r.events[i].touch.y};
+        const float out[2] = {back->events[i].touch.x, back->events[i].touch.y};
+        differ += std::memcmp(in, out, sizeof in) != 0;
+    }
+    EXPECT_EQ(differ, 0);
 }
 
 TEST(ReplayFormat, ARunFromTheTitleScreenKeepsItsLevelLine) {
