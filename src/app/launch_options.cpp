@@ -3,6 +3,9 @@
 #include <charconv>
 #include <limits>
 
+#include "replay.h"
+#include "ui/level_man.h"
+
 namespace lumora {
 
 namespace {
@@ -49,7 +52,9 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
         } else if (a == "--solved") {
             o.solved = true;
         } else if (a == "--level") {
-            if (!value(v) || !number(v, o.level) || o.level < 0) return fail("--level needs a level number");
+            const int levels = LevelMan::firstLevelOfPack(LevelMan::TOTAL_LEVEL_PACKS);
+            if (!value(v) || !number(v, o.level) || o.level < 0 || o.level >= levels)
+                return fail("--level needs a level number from 0 to " + std::to_string(levels - 1));
             o.levelGiven = true;
         } else if (a == "--level-file") {
             if (!value(v) || v.empty()) return fail("--level-file needs a file name");
@@ -78,8 +83,9 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
         } else if (a == "--screenshot-at") {
             std::uint64_t f = 0;
             const auto colon = value(v) ? v.find(':') : std::string::npos;
-            if (colon == std::string::npos || !number(v.substr(0, colon), f) || colon + 1 >= v.size())
-                return fail("--screenshot-at needs FRAME:FILE");
+            if (colon == std::string::npos || !number(v.substr(0, colon), f) || colon + 1 >= v.size() ||
+                f > Replay::MAX_FRAME)
+                return fail("--screenshot-at needs FRAME:FILE, FRAME at most " + std::to_string(Replay::MAX_FRAME));
             o.screenshotsAt.emplace_back(f, v.substr(colon + 1));
         } else {
             return fail("unknown option " + a);

@@ -1,7 +1,9 @@
 #include "main_app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -86,11 +88,7 @@ void Main::startRenderRoot() {
     so.sound = !headless;
     so.metrics = !headless && options_.record.empty();
     so.visualSeed = seed_ ^ 0x5eedC010u;
-    if (!options_.replay.empty() && !replay_.levelDir.empty()) {
-        const auto slash = options_.replay.find_last_of('/');
-        const std::string base = slash == std::string::npos ? "." : options_.replay.substr(0, slash);
-        so.levelDir = replay_.levelDir[0] == '/' ? replay_.levelDir : base + "/" + replay_.levelDir;
-    }
+    so.levelDir = replayLevelDir_;
     shell_ = std::make_unique<GameShell>(*app_, *space_, *random_, so);
     app_->onTouch = [this](const TouchPoint& p) { stage_->enqueueTouch(p); };
     root_->onAdded(stage_->stageWidth, stage_->stageHeight, dataDir(), *space_, shell_->ui);
@@ -177,6 +175,21 @@ int Main::run() {
             return 2;
         }
         replay_ = *r;
+        if (!replay_.levelDir.empty()) {
+            // Beside the replay, and still inside its folder once links are
+            // followed.
+            namespace fs = std::filesystem;
+            std::error_code ec;
+            const fs::path base = fs::weakly_canonical(fs::absolute(options_.replay, ec).parent_path(), ec);
+            const fs::path dir = fs::weakly_canonical(base / replay_.levelDir, ec);
+            const auto [b, d] = std::mismatch(base.begin(), base.end(), dir.begin(), dir.end());
+            if (ec || b != base.end()) {
+                std::fprintf(stderr, "lumora: replay %s: levels %s leads outside the replay's folder\n",
+                             options_.replay.c_str(), replay_.levelDir.c_str());
+                return 2;
+            }
+            replayLevelDir_ = dir.string();
+        }
         options_.seed = replay_.seed;
         options_.width = replay_.width;
         options_.height = replay_.height;
@@ -196,7 +209,11 @@ int Main::run() {
     if (!options_.levelGiven) return runFrames();
     const bool loaded = options_.levelFile.empty() ? loadLevel(options_.level, options_.solved)
                                                    : loadLevelFile(options_.levelFile, options_.solved);
-    if (!loaded && !options_.screenshot.empty()) return 1;
+    if (!loaded) {
+        // A dead screen helps nobody: say so and stop (the trace says why).
+        std::fprintf(stderr, "lumora: the level could not be loaded\n");
+        return 1;
+    }
     return runFrames();
 }
 

@@ -69,6 +69,7 @@ private:
     std::unique_ptr<GameShell> shell_;
     std::uint64_t seed_ = 0;
     Replay replay_;
+    std::string replayLevelDir_;  // the replay's own level folder, resolved
 };
 
 }  // namespace lumora

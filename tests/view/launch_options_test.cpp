@@ -49,7 +49,8 @@ TEST(LaunchOptions, BadValuesAreRefusedWithTheirName) {
     const std::vector<std::vector<std::string>> bad = {
         {"--level"}, {"--level", "x"}, {"--level", "-1"}, {"--size", "100"}, {"--size", "0x10"},
         {"--size", "10x"}, {"--seed", "abc"}, {"--frames", "0"}, {"--screenshot"}, {"--bogus"},
-        {"--size", "99999x10"},
+        {"--size", "99999x10"}, {"--level", "160"}, {"--level", "99999"}, {"--level", "7x"},
+        {"--screenshot-at", "18446744073709551615:a.png"},
     };
     for (const auto& args : bad) {
         std::string error;
@@ -59,6 +60,10 @@ TEST(LaunchOptions, BadValuesAreRefusedWithTheirName) {
     std::string error;
     parse({"--bogus"}, &error);
     EXPECT_NE(error.find("--bogus"), std::string::npos);
+    // Past the last level: the message gives the range.
+    EXPECT_FALSE(parse({"--level", "160"}, &error));
+    EXPECT_NE(error.find("0 to 159"), std::string::npos) << error;
+    EXPECT_TRUE(parse({"--level", "159"}));
 }
 
 TEST(LaunchOptions, DisplayDemoTakesTheRestOfTheLine) {
