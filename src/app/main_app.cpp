@@ -117,11 +117,12 @@ bool Main::loadLevelFile(const std::string& path, bool solved) {
     text << in.rdbuf();
     try {
         LevelLoader::loadFromString(text.str());
+        if (!solved) space_->applyRandomValues();
     } catch (const std::exception& e) {
+        space_->reset();
         trace("level " + path + " not loaded: " + e.what());
         return false;
     }
-    if (!solved) space_->applyRandomValues();
     if (shell_ && shell_->ui) shell_->ui->focus();
     else if (playRoot_) playRoot_->focus();
     return true;

@@ -176,15 +176,35 @@ const Kind* findKind(const json* name) {
 
 std::string describe(const json* v) {
     if (!v) return "undefined";
-    if (v->is_string()) return v->get<std::string>();
-    std::string s = v->dump();
-    if (s.size() > 80) s = s.substr(0, 77) + "...";
-    return s;
+    if (v->is_string()) {
+        std::string s = v->get<std::string>();
+        if (s.size() > 80) s = s.substr(0, 77) + "...";
+        return s;
+    }
+    // Lists and objects only by their type: writing out one nested a million
+    // deep would overflow the stack.
+    if (v->is_structured()) return std::string("a ") + v->type_name();
+    return v->dump();
+}
+
+// Out-of-range numbers are pulled back in; NaN (a missing key) stays NaN.
+double clamped(double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// Whether the part has the property a parameter lock of this type steps:
+// the scramble and the handles know no other.
+bool hasParameter(const AbstractOpt& part, const std::string& type) {
+    if (type == "UI_OnewayBlackBack")
+        return dynamic_cast<const Mirror*>(&part) || dynamic_cast<const LensMirror*>(&part);
+    if (type == "UI_BackBlack") return dynamic_cast<const SegmentBlackBody*>(&part) != nullptr;
+    return part.hasParameterValue(type);
 }
 
 }  // namespace
 
 void LevelLoader::loadFromString(std::string_view source, const void* /*mode*/) {
+    if (source.size() > MAX_TEXT_BYTES)
+        throw LevelError("A level text holds at most " + std::to_string(MAX_TEXT_BYTES) + " bytes, not " +
+                         std::to_string(source.size()));
     const json level = json::parse(source.begin(), source.end());
     loadFromObject(level);
 }
@@ -197,6 +217,9 @@ void LevelLoader::loadFromObject(const json& level) {
     sp.reset();
 
     const json* optics = find(level, "optics");
+    if (optics && optics->is_array() && optics->size() > MAX_PARTS)
+        throw LevelError("A level holds at most " + std::to_string(MAX_PARTS) + " parts, not " +
+                         std::to_string(optics->size()));
     if (optics && optics->is_array()) {
         std::size_t index = 0;
         for (const json& entry : *optics) {
@@ -205,9 +228,11 @@ void LevelLoader::loadFromObject(const json& level) {
             const double H = math::toInt32(double(sp.h));
             const double W = math::toInt32(H * DEFAULT_EDITOR_SCREEN_RATIO);
             const double D = math::toInt32(std::sqrt(W * W + H * H));
-            const double sx = double(sp.w) / 2 + (toNumber(find(entry, "x")) - 0.5) * W;
-            const double sy = toNumber(find(entry, "y")) * H;
-            const double sr = toNumber(find(entry, "radius")) * D;
+            const double fx = clamped(toNumber(find(entry, "x")), MIN_POSITION, MAX_POSITION);
+            const double fy = clamped(toNumber(find(entry, "y")), MIN_POSITION, MAX_POSITION);
+            const double sx = double(sp.w) / 2 + (fx - 0.5) * W;
+            const double sy = fy * H;
+            const double sr = clamped(toNumber(find(entry, "radius")), 0, MAX_RADIUS) * D;
 
             const json* name = find(entry, "partClassName");
             const Kind* kind = findKind(name);
@@ -223,6 +248,9 @@ void LevelLoader::loadFromObject(const json& level) {
 
             const json* ptype = find(entry, "lockedParameterType");
             if (ptype && ptype->is_string() && !ptype->get_ref<const std::string&>().empty()) {
+                if (!hasParameter(*part, ptype->get_ref<const std::string&>()))
+                    throw LevelError("Level entry " + std::to_string(index) + " (" + kind->name +
+                                     ") has no parameter " + describe(ptype));
                 part->parameterLocked = true;
                 part->lockedParameterType = ptype->get<std::string>();
                 const double mn = toNumber(find(entry, "lockedParameterMin"));
@@ -239,15 +267,16 @@ void LevelLoader::loadFromObject(const json& level) {
             const json* pl = find(entry, "positionLocked");
             if (pl && pl->is_boolean() && pl->get<bool>()) {
                 part->positionLocked = true;
-                part->lockedPositionRadius = toNumber(find(entry, "positionRadius"));
-                part->lockedPositionCenter = {toNumber(find(entry, "lockedPositionX")) * sp.w,
-                                              toNumber(find(entry, "lockedPositionY")) * sp.h};
+                part->lockedPositionRadius = clamped(toNumber(find(entry, "positionRadius")), 0, MAX_LOCK_RADIUS);
+                const double lx = clamped(toNumber(find(entry, "lockedPositionX")), MIN_LOCK_POSITION, MAX_LOCK_POSITION);
+                const double ly = clamped(toNumber(find(entry, "lockedPositionY")), MIN_LOCK_POSITION, MAX_LOCK_POSITION);
+                part->lockedPositionCenter = {lx * sp.w, ly * sp.h};
             }
             const json* dl = find(entry, "diameterLocked");
             if (dl && dl->is_boolean() && dl->get<bool>()) {
                 part->diameterLocked = true;
-                part->lockedMaxDiameter = toNumber(find(entry, "maxDiameter"));
-                part->lockedMinDiameter = toNumber(find(entry, "minDiameter"));
+                part->lockedMaxDiameter = clamped(toNumber(find(entry, "maxDiameter")), 0, MAX_LOCK_DIAMETER);
+                part->lockedMinDiameter = clamped(toNumber(find(entry, "minDiameter")), 0, MAX_LOCK_DIAMETER);
             }
             sp.addOpticPart(std::move(part));
             ++index;

@@ -164,22 +164,32 @@ int LevelMan::globalLevelID2LevelPackInnerID(int id) const { return id - firstLe
 void LevelMan::loadLevel(int id) {
     if (DraggingArea::INSTANCE) DraggingArea::INSTANCE->hide();
     Space::INSTANCE->reset();
-    std::optional<std::string> text;
-    if (id >= 0 && id < totalLevels && source_) text = source_("level" + std::to_string(id));
-    if (!text) throw std::runtime_error("CAN'T FIND LEVEL WITH ID " + std::to_string(id));
-    loadFromString(*text);
-    currentLevelIDAbs = id;
-    currentLevelID = globalLevelID2LevelPackInnerID(id);
+    try {
+        std::optional<std::string> text;
+        if (id >= 0 && id < totalLevels && source_) text = source_("level" + std::to_string(id));
+        if (!text) throw std::runtime_error("CAN'T FIND LEVEL WITH ID " + std::to_string(id));
+        loadFromString(*text);
+        currentLevelIDAbs = id;
+        currentLevelID = globalLevelID2LevelPackInnerID(id);
 
-    if (currentLevelPackID == 0) {
-        const bool skip = Cookies::INSTANCE && Cookies::INSTANCE->skipTutorial;
-        if (!skip && Tutorial::INSTANCE) Tutorial::INSTANCE->showHelp(currentLevelIDAbs);
-    } else if (Tutorial::INSTANCE) {
-        Tutorial::INSTANCE->hide();
+        if (currentLevelPackID == 0) {
+            const bool skip = Cookies::INSTANCE && Cookies::INSTANCE->skipTutorial;
+            if (!skip && Tutorial::INSTANCE) Tutorial::INSTANCE->showHelp(currentLevelIDAbs);
+        } else if (Tutorial::INSTANCE) {
+            Tutorial::INSTANCE->hide();
+        }
+
+        if (std::find(UNSCRAMBLED_LEVELS.begin(), UNSCRAMBLED_LEVELS.end(), id) == UNSCRAMBLED_LEVELS.end())
+            Space::INSTANCE->applyRandomValues();
+    } catch (const std::exception& e) {
+        // A level that cannot be found, built or scrambled leaves nothing
+        // behind: the drawings and handles point at the parts just freed.
+        Space::INSTANCE->reset();
+        if (Controllers::INSTANCE) Controllers::INSTANCE->reset();
+        if (Optics::INSTANCE) Optics::INSTANCE->reset();
+        trace("level " + std::to_string(id) + " not started: " + std::string(e.what()));
+        throw;
     }
-
-    if (std::find(UNSCRAMBLED_LEVELS.begin(), UNSCRAMBLED_LEVELS.end(), id) == UNSCRAMBLED_LEVELS.end())
-        Space::INSTANCE->applyRandomValues();
 
     if (UI::INSTANCE) UI::INSTANCE->focus();
 }

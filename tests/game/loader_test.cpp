@@ -144,8 +144,9 @@ TEST_F(LoaderTest, ArgumentsArePositional) {
 }
 
 TEST_F(LoaderTest, Locks) {
-    load(R"({"screenHeight": 768, "optics": [{"partClassName": "Mirror", "x": 0.5, "y": 0.5, "radius": 0.05,
-        "angle": 0.942, "backState": 1, "rotationLocked": true, "maxDeltaRotation": "0.20000",
+    // A moderator: a segment with a force to lock (a mirror has none).
+    load(R"({"screenHeight": 768, "optics": [{"partClassName": "Moderator", "x": 0.5, "y": 0.5, "radius": 0.05,
+        "angle": 0.942, "speed": 1, "rotationLocked": true, "maxDeltaRotation": "0.20000",
         "positionLocked": true, "lockedPositionX": 0.25, "lockedPositionY": 0.5, "positionRadius": "0.17487",
         "diameterLocked": true, "minDiameter": "0.08000", "maxDiameter": "1.20000",
         "lockedParameterType": "UI_Force", "lockedParameterMin": 1, "lockedParameterMax": 4},
@@ -243,6 +244,93 @@ TEST_F(LoaderTest, HostileInputNeverCrashes) {
         for (int i = 0; i < 5; ++i) space->update();
     }
     SUCCEED();
+}
+
+TEST_F(LoaderTest, ALockedParameterTheKindLacksIsRefused) {
+    struct Case {
+        const char* kind;
+        const char* extra;  // the kind's own keys
+        const char* type;
+        bool fits;
+    };
+    const char* emitter = R"("angle": 0, "spread": 0, "speed": 3, "color": 16777215, "flux": 2)";
+    const Case cases[] = {
+        {"Emitter", emitter, "flux", false},
+        {"Emitter", emitter, "UI_IOR", false},
+        {"Emitter", emitter, "UI_BackBlack", false},
+        {"Emitter", emitter, "UI_Flux", true},
+        {"Emitter", emitter, "UI_ColorPicker4", true},
+        {"Magnet", R"("force": 0.5)", "UI_Force", true},
+        {"Magnet", R"("force": 0.5)", "UI_ColorPicker3", false},
+        {"Luminophore", R"("angle": 0, "color": 16716049, "diffuse": 0)", "UI_ColorPicker4", false},
+        {"Mirror", R"("angle": 0, "backState": 1)", "UI_OnewayBlackBack", true},
+        {"Lens", R"("angle": 0, "ior": 1)", "UI_OnewayBlackBack", false},
+        {"SegmentBlackBody", R"("angle": 0, "oneway": false)", "UI_BackBlack", true},
+        {"Director", R"("angle": 0, "concentration": 0.5, "isConcentrator": true)", "UI_Concentrator", false},
+        {"Receiver", R"("color": 16777215, "targetPhotonsPerFrame": 1)", "UI_Transparent", false},
+        {"Prism", R"("angle": 0, "spread": 0.5, "separation": 10)", "UI_Separator", true},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(R"({"optics": [{"partClassName": ")") + c.kind +
+                                 R"(", "x": 0.5, "y": 0.5, "radius": 0.05, )" + c.extra +
+                                 R"(, "lockedParameterType": ")" + c.type +
+                                 R"(", "lockedParameterMin": 1, "lockedParameterMax": 4}]})";
+        if (c.fits) {
+            EXPECT_NO_THROW(load(text)) << c.kind << " " << c.type;
+            EXPECT_NO_THROW(space->applyRandomValues()) << c.kind << " " << c.type;
+        } else {
+            try {
+                load(text);
+                ADD_FAILURE() << c.kind << " " << c.type << " was accepted";
+            } catch (const LevelError& e) {
+                EXPECT_NE(std::string(e.what()).find(c.type), std::string::npos) << e.what();
+            }
+        }
+    }
+}
+
+TEST_F(LoaderTest, TextsBeyondALevelsBoundsAreRefused) {
+    auto parts = [](std::size_t n) {
+        std::string t = R"({"optics": [)";
+        for (std::size_t i = 0; i < n; ++i)
+            t += std::string(i ? "," : "") + R"({"partClassName": "RoundBlackBody", "x": 0.5, "y": 0.5, "radius": 0.01})";
+        return t + "]}";
+    };
+    EXPECT_NO_THROW(load(parts(LevelLoader::MAX_PARTS)));
+    EXPECT_EQ(space->optics.size(), LevelLoader::MAX_PARTS);
+    EXPECT_THROW(load(parts(LevelLoader::MAX_PARTS + 1)), LevelError);
+    EXPECT_THROW(load(parts(10000)), LevelError);
+    // A text longer than any level, even if it were valid JSON.
+    EXPECT_THROW(load(R"({"optics": [], "pad": ")" + std::string(LevelLoader::MAX_TEXT_BYTES, 'x') + "\"}"),
+                 LevelError);
+    // A kind nested a million deep is named by its type, not written out.
+    const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+    EXPECT_THROW(load(R"({"optics": [{"partClassName": )" + deep + "}]}"), LevelError);
+}
+
+TEST_F(LoaderTest, PositionsAndRadiiAreClampedToWhatTheScreenHolds) {
+    // On the 1024 x 768 space: W = 1024, H = 768, D = 1280.
+    load(R"({"optics": [
+        {"partClassName": "Receiver", "x": 0.5, "y": 0.5, "radius": 1e6, "color": 16777215, "targetPhotonsPerFrame": 1},
+        {"partClassName": "RoundBlackBody", "x": -1e300, "y": 1e9, "radius": -5},
+        {"partClassName": "Magnet", "x": 1.02, "y": 0.997, "radius": 0.54, "force": 1,
+         "positionLocked": true, "lockedPositionX": 1e300, "lockedPositionY": -1e300, "positionRadius": "1e300",
+         "diameterLocked": true, "minDiameter": "-3", "maxDiameter": "1e300"}]})");
+    ASSERT_EQ(space->optics.size(), 3u);
+    EXPECT_EQ(space->optics[0]->radius, 1280);
+    EXPECT_EQ(space->optics[1]->x, -512);
+    EXPECT_EQ(space->optics[1]->y, 1152);
+    EXPECT_EQ(space->optics[1]->radius, 0);
+    const AbstractOpt& m = *space->optics[2];
+    EXPECT_DOUBLE_EQ(m.x, 512 + 0.52 * 1024);  // the shipped range is untouched
+    EXPECT_DOUBLE_EQ(m.radius, 0.54 * 1280);
+    EXPECT_EQ(m.lockedPositionCenter.x, 2 * 1024);
+    EXPECT_EQ(m.lockedPositionCenter.y, -768);
+    EXPECT_EQ(m.lockedPositionRadius, 1);
+    EXPECT_EQ(m.lockedMinDiameter, 0);
+    EXPECT_EQ(m.lockedMaxDiameter, 4);
+    space->applyRandomValues();
+    for (int i = 0; i < 3; ++i) space->update();
 }
 
 TEST_F(LoaderTest, NonObjectRootIsRefused) {

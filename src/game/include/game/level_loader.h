@@ -1,6 +1,7 @@
 #pragma once
 // Builds the space from a level text: one part per entry of "optics", mapped
 // from the 4:3 design frame into the current space, with its locks.
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,11 +24,25 @@ public:
     static constexpr double DEFAULT_EDITOR_SCREEN_RATIO = 4.0 / 3.0;
     static constexpr double DEFAULT_SCREEN_HEIGHT = 600;
 
+    // What a level may ask for. The shipped levels hold 2 to 22 parts, their
+    // centres within -0.04..1.02 of the design frame and radii up to 0.76 of
+    // its diagonal; beyond these bounds a text is hostile, not a level. The
+    // text and the part count are refused, positions and radii are clamped.
+    static constexpr std::size_t MAX_TEXT_BYTES = 2u << 20;
+    static constexpr std::size_t MAX_PARTS = 200;
+    static constexpr double MIN_POSITION = -0.5, MAX_POSITION = 1.5;  // fractions of the frame
+    static constexpr double MAX_RADIUS = 1;  // of the frame's diagonal
+    static constexpr double MIN_LOCK_POSITION = -1, MAX_LOCK_POSITION = 2;  // of the space
+    static constexpr double MAX_LOCK_RADIUS = 1;  // of the space's diagonal
+    static constexpr double MAX_LOCK_DIAMETER = 4;  // a radius of the whole diagonal
+
     // Parses `source` (the parser's error is thrown to the caller), then
-    // loadFromObject. `mode` has no effect.
+    // loadFromObject. `mode` has no effect. A text over MAX_TEXT_BYTES is
+    // refused with LevelError.
     static void loadFromString(std::string_view source, const void* mode = nullptr);
     // Resets Space::INSTANCE and adds the level's parts. Throws LevelError
-    // for a root that is not an object or an unknown kind (entries before it
+    // for a root that is not an object, more than MAX_PARTS parts, an unknown
+    // kind or a locked parameter the kind does not have (entries before it
     // stay in the space).
     static void loadFromObject(const nlohmann::json& level);
 };

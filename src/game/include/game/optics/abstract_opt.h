@@ -72,6 +72,11 @@ public:
     virtual void applyParameterValue(double value);
     // The current value of that property (same error).
     double parameterValue() const;
+    // Whether this kind has a property of that parameter type to read and set.
+    bool hasParameterValue(std::string_view type) const {
+        double v = 0;
+        return readParameter(type, v);
+    }
 
     virtual AbstractSegmOpt* asSegment() { return nullptr; }
     const AbstractSegmOpt* asSegment() const { return const_cast<AbstractOpt*>(this)->asSegment(); }
