@@ -69,22 +69,55 @@ const json* field(const json& record, const char* key) {
     return &*it;
 }
 
-std::string recordProblem(const json& r) {
-    if (!r.is_object()) return "record is not an object";
+// A field of the wrong type is dropped, so it takes its default and the
+// rest of the record stays; pack lists keep their good entries. Each repair
+// is noted in `fixes`.
+void mendRecord(json& r, const std::string& where, std::vector<std::string>& fixes) {
+    auto drop = [&](const char* key, const char* why) {
+        r.erase(key);
+        fixes.push_back(where + " " + key + " " + why);
+    };
     for (const char* key : {"rated", "fullscreen"})
-        if (const json* v = field(r, key); v && !v->is_boolean()) return std::string(key) + " is not a Boolean";
+        if (const json* v = field(r, key); v && !v->is_boolean()) drop(key, "is not a Boolean");
     for (const char* key : {"mvolume", "svolume"})
-        if (const json* v = field(r, key); v && !v->is_number()) return std::string(key) + " is not a number";
-    for (const char* key : {"levelsUnlocked", "levelsPassed"})
-        if (const json* v = field(r, key); v && !isBoolLists(*v)) return std::string(key) + " is not a list of Boolean lists";
-    if (const json* v = field(r, "achievements"); v && !v->is_array()) return "achievements is not a list";
-    if (const json* v = field(r, "photonsEmitted"); v && !asUint32(*v)) return "photonsEmitted is not an unsigned 32-bit integer";
-    if (const json* v = field(r, "toGrantAchievements")) {
-        if (!v->is_array()) return "toGrantAchievements is not a list";
-        for (const auto& e : *v)
-            if (!isIntegral(e) || std::fabs(e.get<double>()) > 1e9) return "toGrantAchievements holds a non-integer";
+        if (const json* v = field(r, key); v && !v->is_number()) drop(key, "is not a number");
+    for (const char* key : {"levelsUnlocked", "levelsPassed"}) {
+        const json* v = field(r, key);
+        if (!v) continue;
+        if (!v->is_array()) {
+            drop(key, "is not a list");
+            continue;
+        }
+        bool mended = false;
+        for (json& pack : r[key]) {
+            if (!pack.is_array()) {
+                pack = json::array();
+                mended = true;
+                continue;
+            }
+            for (json& e : pack)
+                if (!e.is_boolean()) e = false, mended = true;
+        }
+        if (mended) fixes.push_back(where + " " + key + " held entries that are not Booleans");
     }
-    return "";
+    if (const json* v = field(r, "achievements"); v && !v->is_array()) drop("achievements", "is not a list");
+    if (const json* v = field(r, "photonsEmitted"); v && !asUint32(*v))
+        drop("photonsEmitted", "is not an unsigned 32-bit integer");
+    if (const json* v = field(r, "toGrantAchievements")) {
+        if (!v->is_array()) {
+            drop("toGrantAchievements", "is not a list");
+        } else {
+            json& list = r["toGrantAchievements"];
+            const std::size_t before = list.size();
+            json kept = json::array();
+            for (const json& e : list)
+                if (isIntegral(e) && std::fabs(e.get<double>()) <= 1e9) kept.push_back(e);
+            if (kept.size() != before) {
+                list = std::move(kept);
+                fixes.push_back(where + " toGrantAchievements held entries that are not award numbers");
+            }
+        }
+    }
 }
 
 // Deepest nesting of lists and objects in a JSON text. Copying and writing a
@@ -111,17 +144,34 @@ int nestingDepth(const std::string& text) {
 
 }  // namespace
 
-std::string savedObjectProblem(const json& saved) {
-    if (!saved.is_object()) return "not a JSON object";
-    if (const json* v = field(saved, "init"); v && !v->is_boolean()) return "init is not a Boolean";
-    if (const json* v = field(saved, "language"); v && !v->is_string()) return "language is not a string";
-    if (const json* v = field(saved, "profileID"); v && !isIntegral(*v)) return "profileID is not an integer";
+std::vector<std::string> mendSavedObject(json& saved) {
+    std::vector<std::string> fixes;
+    if (!saved.is_object()) return {"not a JSON object"};
+    auto drop = [&](const std::string& key, const std::string& why) {
+        saved.erase(key);
+        fixes.push_back(key + " " + why);
+    };
+    if (const json* v = field(saved, "init"); v && !v->is_boolean()) drop("init", "is not a Boolean");
+    if (const json* v = field(saved, "language"); v && !v->is_string()) drop("language", "is not a string");
+    if (const json* v = field(saved, "profileID"); v && !isIntegral(*v)) drop("profileID", "is not an integer");
+    std::vector<std::string> known = {"init", "language", "profileID"};
     for (int p = 0; p < Cookies::TOTAL_PROFILES; ++p) {
         const std::string key = "profile" + std::to_string(p);
-        if (const json* v = field(saved, key.c_str()))
-            if (std::string why = recordProblem(*v); !why.empty()) return key + ": " + why;
+        known.push_back(key);
+        if (const json* v = field(saved, key.c_str())) {
+            if (!v->is_object()) drop(key, "is not an object");
+            else mendRecord(saved[key], key, fixes);
+        }
     }
-    return "";
+    // A key of no use to us is carried along, unless it is big enough to
+    // slow every save.
+    std::vector<std::string> big;
+    for (auto it = saved.begin(); it != saved.end(); ++it)
+        if (std::find(known.begin(), known.end(), it.key()) == known.end() &&
+            it->dump().size() > Cookies::MAX_UNKNOWN_BYTES)
+            big.push_back(it.key());
+    for (const auto& key : big) drop(key, "is an unknown key too big to keep");
+    return fixes;
 }
 
 Cookies::Cookies(Storage& storage, Clock& clock, ScreenSize fullScreen)
@@ -130,15 +180,32 @@ Cookies::Cookies(Storage& storage, Clock& clock, ScreenSize fullScreen)
     INSTANCE = this;
     trace("COOKIES INIT");
 
-    if (auto stored = storage_.get(STRING_KEY); stored && !stored->empty()) {
+    dropBigUnknownKeys();
+    const std::optional<std::string> stored = storage_.get(STRING_KEY);
+    bool keptAside = false;
+    if (stored && !stored->empty()) {
+        keptAside = true;
         if (auto plain = unscrambleText(*stored, SCRAMBLE_PERIOD); !plain) {
             keepAside(*stored, "cannot be unscrambled");
         } else {
             json parsed = nestingDepth(*plain) > MAX_NESTING ? json(json::value_t::discarded)
                                                              : json::parse(*plain, nullptr, false);
-            if (parsed.is_discarded()) keepAside(*stored, "not JSON, or nested too deeply");
-            else if (std::string why = savedObjectProblem(parsed); !why.empty()) keepAside(*stored, why);
-            else saved_ = std::move(parsed);
+            if (parsed.is_discarded()) {
+                keepAside(*stored, "not JSON, or nested too deeply");
+            } else if (!parsed.is_object()) {
+                keepAside(*stored, "not a JSON object");
+            } else {
+                // One bad field costs only itself; the text as it was is kept.
+                const std::vector<std::string> fixes = mendSavedObject(parsed);
+                if (!fixes.empty()) {
+                    std::string why;
+                    for (const auto& f : fixes) why += (why.empty() ? "" : "; ") + f;
+                    keepAside(*stored, why, "COOKIES MENDED (");
+                } else {
+                    keptAside = false;
+                }
+                saved_ = std::move(parsed);
+            }
         }
     }
     // A suffix that names no table would leave every text a placeholder.
@@ -149,6 +216,8 @@ Cookies::Cookies(Storage& storage, Clock& clock, ScreenSize fullScreen)
 
     const json* init = field(saved_, "init");
     if (!init || !init->get<bool>()) {
+        // A first run replaces everything: the text it replaces goes aside.
+        if (stored && !stored->empty() && !keptAside) keepAside(*stored, "init is not true", "COOKIES FIRST RUN OVER (");
         firstRun();
     } else {
         int p = 0;
@@ -177,7 +246,19 @@ Cookies::~Cookies() {
     if (INSTANCE == this) INSTANCE = nullptr;
 }
 
-void Cookies::keepAside(const std::string& text, const std::string& reason) {
+void Cookies::dropBigUnknownKeys() {
+    for (const std::string& key : storage_.keys()) {
+        bool known = key == STRING_KEY || key == METRICS_KEY;
+        for (int i = 1; i <= MAX_BACKUPS; ++i) known = known || key == BACKUP_KEY + std::to_string(i);
+        const auto value = storage_.get(key);
+        if (!known && value && value->size() > MAX_UNKNOWN_BYTES) {
+            storage_.remove(key);
+            trace("COOKIES DROPPED BIG UNKNOWN KEY " + key.substr(0, 40));
+        }
+    }
+}
+
+void Cookies::keepAside(const std::string& text, const std::string& reason, const std::string& what) {
     int slot = 0;
     for (int i = 1; i <= MAX_BACKUPS && !slot; ++i)
         if (!storage_.get(BACKUP_KEY + std::to_string(i))) slot = i;
@@ -190,7 +271,7 @@ void Cookies::keepAside(const std::string& text, const std::string& reason) {
     const std::string key = BACKUP_KEY + std::to_string(slot);
     storage_.set(key, text);
     storage_.flush();
-    trace("COOKIES DAMAGED (" + reason + "), KEPT AS " + key);
+    trace(what + reason + "), KEPT AS " + key);
 }
 
 void Cookies::firstRun() {

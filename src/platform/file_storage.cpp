@@ -134,17 +134,43 @@ FileStorage::FileStorage(PathTag, const std::string& path) : path_(path) { load(
 FileStorage FileStorage::atPath(const std::string& path) { return FileStorage(PathTag{}, path); }
 
 void FileStorage::load() {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    const json doc = json::parse(ss.str(), nullptr, false);
+    // Only a file that is not there means a first run. One that cannot be
+    // read is left as it is, and this run keeps its values in memory.
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) return;
+    std::string text;
+    int err = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        char buf[65536];
+        while (true) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n > 0) {
+                text.append(buf, std::size_t(n));
+                if (text.size() > MAX_FILE_BYTES) {
+                    err = EFBIG;
+                    break;
+                }
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {
+                err = errno;
+                break;
+            }
+        }
+        ::close(fd);
+    }
+    if (err) {
+        readOnly_ = true;
+        trace("storage: cannot read " + path_ + " (" + std::strerror(err) +
+              "); it is left untouched and nothing is saved this run");
+        return;
+    }
+    const json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         // Only a foreign hand can break the file (writes are atomic): keep it
         // aside rather than overwrite it with the next flush.
-        std::error_code ec;
-        fs::rename(path_, path_ + ".bad", ec);
-        trace("storage: " + path_ + " is not a JSON object; moved aside to .bad");
+        const std::string kept = moveAside();
+        trace("storage: " + path_ + " is not a JSON object; moved aside to " + kept);
         return;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
@@ -155,6 +181,29 @@ void FileStorage::load() {
         }
     }
     loaded_ = true;
+}
+
+std::string FileStorage::moveAside() {
+    // Slots .bad1 (oldest) to .bad<MAX_BAD_FILES>; when all are taken the
+    // oldest goes and the others move down one.
+    auto slot = [this](int i) { return path_ + ".bad" + std::to_string(i); };
+    std::error_code ec;
+    int free = 0;
+    for (int i = 1; i <= MAX_BAD_FILES && !free; ++i)
+        if (!fs::exists(fs::symlink_status(slot(i), ec))) free = i;
+    if (!free) {
+        fs::remove(slot(1), ec);
+        for (int i = 1; i < MAX_BAD_FILES; ++i) fs::rename(slot(i + 1), slot(i), ec);
+        free = MAX_BAD_FILES;
+    }
+    fs::rename(path_, slot(free), ec);
+    return slot(free);
+}
+
+std::vector<std::string> FileStorage::keys() const {
+    std::vector<std::string> k;
+    for (const auto& [key, value] : values_) k.push_back(key);
+    return k;
 }
 
 std::optional<std::string> FileStorage::get(const std::string& key) const {
@@ -168,7 +217,7 @@ void FileStorage::remove(const std::string& key) { values_.erase(key); }
 void FileStorage::clear() { values_.clear(); }
 
 bool FileStorage::flush() {
-    if (path_.empty()) return false;
+    if (path_.empty() || readOnly_) return false;
     json doc = json::object();
     for (const auto& [k, v] : values_) {
         // JSON strings are text; values that are not UTF-8 go as base64.

@@ -379,15 +379,6 @@ TEST_F(CookiesTest, DamagedTextIsKeptAsideAndTheGameStartsFresh) {
         {"plain JSON, never scrambled", "{\"init\":true,\"profileID\":0}"},
         {"cut short", scrambled("{\"init\":true,\"profi")},
         {"not an object", scrambled("[1,2,3]")},
-        {"init of the wrong type", scrambled("{\"init\":\"yes\"}")},
-        {"profileID of the wrong type", scrambled("{\"init\":true,\"profileID\":\"0\"}")},
-        {"language of the wrong type", scrambled("{\"init\":true,\"language\":7}")},
-        {"a record that is a list", scrambled("{\"init\":true,\"profile1\":[]}")},
-        {"a volume that is text", scrambled("{\"init\":true,\"profile0\":{\"mvolume\":\"loud\"}}")},
-        {"a pack list with a number", scrambled("{\"init\":true,\"profile0\":{\"levelsPassed\":[[true,3]]}}")},
-        {"a negative photon count", scrambled("{\"init\":true,\"profile2\":{\"photonsEmitted\":-1}}")},
-        {"a photon count past 32 bits", scrambled("{\"init\":true,\"profile0\":{\"photonsEmitted\":4294967296}}")},
-        {"awards that are not a list", scrambled("{\"init\":true,\"profile0\":{\"toGrantAchievements\":5}}")},
         {"lists nested far too deep", scrambled("{\"init\":true,\"profile0\":{\"achievements\":" + std::string(100000, '[') +
                                                 std::string(100000, ']') + "}}")},
     };
@@ -402,6 +393,118 @@ TEST_F(CookiesTest, DamagedTextIsKeptAsideAndTheGameStartsFresh) {
         EXPECT_EQ(json(k.levelsUnlocked), freshLists(true)) << c.what;
         EXPECT_TRUE(storedJson(storage).is_object()) << c.what;
     }
+}
+
+TEST_F(CookiesTest, OneBadFieldTakesItsDefaultAndTheRestIsKept) {
+    // Profile 0 has passed the first level of pack 2 and set its volumes;
+    // each case spoils one field next to that progress.
+    json passed = freshLists(false);
+    passed[2][0] = true;
+    const json good = {{"init", true}, {"language", "_fr"}, {"profileID", 0},
+                       {"profile0", {{"levelsUnlocked", freshLists(true)}, {"levelsPassed", passed}, {"mvolume", 0.25},
+                                     {"svolume", 0.5}, {"rated", true}, {"photonsEmitted", 77}}}};
+    struct Case {
+        const char* what;
+        std::vector<std::string> path;  // where the bad value goes
+        json bad;
+    };
+    const Case cases[] = {
+        {"a negative photon count", {"profile0", "photonsEmitted"}, -1},
+        {"a photon count past 32 bits", {"profile0", "photonsEmitted"}, 4294967296ull},
+        {"a music volume written as text", {"profile0", "mvolume"}, "NaN"},
+        {"a music volume that is a Boolean", {"profile0", "mvolume"}, true},
+        {"a sound volume that is a list", {"profile0", "svolume"}, json::array()},
+        {"rated as text", {"profile0", "rated"}, "yes"},
+        {"awards that are not a list", {"profile0", "toGrantAchievements"}, 5},
+        {"a fractional profile id", {"profileID"}, 1.5},
+        {"a profile id as text", {"profileID"}, "0"},
+        {"a language that is a number", {"language"}, 7},
+        {"another profile that is a list", {"profile1"}, json::array()},
+        {"another profile's bad volume", {"profile2"}, {{"mvolume", "loud"}}},
+    };
+    for (const auto& c : cases) {
+        json spoilt = good;
+        json* at = &spoilt;
+        for (const auto& key : c.path) at = &(*at)[key];
+        *at = c.bad;
+        storage.values.clear();
+        cookies.reset();
+        Language::reset();
+        Language::detect({"de-DE"});
+        storeJson(storage, spoilt);
+        const std::string before = *storage.get(Cookies::STRING_KEY);
+        traces.lines.clear();
+        Cookies& k = open();
+        EXPECT_FALSE(traces.has("FIRST RUN!")) << c.what;
+        EXPECT_TRUE(traces.hasPrefix("COOKIES MENDED (")) << c.what;
+        EXPECT_EQ(storage.get("damaged_1"), before) << c.what << ": the text as it was is kept";
+        EXPECT_EQ(k.profileID(), 0) << c.what;
+        EXPECT_TRUE(k.isPassed(2, 0)) << c.what;
+        EXPECT_EQ(k.getProgress(0), 1) << c.what;
+        const std::string& field = c.path.back();
+        EXPECT_DOUBLE_EQ(k.mvolume, field == "mvolume" ? 1 : 0.25) << c.what;
+        EXPECT_DOUBLE_EQ(k.svolume, field == "svolume" ? 1 : 0.5) << c.what;
+        EXPECT_EQ(k.rated, field != "rated") << c.what;
+        EXPECT_EQ(k.photonsEmitted, field == "photonsEmitted" ? 0u : 77u) << c.what;
+        EXPECT_EQ(k.language(), field == "language" ? "_de" : "_fr") << c.what;
+        // The mended object is what is saved, and it reads back clean.
+        k.saveCookies();
+        traces.lines.clear();
+        open();
+        EXPECT_FALSE(traces.hasPrefix("COOKIES MENDED")) << c.what;
+        EXPECT_FALSE(traces.hasPrefix("COOKIES DAMAGED")) << c.what;
+        EXPECT_EQ(cookies->getProgress(0), 1) << c.what;
+    }
+}
+
+TEST_F(CookiesTest, PackListEntriesThatAreNotBooleansAreMendedOneByOne) {
+    json passed = freshLists(false);
+    passed[0][1] = true;
+    passed[0][2] = 3;
+    passed[1] = "all";
+    storeJson(storage, {{"init", true}, {"language", "_de"}, {"profileID", 0},
+                        {"profile0", {{"levelsUnlocked", freshLists(true)}, {"levelsPassed", passed}}}});
+    Cookies& c = open();
+    EXPECT_TRUE(traces.hasPrefix("COOKIES MENDED ("));
+    EXPECT_TRUE(c.isPassed(0, 1));
+    EXPECT_FALSE(c.isPassed(0, 2));
+    EXPECT_EQ(c.levelsPassed[1].size(), std::size_t(Cookies::PACK_LEVELS[1]));
+    EXPECT_EQ(c.getProgress(0), 1);
+}
+
+TEST_F(CookiesTest, AFirstRunOverStoredProgressKeepsItAside) {
+    json passed = freshLists(false);
+    passed[0][0] = true;
+    for (const json& init : {json(false), json(nullptr), json("yes")}) {
+        storage.values.clear();
+        json saved = {{"language", "_de"}, {"profileID", 0},
+                      {"profile0", {{"levelsUnlocked", freshLists(true)}, {"levelsPassed", passed}}}};
+        if (!init.is_null()) saved["init"] = init;
+        storeJson(storage, saved);
+        const std::string before = *storage.get(Cookies::STRING_KEY);
+        traces.lines.clear();
+        Cookies& c = open();
+        EXPECT_TRUE(traces.has("FIRST RUN!")) << init;
+        EXPECT_EQ(c.getProgress(0), 0) << init;
+        EXPECT_EQ(storage.get("damaged_1"), before) << init;
+    }
+}
+
+TEST_F(CookiesTest, UnknownKeysAreKeptUnlessHuge) {
+    const std::string huge(Cookies::MAX_UNKNOWN_BYTES + 1, 'x');
+    storeJson(storage, {{"init", true}, {"language", "_de"}, {"profileID", 0},
+                        {"profile0", {{"levelsUnlocked", freshLists(true)}}},
+                        {"note", "small"}, {"ballast", huge}});
+    storage.set("outer note", "small");
+    storage.set("outer ballast", huge);
+    storage.set("damaged_1", huge);  // a backup is ours, whatever its size
+    Cookies& c = open();
+    c.saveCookies();
+    EXPECT_EQ(storage.get("outer note"), "small");
+    EXPECT_FALSE(storage.get("outer ballast"));
+    EXPECT_EQ(storage.get("damaged_1")->size(), huge.size());
+    EXPECT_EQ(storedJson(storage)["note"], "small");
+    EXPECT_FALSE(storedJson(storage).contains("ballast"));
 }
 
 TEST_F(CookiesTest, AwardListsAreCarriedThroughAsStored) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "test_assets.h"
@@ -106,10 +108,64 @@ TEST_F(Storage, BrokenFileIsMovedAsideNotOverwritten) {
     FileStorage s("obj");
     EXPECT_FALSE(s.loaded());
     EXPECT_EQ(s.get("string"), std::nullopt);
-    EXPECT_EQ(slurp(dir.file("obj.json.bad")), "{\"string\": \"trunc");
+    EXPECT_EQ(slurp(dir.file("obj.json.bad1")), "{\"string\": \"trunc");
     s.set("k", "v");
     EXPECT_TRUE(s.flush());
     EXPECT_EQ(FileStorage("obj").get("k"), "v");
+}
+
+TEST_F(Storage, BrokenFilesRotateThroughFiveSlotsOldestFirst) {
+    for (int i = 1; i <= FileStorage::MAX_BAD_FILES + 2; ++i) {
+        std::ofstream(dir.file("obj.json")) << "broken " << i;
+        FileStorage s("obj");
+        EXPECT_FALSE(s.loaded());
+    }
+    for (int slot = 1; slot <= FileStorage::MAX_BAD_FILES; ++slot)
+        EXPECT_EQ(slurp(dir.file("obj.json.bad" + std::to_string(slot))), "broken " + std::to_string(slot + 2));
+    EXPECT_FALSE(fs::exists(dir.file("obj.json.bad6")));
+}
+
+TEST_F(Storage, AFileThatCannotBeReadIsNeverReplaced) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        bool needsNonRoot;
+    };
+    const Case cases[] = {
+        {"a link that loops", [](const std::string& p) { fs::create_symlink(fs::path(p).filename(), p); }, false},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, false},
+        {"no permission to read",
+         [](const std::string& p) {
+             std::ofstream(p) << "{\"string\": \"160 levels\"}";
+             fs::permissions(p, fs::perms::none);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsNonRoot && ::geteuid() == 0) continue;  // root reads anything
+        const std::string path = dir.file("obj.json");
+        std::error_code ec;
+        fs::remove_all(path, ec);
+        c.make(path);
+        const auto before = fs::symlink_status(path).type();
+        {
+            FileStorage s("obj");
+            EXPECT_FALSE(s.loaded()) << c.what;
+            EXPECT_TRUE(s.readOnly()) << c.what;
+            s.set("string", "a first run");
+            EXPECT_FALSE(s.flush()) << c.what;
+        }
+        EXPECT_EQ(fs::symlink_status(path).type(), before) << c.what;
+        EXPECT_FALSE(fs::exists(path + ".tmp")) << c.what;
+        EXPECT_FALSE(fs::exists(path + ".bad1")) << c.what;
+        fs::permissions(path, fs::perms::owner_all, ec);
+        fs::remove_all(path, ec);
+    }
+    // A file that is simply not there is a first run, and is written.
+    FileStorage fresh("obj");
+    EXPECT_FALSE(fresh.readOnly());
+    fresh.set("k", "v");
+    EXPECT_TRUE(fresh.flush());
 }
 
 TEST_F(Storage, UnsafeNamesStayInsideTheDataHome) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lumora {
 
@@ -15,6 +16,7 @@ public:
     virtual void set(const std::string& key, const std::string& value) = 0;
     virtual void remove(const std::string& key) = 0;
     virtual void clear() = 0;
+    virtual std::vector<std::string> keys() const = 0;
     // Writes the object through to its backing store. Atomic where it is a
     // file: after a crash the old or the new content is there, never a mix.
     // Returns false when the write failed.
@@ -31,6 +33,11 @@ public:
     void set(const std::string& key, const std::string& value) override { values[key] = value; }
     void remove(const std::string& key) override { values.erase(key); }
     void clear() override { values.clear(); }
+    std::vector<std::string> keys() const override {
+        std::vector<std::string> k;
+        for (const auto& [key, value] : values) k.push_back(key);
+        return k;
+    }
     bool flush() override { ++flushes; return !failFlush; }
 
     std::map<std::string, std::string> values;

@@ -46,6 +46,10 @@ public:
     static constexpr double SAVE_INTERVAL_MS = 60000;
     // A stored text nested deeper than this is taken as damaged.
     static constexpr int MAX_NESTING = 64;
+    // Keys the store does not know, in the storage object or the saved
+    // object, are carried along up to this size and dropped above it: a
+    // huge one would be rewritten and synced on every save.
+    static constexpr std::size_t MAX_UNKNOWN_BYTES = 64 * 1024;
     static constexpr int TOTAL_PROFILES = 3;
     static constexpr int TOTAL_LEVEL_PACKS = 11;
     static constexpr std::array<int, TOTAL_LEVEL_PACKS> PACK_LEVELS = {18, 20, 17, 14, 14, 15, 16, 13, 12, 10, 11};
@@ -105,7 +109,10 @@ public:
 
 private:
     void firstRun();
-    void keepAside(const std::string& text, const std::string& reason);
+    // Stores text under the next free "damaged_" slot and traces it as
+    // `what` + reason + "), KEPT AS damaged_N".
+    void keepAside(const std::string& text, const std::string& reason, const std::string& what = "COOKIES DAMAGED (");
+    void dropBigUnknownKeys();
     void applyRecord(const nlohmann::json& record);
     void mendPackLists();
     nlohmann::json buildRecord() const;
@@ -120,8 +127,11 @@ private:
     std::string language_;
 };
 
-// Why a parsed saved object cannot be used ("" when it can): not an object,
-// or a known key holding a value of the wrong type.
-std::string savedObjectProblem(const nlohmann::json& saved);
+// Mends a parsed saved object in place: known keys holding a value of the
+// wrong type are dropped (they take their defaults), entries of the pack
+// lists that are not Booleans become false, unknown keys over
+// MAX_UNKNOWN_BYTES go. Returns what was mended; {"not a JSON object"} (and
+// no change) when it is not an object.
+std::vector<std::string> mendSavedObject(nlohmann::json& saved);
 
 }  // namespace lumora

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/storage.h"
 
@@ -24,9 +25,20 @@ public:
     void clear() override;
     bool flush() override;
 
+    std::vector<std::string> keys() const override;
+
     const std::string& path() const { return path_; }
     // True when the file existed and was read.
     bool loaded() const { return loaded_; }
+    // True when the file is there but could not be read (no permission, an
+    // I/O error, far too large): flush() then writes nothing, so the file
+    // is never replaced by what this run knows.
+    bool readOnly() const { return readOnly_; }
+
+    // A file that is not a JSON object goes to <file>.bad1 .. .bad5.
+    static constexpr int MAX_BAD_FILES = 5;
+    // Far more than any object of ours; a bigger file is not read.
+    static constexpr std::size_t MAX_FILE_BYTES = 64u << 20;
 
     // The user's data directory (created if missing), "" when there is none.
     static std::string dataHome();
@@ -39,10 +51,12 @@ private:
     struct PathTag {};
     FileStorage(PathTag, const std::string& path);
     void load();
+    std::string moveAside();  // returns the new name
 
     std::string path_;
     std::map<std::string, std::string> values_;
     bool loaded_ = false;
+    bool readOnly_ = false;
 };
 
 }  // namespace lumora
