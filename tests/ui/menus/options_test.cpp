@@ -250,6 +250,23 @@ TEST_F(OptionsScreen, YesResetsProgressKeepsTheRestAndSavesOnlyOnLeaving) {
     EXPECT_FALSE(options->resetProgress->visible);
 }
 
+TEST_F(OptionsScreen, AResetFromTheInGameMenuLeavesNoWayBackToTheLevel) {
+    ASSERT_TRUE(art.ok);
+    g.cookies->setPassed(0, 0, true);
+    g.frame(130);  // the title's buttons exist
+    TitleMenu* title = TitleMenu::INSTANCE;
+    title->setLogoVisible(false);
+    title->hide();
+    open();
+    tap(*options->resetProgress);
+    tap(*options->no);
+    EXPECT_FALSE(title->logoVisible()) << "no reset, the level may be resumed";
+    tap(*options->resetProgress);
+    tap(*options->yes);
+    EXPECT_TRUE(title->logoVisible());
+    EXPECT_EQ(title->backButton->parent(), nullptr);
+}
+
 TEST_F(OptionsScreen, NoClosesTheConfirmationAndKeepsTheProgress) {
     ASSERT_TRUE(art.ok);
     g.cookies->setPassed(2, 5, true);

@@ -194,5 +194,26 @@ TEST_F(ProfilesScreen, BackButtonAndBackKeyShowTheTitle650msLater) {
     }
 }
 
+TEST_F(ProfilesScreen, AfterASwitchTheTitleHasNoWayBackToThePausedLevel) {
+    // Opened from the in-game menu: the title would return to the level.
+    g.frame(130);  // the title's buttons exist
+    TitleMenu* title = TitleMenu::INSTANCE;
+    title->setLogoVisible(false);
+    title->hide();
+    showScreen();
+    tap(400, screen->profiles[0]->y);  // the current one: nothing changes
+    EXPECT_FALSE(title->logoVisible());
+    EXPECT_EQ(title->backButton->parent(), title);
+    tap(400, screen->profiles[1]->y);
+    EXPECT_EQ(g.cookies->profileID(), 1);
+    EXPECT_TRUE(title->logoVisible());
+    EXPECT_EQ(title->backButton->parent(), nullptr);
+    tap(400, screen->backButton->y);
+    g.advanceMs(700);
+    g.frame(60);
+    EXPECT_TRUE(title->shown);
+    EXPECT_FALSE(title->listensForBack());
+}
+
 }  // namespace
 }  // namespace lumora::test

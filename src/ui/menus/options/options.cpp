@@ -216,6 +216,8 @@ void Options::onYes() {
     hideConfirmation();
     // Kept in memory; the save on leaving the screen (or the periodic one) stores it.
     if (Cookies::INSTANCE) Cookies::INSTANCE->resetProgress();
+    // The paused level may be one the reset locked again: no BACK to it.
+    if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->placeButtons();
 }
 
 void Options::onNo() {

@@ -205,6 +205,9 @@ void Profiles::pick(int profile) {
     if (profile == current || !Cookies::INSTANCE) return;
     profiles[current]->filter = nullptr;
     Cookies::INSTANCE->setProfileID(profile);
+    // The paused level belongs to the profile just left: the title comes
+    // back in its title form, without BACK to that level.
+    if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->placeButtons();
     if (arrowMove_ && arrowMove_->juggler()) arrowMove_->juggler()->remove(arrowMove_.get());
     if (Juggler* j = stageJuggler()) {
         arrowMove_ = std::make_shared<Tween>(arrow.get(), ARROW_SECONDS, Transitions::EASE_OUT_ELASTIC);
