@@ -10,6 +10,7 @@
 
 #include "base/random.h"
 #include "base/trace.h"
+#include "data_check.h"
 #include "display/stage.h"
 #include "platform/app.h"
 #include "platform/data_dir.h"
@@ -164,6 +165,14 @@ int Main::runFrames() {
 }
 
 int Main::run() {
+    // A data folder without the atlases, fonts and levels would give a black
+    // window (and replays that pass on nothing).
+    if (const auto missing = missingGameData(dataDir()); !missing.empty()) {
+        const std::string text = missingDataMessage(dataDir(), missing);
+        std::fprintf(stderr, "lumora: %s\n", text.c_str());
+        if (options_.screenshot.empty() && options_.replay.empty()) showErrorBox("Lumora", text);
+        return 1;
+    }
     if (!options_.replay.empty()) {
         // The replay names the run it repeats: seed, screen size, level.
         std::ifstream in(options_.replay, std::ios::binary);

@@ -24,4 +24,8 @@ double fallbackDpi(bool mobile);
 // Opens an address in the browser or app store; false when it cannot.
 bool openUrl(const std::string& url);
 
+// A modal error box with one OK button (before or without a window); false
+// where the platform cannot show one.
+bool showErrorBox(const std::string& title, const std::string& text);
+
 }  // namespace lumora
