@@ -19,6 +19,7 @@
 #include "ui/title_menu.h"
 #include "ui/ui.h"
 #include "view/game_parts.h"
+#include "view/game_space.h"
 #include "view/render_root.h"
 #include "view/ui_sizes.h"
 
@@ -74,6 +75,7 @@ void Main::startRenderRoot() {
     seed_ = options_.seed ? *options_.seed : Xoshiro256::systemSeed();
     random_ = std::make_unique<Xoshiro256>(seed_);
     space_ = std::make_unique<Space>(app_->timers(), *random_);
+    spaceBinding_ = std::make_unique<GameSpaceBinding>(*space_);
     root_ = std::make_shared<RenderRoot>();
     stage_->addChild(root_);
     const bool headless = !options_.screenshot.empty() || !options_.replay.empty();
@@ -118,7 +120,7 @@ bool Main::loadLevelFile(const std::string& path, bool solved) {
     std::ostringstream text;
     text << in.rdbuf();
     try {
-        LevelLoader::loadFromString(text.str());
+        LevelLoader::loadFromString(*space_, text.str());
     } catch (const std::exception& e) {
         trace("level " + path + " not loaded: " + e.what());
         return false;

@@ -21,6 +21,7 @@
 #include "view/controllers.h"
 #include "view/controllers/optic_controller.h"
 #include "view/game_parts.h"
+#include "view/game_space.h"
 
 namespace lumora {
 
@@ -290,7 +291,7 @@ bool expectationHolds(const std::vector<std::string>& w, std::string* why) {
             return true;
         }
         if (what == "ready" && w.size() == 1) {
-            const Space* sp = Space::INSTANCE;
+            const Space* sp = gameSpace();
             if (!sp || sp->receivers.empty()) return no("no receivers");
             for (const Receiver* r : sp->receivers)
                 if (!r->ready || r->broken) return no("not every receiver is lit");
@@ -337,8 +338,8 @@ void requestShots(ReplayTarget& t, const Screenshots& shots) {
 
 void describeHandles() {
     // Where the handles are at the start, for writing replays by hand.
-    if (!Controllers::INSTANCE || !Space::INSTANCE) return;
-    const auto& parts = Space::INSTANCE->optics;
+    if (!Controllers::INSTANCE || !gameSpace()) return;
+    const auto& parts = gameSpace()->optics;
     for (std::size_t i = 0; i < Controllers::INSTANCE->controllers.size() && i < parts.size(); ++i) {
         auto* c = dynamic_cast<OpticController*>(Controllers::INSTANCE->controllers[i].get());
         if (!c) continue;

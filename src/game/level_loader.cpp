@@ -184,16 +184,13 @@ std::string describe(const json* v) {
 
 }  // namespace
 
-void LevelLoader::loadFromString(std::string_view source, const void* /*mode*/) {
+void LevelLoader::loadFromString(Space& sp, std::string_view source) {
     const json level = json::parse(source.begin(), source.end());
-    loadFromObject(level);
+    loadFromObject(sp, level);
 }
 
-void LevelLoader::loadFromObject(const json& level) {
-    Space* spp = Space::INSTANCE;
-    if (!spp) throw std::logic_error("The space must exist before a level is loaded");
+void LevelLoader::loadFromObject(Space& sp, const json& level) {
     if (!level.is_object()) throw LevelError("A level must be a JSON object, not " + std::string(level.type_name()));
-    Space& sp = *spp;
     sp.reset();
 
     const json* optics = find(level, "optics");

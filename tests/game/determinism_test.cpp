@@ -31,7 +31,7 @@ std::uint64_t runHash(const std::string& sample, std::uint64_t seed, int frames,
     Xoshiro256 rng(seed);
     Space space(clock, rng);
     space.init(1024, 768);
-    LevelLoader::loadFromString(text.str());
+    LevelLoader::loadFromString(space, text.str());
     if (scramble) space.applyRandomValues();
     for (int i = 0; i < frames; ++i) {
         space.update();

@@ -12,6 +12,10 @@
 
 #include "base/clock.h"
 
+namespace lumora {
+class Space;
+}
+
 namespace lumora::levels {
 
 using lumora::ManualClock;
@@ -94,10 +98,10 @@ struct RunResult {
     bool photonBudgetBlown = false;
 };
 
-// Runs Space::INSTANCE for up to maxFrames, advancing `clock` by one frame
-// between updates; stops once "all receivers ready" held holdFrames updates in
-// a row (a broken receiver makes the space not ready, which breaks the hold).
-RunResult runUntilSolved(ManualClock& clock, double fps, int maxFrames, int holdFrames,
+// Runs sp for up to maxFrames, advancing `clock` by one frame between
+// updates; stops once "all receivers ready" held holdFrames updates in a row
+// (a broken receiver makes the space not ready, which breaks the hold).
+RunResult runUntilSolved(Space& sp, ManualClock& clock, double fps, int maxFrames, int holdFrames,
                          std::size_t photonLimit, int minFrames = 0);
 
 }  // namespace lumora::levels

@@ -9,6 +9,8 @@
 
 namespace lumora {
 
+class Space;
+
 // Thrown for a level that parses but cannot be built (e.g. an unknown
 // "partClassName"). JSON syntax errors arrive as nlohmann::json::parse_error.
 class LevelError : public std::runtime_error {
@@ -24,12 +26,12 @@ public:
     static constexpr double DEFAULT_SCREEN_HEIGHT = 600;
 
     // Parses `source` (the parser's error is thrown to the caller), then
-    // loadFromObject. `mode` has no effect.
-    static void loadFromString(std::string_view source, const void* mode = nullptr);
-    // Resets Space::INSTANCE and adds the level's parts. Throws LevelError
-    // for a root that is not an object or an unknown kind (entries before it
-    // stay in the space).
-    static void loadFromObject(const nlohmann::json& level);
+    // loadFromObject.
+    static void loadFromString(Space& sp, std::string_view source);
+    // Resets sp and adds the level's parts. Throws LevelError for a root
+    // that is not an object or an unknown kind (entries before it stay in
+    // the space).
+    static void loadFromObject(Space& sp, const nlohmann::json& level);
 };
 
 }  // namespace lumora
