@@ -58,19 +58,6 @@ std::string coord(float v) {
     return buf;
 }
 
-struct Fnv {
-    std::uint64_t h = 1469598103934665603ull;
-    void bytes(const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    }
-    void num(double v) { bytes(&v, sizeof v); }
-    void u(std::uint64_t v) { bytes(&v, sizeof v); }
-};
-
 }  // namespace
 
 std::string formatEvent(const ReplayEvent& e) {
@@ -213,32 +200,6 @@ std::optional<Replay> parseReplay(const std::string& text, std::string* error) {
     }
     if (!versionSeen) return fail("empty file");
     return r;
-}
-
-std::uint64_t stateHash(const Space& space) {
-    Fnv f;
-    f.u(space.optics.size());
-    for (const AbstractOpt* p : space.optics) {
-        f.num(p->x);
-        f.num(p->y);
-        f.num(p->radius);
-        f.u(std::uint64_t(p->currentValueID));
-        if (const AbstractSegmOpt* s = p->asSegment()) f.num(s->angle);
-    }
-    f.u(space.photons.size());
-    for (const Photon* ph : space.photons) {
-        f.num(ph->x);
-        f.num(ph->y);
-        f.num(ph->a);
-        f.num(ph->s);
-        f.u(ph->c);
-    }
-    for (const Receiver* r : space.receivers) {
-        f.num(r->value);
-        f.u(r->ready ? 1 : 0);
-        f.u(r->broken ? 1 : 0);
-    }
-    return f.h;
 }
 
 std::uint64_t checkPeriod(double fps) { return std::max<std::uint64_t>(1, std::uint64_t(std::lround(fps))); }
@@ -395,7 +356,7 @@ int play(ReplayTarget& t, const Replay& r, bool verify, const Screenshots& shots
             if (out && e.kind != ReplayEvent::Kind::Check) out->events.push_back(e);
             if (e.kind == ReplayEvent::Kind::End) return 0;
             if (e.kind == ReplayEvent::Kind::Check) {
-                const std::uint64_t got = stateHash(t.space);
+                const std::uint64_t got = t.space.stateHash();
                 if (got != e.check) {
                     std::fprintf(stderr, "replay: check at frame %llu differs: recorded %016llx, now %016llx\n",
                                  (unsigned long long)e.frame, (unsigned long long)e.check, (unsigned long long)got);
@@ -431,7 +392,7 @@ int play(ReplayTarget& t, const Replay& r, bool verify, const Screenshots& shots
             ReplayEvent c;
             c.frame = t.app.frames();
             c.kind = ReplayEvent::Kind::Check;
-            c.check = stateHash(t.space);
+            c.check = t.space.stateHash();
             out->events.push_back(c);
         }
     }
@@ -502,7 +463,7 @@ int recordReplay(ReplayTarget t, Replay r, const std::string& path, const Screen
             ReplayEvent e;
             e.frame = now;
             e.kind = ReplayEvent::Kind::Check;
-            e.check = stateHash(t.space);
+            e.check = t.space.stateHash();
             r.events.push_back(e);
             save();
         }

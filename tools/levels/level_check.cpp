@@ -227,6 +227,7 @@ RunResult runUntilSolved(Space& sp, ManualClock& clock, double fps, int maxFrame
     }
     sp.removeEventListener(a);
     sp.removeEventListener(b);
+    r.stateHash = sp.stateHash();
     return r;
 }
 
@@ -619,6 +620,7 @@ SizeResult checkLevelAtSize(const LevelInput& level, const SpaceSize& size, cons
             const RunResult r = runUntilSolved(*w.space, w.clock, fps, solveFrames, hold, PHOTON_ABORT, scrambleFrames);
             res.solvedAtFrame = r.solvedAtFrame;
             res.maxPhotons = r.maxPhotons;
+            res.stateHash = r.stateHash;
             if (wants(1) && r.solvedAtFrame < 0)
                 c.add(1, -1, "the solved arrangement does not hold \"all receivers ready\" for 3 s" + within);
             if (wants(5) && r.maxPhotons >= PHOTON_BUDGET)

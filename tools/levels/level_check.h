@@ -60,6 +60,7 @@ struct SizeResult {
     std::size_t maxPhotons = 0;   // live photons, largest during check 1
     int scrambledSolved = 0;      // check 4: seeds that solved themselves
     int seedsRun = 0;
+    std::uint64_t stateHash = 0;  // Space::stateHash at the end of check 1's run
 };
 
 // The side, in units, of the square at each top corner that the gameplay top
@@ -96,6 +97,7 @@ struct RunResult {
     int solvedAtFrame = -1;  // frame at which "all receivers ready" had held for holdFrames
     std::size_t maxPhotons = 0;
     bool photonBudgetBlown = false;
+    std::uint64_t stateHash = 0;  // Space::stateHash where the run stopped
 };
 
 // Runs sp for up to maxFrames, advancing `clock` by one frame between

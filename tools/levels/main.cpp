@@ -88,6 +88,13 @@ std::vector<SizeResult> runJobs(const std::vector<LevelInput>& levels, const std
     return results;
 }
 
+// The solved run's end state, to compare two checker runs (or builds) by.
+std::string hex(std::uint64_t v) {
+    char buf[20];
+    std::snprintf(buf, sizeof buf, "%016llx", (unsigned long long)v);
+    return buf;
+}
+
 std::string shortKind(const std::string& k) {
     static const std::map<std::string, std::string> m{
         {"Emitter", "Em"},     {"Receiver", "Rc"},     {"Mirror", "Mi"},      {"SegmentBlackBody", "SB"},
@@ -182,7 +189,8 @@ int check(int argc, char** argv) {
                     sizesOut[sizes[jobs[j].size].text()] = {{"solvedAtFrame", results[j].solvedAtFrame},
                                                              {"maxPhotons", results[j].maxPhotons},
                                                              {"scrambledSolved", results[j].scrambledSolved},
-                                                             {"seedsRun", results[j].seedsRun}};
+                                                             {"seedsRun", results[j].seedsRun},
+                                                             {"stateHash", hex(results[j].stateHash)}};
             out["levels"].push_back(
                 {{"level", levels[l].name}, {"passed", fails[l].empty()}, {"failures", f}, {"sizes", sizesOut}});
         }

@@ -9,7 +9,7 @@ void Moderator::update(Space& sp) {
     forEachPhoton(sp, [this, &sp](Photon& p) { Moderator::processPhoton(sp, p); });
 }
 
-void Moderator::processPhoton(Space& sp, Photon& p) {
+void Moderator::processPhoton(Space&, Photon& p) {
     if (photonIntersects(p) == INTERSECTS_NONE) return;
     p.setS(p.s * speed);
     p.oldx = p.x;

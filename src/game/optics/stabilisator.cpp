@@ -9,7 +9,7 @@ void Stabilisator::update(Space& sp) {
     forEachPhoton(sp, [this, &sp](Photon& p) { Stabilisator::processPhoton(sp, p); });
 }
 
-void Stabilisator::processPhoton(Space& sp, Photon& p) {
+void Stabilisator::processPhoton(Space&, Photon& p) {
     if (photonIntersects(p) == INTERSECTS_NONE) return;
     p.setS(speed);
 }

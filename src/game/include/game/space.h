@@ -87,6 +87,9 @@ public:
     void ignite();
     void applyRandomValues();
     void solve();
+    // FNV-1a over the parts' state, every photon and the receivers: the
+    // replays' check values, the determinism tests' pins.
+    std::uint64_t stateHash() const;
     // The removal step: queued photons leave their cluster, their drawing and
     // the photon list.
     void clearRemovePhotonsList();
