@@ -21,6 +21,7 @@
 #include "view/controllers.h"
 #include "view/controllers/optic_controller.h"
 #include "view/game_parts.h"
+#include "view/game_space.h"
 #include "view/optics.h"
 #include "view/render_root.h"
 #include "view/space_renderer.h"
@@ -83,6 +84,7 @@ struct Scene {
         app = std::make_unique<App>(o);
         UiSizes::compute(W, H, 96);
         space = std::make_unique<Space>(clock, rng);
+        spaceBinding = std::make_unique<GameSpaceBinding>(*space);
         stage = std::make_unique<Stage>(W, H, &app->renderer());
         root = std::make_shared<RenderRoot>();
         stage->addChild(root);
@@ -110,12 +112,13 @@ struct Scene {
         handles.reset();
         root.reset();
         stage.reset();
+        spaceBinding.reset();
         space.reset();
         app.reset();
     }
 
     void load(const std::string& text) {
-        LevelLoader::loadFromString(text);
+        LevelLoader::loadFromString(*space, text);
         space->applyRandomValues();
         optics->focus();
         handles->focus();
@@ -154,6 +157,7 @@ struct Scene {
     Xoshiro256 rng{2026};
     std::unique_ptr<App> app;
     std::unique_ptr<Space> space;
+    std::unique_ptr<GameSpaceBinding> spaceBinding;
     std::unique_ptr<Stage> stage;
     std::shared_ptr<RenderRoot> root;
     std::shared_ptr<Sprite> screen;

@@ -22,6 +22,7 @@
 #include "ui/title_menu.h"
 #include "ui/ui.h"
 #include "view/game_parts.h"
+#include "view/game_space.h"
 #include "view/render_root.h"
 #include "view/ui_sizes.h"
 
@@ -77,6 +78,7 @@ void Main::startRenderRoot() {
     seed_ = options_.seed ? *options_.seed : Xoshiro256::systemSeed();
     random_ = std::make_unique<Xoshiro256>(seed_);
     space_ = std::make_unique<Space>(app_->timers(), *random_);
+    spaceBinding_ = std::make_unique<GameSpaceBinding>(*space_);
     root_ = std::make_shared<RenderRoot>();
     stage_->addChild(root_);
     const bool headless = !options_.screenshot.empty() || !options_.replay.empty();
@@ -117,7 +119,7 @@ bool Main::loadLevelFile(const std::string& path, bool solved) {
     std::ostringstream text;
     text << in.rdbuf();
     try {
-        LevelLoader::loadFromString(text.str());
+        LevelLoader::loadFromString(*space_, text.str());
         if (!solved) space_->applyRandomValues();
     } catch (const std::exception& e) {
         space_->reset();

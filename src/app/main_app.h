@@ -14,6 +14,7 @@ namespace lumora {
 class App;
 class DisplayObject;
 class GameShell;
+class GameSpaceBinding;
 class PlayRoot;
 class RenderRoot;
 class Space;
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<App> app_;
     std::unique_ptr<Xoshiro256> random_;
     std::unique_ptr<Space> space_;
+    std::unique_ptr<GameSpaceBinding> spaceBinding_;
     std::unique_ptr<Stage> stage_;
     std::shared_ptr<RenderRoot> root_;
     std::shared_ptr<PlayRoot> playRoot_;

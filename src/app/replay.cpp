@@ -22,6 +22,7 @@
 #include "view/controllers.h"
 #include "view/controllers/optic_controller.h"
 #include "view/game_parts.h"
+#include "view/game_space.h"
 
 namespace lumora {
 
@@ -78,19 +79,6 @@ bool position(const std::string& s, float& out) {
     out = float(d);
     return true;
 }
-
-struct Fnv {
-    std::uint64_t h = 1469598103934665603ull;
-    void bytes(const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    }
-    void num(double v) { bytes(&v, sizeof v); }
-    void u(std::uint64_t v) { bytes(&v, sizeof v); }
-};
 
 }  // namespace
 
@@ -249,32 +237,6 @@ std::optional<Replay> parseReplay(const std::string& text, std::string* error) {
     return r;
 }
 
-std::uint64_t stateHash(const Space& space) {
-    Fnv f;
-    f.u(space.optics.size());
-    for (const AbstractOpt* p : space.optics) {
-        f.num(p->x);
-        f.num(p->y);
-        f.num(p->radius);
-        f.u(std::uint64_t(p->currentValueID));
-        if (const AbstractSegmOpt* s = p->asSegment()) f.num(s->angle);
-    }
-    f.u(space.photons.size());
-    for (const Photon* ph : space.photons) {
-        f.num(ph->x);
-        f.num(ph->y);
-        f.num(ph->a);
-        f.num(ph->s);
-        f.u(ph->c);
-    }
-    for (const Receiver* r : space.receivers) {
-        f.num(r->value);
-        f.u(r->ready ? 1 : 0);
-        f.u(r->broken ? 1 : 0);
-    }
-    return f.h;
-}
-
 std::uint64_t checkPeriod(double fps) { return std::max<std::uint64_t>(1, std::uint64_t(std::lround(fps))); }
 
 bool expectationHolds(const std::vector<std::string>& w, std::string* why) {
@@ -325,7 +287,7 @@ bool expectationHolds(const std::vector<std::string>& w, std::string* why) {
             return true;
         }
         if (what == "ready" && w.size() == 1) {
-            const Space* sp = Space::INSTANCE;
+            const Space* sp = gameSpace();
             if (!sp || sp->receivers.empty()) return no("no receivers");
             for (const Receiver* r : sp->receivers)
                 if (!r->ready || r->broken) return no("not every receiver is lit");
@@ -372,8 +334,8 @@ void requestShots(ReplayTarget& t, const Screenshots& shots) {
 
 void describeHandles() {
     // Where the handles are at the start, for writing replays by hand.
-    if (!Controllers::INSTANCE || !Space::INSTANCE) return;
-    const auto& parts = Space::INSTANCE->optics;
+    if (!Controllers::INSTANCE || !gameSpace()) return;
+    const auto& parts = gameSpace()->optics;
     for (std::size_t i = 0; i < Controllers::INSTANCE->controllers.size() && i < parts.size(); ++i) {
         auto* c = dynamic_cast<OpticController*>(Controllers::INSTANCE->controllers[i].get());
         if (!c) continue;
@@ -429,7 +391,7 @@ int play(ReplayTarget& t, const Replay& r, bool verify, const Screenshots& shots
             if (out && e.kind != ReplayEvent::Kind::Check) out->events.push_back(e);
             if (e.kind == ReplayEvent::Kind::End) return 0;
             if (e.kind == ReplayEvent::Kind::Check) {
-                const std::uint64_t got = stateHash(t.space);
+                const std::uint64_t got = t.space.stateHash();
                 if (got != e.check) {
                     std::fprintf(stderr, "replay: check at frame %llu differs: recorded %016llx, now %016llx\n",
                                  (unsigned long long)e.frame, (unsigned long long)e.check, (unsigned long long)got);
@@ -465,7 +427,7 @@ int play(ReplayTarget& t, const Replay& r, bool verify, const Screenshots& shots
             ReplayEvent c;
             c.frame = t.app.frames();
             c.kind = ReplayEvent::Kind::Check;
-            c.check = stateHash(t.space);
+            c.check = t.space.stateHash();
             out->events.push_back(c);
         }
     }
@@ -536,7 +498,7 @@ int recordReplay(ReplayTarget t, Replay r, const std::string& path, const Screen
             ReplayEvent e;
             e.frame = now;
             e.kind = ReplayEvent::Kind::Check;
-            e.check = stateHash(t.space);
+            e.check = t.space.stateHash();
             r.events.push_back(e);
             save();
         }

@@ -75,9 +75,6 @@ std::optional<Replay> parseReplay(const std::string& text, std::string* error);
 std::string formatReplay(const Replay& replay);
 std::string formatEvent(const ReplayEvent& e);
 
-// FNV-1a over the parts' state, every photon and the receivers.
-std::uint64_t stateHash(const Space& space);
-
 // Frames between two check values: about one second.
 std::uint64_t checkPeriod(double fps);
 

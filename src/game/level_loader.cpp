@@ -201,19 +201,16 @@ bool hasParameter(const AbstractOpt& part, const std::string& type) {
 
 }  // namespace
 
-void LevelLoader::loadFromString(std::string_view source, const void* /*mode*/) {
+void LevelLoader::loadFromString(Space& sp, std::string_view source) {
     if (source.size() > MAX_TEXT_BYTES)
         throw LevelError("A level text holds at most " + std::to_string(MAX_TEXT_BYTES) + " bytes, not " +
                          std::to_string(source.size()));
     const json level = json::parse(source.begin(), source.end());
-    loadFromObject(level);
+    loadFromObject(sp, level);
 }
 
-void LevelLoader::loadFromObject(const json& level) {
-    Space* spp = Space::INSTANCE;
-    if (!spp) throw std::logic_error("The space must exist before a level is loaded");
+void LevelLoader::loadFromObject(Space& sp, const json& level) {
     if (!level.is_object()) throw LevelError("A level must be a JSON object, not " + std::string(level.type_name()));
-    Space& sp = *spp;
     sp.reset();
 
     const json* optics = find(level, "optics");

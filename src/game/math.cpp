@@ -4,7 +4,7 @@
 
 namespace lumora {
 
-void math::fill(Random& rng) {
+void RandomTable::fill(Random& rng) {
     for (double& v : randomValues) v = rng.uniform();
     randomCount = 0;
 }

@@ -43,8 +43,7 @@ void Photon::applyMagnetForce(double fx, double fy) {
     s = std::sqrt(vx * vx + vy * vy);
 }
 
-void Photon::init(double x_, double y_, double a_, double s_, std::uint32_t c_) {
-    Space& sp = *Space::INSTANCE;
+void Photon::init(Space& sp, double x_, double y_, double a_, double s_, std::uint32_t c_) {
     x = x_;
     y = y_;
     cx = math::toInt32(x) >> sp.clusterBitSize;
@@ -61,18 +60,17 @@ void Photon::init(double x_, double y_, double a_, double s_, std::uint32_t c_) 
     queued = false;
     listed = false;
     if (x >= sp.w || x <= 0 || y <= 0 || y >= sp.h) {
-        destroy();
+        destroy(sp);
         return;
     }
     cluster = &sp.clusters[cx][cy];
     cluster->addPhoton(this);
 }
 
-void Photon::update() {
-    Space& sp = *Space::INSTANCE;
+void Photon::update(Space& sp) {
     stepPhoton(*this, sp, sp.w, sp.h, sp.clusterBitSize);
 }
 
-void Photon::destroy() { Space::INSTANCE->removePhoton(*this); }
+void Photon::destroy(Space& sp) { sp.removePhoton(*this); }
 
 }  // namespace lumora

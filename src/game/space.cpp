@@ -17,32 +17,25 @@
 namespace lumora {
 
 namespace {
-PhotonLayer nullLayer;
-SoundRequests nullSounds;
-EmissionCounter nullEmission;
-ControllersFocus nullFocus;
 constexpr std::size_t PHOTON_CHUNK = 4096;
 }  // namespace
 
 Space::Space(Clock& clock, Random& random)
     : clock_(&clock),
       random_(&random),
-      photonLayer_(&nullLayer),
-      sounds_(&nullSounds),
-      emission_(&nullEmission),
-      focus_(&nullFocus) {
-    if (INSTANCE) throw std::logic_error("Can't create another instance of Space class, use Space.INSTANCE instead");
-    INSTANCE = this;
-    math::fill(random);
+      photonLayer_(&nullLayer_),
+      sounds_(&nullSounds_),
+      emission_(&nullEmission_),
+      focus_(&nullFocus_) {
+    randomTable.fill(random);
 }
 
 Space::~Space() {
-    // Parts go first, while INSTANCE still answers for them.
-    for (AbstractOpt* p : optics) p->removedFromSpace();
+    // Parts go first, while the clock they may hold timers on is alive.
+    for (AbstractOpt* p : optics) p->detach();
     optics.clear();
     receivers.clear();
     owned_.clear();
-    if (INSTANCE == this) INSTANCE = nullptr;
 }
 
 void Space::init(std::uint32_t w_, std::uint32_t h_) {
@@ -86,6 +79,7 @@ void Space::init(std::uint32_t w_, std::uint32_t h_) {
 AbstractOpt* Space::addOpticPart(std::unique_ptr<AbstractOpt> part) {
     AbstractOpt* raw = part.get();
     if (!raw) return nullptr;
+    raw->attach(*this);
     optics.push_back(raw);
     if (auto* r = dynamic_cast<Receiver*>(raw)) receivers.push_back(r);
     owned_.push_back(std::move(part));
@@ -100,7 +94,7 @@ std::unique_ptr<AbstractOpt> Space::removeOpticPart(AbstractOpt* part) {
     auto it = std::find(optics.begin(), optics.end(), part);
     if (it == optics.end()) return nullptr;
     optics.erase(it);
-    part->removedFromSpace();
+    part->detach();
     std::unique_ptr<AbstractOpt> out;
     for (auto o = owned_.begin(); o != owned_.end(); ++o) {
         if (o->get() == part) {
@@ -139,7 +133,7 @@ void Space::releasePhoton(Photon* p) {
 
 Photon& Space::createPhoton(double x, double y, double a, double s, std::uint32_t c) {
     Photon* p = allocPhoton();
-    p->init(x, y, a, s, c);
+    p->init(*this, x, y, a, s, c);
     return *p;
 }
 
@@ -194,7 +188,7 @@ void Space::clearRemovePhotonsList() {
 
 void Space::update() {
     clearRemovePhotonsList();
-    for (std::size_t i = 0, n = optics.size(); i < n; ++i) optics[i]->update();
+    for (std::size_t i = 0, n = optics.size(); i < n; ++i) optics[i]->update(*this);
     clearRemovePhotonsList();
     movePhotons();
     photonLayer_->update();
@@ -225,7 +219,7 @@ void Space::movePhotons() {
 
 void Space::reset() {
     clearRemovePhotonsList();
-    for (std::size_t i = 0, n = photons.size(); i < n; ++i) photons[i]->destroy();
+    for (std::size_t i = 0, n = photons.size(); i < n; ++i) removePhoton(*photons[i]);
     receivers.clear();
     while (!optics.empty()) removeOpticPart(optics.front());
 }
@@ -233,7 +227,7 @@ void Space::reset() {
 void Space::extinguish() {
     for (AbstractOpt* p : optics)
         if (auto* e = dynamic_cast<Emitter*>(p)) e->enabled = false;
-    for (std::size_t i = 0, n = photons.size(); i < n; ++i) photons[i]->destroy();
+    for (std::size_t i = 0, n = photons.size(); i < n; ++i) removePhoton(*photons[i]);
 }
 
 void Space::ignite() {
@@ -242,7 +236,7 @@ void Space::ignite() {
 }
 
 void Space::applyRandomValues() {
-    for (std::size_t i = 0, n = optics.size(); i < n; ++i) optics[i]->applyRandomValues();
+    for (std::size_t i = 0, n = optics.size(); i < n; ++i) optics[i]->applyRandomValues(*this);
 }
 
 void Space::solve() {
@@ -296,9 +290,9 @@ void Space::dispatch(std::string_view type) {
 
 double Space::uniform() { return random_->uniform(); }
 
-void Space::setPhotonLayer(PhotonLayer* layer) { photonLayer_ = layer ? layer : &nullLayer; }
-void Space::setSoundRequests(SoundRequests* s) { sounds_ = s ? s : &nullSounds; }
-void Space::setEmissionCounter(EmissionCounter* c) { emission_ = c ? c : &nullEmission; }
-void Space::setControllersFocus(ControllersFocus* f) { focus_ = f ? f : &nullFocus; }
+void Space::setPhotonLayer(PhotonLayer* layer) { photonLayer_ = layer ? layer : &nullLayer_; }
+void Space::setSoundRequests(SoundRequests* s) { sounds_ = s ? s : &nullSounds_; }
+void Space::setEmissionCounter(EmissionCounter* c) { emission_ = c ? c : &nullEmission_; }
+void Space::setControllersFocus(ControllersFocus* f) { focus_ = f ? f : &nullFocus_; }
 
 }  // namespace lumora

@@ -17,6 +17,7 @@
 #include "view/controllers.h"
 #include "view/controllers/dragging_area.h"
 #include "view/game_parts.h"
+#include "view/game_space.h"
 #include "view/optics.h"
 #include "view/ui_sizes.h"
 
@@ -163,12 +164,12 @@ int LevelMan::globalLevelID2LevelPackInnerID(int id) const { return id - firstLe
 
 void LevelMan::loadLevel(int id) {
     if (DraggingArea::INSTANCE) DraggingArea::INSTANCE->hide();
-    Space::INSTANCE->reset();
+    gameSpace()->reset();
     try {
         std::optional<std::string> text;
         if (id >= 0 && id < totalLevels && source_) text = source_("level" + std::to_string(id));
         if (!text) throw std::runtime_error("CAN'T FIND LEVEL WITH ID " + std::to_string(id));
-        loadFromString(*text);
+        loadFromString(*gameSpace(), *text);
         currentLevelIDAbs = id;
         currentLevelID = globalLevelID2LevelPackInnerID(id);
 
@@ -180,11 +181,11 @@ void LevelMan::loadLevel(int id) {
         }
 
         if (std::find(UNSCRAMBLED_LEVELS.begin(), UNSCRAMBLED_LEVELS.end(), id) == UNSCRAMBLED_LEVELS.end())
-            Space::INSTANCE->applyRandomValues();
+            gameSpace()->applyRandomValues();
     } catch (const std::exception& e) {
         // A level that cannot be found, built or scrambled leaves nothing
         // behind: the drawings and handles point at the parts just freed.
-        Space::INSTANCE->reset();
+        gameSpace()->reset();
         if (Controllers::INSTANCE) Controllers::INSTANCE->reset();
         if (Optics::INSTANCE) Optics::INSTANCE->reset();
         trace("level " + std::to_string(id) + " not started: " + std::string(e.what()));
@@ -198,7 +199,7 @@ void LevelMan::loadNextLevel() {
     ++currentLevelIDAbs;
     if (currentLevelIDAbs >= totalLevels) {
         if (Background::INSTANCE) Background::INSTANCE->show();
-        Space::INSTANCE->reset();
+        gameSpace()->reset();
         // The handles and drawings point at the parts just freed; drop them
         // before the next frame updates them.
         if (Controllers::INSTANCE) Controllers::INSTANCE->reset();

@@ -13,6 +13,7 @@
 #include "view/controllers.h"
 #include "view/controllers/dragging_area.h"
 #include "view/game_parts.h"
+#include "view/game_space.h"
 #include "view/optics.h"
 #include "view/render_root.h"
 #include "view/ui_sizes.h"
@@ -165,7 +166,7 @@ void TopMenuGameplay::hideImmidiately() {
 }
 
 void TopMenuGameplay::toggleCounting(bool on) {
-    Space* sp = Space::INSTANCE;
+    Space* sp = gameSpace();
     if (on) {
         if (readyListener_ || !sp) return;
         readyListener_ = sp->addEventListener(SpaceEvent::ALL_RECEIVERS_READY, [this](const SpaceEvent&) { onReady(); });
@@ -240,7 +241,7 @@ void TopMenuGameplay::onMenu() {
     timers_.setTimeout(300, [] {
         if (Background::INSTANCE) Background::INSTANCE->show();
     });
-    if (Space::INSTANCE) Space::INSTANCE->extinguish();
+    if (gameSpace()) gameSpace()->extinguish();
     hide();
 }
 

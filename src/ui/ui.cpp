@@ -14,6 +14,7 @@
 #include "view/controllers.h"
 #include "view/controllers/optic_controller.h"
 #include "view/game_parts.h"
+#include "view/game_space.h"
 #include "view/optics.h"
 #include "view/space_renderer.h"
 #include "view/ui_sizes.h"
@@ -76,7 +77,7 @@ void UI::init() {
              background, spaceRenderer, optics, controllers, tutorial, topMenu, titleMenu, levelSelect,
              levelPacksList, credits, options, profiles, social, rateGame})
         addChild(layer);
-    if (Space* sp = Space::INSTANCE) {
+    if (Space* sp = gameSpace()) {
         sp->setPhotonLayer(spaceRenderer.get());
         sp->setControllersFocus(controllers.get());
     }
@@ -85,7 +86,7 @@ void UI::init() {
 void UI::update() {
     if (Controllers::INSTANCE) Controllers::INSTANCE->update();
     if (Optics::INSTANCE) Optics::INSTANCE->update();
-    if (Space::INSTANCE) Space::INSTANCE->update();
+    if (gameSpace()) gameSpace()->update();
     if (SpaceRenderer::INSTANCE) SpaceRenderer::INSTANCE->update();
 }
 
@@ -146,7 +147,7 @@ void UI::resumeLevel() {
     // Level 0's light comes on with its tutorial.
     if (level > 0) {
         host_.timers->setTimeout(600, [] {
-            if (Space::INSTANCE) Space::INSTANCE->ignite();
+            if (gameSpace()) gameSpace()->ignite();
         });
     }
 }

@@ -4,6 +4,7 @@
 
 #include "frame_juggler.h"
 #include "view/game_parts.h"
+#include "view/game_space.h"
 
 namespace lumora {
 
@@ -17,8 +18,8 @@ Controllers::Controllers() {
 
 Controllers::~Controllers() {
     frameJuggler().removeTweens(this);
-    if (Space::INSTANCE && &Space::INSTANCE->controllersFocus() == static_cast<ControllersFocus*>(this))
-        Space::INSTANCE->setControllersFocus(nullptr);
+    if (gameSpace() && &gameSpace()->controllersFocus() == static_cast<ControllersFocus*>(this))
+        gameSpace()->setControllersFocus(nullptr);
     if (INSTANCE == this) INSTANCE = nullptr;
 }
 
@@ -47,8 +48,8 @@ void Controllers::update() {
 void Controllers::focus() {
     reset();
     show();
-    if (!Space::INSTANCE) return;
-    for (AbstractOpt* part : Space::INSTANCE->optics) {
+    if (!gameSpace()) return;
+    for (AbstractOpt* part : gameSpace()->optics) {
         HandleSetPtr c = handleFactory ? handleFactory(*part) : nullptr;
         if (!c) {
             c = std::make_shared<HandleSet>();

@@ -5,6 +5,7 @@
 #include "frame_juggler.h"
 #include "view/bodies/abstract_body.h"
 #include "view/game_parts.h"
+#include "view/game_space.h"
 
 namespace lumora {
 
@@ -35,8 +36,8 @@ void Optics::update() {
 void Optics::focus() {
     reset();
     show();
-    if (!Space::INSTANCE) return;
-    for (AbstractOpt* part : Space::INSTANCE->optics) {
+    if (!gameSpace()) return;
+    for (AbstractOpt* part : gameSpace()->optics) {
         auto body = AbstractBody::GET_BODY(*part);
         if (!body) continue;
         optics.push_back(body);

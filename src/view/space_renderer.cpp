@@ -5,6 +5,7 @@
 #include "display/painter.h"
 #include "display/stage.h"
 #include "view/game_parts.h"
+#include "view/game_space.h"
 #include "view/render_root.h"
 
 namespace lumora {
@@ -35,8 +36,8 @@ SpaceRenderer::~SpaceRenderer() {
     // The photons outlive their images: make sure nobody follows a stale one.
     for (const PhotonSpritePtr& s : photonSprites)
         if (s && s->target && s->target->sprite == s.get()) s->target->sprite = nullptr;
-    if (Space::INSTANCE && &Space::INSTANCE->photonLayer() == static_cast<PhotonLayer*>(this))
-        Space::INSTANCE->setPhotonLayer(nullptr);
+    if (gameSpace() && &gameSpace()->photonLayer() == static_cast<PhotonLayer*>(this))
+        gameSpace()->setPhotonLayer(nullptr);
     if (INSTANCE == this) INSTANCE = nullptr;
 }
 
@@ -61,9 +62,9 @@ void SpaceRenderer::setUp() {
     // The target covers the space (what the layer's scale enlarges to the
     // screen); rounded up so the enlarged picture reaches the screen's edge.
     int w = 0, h = 0;
-    if (Space::INSTANCE && Space::INSTANCE->w > 0) {
-        w = int(Space::INSTANCE->w);
-        h = int(Space::INSTANCE->h);
+    if (gameSpace() && gameSpace()->w > 0) {
+        w = int(gameSpace()->w);
+        h = int(gameSpace()->h);
     }
     if (const Stage* st = Stage::INSTANCE) {
         w = std::max(w, int(std::ceil(st->stageWidth * RenderRoot::stageScaleFactor - 1e-9)));

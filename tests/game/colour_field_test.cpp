@@ -15,7 +15,7 @@ TEST_F(ColourTest, LuminophoreRecoloursFromEitherSideWithoutTurning) {
     auto* l = add<Luminophore>(500, 300, 50, 0, Space::GREEN);
     Photon& white = stepped(500, 302, 500, 298, -PI / 2, 4, Space::WHITE);
     Photon& red = stepped(480, 298, 480, 302, PI / 2, 4, Space::RED);
-    l->update();
+    l->update(*space);
     EXPECT_EQ(white.c, Space::GREEN);
     EXPECT_EQ(red.c, Space::GREEN);
     EXPECT_EQ(white.a, -PI / 2);
@@ -26,10 +26,10 @@ TEST_F(ColourTest, LuminophoreRecoloursFromEitherSideWithoutTurning) {
 TEST_F(ColourTest, LuminophoreDiffusesFromTheSharedTable) {
     auto* l = add<Luminophore>(500, 300, 50, 0, Space::GREEN, 0.25);
     EXPECT_DOUBLE_EQ(l->diffuseRads, PI / 2);
-    math::randomValues[1] = 1.0 - 1e-12;
-    math::randomCount = 0;
+    space->randomTable.randomValues[1] = 1.0 - 1e-12;
+    space->randomTable.randomCount = 0;
     Photon& p = stepped(500, 302, 500, 298, -PI / 2, 4);
-    l->update();
+    l->update(*space);
     EXPECT_NEAR(p.a, -PI / 2 + PI / 4, 1e-9);  // the edge of +/- pi/4
     EXPECT_EQ(p.oldx, p.x);
     EXPECT_NEAR(p.y, 298 + 2 * p.vy, 1e-12);
@@ -44,7 +44,7 @@ TEST_F(ColourTest, FilterPassesOwnAndWhiteDestroysTheRest) {
     for (Case c : {Case{Space::RED, true}, Case{Space::GREEN, true}, Case{Space::BLUE, false},
                    Case{Space::WHITE, false}}) {
         Photon& p = stepped(500, 302, 500, 298, -PI / 2, 4, c.in);
-        f->processPhoton(p);
+        f->processPhoton(*space, p);
         EXPECT_EQ(p.queued, c.destroyed) << c.in;
         if (!c.destroyed) {
             EXPECT_EQ(p.c, Space::BLUE);
@@ -57,7 +57,7 @@ TEST_F(ColourTest, FilterDiffusesFromThePlatformSourceOneStep) {
     auto* f = add<ColorFilter>(500, 300, 50, 0, Space::BLUE, 0.25);
     Photon& p = stepped(500, 302, 500, 298, -PI / 2, 4, Space::BLUE);
     rng.push({0.0});
-    f->update();
+    f->update(*space);
     EXPECT_NEAR(p.a, -PI / 2 - PI / 4, 1e-12);
     EXPECT_NEAR(p.y, 298 + p.vy, 1e-12);
 }
@@ -78,12 +78,12 @@ TEST_F(FieldTest, MagnetPullsTowardsCentreWithFallingStrength) {
     auto* m = add<Magnet>(500, 300, 100, 1);
     space->screenSizeCorrectionFactor = 1;
     Photon& p = shoot(550, 300, PI / 2, 2);
-    m->update();
+    m->update(*space);
     // d^2/r^2 = 0.25: F = 0.75 * 4 = 3 towards -x.
     EXPECT_NEAR(p.vx, -3, 1e-12);
     EXPECT_NEAR(p.vy, 2, 1e-12);
     Photon& outside = shoot(650, 300, PI / 2, 2);
-    m->update();
+    m->update(*space);
     EXPECT_NEAR(outside.vx, 0, 1e-12);
 }
 
@@ -91,7 +91,7 @@ TEST_F(FieldTest, MagnetAtExactCentrePushesPlusX) {
     auto* m = add<Magnet>(500, 300, 100, 0.5);
     space->screenSizeCorrectionFactor = 1.5;
     Photon& p = shoot(500, 300, PI / 2, 0);
-    m->update();
+    m->update(*space);
     EXPECT_DOUBLE_EQ(p.vx, 4 * 0.5 * 1.5);
     EXPECT_EQ(p.vy, 0);
 }
@@ -99,7 +99,7 @@ TEST_F(FieldTest, MagnetAtExactCentrePushesPlusX) {
 TEST_F(FieldTest, NegativeMagnetDeflectsAway) {
     auto* m = add<Magnet>(500, 300, 100, -1);
     Photon& p = shoot(520, 250, PI / 2, 2);
-    m->update();
+    m->update(*space);
     EXPECT_GT(p.vx, 0);
 }
 
@@ -112,12 +112,12 @@ TEST_F(FieldTest, ModeratorMultipliesSpeedAndEndsPath) {
         space->update();
         auto* m = add<Moderator>(500, 300, 50, 0, c.factor);
         Photon& p = stepped(500, 302, 500, 298, -PI / 2, 2);
-        m->update();
+        m->update(*space);
         EXPECT_EQ(p.oldy, p.y);
         p.oldx = 500;
         p.oldy = 298;
         p.y = 302;  // and back
-        m->update();
+        m->update(*space);
         EXPECT_NEAR(p.s, 2 * c.twice, 1e-12);
         EXPECT_NEAR(p.a, -PI / 2, 1e-12);
     }
@@ -126,7 +126,7 @@ TEST_F(FieldTest, ModeratorMultipliesSpeedAndEndsPath) {
 TEST_F(FieldTest, StabilisatorSetsSpeedKeepsPath) {
     auto* s = add<Stabilisator>(500, 300, 50, 0, 3);
     Photon& p = stepped(500, 302, 500, 298, -PI / 2, 7);
-    s->update();
+    s->update(*space);
     EXPECT_NEAR(p.s, 3, 1e-12);
     EXPECT_EQ(p.oldy, 302);
 }
@@ -135,7 +135,7 @@ TEST_F(FieldTest, DirectorSendsPhotonsAlongTheNormal) {
     auto* d = add<Director>(500, 300, 50, 0);
     Photon& fromBelow = stepped(510, 302, 490, 298, -2.5, 4);
     Photon& fromAbove = stepped(490, 298, 510, 302, 0.3, 4);
-    d->update();
+    d->update(*space);
     EXPECT_NEAR(fromBelow.a, -PI / 2, 1e-12);
     EXPECT_NEAR(fromAbove.a, PI / 2, 1e-12);
     EXPECT_NEAR(fromBelow.y, 294, 1e-12);
@@ -150,12 +150,12 @@ TEST_F(FieldTest, ConcentratorGathersIntoTheBand) {
         space->reset();
         space->update();
         auto* d = add<Director>(500, 300, 50, 0, c.perc, true);
-        math::randomValues[1] = c.draw;
-        math::randomCount = 0;
+        space->randomTable.randomValues[1] = c.draw;
+        space->randomTable.randomCount = 0;
         Photon& p = stepped(430, 302, 430, 298, -PI / 2, 4);
         (void)p;
         Photon& q = stepped(520, 302, 520, 298, -PI / 2, 4);
-        d->processPhoton(q);
+        d->processPhoton(*space, q);
         EXPECT_NEAR(q.oldx, c.expectedX, 1e-9) << c.perc;
         EXPECT_NEAR(q.x, c.expectedX, 1e-9);
         EXPECT_NEAR(q.y, 296, 1e-9);

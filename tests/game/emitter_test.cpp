@@ -34,17 +34,17 @@ TEST_F(EmitterTest, PointSourceParallelBeamStartsAtCentreWithStaggers) {
     auto* e = add<Emitter>(500.7, 300.9, 0, 0.3, 0, 2, Space::RED, 3);
     EXPECT_EQ(e->x, 500);  // truncated
     EXPECT_EQ(e->y, 300);
-    for (int i = 0; i < 6; ++i) math::randomValues[i + 1] = 0.1 * (i + 1);
-    math::randomCount = 0;
-    e->update();
+    for (int i = 0; i < 6; ++i) space->randomTable.randomValues[i + 1] = 0.1 * (i + 1);
+    space->randomTable.randomCount = 0;
+    e->update(*space);
     ASSERT_EQ(space->photons.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         const Photon& p = *space->photons[i];
         EXPECT_DOUBLE_EQ(p.a, e->anglePI);
         EXPECT_EQ(p.c, Space::RED);
         // x staggered by table value 2i+1, y by 2i+2, from the centre.
-        EXPECT_DOUBLE_EQ(p.x, 500 + math::randomValues[2 * i + 1] * p.vx);
-        EXPECT_DOUBLE_EQ(p.y, 300 + math::randomValues[2 * i + 2] * p.vy);
+        EXPECT_DOUBLE_EQ(p.x, 500 + space->randomTable.randomValues[2 * i + 1] * p.vx);
+        EXPECT_DOUBLE_EQ(p.y, 300 + space->randomTable.randomValues[2 * i + 2] * p.vy);
         // The old position is one full step behind the unstaggered start.
         EXPECT_DOUBLE_EQ(p.oldx, 500 - p.vx);
         EXPECT_DOUBLE_EQ(p.oldy, 300 - p.vy);
@@ -54,10 +54,10 @@ TEST_F(EmitterTest, PointSourceParallelBeamStartsAtCentreWithStaggers) {
 TEST_F(EmitterTest, DirectionAndStartFromTwoDraws) {
     auto* e = add<Emitter>(500, 300, 40, 0, 0.25, 2, Space::RED, 1);
     rng.push({0.75, 0.0});  // r1: +0.25 * 0.25 turn; r2: offset -40 (end B)
-    e->update();
+    e->update(*space);
     const Photon& p = *space->photons[0];
     EXPECT_DOUBLE_EQ(p.a, PI / 2 + (0.75 - 0.5) * 0.25 * PI * 2);
-    EXPECT_DOUBLE_EQ(p.x - math::randomValues[1] * p.vx, 460);
+    EXPECT_DOUBLE_EQ(p.x - space->randomTable.randomValues[1] * p.vx, 460);
 }
 
 TEST_F(EmitterTest, AngleZeroEmitsTowardsPlusY) {
@@ -81,9 +81,9 @@ TEST_F(EmitterTest, MirrorLaterInOpticsReflectsNewPhotonInSameFrame) {
     // Emitter at y 300 emitting +y at speed 10; a mirror 0.5 units in front.
     add<Emitter>(500, 300, 0, 0, 0, 10, Space::RED);
     auto* m = add<Mirror>(500, 300.5, 20, 0);
-    math::randomValues[1] = 0.1;
-    math::randomValues[2] = 0.5;  // staggered start at y 305: crossed the mirror
-    math::randomCount = 0;
+    space->randomTable.randomValues[1] = 0.1;
+    space->randomTable.randomValues[2] = 0.5;  // staggered start at y 305: crossed the mirror
+    space->randomTable.randomCount = 0;
     space->update();
     ASSERT_EQ(space->photons.size(), 1u);
     EXPECT_LT(space->photons[0]->vy, 0);

@@ -14,7 +14,7 @@ using LensTest = SpaceFixture;
 TEST_F(LensTest, ZeroIorOnlyMovesTwoSteps) {
     auto* l = add<Lens>(500, 300, 50, 0, 0);
     Photon& p = stepped(520, 302, 520, 298, -PI / 2, 4);
-    l->update();
+    l->update(*space);
     EXPECT_EQ(p.a, -PI / 2);
     EXPECT_NEAR(p.y, 290, 1e-12);
     EXPECT_EQ(p.oldy, p.y);
@@ -25,7 +25,7 @@ TEST_F(LensTest, TurnGrowsWithDistanceAndConvergesFromBothSides) {
     Photon& rim = stepped(549.9, 302, 549.9, 299.999, -PI / 2, 4);   // near A (+x), from the front
     Photon& centre = stepped(500, 298, 500, 300, PI / 2, 4);  // ends on the centre: h = 0
     Photon& back = stepped(460, 298, 460, 302, PI / 2, 4);  // nearer B, from the back
-    l->update();
+    l->update(*space);
     EXPECT_NEAR(rim.a - (-PI / 2), -1, 0.01);  // turned about 1 radian, towards the axis (-x)
     EXPECT_EQ(centre.a, PI / 2);
     EXPECT_GT(back.a, PI / 2 - 1);  // towards +x, the axis
@@ -37,7 +37,7 @@ TEST_F(LensTest, LensMirrorFrontAndBack) {
     auto* lm = add<LensMirror>(500, 300, 50, 0, 0, Mirror::BACK_MIRROR);
     Photon& f = stepped(520, 302, 520, 298, -PI / 2, 4);
     Photon& b = stepped(480, 298, 480, 302, PI / 2, 4);
-    lm->update();
+    lm->update(*space);
     EXPECT_NEAR(f.a, PI / 2, 1e-12);
     EXPECT_NEAR(b.a, -PI / 2, 1e-12);
     EXPECT_NEAR(f.y, 298 + 8, 1e-12);  // two steps
@@ -46,7 +46,7 @@ TEST_F(LensTest, LensMirrorFrontAndBack) {
     space->update();
     auto* black = add<LensMirror>(500, 300, 50, 0, 1, Mirror::BACK_BLACK);
     Photon& g = stepped(480, 298, 480, 302, PI / 2, 4);
-    black->update();
+    black->update(*space);
     EXPECT_TRUE(g.queued);
     EXPECT_EQ(g.a, PI / 2);  // not turned first
 }
@@ -54,7 +54,7 @@ TEST_F(LensTest, LensMirrorFrontAndBack) {
 TEST_F(LensTest, ConcaveLensMirrorFocusesTowardsAxis) {
     auto* lm = add<LensMirror>(500, 300, 50, 0, 0.5);
     Photon& p = stepped(540, 302, 540, 298, -PI / 2, 4);  // front, near A
-    lm->update();
+    lm->update(*space);
     EXPECT_GT(p.a, PI / 2);  // reflected downward and leaning to -x, the axis
 }
 
@@ -65,7 +65,7 @@ TEST_F(PrismTest, SharpPrismSplitsWhiteIntoThreeFixedDirections) {
     auto* pr = add<Prism>(500, 300, 50, PI / 2 + 0.01, 0.4, 65535);
     Photon& w = stepped(498, 300, 502, 300, 0, 4, Space::WHITE);
     rng.push({0.9, 0.8, 0.7, 0.9});
-    pr->update();
+    pr->update(*space);
     ASSERT_EQ(space->photons.size(), 3u);
     const Photon& red = *space->photons[1];
     const Photon& blue = *space->photons[2];
@@ -96,7 +96,7 @@ TEST_F(PrismTest, ColouredPhotonsBendByColourAndNegativeSpreadSwapsSides) {
         auto* pr = add<Prism>(500, 300, 50, PI / 2 + 0.01, c.spread, 65535);
         Photon& p = stepped(498, 300, 502, 300, 0, 4, c.colour);
         rng.push({0.9, 0.9});
-        pr->update();
+        pr->update(*space);
         EXPECT_EQ(space->photons.size(), 1u);
         EXPECT_NEAR(p.a, c.expected, 1e-15) << c.spread << " " << c.colour;
         EXPECT_EQ(p.oldx, p.x);
@@ -117,7 +117,7 @@ TEST_F(PrismTest, SoftFanUsesPowerOfTheDraw) {
     auto* pr = add<Prism>(500, 300, 50, PI / 2 + 0.01, 0.4, 2);
     Photon& p = stepped(498, 300, 502, 300, 0, 4, Space::RED);
     rng.push({0.5});
-    pr->update();
+    pr->update(*space);
     EXPECT_DOUBLE_EQ(p.a, (0.25 - 1) * 0.4);
 }
 

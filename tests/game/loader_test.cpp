@@ -11,7 +11,7 @@ namespace lumora::test {
 namespace {
 
 struct LoaderTest : SpaceFixture {
-    void load(const std::string& text) { LevelLoader::loadFromString(text); }
+    void load(const std::string& text) { LevelLoader::loadFromString(*space, text); }
 };
 
 TEST_F(LoaderTest, MappingOn4To3Space) {

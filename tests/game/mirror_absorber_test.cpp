@@ -14,7 +14,7 @@ using MirrorTest = SpaceFixture;
 TEST_F(MirrorTest, HorizontalMirrorHitFromBelowSendsPhotonDown) {
     auto* m = add<Mirror>(500, 300, 50, 0);
     Photon& p = stepped(500, 302, 500, 298, -PI / 2, 4);
-    m->update();
+    m->update(*space);
     EXPECT_NEAR(p.a, PI / 2, 1e-12);
     EXPECT_NEAR(p.y, 302, 1e-12);  // one step back along the new velocity
     EXPECT_EQ(p.oldx, p.x);
@@ -26,7 +26,7 @@ TEST_F(MirrorTest, DiagonalMirrorTurnsPlusXToPlusY) {
     // normal (-sin, cos) = (-0.707, 0.707): front is lower left. Fly +x into it.
     Photon& p = stepped(497, 301, 503, 301, 0, 6);
     ASSERT_EQ(m->photonIntersects(p), 1);
-    m->update();
+    m->update(*space);
     EXPECT_NEAR(p.a, PI / 2, 1e-12);
 }
 
@@ -43,7 +43,7 @@ TEST_F(MirrorTest, BackStates) {
         Photon& front = stepped(500, 302, 500, 298, -PI / 2, 4);
         Photon& back = stepped(480, 298, 480, 302, PI / 2, 4);
         rng.push({0.25});
-        m->update();
+        m->update(*space);
         EXPECT_NEAR(front.a, PI / 2, 1e-12) << "front always reflects, state " << c.backState;
         if (c.reflectsBack) {
             EXPECT_NEAR(back.a, -PI / 2, 1e-12);
@@ -71,7 +71,7 @@ TEST_F(MirrorTest, BlackBackAbsorbedPhotonStillCountedByLaterReceiver) {
 TEST_F(MirrorTest, GrazingBeyondTheEndIsNotReflected) {
     auto* m = add<Mirror>(500, 300, 50, 0);
     Photon& p = stepped(551, 302, 551, 298, -PI / 2, 4);
-    m->update();
+    m->update(*space);
     EXPECT_EQ(p.a, -PI / 2);
 }
 
@@ -95,7 +95,7 @@ TEST_F(MirrorTest, SegmentAbsorberOneWay) {
         space->update();
         auto* s = add<SegmentBlackBody>(500, 300, 50, 0, c.oneway);
         Photon& p = c.fromFront ? stepped(500, 302, 500, 298, -PI / 2) : stepped(500, 298, 500, 302, PI / 2);
-        s->update();
+        s->update(*space);
         EXPECT_EQ(p.queued, c.destroyed) << c.oneway << c.fromFront;
     }
 }
@@ -105,7 +105,7 @@ TEST_F(MirrorTest, RoundAbsorberTakesEveryColourInsideOnly) {
     Photon& in = shoot(510, 305, 0, 1, Space::RED);
     Photon& rim = shoot(520, 300, 0, 1, Space::BLUE);
     Photon& out = shoot(515, 315, 0, 1, Space::GREEN);  // in the box, outside the disc
-    b->update();
+    b->update(*space);
     EXPECT_TRUE(in.queued);
     EXPECT_FALSE(rim.queued);
     EXPECT_FALSE(out.queued);

@@ -88,7 +88,7 @@ TEST_F(PhotonTest, MagnetForceDerivesDirectionAndSpeedFromVelocity) {
 TEST_F(PhotonTest, UpdateMovesChangesClusterAndLeaves) {
     Photon& p = shoot(60, 10, 0, 5);
     Cluster& first = space->clusters[0][0];
-    p.update();
+    p.update(*space);
     EXPECT_EQ(p.oldx, 60);
     EXPECT_EQ(p.x, 65);
     EXPECT_EQ(p.cx, 1);
@@ -97,7 +97,7 @@ TEST_F(PhotonTest, UpdateMovesChangesClusterAndLeaves) {
     EXPECT_EQ(space->clusters[1][0].size(), 1u);
 
     Photon& q = shoot(1020, 10, 0, 5);
-    q.update();
+    q.update(*space);
     EXPECT_TRUE(q.queued);
     // It stays in its cluster until the removal step.
     EXPECT_EQ(q.cluster, &space->clusters[15][0]);
@@ -108,9 +108,9 @@ TEST_F(PhotonTest, UpdateMovesChangesClusterAndLeaves) {
 
 TEST_F(PhotonTest, EmittedPhotonMovesInTheSameUpdate) {
     auto* e = add<Emitter>(500, 300, 0, 0, 0, 4, Space::RED);
-    math::randomValues[1] = 0.25;
-    math::randomValues[2] = 0.75;
-    math::randomCount = 0;
+    space->randomTable.randomValues[1] = 0.25;
+    space->randomTable.randomValues[2] = 0.75;
+    space->randomTable.randomCount = 0;
     space->update();
     ASSERT_EQ(space->photons.size(), 1u);
     const Photon& p = *space->photons[0];

@@ -35,10 +35,10 @@ TEST_F(ReceiverTest, SmoothingFactor) {
     EXPECT_DOUBLE_EQ(r->smoothing, 1 - (1000 - 0.0 + 1) / 1035);
     EXPECT_NEAR(r->smoothing, 0.0329, 1e-4);
     r->value = 2;
-    r->update();
+    r->update(*space);
     EXPECT_NEAR(r->smoothing, 0.0348, 1e-4);
     r->value = 990;
-    r->update();
+    r->update(*space);
     EXPECT_EQ(r->smoothing, 0.98);
 }
 
@@ -56,7 +56,7 @@ TEST_F(ReceiverTest, CountingModes) {
         auto* r = add<Receiver>(500, 300, 20, Space::RED, 1, c.transparent, false, c.speedSensitive);
         feed(*this, *r, 2, Space::RED, 0.5);
         feed(*this, *r, 1, Space::BLUE, 0.5);
-        r->update();
+        r->update(*space);
         EXPECT_DOUBLE_EQ(r->photonsPerFrame, c.expected) << c.speedSensitive << c.transparent;
         int queued = 0;
         for (Photon* p : space->photons) queued += p->queued;
@@ -67,7 +67,7 @@ TEST_F(ReceiverTest, CountingModes) {
 TEST_F(ReceiverTest, WhiteCountsEveryColour) {
     auto* r = add<Receiver>(500, 300, 20, Space::WHITE);
     for (std::uint32_t c : {Space::RED, Space::GREEN, Space::BLUE, Space::WHITE}) feed(*this, *r, 1, c);
-    r->update();
+    r->update(*space);
     EXPECT_EQ(r->photonsPerFrame, 4);
 }
 
@@ -75,7 +75,7 @@ TEST_F(ReceiverTest, InsideIsStrict) {
     auto* r = add<Receiver>(500, 300, 20, Space::RED, 1, true);
     shoot(520, 300, 0, 0.001, Space::RED);  // on the rim: not inside
     shoot(519.99, 300, 0, 0.001, Space::RED);
-    r->update();
+    r->update(*space);
     EXPECT_EQ(r->photonsPerFrame, 1);
 }
 

@@ -19,7 +19,7 @@ TEST_F(ScrambleTest, PositionRedrawsUntilFarEnoughAndInside) {
     m->lockedPositionRadius = 0.1;  // R = 128
     // 1st: too near (rho 0.1 R < 0.3 R); 2nd: accepted at 0.5 R along +x.
     rng.push({0.0, 0.1, 0.0, 0.5});
-    m->applyRandomValues();
+    m->applyRandomValues(*space);
     EXPECT_EQ(m->originalPosition.x, 500);
     EXPECT_DOUBLE_EQ(m->x, 500 + 64);
     EXPECT_DOUBLE_EQ(m->y, 300);
@@ -32,7 +32,7 @@ TEST_F(ScrambleTest, PositionOutsideTheSpaceIsRedrawn) {
     m->lockedPositionCenter = {1000, 300};
     m->lockedPositionRadius = 0.1;  // R = 128
     rng.push({0.0, 0.9, 0.5, 0.9});  // +x by 115 (outside), then -x by 115
-    m->applyRandomValues();
+    m->applyRandomValues(*space);
     EXPECT_NEAR(m->x, 1000 - 0.9 * 128, 1e-9);
 }
 
@@ -64,7 +64,7 @@ TEST_F(ScrambleTest, DiameterNeedsTwentyPercentChange) {
     m->lockedMinDiameter = 0.1;  // 32 units
     m->lockedMaxDiameter = 0.3;  // 96 units
     rng.push({0.5, 0.55, 1.0 - 1e-9});  // 64 (no change), 67.2 (5 %), ~96
-    m->applyRandomValues();
+    m->applyRandomValues(*space);
     EXPECT_NEAR(m->radius, 96, 1e-6);
     EXPECT_EQ(m->originalDiameter, 64);
 }
@@ -76,7 +76,7 @@ TEST_F(ScrambleTest, RotationFirstLinearThenPowerDraws) {
     // First: r1 0.1, sign - -> 1 - 0.05 pi (|0.157| < 0.2: redraw);
     // then r 0.5, sign + -> 1 + 0.5 * 0.5^0.6 * pi.
     rng.push({0.1, 0.2, 0.5, 0.7});
-    m->applyRandomValues();
+    m->applyRandomValues(*space);
     EXPECT_DOUBLE_EQ(m->angle, 1.0 + 0.5 * std::pow(0.5, 0.6) * 1 * PI);
     EXPECT_EQ(m->originalRotation, 1.0);
 }
@@ -86,7 +86,7 @@ TEST_F(ScrambleTest, RotationLockOnCircularPartIsIgnored) {
     r->rotationLocked = true;
     r->lockedMaxDeltaRotation = 1;
     const int before = rng.draws;
-    r->applyRandomValues();
+    r->applyRandomValues(*space);
     EXPECT_EQ(rng.draws, before);
 }
 
@@ -104,7 +104,7 @@ TEST_F(ScrambleTest, NumericParameterAvoidsTheNearestValue) {
         // Draw the nearest index first (refused), then the next one.
         const int next = (c.nearest + 1) % 4;
         rng.push({c.nearest / 4.0 + 0.01, next / 4.0 + 0.01});
-        m->applyRandomValues();
+        m->applyRandomValues(*space);
         EXPECT_EQ(m->currentValueID, next) << c.solved;
         EXPECT_EQ(m->speed, 2 + next);
         EXPECT_EQ(m->originalParameter, c.solved);
@@ -117,7 +117,7 @@ TEST_F(ScrambleTest, ColourPickers) {
     l->parameterLocked = true;
     l->lockedParameterType = "UI_ColorPicker3";
     rng.push({0.9, 0.4});  // index 2 is GREEN (refused), then index 1 BLUE
-    l->applyRandomValues();
+    l->applyRandomValues(*space);
     EXPECT_EQ(l->color, Space::BLUE);
     EXPECT_EQ(l->currentValueID, 1);
 
@@ -125,7 +125,7 @@ TEST_F(ScrambleTest, ColourPickers) {
     e->parameterLocked = true;
     e->lockedParameterType = "UI_ColorPicker4";
     rng.push({0.1, 0.8});
-    e->applyRandomValues();
+    e->applyRandomValues(*space);
     EXPECT_EQ(e->color, Space::WHITE);
     EXPECT_EQ(e->currentValueID, 3);
 }
@@ -179,7 +179,7 @@ TEST_F(ScrambleTest, UnhandledParameterTypesFail) {
         m->parameterLocked = true;
         m->lockedParameterType = c.type;
         try {
-            m->applyRandomValues();
+            m->applyRandomValues(*space);
             FAIL() << c.type;
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()), std::string("Unhandled parameter: ") + c.type);
@@ -193,7 +193,7 @@ TEST_F(ScrambleTest, BackStateTypesAreLeftAlone) {
     m->parameterLocked = true;
     m->lockedParameterType = "UI_OnewayBlackBack";
     const int before = rng.draws;
-    m->applyRandomValues();
+    m->applyRandomValues(*space);
     EXPECT_EQ(m->backState, 1);
     EXPECT_EQ(rng.draws, before);
 }

@@ -108,7 +108,7 @@ TEST_F(SegmentTest, PartActsOnPhotonsOfItsClustersOnly) {
     // Crossing the line far away (a different cluster) is not even looked at.
     Photon& far = stepped(900, 98, 900, 102, PI / 2);
     Photon& near = stepped(100, 98, 100, 102, PI / 2);
-    s->update();
+    s->update(*space);
     EXPECT_TRUE(near.queued);
     EXPECT_FALSE(far.queued);
 }

@@ -11,27 +11,79 @@ namespace {
 
 using SpaceTest = SpaceFixture;
 
-TEST(SpaceSingleton, SecondInstanceFailsWithFixedText) {
+// Two worlds in one process share nothing: each has its own table, cursor,
+// photons and listeners, and running one leaves the other where it was.
+TEST(TwoSpaces, LiveSideBySideWithoutSharingState) {
     ManualClock clock;
-    Xoshiro256 rng(1);
-    Space first(clock, rng);
-    EXPECT_EQ(Space::INSTANCE, &first);
-    try {
-        Space second(clock, rng);
-        FAIL() << "second Space constructed";
-    } catch (const std::logic_error& e) {
-        EXPECT_STREQ(e.what(), "Can't create another instance of Space class, use Space.INSTANCE instead");
-    }
-    EXPECT_EQ(Space::INSTANCE, &first);
+    Xoshiro256 rngA(1), rngB(2);
+    Space a(clock, rngA), b(clock, rngB);
+    a.init(1024, 768);
+    b.init(640, 480);
+    EXPECT_NE(a.randomTable.randomValues[1], b.randomTable.randomValues[1]);
+    int readyA = 0, readyB = 0;
+    a.addEventListener(SpaceEvent::RECEIVERS_NOT_READY, [&](const SpaceEvent&) { ++readyA; });
+    b.addEventListener(SpaceEvent::RECEIVERS_NOT_READY, [&](const SpaceEvent&) { ++readyB; });
+    Emitter* ea = a.add(std::make_unique<Emitter>(500, 300, 10, 0, 0, 2, Space::RED, 3));
+    b.add(std::make_unique<Emitter>(300, 200, 10, 0, 0, 2, Space::GREEN, 1));
+    EXPECT_EQ(ea->space(), &a);
+    EXPECT_EQ(ea->clusters.front(), &a.clusters[7][4]);
+    for (int i = 0; i < 5; ++i) a.update();
+    b.update();
+    EXPECT_EQ(a.photons.size(), 15u);
+    EXPECT_EQ(b.photons.size(), 1u);
+    EXPECT_EQ(a.randomTable.randomCount, 30);  // two staggers per photon
+    EXPECT_EQ(b.randomTable.randomCount, 2);
+    EXPECT_EQ(readyA, 5);
+    EXPECT_EQ(readyB, 1);
+    for (const Photon* p : b.photons) EXPECT_EQ(p->c, Space::GREEN);
 }
 
-TEST(SpaceSingleton, InstanceClearedOnDestruction) {
+// The same seed gives the same run whether the world runs alone or beside
+// another one.
+TEST(TwoSpaces, ARunDoesNotDependOnItsNeighbour) {
+    auto run = [](bool withNeighbour) {
+        ManualClock clock;
+        Xoshiro256 rng(77), other(78);
+        std::unique_ptr<Space> neighbour;
+        if (withNeighbour) {
+            neighbour = std::make_unique<Space>(clock, other);
+            neighbour->init(800, 600);
+            neighbour->add(std::make_unique<Emitter>(400, 300, 20, 0.3, 0.5, 3, Space::WHITE, 2));
+        }
+        Space sp(clock, rng);
+        sp.init(1024, 768);
+        sp.add(std::make_unique<Emitter>(500, 300, 20, 0.3, 0.5, 3, Space::WHITE, 2));
+        sp.add(std::make_unique<Luminophore>(500, 400, 80, 0.1, Space::BLUE, 0.2));
+        std::vector<double> xs;
+        for (int i = 0; i < 40; ++i) {
+            sp.update();
+            if (neighbour) neighbour->update();
+        }
+        for (const Photon* p : sp.photons) xs.push_back(p->x + p->y * 1e4);
+        return xs;
+    };
+    EXPECT_EQ(run(false), run(true));
+}
+
+// A part outside a space covers no clusters; adding it builds them from the
+// grid of the space that takes it, removing it lets go of them.
+TEST(TwoSpaces, APartCoversTheClustersOfItsOwnSpace) {
     ManualClock clock;
-    Xoshiro256 rng(1);
-    { Space s(clock, rng); }
-    EXPECT_EQ(Space::INSTANCE, nullptr);
-    Space again(clock, rng);
-    EXPECT_EQ(Space::INSTANCE, &again);
+    Xoshiro256 rng(3);
+    Space a(clock, rng), b(clock, rng);
+    a.init(1024, 768);
+    b.init(1024, 768);
+    auto m = std::make_unique<Mirror>(100, 100, 10, 0.5);
+    EXPECT_TRUE(m->clusters.empty());
+    EXPECT_EQ(m->space(), nullptr);
+    Mirror* raw = b.add(std::move(m));
+    ASSERT_FALSE(raw->clusters.empty());
+    EXPECT_EQ(raw->clusters.front(), &b.clusters[1][1]);
+    std::unique_ptr<AbstractOpt> back = b.removeOpticPart(raw);
+    EXPECT_TRUE(back->clusters.empty());
+    EXPECT_EQ(back->space(), nullptr);
+    a.addOpticPart(std::move(back));
+    EXPECT_EQ(raw->clusters.front(), &a.clusters[1][1]);
 }
 
 TEST_F(SpaceTest, InitSizesGridAndDiagonal) {
@@ -130,9 +182,9 @@ TEST_F(SpaceTest, AbsorbedPhotonStillCountedByLaterReceiver) {
 TEST_F(SpaceTest, RemovalKeepsCreationOrder) {
     std::vector<Photon*> ps;
     for (int i = 0; i < 6; ++i) ps.push_back(&shoot(100 + 100 * i, 300, 0, 1));
-    ps[1]->destroy();
-    ps[4]->destroy();
-    ps[1]->destroy();
+    ps[1]->destroy(*space);
+    ps[4]->destroy(*space);
+    ps[1]->destroy(*space);
     EXPECT_EQ(space->photonsToDestroy.size(), 2u);
     space->clearRemovePhotonsList();
     EXPECT_EQ(space->photons, (std::vector<Photon*>{ps[0], ps[2], ps[3], ps[5]}));
@@ -219,12 +271,13 @@ TEST(MathTable, PseudoRandomCyclesFromSecondValue) {
     ManualClock clock;
     Xoshiro256 rng(99);
     Space space(clock, rng);
+    const RandomTable& t = space.randomTable;
     std::vector<double> seen;
-    for (int i = 0; i < math::maxRandom; ++i) seen.push_back(math::pseudoRandom());
-    EXPECT_EQ(seen.front(), math::randomValues[1]);
-    EXPECT_EQ(seen.back(), math::randomValues[0]);
-    for (int i = 0; i < math::maxRandom; ++i) EXPECT_EQ(seen[i], math::randomValues[(i + 1) % 512]);
-    EXPECT_EQ(math::pseudoRandom(), math::randomValues[1]);
+    for (int i = 0; i < RandomTable::maxRandom; ++i) seen.push_back(space.pseudoRandom());
+    EXPECT_EQ(seen.front(), t.randomValues[1]);
+    EXPECT_EQ(seen.back(), t.randomValues[0]);
+    for (int i = 0; i < RandomTable::maxRandom; ++i) EXPECT_EQ(seen[i], t.randomValues[(i + 1) % 512]);
+    EXPECT_EQ(space.pseudoRandom(), t.randomValues[1]);
 }
 
 TEST(MathTable, TableIsTheGeneratorsFirst512Draws) {
@@ -232,7 +285,7 @@ TEST(MathTable, TableIsTheGeneratorsFirst512Draws) {
     Xoshiro256 rng(2024);
     Space space(clock, rng);
     Xoshiro256 ref(2024);
-    for (int i = 0; i < math::maxRandom; ++i) ASSERT_EQ(math::randomValues[i], ref.uniform());
+    for (int i = 0; i < RandomTable::maxRandom; ++i) ASSERT_EQ(space.randomTable.randomValues[i], ref.uniform());
     EXPECT_EQ(space.uniform(), ref.uniform());
 }
 
@@ -259,10 +312,10 @@ TEST_F(SpaceTest, ResizingDropsPhotonsAndMovesPartsToTheNewGrid) {
     space->setPhotonLayer(&layer);
     auto* b = add<RoundBlackBody>(100, 100, 10);
     Photon& queued = shoot(300, 300, 0, 1);
-    queued.destroy();
+    queued.destroy(*space);
     shoot(400, 300, 0, 1);
     Photon& unlisted = space->createPhoton(500, 300, 0, 1, Space::RED);
-    unlisted.destroy();
+    unlisted.destroy(*space);
     space->init(512, 384);
     EXPECT_TRUE(space->photons.empty());
     EXPECT_TRUE(space->photonsToDestroy.empty());
@@ -306,7 +359,7 @@ TEST_F(SpaceTest, PrismSplitJoinsTheClusterOneStepOnAndIsNotBentTwice) {
     auto* pr = add<Prism>(126, 300, 40, 1.5 + 0.1, 0.4, 65535);
     ASSERT_EQ(pr->clusters.size(), 4u);
     stepped(124, 300, 127, 300, 0, 3, Space::WHITE);
-    pr->update();
+    pr->update(*space);
     ASSERT_EQ(space->photons.size(), 3u);
     const Photon& red = *space->photons[1];
     EXPECT_EQ(red.c, Space::RED);

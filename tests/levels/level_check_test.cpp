@@ -66,6 +66,18 @@ TEST(LevelCheck, SoundLevelPassesEveryCheck) {
     EXPECT_TRUE(f.empty()) << dump(f);
 }
 
+// The same level and seed end in the same state, whichever thread or run
+// checks it; another seed or size does not.
+TEST(LevelCheck, SolvedRunEndsInTheSameStateEveryTime) {
+    CheckOptions opt;
+    opt.seeds = 1;
+    const auto a = checkLevelAtSize(input(GOOD), {1024, 768}, opt);
+    const auto b = checkLevelAtSize(input(GOOD), {1024, 768}, opt);
+    EXPECT_NE(a.stateHash, 0u);
+    EXPECT_EQ(a.stateHash, b.stateHash);
+    EXPECT_NE(checkLevelAtSize(input(GOOD), {1024, 576}, opt).stateHash, a.stateHash);
+}
+
 struct BrokenCase {
     const char* what;
     std::string text;

@@ -41,6 +41,7 @@ HeadlessGame::HeadlessGame() {
     stage = std::make_unique<Stage>(800, 600);
     space = std::make_unique<Space>(timers, rng);
     space->init(800, 600);
+    spaceBinding = std::make_unique<GameSpaceBinding>(*space);
     cookies = std::make_unique<Cookies>(storage, timers);
     levels = std::make_unique<LevelMan>(timers, LevelMan::fileSource(LUMORA_TEST_LEVELS_DIR));
 }
@@ -49,6 +50,7 @@ HeadlessGame::~HeadlessGame() {
     levels.reset();
     stage.reset();
     cookies.reset();
+    spaceBinding.reset();
     space.reset();
     setUiTimers(nullptr);
 }

@@ -12,6 +12,7 @@
 #include "ui/level_man.h"
 #include "ui/ui_timers.h"
 #include "view/game_parts.h"
+#include "view/game_space.h"
 #include "view/render_root.h"
 
 namespace lumora::test {
@@ -24,7 +25,7 @@ public:
     FakeReceiver() : Receiver(100, 100, 20, Space::RED) {}
     bool lit = false;
     bool breaks = false;
-    void update() override {
+    void update(Space&) override {
         ready = lit;
         broken = breaks;
     }
@@ -50,6 +51,7 @@ struct HeadlessGame {
     MemoryStorage storage;
     std::unique_ptr<Stage> stage;
     std::unique_ptr<Space> space;
+    std::unique_ptr<GameSpaceBinding> spaceBinding;
     std::unique_ptr<Cookies> cookies;
     std::unique_ptr<LevelMan> levels;
 };

@@ -18,6 +18,7 @@
 #include "platform/data_dir.h"
 #include "view/bodies/all_bodies.h"
 #include "view/game_parts.h"
+#include "view/game_space.h"
 #include "view/render_root.h"
 #include "view/ui_sizes.h"
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     ManualClock clock;
     Xoshiro256 rng(1);
     auto space = std::make_unique<Space>(clock, rng);
+    auto spaceBinding = std::make_unique<GameSpaceBinding>(*space);
     space->init(W, H);
     auto stage = std::make_unique<Stage>(W, H, &app.renderer());
     stage->color = 0x0B0E1C;
@@ -162,6 +164,7 @@ int main(int argc, char** argv) {
     root->removeFromParent(true);
     root.reset();
     stage.reset();
+    spaceBinding.reset();
     space.reset();
     return 0;
 }

@@ -61,7 +61,7 @@ TEST_F(PhotonLayerTest, ImageLivesExactlyAsLongAsItsPhoton) {
     Photon& c = photon(Space::BLUE);
     EXPECT_EQ(layer->numPhotonSprites(), 3u);
     ASSERT_NE(b.sprite, nullptr);
-    b.destroy();
+    b.destroy(*space);
     space->clearRemovePhotonsList();
     EXPECT_EQ(layer->numPhotonSprites(), 2u);
     layer->update();

@@ -5,6 +5,7 @@
 
 #include "base/trace.h"
 #include "display/text_field.h"
+#include "view/game_space.h"
 #include "view_fixture.h"
 
 namespace lumora::testing {
@@ -94,6 +95,7 @@ TEST(RenderRoot, OnAddedSizesTheSpaceAndScalesThePlayFieldLayers) {
     ManualClock clock;
     Xoshiro256 rng(1);
     Space space(clock, rng);
+    GameSpaceBinding spaceBinding{space};
     Stage stage(1920, 1080);
     auto root = std::make_shared<RenderRoot>();
     stage.addChild(root);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/app.h"
+#include "view/game_space.h"
 #include "view_fixture.h"
 
 namespace lumora::testing {
@@ -49,6 +50,7 @@ protected:
 
     void SetUp() override {
         space = std::make_unique<Space>(clock, rng);
+        spaceBinding = std::make_unique<GameSpaceBinding>(*space);
         space->init(W, H);
         stage = std::make_unique<Stage>(W, H, &app->renderer());
         root = std::make_shared<RenderRoot>();
@@ -69,6 +71,7 @@ protected:
         layer.reset();
         root.reset();
         stage.reset();
+        spaceBinding.reset();
         space.reset();
     }
 
@@ -86,6 +89,7 @@ protected:
     ManualClock clock;
     Xoshiro256 rng{3};
     std::unique_ptr<Space> space;
+    std::unique_ptr<GameSpaceBinding> spaceBinding;
     std::unique_ptr<Stage> stage;
     std::shared_ptr<RenderRoot> root;
     std::shared_ptr<SpaceRenderer> layer;
@@ -121,7 +125,7 @@ TEST_F(PhotonRenderTest, TrailKeepsPoint93OfItsBrightnessPerPaint) {
     Photon& p = space->createPhoton(40, 40, 0, 0, Space::WHITE);
     space->addPhoton(p);
     layer->update();
-    p.destroy();
+    p.destroy(*space);
     space->clearRemovePhotonsList();
     const double start = target().pixel(40, 40)[0];
     ASSERT_GT(start, 250);

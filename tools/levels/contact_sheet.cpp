@@ -117,7 +117,7 @@ void drawLevel(cairo_t* cr, const LevelInput& level, double seconds) {
     cairo_rectangle(cr, size.w - side, 0, side, side);
     cairo_fill(cr);
     try {
-        LevelLoader::loadFromObject(solvedLevel(level));
+        LevelLoader::loadFromObject(*space, solvedLevel(level));
         const double fps = frameRate(size);
         const int frames = int(seconds * fps);
         for (int f = 0; f < frames && space->photons.size() < 60000; ++f) {

@@ -166,9 +166,9 @@ std::string partLabel(const AbstractOpt& p) { return p.toString(); }
 
 // Loads the JSON into the space; false (with a check-5 failure) when it
 // cannot be built.
-bool load(const nlohmann::json& j, Collector& c) {
+bool load(Space& sp, const nlohmann::json& j, Collector& c) {
     try {
-        LevelLoader::loadFromObject(j);
+        LevelLoader::loadFromObject(sp, j);
         return true;
     } catch (const std::exception& e) {
         c.add(5, -1, std::string("cannot be loaded: ") + e.what());
@@ -204,9 +204,8 @@ double frameRate(const SpaceSize& size) {
     return 30 * (1 + d / 2000);
 }
 
-RunResult runUntilSolved(ManualClock& clock, double fps, int maxFrames, int hold, std::size_t photonLimit,
-                         int minFrames) {
-    Space& sp = *Space::INSTANCE;
+RunResult runUntilSolved(Space& sp, ManualClock& clock, double fps, int maxFrames, int hold,
+                         std::size_t photonLimit, int minFrames) {
     RunResult r;
     int run = 0;
     bool ready = false;
@@ -228,6 +227,7 @@ RunResult runUntilSolved(ManualClock& clock, double fps, int maxFrames, int hold
     }
     sp.removeEventListener(a);
     sp.removeEventListener(b);
+    r.stateHash = sp.stateHash();
     return r;
 }
 
@@ -608,7 +608,7 @@ SizeResult checkLevelAtSize(const LevelInput& level, const SpaceSize& size, cons
     std::vector<Perturbation> errors;
     {
         World w(options.baseSeed, size);
-        if (!load(solved, c)) return res;
+        if (!load(*w.space, solved, c)) return res;
         if (wants(5)) {
             checkInside(*w.space, c);
             checkTopBarCorners(*w.space, size, c);
@@ -617,9 +617,10 @@ SizeResult checkLevelAtSize(const LevelInput& level, const SpaceSize& size, cons
         if (wants(2)) errors = fingerErrors(*w.space);
         if (wants(1) || wants(5)) {
             // Runs at least 10 s so light caught in loops shows in the count.
-            const RunResult r = runUntilSolved(w.clock, fps, solveFrames, hold, PHOTON_ABORT, scrambleFrames);
+            const RunResult r = runUntilSolved(*w.space, w.clock, fps, solveFrames, hold, PHOTON_ABORT, scrambleFrames);
             res.solvedAtFrame = r.solvedAtFrame;
             res.maxPhotons = r.maxPhotons;
+            res.stateHash = r.stateHash;
             if (wants(1) && r.solvedAtFrame < 0)
                 c.add(1, -1, "the solved arrangement does not hold \"all receivers ready\" for 3 s" + within);
             if (wants(5) && r.maxPhotons >= PHOTON_BUDGET)
@@ -630,10 +631,10 @@ SizeResult checkLevelAtSize(const LevelInput& level, const SpaceSize& size, cons
     if (wants(2)) {
         for (const auto& pert : errors) {
             World w(options.baseSeed, size);
-            if (!load(solved, c)) return res;
+            if (!load(*w.space, solved, c)) return res;
             AbstractOpt& p = *w.space->optics[pert.part];
             pert.apply(p);
-            const RunResult r = runUntilSolved(w.clock, fps, solveFrames, hold, PHOTON_ABORT);
+            const RunResult r = runUntilSolved(*w.space, w.clock, fps, solveFrames, hold, PHOTON_ABORT);
             if (r.solvedAtFrame < 0)
                 c.add(2, pert.part, partLabel(p) + " " + pert.what + ": not solved" + within);
         }
@@ -641,22 +642,22 @@ SizeResult checkLevelAtSize(const LevelInput& level, const SpaceSize& size, cons
     if (wants(4)) {
         if (level.disarranged) {
             World w(options.baseSeed, size);
-            if (!load(stored, c)) return res;
-            const RunResult r = runUntilSolved(w.clock, fps, scrambleFrames, hold, PHOTON_ABORT);
+            if (!load(*w.space, stored, c)) return res;
+            const RunResult r = runUntilSolved(*w.space, w.clock, fps, scrambleFrames, hold, PHOTON_ABORT);
             res.seedsRun = 1;
             res.scrambledSolved = r.solvedAtFrame >= 0 ? 1 : 0;
             if (r.solvedAtFrame >= 0) c.add(4, -1, "solved as stored, though it is played unscrambled");
         } else {
             for (int s = 0; s < options.seeds; ++s) {
                 World w(options.baseSeed + 1000 + std::uint64_t(s), size);
-                if (!load(stored, c)) return res;
+                if (!load(*w.space, stored, c)) return res;
                 try {
                     w.space->applyRandomValues();
                 } catch (const std::exception& e) {
                     c.add(5, -1, std::string("the scramble fails: ") + e.what());
                     return res;
                 }
-                const RunResult r = runUntilSolved(w.clock, fps, scrambleFrames, hold, PHOTON_ABORT);
+                const RunResult r = runUntilSolved(*w.space, w.clock, fps, scrambleFrames, hold, PHOTON_ABORT);
                 ++res.seedsRun;
                 if (r.solvedAtFrame >= 0) ++res.scrambledSolved;
             }

@@ -12,6 +12,10 @@
 
 #include "base/clock.h"
 
+namespace lumora {
+class Space;
+}
+
 namespace lumora::levels {
 
 using lumora::ManualClock;
@@ -56,6 +60,7 @@ struct SizeResult {
     std::size_t maxPhotons = 0;   // live photons, largest during check 1
     int scrambledSolved = 0;      // check 4: seeds that solved themselves
     int seedsRun = 0;
+    std::uint64_t stateHash = 0;  // Space::stateHash at the end of check 1's run
 };
 
 // The side, in units, of the square at each top corner that the gameplay top
@@ -92,12 +97,13 @@ struct RunResult {
     int solvedAtFrame = -1;  // frame at which "all receivers ready" had held for holdFrames
     std::size_t maxPhotons = 0;
     bool photonBudgetBlown = false;
+    std::uint64_t stateHash = 0;  // Space::stateHash where the run stopped
 };
 
-// Runs Space::INSTANCE for up to maxFrames, advancing `clock` by one frame
-// between updates; stops once "all receivers ready" held holdFrames updates in
-// a row (a broken receiver makes the space not ready, which breaks the hold).
-RunResult runUntilSolved(ManualClock& clock, double fps, int maxFrames, int holdFrames,
+// Runs sp for up to maxFrames, advancing `clock` by one frame between
+// updates; stops once "all receivers ready" held holdFrames updates in a row
+// (a broken receiver makes the space not ready, which breaks the hold).
+RunResult runUntilSolved(Space& sp, ManualClock& clock, double fps, int maxFrames, int holdFrames,
                          std::size_t photonLimit, int minFrames = 0);
 
 }  // namespace lumora::levels

@@ -5,10 +5,8 @@
 //   lumora-levels sheet OUT.png [LEVEL.json ...]
 //
 // With no files both take the whole shipped set.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -50,35 +48,24 @@ bool parseSizes(const std::string& s, std::vector<SpaceSize>& out) {
     return !out.empty();
 }
 
-json toJson(const SizeResult& r) {
-    json f = json::array();
-    for (const auto& x : r.failures)
-        f.push_back({{"level", x.level}, {"size", x.size}, {"check", x.check}, {"part", x.part}, {"message", x.message}});
-    return {{"failures", f},
-            {"solvedAtFrame", r.solvedAtFrame},
-            {"maxPhotons", r.maxPhotons},
-            {"scrambledSolved", r.scrambledSolved},
-            {"seedsRun", r.seedsRun}};
-}
-
-SizeResult fromJson(const json& j) {
-    SizeResult r;
-    for (const auto& x : j["failures"])
-        r.failures.push_back({x["level"], x["size"], x["check"], x["part"], x["message"]});
-    r.solvedAtFrame = j["solvedAtFrame"];
-    r.maxPhotons = j["maxPhotons"];
-    r.scrambledSolved = j["scrambledSolved"];
-    r.seedsRun = j["seedsRun"];
-    return r;
-}
-
 struct Job {
     int level, size;
     CheckOptions options;
 };
 
-// One Space per process: the jobs go to forked workers, each writing its
-// results as JSON lines into its own temporary file.
+SizeResult runJob(const std::vector<LevelInput>& levels, const std::vector<SpaceSize>& sizes, const Job& j) {
+    try {
+        return checkLevelAtSize(levels[j.level], sizes[j.size], j.options);
+    } catch (const std::exception& e) {
+        SizeResult r;
+        r.failures.push_back(
+            {levels[j.level].name, sizes[j.size].text(), 5, -1, std::string("the check stopped: ") + e.what()});
+        return r;
+    }
+}
+
+// Every job builds its own spaces, so the jobs run on threads that share
+// nothing but the queue of jobs and the slots of their results.
 std::vector<SizeResult> runJobs(const std::vector<LevelInput>& levels, const std::vector<SpaceSize>& sizes,
                                 const std::vector<Job>& jobs, int workers) {
     std::vector<SizeResult> results(jobs.size());
@@ -89,62 +76,23 @@ std::vector<SizeResult> runJobs(const std::vector<LevelInput>& levels, const std
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return levels[jobs[a].level].text.size() > levels[jobs[b].level].text.size();
     });
-    std::vector<FILE*> files;
-    std::vector<pid_t> pids;
-    std::cout.flush();
-    for (int w = 0; w < workers; ++w) {
-        FILE* f = std::tmpfile();
-        if (!f) {
-            std::perror("lumora-levels: tmpfile");
-            std::exit(3);
-        }
-        const pid_t pid = fork();
-        if (pid < 0) {
-            std::perror("lumora-levels: fork");
-            std::exit(3);
-        }
-        if (pid == 0) {
-            for (std::size_t k = std::size_t(w); k < order.size(); k += std::size_t(workers)) {
-                const Job& j = jobs[order[k]];
-                SizeResult r;
-                try {
-                    r = checkLevelAtSize(levels[j.level], sizes[j.size], j.options);
-                } catch (const std::exception& e) {
-                    r.failures.push_back({levels[j.level].name, sizes[j.size].text(), 5, -1,
-                                          std::string("the check stopped: ") + e.what()});
-                }
-                json line = toJson(r);
-                line["job"] = order[k];
-                const std::string s = line.dump() + "\n";
-                std::fwrite(s.data(), 1, s.size(), f);
-            }
-            std::fflush(f);
-            _exit(0);
-        }
-        files.push_back(f);
-        pids.push_back(pid);
-    }
-    for (std::size_t w = 0; w < pids.size(); ++w) {
-        int status = 0;
-        waitpid(pids[w], &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            std::cerr << "lumora-levels: a worker died (status " << status << ")\n";
-        FILE* f = files[w];
-        std::rewind(f);
-        std::string line;
-        int ch;
-        while ((ch = std::fgetc(f)) != EOF) {
-            if (ch != '\n') {
-                line.push_back(char(ch));
-                continue;
-            }
-            const json j = json::parse(line);
-            results[j["job"].get<std::size_t>()] = fromJson(j);
-            line.clear();
-        }
-        std::fclose(f);
-    }
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t k; (k = next.fetch_add(1)) < order.size();)
+            results[order[k]] = runJob(levels, sizes, jobs[order[k]]);
+    };
+    std::vector<std::thread> threads;
+    for (int w = 1; w < workers; ++w) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
     return results;
+}
+
+// The solved run's end state, to compare two checker runs (or builds) by.
+std::string hex(std::uint64_t v) {
+    char buf[20];
+    std::snprintf(buf, sizeof buf, "%016llx", (unsigned long long)v);
+    return buf;
 }
 
 std::string shortKind(const std::string& k) {
@@ -241,7 +189,8 @@ int check(int argc, char** argv) {
                     sizesOut[sizes[jobs[j].size].text()] = {{"solvedAtFrame", results[j].solvedAtFrame},
                                                              {"maxPhotons", results[j].maxPhotons},
                                                              {"scrambledSolved", results[j].scrambledSolved},
-                                                             {"seedsRun", results[j].seedsRun}};
+                                                             {"seedsRun", results[j].seedsRun},
+                                                             {"stateHash", hex(results[j].stateHash)}};
             out["levels"].push_back(
                 {{"level", levels[l].name}, {"passed", fails[l].empty()}, {"failures", f}, {"sizes", sizesOut}});
         }

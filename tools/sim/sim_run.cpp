@@ -121,7 +121,7 @@ nlohmann::ordered_json run(const Options& opt, const std::string& levelText) {
     space.addEventListener(SpaceEvent::RECEIVERS_NOT_READY,
                            [&](const SpaceEvent& e) { lastEvent = std::string(e.type); });
 
-    LevelLoader::loadFromString(levelText);
+    LevelLoader::loadFromString(space, levelText);
     if (opt.scramble) space.applyRandomValues();
 
     const double fps = opt.fps > 0 ? opt.fps : defaultFps(opt.width, opt.height);

@@ -36,11 +36,22 @@ AbstractOpt::AbstractOpt(double x_, double y_, double radius_)
     AbstractOpt::updateClusters();
 }
 
-void AbstractOpt::update() {
-    forEachPhoton([this](Photon& p) { processPhoton(p); });
+void AbstractOpt::update(Space& sp) {
+    forEachPhoton(sp, [this, &sp](Photon& p) { processPhoton(sp, p); });
 }
 
-void AbstractOpt::processPhoton(Photon&) {}
+void AbstractOpt::processPhoton(Space&, Photon&) {}
+
+void AbstractOpt::attach(Space& sp) {
+    space_ = &sp;
+    updateClusters();
+}
+
+void AbstractOpt::detach() {
+    removedFromSpace();
+    space_ = nullptr;
+    updateClusters();
+}
 
 void AbstractOpt::setY(double value) {
     y = value;
@@ -67,7 +78,12 @@ void AbstractOpt::setRadius(double value) {
 }
 
 void AbstractOpt::updateClusters() {
-    Space& sp = *Space::INSTANCE;
+    clusters.clear();
+    if (!space_) {
+        updateBounds();
+        return;
+    }
+    Space& sp = *space_;
     const int shift = sp.clusterBitSize;
     int firstCol = math::toInt32(x - radius) >> shift;
     int lastCol = math::toInt32(x + radius) >> shift;
@@ -77,7 +93,6 @@ void AbstractOpt::updateClusters() {
     if (firstRow < 0) firstRow = 0;
     if (lastCol > int(sp.wc) - 1) lastCol = int(sp.wc) - 1;
     if (lastRow > int(sp.hc) - 1) lastRow = int(sp.hc) - 1;
-    clusters.clear();
     for (int i = firstCol; i <= lastCol; ++i)
         for (int j = firstRow; j <= lastRow; ++j) clusters.push_back(&sp.clusters[i][j]);
     updateBounds();
@@ -104,15 +119,14 @@ double AbstractOpt::parameterValue() const {
     return v;
 }
 
-void AbstractOpt::applyRandomValues() {
-    if (positionLocked) scramblePosition();
-    if (diameterLocked) scrambleDiameter();
-    if (rotationLocked && asSegment()) scrambleRotation();
-    if (parameterLocked) scrambleParameter();
+void AbstractOpt::applyRandomValues(Space& sp) {
+    if (positionLocked) scramblePosition(sp);
+    if (diameterLocked) scrambleDiameter(sp);
+    if (rotationLocked && asSegment()) scrambleRotation(sp);
+    if (parameterLocked) scrambleParameter(sp);
 }
 
-void AbstractOpt::scramblePosition() {
-    Space& sp = *Space::INSTANCE;
+void AbstractOpt::scramblePosition(Space& sp) {
     originalPosition = {x, y};
     const double R = lockedPositionRadius * sp.diag;
     for (int n = 0; n < MAX_SCRAMBLE_DRAWS; ++n) {
@@ -132,8 +146,7 @@ void AbstractOpt::scramblePosition() {
     }
 }
 
-void AbstractOpt::scrambleDiameter() {
-    Space& sp = *Space::INSTANCE;
+void AbstractOpt::scrambleDiameter(Space& sp) {
     originalDiameter = radius;
     for (int n = 0; n < MAX_SCRAMBLE_DRAWS; ++n) {
         const double cand =
@@ -145,8 +158,7 @@ void AbstractOpt::scrambleDiameter() {
     }
 }
 
-void AbstractOpt::scrambleRotation() {
-    Space& sp = *Space::INSTANCE;
+void AbstractOpt::scrambleRotation(Space& sp) {
     AbstractSegmOpt* seg = asSegment();
     originalRotation = seg->angle;
     const double pi = std::numbers::pi;
@@ -162,8 +174,7 @@ void AbstractOpt::scrambleRotation() {
     seg->setAngle(cand);
 }
 
-void AbstractOpt::scrambleParameter() {
-    Space& sp = *Space::INSTANCE;
+void AbstractOpt::scrambleParameter(Space& sp) {
     const std::string& type = lockedParameterType;
     if (isNoValueType(type)) return;
     const bool picker3 = type == "UI_ColorPicker3";

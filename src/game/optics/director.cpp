@@ -46,16 +46,16 @@ void Director::setAngle(double value) {
     updateConcentration();
 }
 
-void Director::update() {
-    forEachPhoton([this](Photon& p) { Director::processPhoton(p); });
+void Director::update(Space& sp) {
+    forEachPhoton(sp, [this, &sp](Photon& p) { Director::processPhoton(sp, p); });
 }
 
-void Director::processPhoton(Photon& p) {
+void Director::processPhoton(Space& sp, Photon& p) {
     const int d = photonIntersects(p);
     if (d == INTERSECTS_NONE) return;
     p.setA(angle - d * PI / 2);
     if (isConcentrator) {
-        const double q = math::pseudoRandom() - 0.5;
+        const double q = sp.pseudoRandom() - 0.5;
         p.x = x + concentratorDimensions.x * q;
         p.y = y + concentratorDimensions.y * q;
         p.oldx = p.x;

@@ -19,9 +19,8 @@ void Emitter::setFlux(double value) {
     flux = f > MAX_FLUX ? MAX_FLUX : f;
 }
 
-void Emitter::update() {
+void Emitter::update(Space& sp) {
     if (!enabled) return;
-    Space& sp = *Space::INSTANCE;
     for (std::uint32_t i = 0; i < flux; ++i) {
         const double dir = anglePI + (sp.uniform() - 0.5) * spread * PI * 2;
         double sx = x, sy = y;
@@ -31,8 +30,8 @@ void Emitter::update() {
             sy = y + std::sin(angle) * offset;
         }
         Photon& p = sp.createPhoton(sx, sy, dir, speed, color);
-        p.x += math::pseudoRandom() * p.vx;
-        p.y += math::pseudoRandom() * p.vy;
+        p.x += sp.pseudoRandom() * p.vx;
+        p.y += sp.pseudoRandom() * p.vy;
         sp.addPhoton(p);
         sp.emissionCounter().photonEmitted();
     }

@@ -7,11 +7,11 @@ namespace lumora {
 Lens::Lens(double x, double y, double radius, double angle, double ior_)
     : AbstractSegmOpt(x, y, radius, angle), ior(ior_) {}
 
-void Lens::update() {
-    forEachPhoton([this](Photon& p) { Lens::processPhoton(p); });
+void Lens::update(Space& sp) {
+    forEachPhoton(sp, [this, &sp](Photon& p) { Lens::processPhoton(sp, p); });
 }
 
-void Lens::processPhoton(Photon& p) {
+void Lens::processPhoton(Space&, Photon& p) {
     const int d = photonIntersects(p);
     if (d == INTERSECTS_NONE) return;
     const double dA = (p.x - A.x) * (p.x - A.x) + (p.y - A.y) * (p.y - A.y);

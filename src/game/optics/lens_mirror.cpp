@@ -9,8 +9,8 @@ namespace lumora {
 LensMirror::LensMirror(double x, double y, double radius, double angle, double ior_, int backState_)
     : AbstractSegmOpt(x, y, radius, angle), ior(ior_), backState(backState_) {}
 
-void LensMirror::update() {
-    forEachPhoton([this](Photon& p) { LensMirror::processPhoton(p); });
+void LensMirror::update(Space& sp) {
+    forEachPhoton(sp, [this, &sp](Photon& p) { LensMirror::processPhoton(sp, p); });
 }
 
 void LensMirror::focusReflect(Photon& p, double s) {
@@ -22,7 +22,7 @@ void LensMirror::focusReflect(Photon& p, double s) {
     p.oldy = p.y;
 }
 
-void LensMirror::processPhoton(Photon& p) {
+void LensMirror::processPhoton(Space& sp, Photon& p) {
     const int d = photonIntersects(p);
     if (d == INTERSECTS_NONE) return;
     const double dA = (p.x - A.x) * (p.x - A.x) + (p.y - A.y) * (p.y - A.y);
@@ -30,7 +30,7 @@ void LensMirror::processPhoton(Photon& p) {
     if (d == INTERSECTS_LEFTTORIGHT) {
         focusReflect(p, dA > dB ? -1 : 1);
     } else if (backState == Mirror::BACK_BLACK) {
-        p.destroy();
+        p.destroy(sp);
     } else if (backState == Mirror::BACK_MIRROR) {
         focusReflect(p, dA > dB ? 1 : -1);
     }

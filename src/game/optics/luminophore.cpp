@@ -14,15 +14,15 @@ void Luminophore::setDiffuse(double value) {
     diffuseRads = value * PI * 2;
 }
 
-void Luminophore::update() {
-    forEachPhoton([this](Photon& p) { Luminophore::processPhoton(p); });
+void Luminophore::update(Space& sp) {
+    forEachPhoton(sp, [this, &sp](Photon& p) { Luminophore::processPhoton(sp, p); });
 }
 
-void Luminophore::processPhoton(Photon& p) {
+void Luminophore::processPhoton(Space& sp, Photon& p) {
     if (photonIntersects(p) == INTERSECTS_NONE) return;
     p.c = color;
     if (diffuse != 0) {
-        p.setA(p.a + (math::pseudoRandom() - 0.5) * diffuseRads);
+        p.setA(p.a + (sp.pseudoRandom() - 0.5) * diffuseRads);
         p.x += 2 * p.vx;
         p.y += 2 * p.vy;
         p.oldx = p.x;

@@ -6,15 +6,15 @@ namespace lumora {
 
 Magnet::Magnet(double x, double y, double radius, double force_) : AbstractOpt(x, y, radius), force(force_) {}
 
-void Magnet::update() {
-    forEachPhoton([this](Photon& p) { Magnet::processPhoton(p); });
+void Magnet::update(Space& sp) {
+    forEachPhoton(sp, [this, &sp](Photon& p) { Magnet::processPhoton(sp, p); });
 }
 
-void Magnet::processPhoton(Photon& p) {
+void Magnet::processPhoton(Space& sp, Photon& p) {
     const double dx = p.x - x, dy = p.y - y;
     const double d2 = dx * dx + dy * dy;
     if (!(d2 < radius2)) return;
-    const double F = (1 - d2 / radius2) * force * 4 * Space::INSTANCE->screenSizeCorrectionFactor;
+    const double F = (1 - d2 / radius2) * force * 4 * sp.screenSizeCorrectionFactor;
     const double phi = std::atan2(y - p.y, x - p.x);
     p.applyMagnetForce(std::cos(phi) * F, std::sin(phi) * F);
 }

@@ -13,11 +13,11 @@ void Mirror::reflect(Photon& p, double theta) {
     p.oldy = p.y;
 }
 
-void Mirror::update() {
-    forEachPhoton([this](Photon& p) { Mirror::processPhoton(p); });
+void Mirror::update(Space& sp) {
+    forEachPhoton(sp, [this, &sp](Photon& p) { Mirror::processPhoton(sp, p); });
 }
 
-void Mirror::processPhoton(Photon& p) {
+void Mirror::processPhoton(Space& sp, Photon& p) {
     const int d = photonIntersects(p);
     if (d == INTERSECTS_LEFTTORIGHT) {
         reflect(p, angle);
@@ -25,8 +25,8 @@ void Mirror::processPhoton(Photon& p) {
         if (backState == BACK_MIRROR) {
             reflect(p, angle);
         } else if (backState == BACK_BLACK) {
-            p.setA(p.a + Space::INSTANCE->uniform() * 4);
-            p.destroy();
+            p.setA(p.a + sp.uniform() * 4);
+            p.destroy(sp);
         }
     }
 }

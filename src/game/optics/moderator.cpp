@@ -5,11 +5,11 @@ namespace lumora {
 Moderator::Moderator(double x, double y, double radius, double angle, double speed_)
     : AbstractSegmOpt(x, y, radius, angle), speed(speed_) {}
 
-void Moderator::update() {
-    forEachPhoton([this](Photon& p) { Moderator::processPhoton(p); });
+void Moderator::update(Space& sp) {
+    forEachPhoton(sp, [this, &sp](Photon& p) { Moderator::processPhoton(sp, p); });
 }
 
-void Moderator::processPhoton(Photon& p) {
+void Moderator::processPhoton(Space&, Photon& p) {
     if (photonIntersects(p) == INTERSECTS_NONE) return;
     p.setS(p.s * speed);
     p.oldx = p.x;

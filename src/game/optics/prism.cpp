@@ -11,13 +11,12 @@ Prism::Prism(double x, double y, double radius, double angle, double spread_, do
 
 void Prism::setSeparation(double value) { separation = value == PRISM_MAX_SEP ? MAX_SEP_STORED : value; }
 
-void Prism::update() {
-    forEachPhoton([this](Photon& p) { Prism::processPhoton(p); });
+void Prism::update(Space& sp) {
+    forEachPhoton(sp, [this, &sp](Photon& p) { Prism::processPhoton(sp, p); });
 }
 
-void Prism::processPhoton(Photon& p) {
+void Prism::processPhoton(Space& sp, Photon& p) {
     if (photonIntersects(p) == INTERSECTS_NONE) return;
-    Space& sp = *Space::INSTANCE;
     const double e = separation;
     if (p.c == Space::WHITE) {
         const double a0 = p.a, s0 = p.s;

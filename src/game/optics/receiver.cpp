@@ -13,18 +13,17 @@ Receiver::Receiver(double x, double y, double radius, std::uint32_t color_, doub
 
 Receiver::~Receiver() { stopRecoveryTimer(); }
 
-void Receiver::update() {
-    Space& sp = *Space::INSTANCE;
+void Receiver::update(Space& sp) {
     photonsPerFrame = 0;
     const bool white = color == Space::WHITE;
     const double factor = sp.screenSizeCorrectionFactor;
-    forEachPhoton([&](Photon& p) {
+    forEachPhoton(sp, [&](Photon& p) {
         if (!(left < p.x && p.x < right && top < p.y && p.y < bottom)) return;
         const double dx = p.x - x, dy = p.y - y;
         if (!(dx * dx + dy * dy < radius2)) return;
         const bool match = white || p.c == color;
         if (!transparent) {
-            p.destroy();
+            p.destroy(sp);
             if (match) photonsPerFrame += speedSensitive ? p.s : 1;
         } else if (match) {
             photonsPerFrame += speedSensitive ? p.s * factor : factor;
@@ -36,7 +35,7 @@ void Receiver::update() {
         broken = true;
         ready = false;
         sp.sounds().playSound("crash");
-        startRecoveryTimer();
+        startRecoveryTimer(sp);
     } else {
         smoothing = 1 - (1000 - value + 1) / 1035;
         if (smoothing < 0.03) smoothing = 0.03;
@@ -55,14 +54,15 @@ void Receiver::onRecoveryTick() {
     if (value < RECOVERY_THRESH) {
         broken = false;
         value = 0;
-        if (Space::INSTANCE) Space::INSTANCE->sounds().playSound("powerup");
+        // The timer only runs while the part is in a space (detaching stops it).
+        if (Space* sp = space()) sp->sounds().playSound("powerup");
         stopRecoveryTimer();
     }
 }
 
-void Receiver::startRecoveryTimer() {
+void Receiver::startRecoveryTimer(Space& sp) {
     stopRecoveryTimer();
-    timerClock_ = &Space::INSTANCE->clock();
+    timerClock_ = &sp.clock();
     timer_ = timerClock_->setInterval(RECOVERY_PERIOD_MS, [this] { onRecoveryTick(); });
 }
 

@@ -4,14 +4,14 @@ namespace lumora {
 
 RoundBlackBody::RoundBlackBody(double x, double y, double radius) : AbstractOpt(x, y, radius) {}
 
-void RoundBlackBody::update() {
-    forEachPhoton([this](Photon& p) { RoundBlackBody::processPhoton(p); });
+void RoundBlackBody::update(Space& sp) {
+    forEachPhoton(sp, [this, &sp](Photon& p) { RoundBlackBody::processPhoton(sp, p); });
 }
 
-void RoundBlackBody::processPhoton(Photon& p) {
+void RoundBlackBody::processPhoton(Space& sp, Photon& p) {
     if (!(left < p.x && p.x < right && top < p.y && p.y < bottom)) return;
     const double dx = p.x - x, dy = p.y - y;
-    if (dx * dx + dy * dy < radius2) p.destroy();
+    if (dx * dx + dy * dy < radius2) p.destroy(sp);
 }
 
 }  // namespace lumora

@@ -5,11 +5,11 @@ namespace lumora {
 Stabilisator::Stabilisator(double x, double y, double radius, double angle, double speed_)
     : AbstractSegmOpt(x, y, radius, angle), speed(speed_) {}
 
-void Stabilisator::update() {
-    forEachPhoton([this](Photon& p) { Stabilisator::processPhoton(p); });
+void Stabilisator::update(Space& sp) {
+    forEachPhoton(sp, [this, &sp](Photon& p) { Stabilisator::processPhoton(sp, p); });
 }
 
-void Stabilisator::processPhoton(Photon& p) {
+void Stabilisator::processPhoton(Space&, Photon& p) {
     if (photonIntersects(p) == INTERSECTS_NONE) return;
     p.setS(speed);
 }

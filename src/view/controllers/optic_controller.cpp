@@ -5,6 +5,7 @@
 #include "display/touch.h"
 #include "view/controllers/dragging_area.h"
 #include "view/game_parts.h"
+#include "view/game_space.h"
 #include "view/render_root.h"
 #include "view/ui_sizes.h"
 
@@ -12,7 +13,7 @@ namespace lumora {
 
 namespace {
 handles::Vec towardSpaceMiddle(const AbstractOpt& part) {
-    const Space& sp = *Space::INSTANCE;
+    const Space& sp = *gameSpace();
     return {sp.w / 2.0 - part.x, sp.h / 2.0 - part.y};
 }
 }  // namespace
@@ -91,7 +92,7 @@ void OpticController::onDrag(Event& e) {
     DraggingArea* area = DraggingArea::INSTANCE;
     const Touch* touch = te ? te->getTouch(dragger.get()) : nullptr;
     if (touch && touch->phase == TouchPhase::Moved) {
-        const Space& sp = *Space::INSTANCE;
+        const Space& sp = *gameSpace();
         const auto target = handles::dragTarget(*part, touch->globalX, touch->globalY, RenderRoot::stageScaleFactor,
                                                 UiSizes::textButtonHeight, sp.w, sp.h, sp.diag);
         if (area) area->highlight(target.outside);
@@ -126,7 +127,7 @@ void OpticController::onScale(Event& e) {
     if (!touch) return;
     const Point loc = touch->getLocation(this);
     lastRoundBodyScaleTouch = handles::Vec{loc.x, loc.y};
-    part->setRadius(handles::scaleTarget(*part, loc.x, loc.y, Space::INSTANCE->diag));
+    part->setRadius(handles::scaleTarget(*part, loc.x, loc.y, gameSpace()->diag));
     if (!part->asSegment()) scaler->rotation = std::atan2(loc.y, loc.x);
 }
 

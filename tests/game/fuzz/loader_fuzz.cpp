@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lumora::Space& sp = space();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
-        lumora::LevelLoader::loadFromString(text);
+        lumora::LevelLoader::loadFromString(sp, text);
     } catch (const std::exception&) {
         return 0;
     }

@@ -23,6 +23,7 @@
 #include "ui/ui.h"
 #include "platform/app.h"
 #include "platform/image.h"
+#include "view/game_space.h"
 #include "view/render_root.h"
 
 #include <cstdlib>
@@ -300,6 +301,7 @@ protected:
         cookies = std::make_unique<Cookies>(storage, timers);
         stage = std::make_unique<Stage>(W, H, &app->renderer());
         space = std::make_unique<Space>(timers, rng);
+        spaceBinding = std::make_unique<GameSpaceBinding>(*space);
         share.weibo = true;
         Social::device = &share;
         root = std::make_shared<RenderRoot>();
@@ -315,6 +317,7 @@ protected:
         if (root) root->removeFromParent(true);
         ui.reset();
         root.reset();
+        spaceBinding.reset();
         space.reset();
         stage.reset();
         cookies.reset();
@@ -367,6 +370,7 @@ protected:
     std::unique_ptr<Cookies> cookies;
     std::unique_ptr<Stage> stage;
     std::unique_ptr<Space> space;
+    std::unique_ptr<GameSpaceBinding> spaceBinding;
     std::shared_ptr<RenderRoot> root;
     std::shared_ptr<UI> ui;
     FakeShare share;

@@ -13,6 +13,7 @@
 #include "view/controllers/dragging_area.h"
 #include "view/controllers/optic_controller.h"
 #include "view/game_parts.h"
+#include "view/game_space.h"
 #include "view/render_root.h"
 #include "view/ui_sizes.h"
 
@@ -56,6 +57,7 @@ protected:
     Xoshiro256 rng{3};
     Stage stage{800, 600};
     Space space{clock, rng};
+    GameSpaceBinding spaceBinding{space};
     std::shared_ptr<Controllers> controllers;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Everything of the simulation core in one include.
 #include "game/cluster.h"
+#include "game/fnv.h"
 #include "game/hooks.h"
 #include "game/level_loader.h"
 #include "game/math.h"

@@ -10,6 +10,8 @@
 
 namespace lumora {
 
+class Space;
+
 // Thrown for a level that parses but cannot be built (e.g. an unknown
 // "partClassName"). JSON syntax errors arrive as nlohmann::json::parse_error.
 class LevelError : public std::runtime_error {
@@ -37,14 +39,13 @@ public:
     static constexpr double MAX_LOCK_DIAMETER = 4;  // a radius of the whole diagonal
 
     // Parses `source` (the parser's error is thrown to the caller), then
-    // loadFromObject. `mode` has no effect. A text over MAX_TEXT_BYTES is
-    // refused with LevelError.
-    static void loadFromString(std::string_view source, const void* mode = nullptr);
-    // Resets Space::INSTANCE and adds the level's parts. Throws LevelError
-    // for a root that is not an object, more than MAX_PARTS parts, an unknown
-    // kind or a locked parameter the kind does not have (entries before it
-    // stay in the space).
-    static void loadFromObject(const nlohmann::json& level);
+    // loadFromObject. A text over MAX_TEXT_BYTES is refused with LevelError.
+    static void loadFromString(Space& sp, std::string_view source);
+    // Resets sp and adds the level's parts. Throws LevelError for a root
+    // that is not an object, more than MAX_PARTS parts, an unknown kind or a
+    // locked parameter the kind does not have (entries before it stay in
+    // the space).
+    static void loadFromObject(Space& sp, const nlohmann::json& level);
 };
 
 }  // namespace lumora

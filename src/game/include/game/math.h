@@ -9,23 +9,26 @@ namespace lumora {
 
 class Random;
 
-struct math {
+// The cyclic table of pre-drawn random numbers shared by emitters,
+// luminophores and directors. Each space holds its own, so two worlds in one
+// process never share a cursor.
+struct RandomTable {
     static constexpr int maxRandom = 512;
-    // Drawn once from the run's generator when the space is created, before
-    // any other draw, so a seed fixes the table too.
-    static inline double randomValues[maxRandom] = {};
-    static inline int randomCount = 0;
+    double randomValues[maxRandom] = {};
+    int randomCount = 0;
 
     // Fills the table from rng (maxRandom draws) and rewinds the cursor.
-    static void fill(Random& rng);
+    void fill(Random& rng);
 
     // The next value of the table; the first call after fill() returns the
     // table's second value, and every user shares the one cursor.
-    static double pseudoRandom() {
+    double pseudoRandom() {
         if (++randomCount >= maxRandom) randomCount = 0;
         return randomValues[randomCount];
     }
+};
 
+struct math {
     static double abs(double x) { return x <= 0 ? -x : x; }
 
     // Truncation towards zero into a 32-bit integer, wrapping modulo 2^32;

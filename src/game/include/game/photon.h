@@ -6,6 +6,7 @@
 namespace lumora {
 
 struct Cluster;
+class Space;
 
 // What a plain step and the crossing tests touch shares the first cache line.
 struct alignas(64) Photon {
@@ -27,10 +28,10 @@ struct alignas(64) Photon {
     // Keeps the direction of the current velocity, with the new speed.
     void setS(double value);
     void applyMagnetForce(double fx, double fy);
-    // One step of motion; leaving the space destroys the photon.
-    void update();
-    // Queues the photon for the space's next removal step.
-    void destroy();
+    // One step of motion in sp; leaving the space destroys the photon.
+    void update(Space& sp);
+    // Queues the photon for sp's next removal step.
+    void destroy(Space& sp);
 
     // Wrapping of a direction into [-pi, pi] as setA does it.
     static double wrapAngle(double v);
@@ -40,7 +41,7 @@ struct alignas(64) Photon {
     std::uint64_t listSeq = 0;      // order of listing; Space::photons is sorted by it
     // Construction: place, colour, speed and direction, one step behind,
     // into its cluster or destroyed at birth.
-    void init(double x, double y, double a, double s, std::uint32_t c);
+    void init(Space& sp, double x, double y, double a, double s, std::uint32_t c);
 };
 
 // Asks for a photon's memory ahead of use; the photon loops are bound by

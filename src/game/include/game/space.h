@@ -11,6 +11,7 @@
 
 #include "game/cluster.h"
 #include "game/hooks.h"
+#include "game/math.h"
 #include "game/photon.h"
 #include "game/space_event.h"
 
@@ -25,17 +26,15 @@ using ListenerId = std::uint64_t;
 
 class Space {
 public:
-    static inline Space* INSTANCE = nullptr;
-
     static constexpr std::uint32_t RED = 0xFF1111;
     static constexpr std::uint32_t GREEN = 0x11FF11;
     static constexpr std::uint32_t BLUE = 0x1111FF;
     static constexpr std::uint32_t WHITE = 0xFFFFFF;
 
-    // Fills math's random table from `random` first (512 draws), then every
-    // other draw of the simulation comes from it too. `clock` runs the
-    // receivers' recovery timers. Both must outlive the space.
-    // Throws std::logic_error while another Space exists.
+    // Fills the space's random table from `random` first (512 draws), then
+    // every other draw of the simulation comes from it too. `clock` runs the
+    // receivers' recovery timers. Both must outlive the space. Spaces are
+    // independent: several may live side by side.
     Space(Clock& clock, Random& random);
     ~Space();
     Space(const Space&) = delete;
@@ -52,6 +51,7 @@ public:
     std::vector<Photon*> photons;                // live photons, in order of creation
     std::vector<Photon*> photonsToDestroy;       // waiting for the removal step
     std::vector<Receiver*> receivers;            // the receivers among optics
+    RandomTable randomTable;                     // drawn at construction
 
     // Benchmark switch: when false every part looks at every photon instead
     // of the photons of its clusters. The game never turns it off.
@@ -87,6 +87,9 @@ public:
     void ignite();
     void applyRandomValues();
     void solve();
+    // FNV-1a over the parts' state, every photon and the receivers: the
+    // replays' check values, the determinism tests' pins.
+    std::uint64_t stateHash() const;
     // The removal step: queued photons leave their cluster, their drawing and
     // the photon list.
     void clearRemovePhotonsList();
@@ -98,6 +101,8 @@ public:
 
     // The run's uniform source on [0, 1).
     double uniform();
+    // The next value of the pre-drawn table (emitters, luminophores, directors).
+    double pseudoRandom() { return randomTable.pseudoRandom(); }
     Clock& clock() { return *clock_; }
     Random& random() { return *random_; }
 
@@ -121,6 +126,11 @@ private:
     Photon* allocPhoton();
     void releasePhoton(Photon* p);
 
+    // The do-nothing hooks, one set per space so spaces share nothing.
+    PhotonLayer nullLayer_;
+    SoundRequests nullSounds_;
+    EmissionCounter nullEmission_;
+    ControllersFocus nullFocus_;
     Clock* clock_;
     Random* random_;
     PhotonLayer* photonLayer_;

@@ -16,6 +16,7 @@
 #include "ui/ui_timers.h"
 #include "view/controllers.h"
 #include "view/game_parts.h"
+#include "view/game_space.h"
 #include "view/optics.h"
 #include "view/ui_sizes.h"
 
@@ -71,7 +72,7 @@ void RateGame::show() {
     if (Tutorial::INSTANCE) Tutorial::INSTANCE->hide();
     if (TopMenuGameplay::INSTANCE) TopMenuGameplay::INSTANCE->hide();
     if (Background::INSTANCE) Background::INSTANCE->show();
-    if (Space::INSTANCE) Space::INSTANCE->extinguish();
+    if (gameSpace()) gameSpace()->extinguish();
     // A removal still pending from an earlier hide must not take the prompt away.
     if (removeTimer_) uiTimers().clearTimer(removeTimer_);
     removeTimer_ = 0;

@@ -9,6 +9,7 @@
 #include "ui/ui_timers.h"
 #include "view/controllers.h"
 #include "view/game_parts.h"
+#include "view/game_space.h"
 #include "view/ui_sizes.h"
 
 namespace lumora {
@@ -126,7 +127,7 @@ void Tutorial::showFirstLevel() {
     continueButton->blink();
     firstLevelPhase = 0;
     // No light while the professor greets.
-    if (Space::INSTANCE) Space::INSTANCE->extinguish();
+    if (gameSpace()) gameSpace()->extinguish();
     watching_ = false;
     touchable = true;
     tutTextField->setCharacterID(1);
@@ -168,7 +169,7 @@ void Tutorial::onProceed() {
             leftCharacter->hide();
             tutTextField->setCharacterID(1);
             tutTextField->setTextID("TUT_BASICS_0");
-            if (Space::INSTANCE) Space::INSTANCE->ignite();
+            if (gameSpace()) gameSpace()->ignite();
             startWaiting();
             skipTutorialButton->hide();
             continueButton->hide();
@@ -196,14 +197,14 @@ void Tutorial::onProceed() {
 void Tutorial::onSkip() {
     if (Cookies::INSTANCE) Cookies::INSTANCE->skipTutorial = true;
     tutTextField->setMarginBottom(margin(TEXT_MARGIN));
-    if (onFirstLevel() && Space::INSTANCE) Space::INSTANCE->ignite();
+    if (onFirstLevel() && gameSpace()) gameSpace()->ignite();
     hide();
 }
 
 void Tutorial::startWaiting() {
     stopWaiting();
-    if (!Space::INSTANCE) return;
-    readyListener_ = Space::INSTANCE->addEventListener(SpaceEvent::ALL_RECEIVERS_READY, [this](const SpaceEvent&) {
+    if (!gameSpace()) return;
+    readyListener_ = gameSpace()->addEventListener(SpaceEvent::ALL_RECEIVERS_READY, [this](const SpaceEvent&) {
         stopWaiting();
         continueButton->show();
         continueButton->blink();
@@ -211,13 +212,13 @@ void Tutorial::startWaiting() {
 }
 
 void Tutorial::stopWaiting() {
-    if (readyListener_ && Space::INSTANCE) Space::INSTANCE->removeEventListener(readyListener_);
+    if (readyListener_ && gameSpace()) gameSpace()->removeEventListener(readyListener_);
     readyListener_ = 0;
 }
 
 void Tutorial::watch() {
-    if (!watching_ || receiverBroken || !Space::INSTANCE) return;
-    for (const Receiver* r : Space::INSTANCE->receivers) {
+    if (!watching_ || receiverBroken || !gameSpace()) return;
+    for (const Receiver* r : gameSpace()->receivers) {
         if (!r->broken) continue;
         receiverBroken = true;
         tutTextField->setTextID("TUT_BASICS_13_2");

@@ -58,14 +58,17 @@ public:
     static constexpr int MAX_SCRAMBLE_DRAWS = 1000;
 
     virtual std::string toString() const = 0;
-    virtual void update();
-    virtual void processPhoton(Photon& p);
+    // One frame of the part's effect on the photons of its clusters in `sp`,
+    // the space that holds it.
+    virtual void update(Space& sp);
+    virtual void processPhoton(Space& sp, Photon& p);
     virtual void setY(double value);
     virtual void setX(double value);
     virtual void setRadius(double value);
     virtual void updateClusters();
     virtual void updateBounds();
-    virtual void applyRandomValues();
+    // The scramble of every locked property, drawing from sp.
+    virtual void applyRandomValues(Space& sp);
     // Sets the property that lockedParameterType names. Throws
     // std::runtime_error "Unhandled parameter: <type>" for a type this kind
     // has no property for.
@@ -80,10 +83,18 @@ public:
 
     virtual AbstractSegmOpt* asSegment() { return nullptr; }
     const AbstractSegmOpt* asSegment() const { return const_cast<AbstractOpt*>(this)->asSegment(); }
-    // Called by Space::removeOpticPart, and by the destructor of the space.
-    virtual void removedFromSpace() {}
+    // The space that holds the part: Space::addOpticPart attaches it (and
+    // builds its clusters from that space's grid), removal or the space's end
+    // detaches it. The geometry writers find the grid through it; a part in
+    // no space covers no clusters.
+    Space* space() const { return space_; }
+    void attach(Space& sp);
+    void detach();
 
 protected:
+    // Called when the part leaves its space (removal or the space's end).
+    virtual void removedFromSpace() {}
+
     // The property a parameter type names on this kind; false if none.
     virtual bool readParameter(std::string_view type, double& out) const;
     virtual bool writeParameter(std::string_view type, double value);
@@ -92,8 +103,7 @@ protected:
     // cluster's count once (photons created meanwhile wait for next frame in
     // that cluster, but are seen in clusters whose turn has not come).
     template <class F>
-    void forEachPhoton(F&& fn) {
-        Space& sp = *Space::INSTANCE;
+    void forEachPhoton(Space& sp, F&& fn) {
         constexpr std::size_t AHEAD = 6;
         if (!sp.useClusterGrid) {
             const std::size_t n = sp.photons.size();
@@ -113,10 +123,11 @@ protected:
     }
 
 private:
-    void scramblePosition();
-    void scrambleDiameter();
-    void scrambleRotation();
-    void scrambleParameter();
+    void scramblePosition(Space& sp);
+    void scrambleDiameter(Space& sp);
+    void scrambleRotation(Space& sp);
+    void scrambleParameter(Space& sp);
+    Space* space_ = nullptr;
 };
 
 }  // namespace lumora

@@ -10,8 +10,8 @@ public:
     ColorFilter(double x, double y, double radius, double angle, std::uint32_t color, double diffuse = 0);
 
     std::string toString() const override { return "ColorFilter"; }
-    void update() override;
-    void processPhoton(Photon& p) override;
+    void update(Space& sp) override;
+    void processPhoton(Space& sp, Photon& p) override;
 };
 
 }  // namespace lumora

@@ -21,8 +21,8 @@ public:
     void setAngle(double value) override;
 
     std::string toString() const override { return "Director"; }
-    void update() override;
-    void processPhoton(Photon& p) override;
+    void update(Space& sp) override;
+    void processPhoton(Space& sp, Photon& p) override;
 
 protected:
     bool readParameter(std::string_view type, double& out) const override;

@@ -27,7 +27,7 @@ public:
     void setFlux(double value);
 
     std::string toString() const override { return "Emitter"; }
-    void update() override;
+    void update(Space& sp) override;
 
 protected:
     bool readParameter(std::string_view type, double& out) const override;

@@ -11,8 +11,8 @@ public:
     double ior;
 
     std::string toString() const override { return "Lens"; }
-    void update() override;
-    void processPhoton(Photon& p) override;
+    void update(Space& sp) override;
+    void processPhoton(Space& sp, Photon& p) override;
 
 protected:
     bool readParameter(std::string_view type, double& out) const override;

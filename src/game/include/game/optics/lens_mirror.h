@@ -12,8 +12,8 @@ public:
     int backState;  // Mirror::BACK_MIRROR, BACK_BLACK or BACK_TRANSPARENT
 
     std::string toString() const override { return "LensMirror"; }
-    void update() override;
-    void processPhoton(Photon& p) override;
+    void update(Space& sp) override;
+    void processPhoton(Space& sp, Photon& p) override;
 
 protected:
     bool readParameter(std::string_view type, double& out) const override;

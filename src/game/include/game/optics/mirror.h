@@ -15,8 +15,8 @@ public:
     int backState;
 
     std::string toString() const override { return "Mirror"; }
-    void update() override;
-    void processPhoton(Photon& p) override;
+    void update(Space& sp) override;
+    void processPhoton(Space& sp, Photon& p) override;
 
     // Mirror image of the direction about the line of angle theta, one step
     // on, path ended.

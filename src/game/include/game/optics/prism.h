@@ -19,8 +19,8 @@ public:
     void setSeparation(double value);
 
     std::string toString() const override { return "Prism"; }
-    void update() override;
-    void processPhoton(Photon& p) override;
+    void update(Space& sp) override;
+    void processPhoton(Space& sp, Photon& p) override;
 
 protected:
     bool readParameter(std::string_view type, double& out) const override;

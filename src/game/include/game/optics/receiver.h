@@ -32,7 +32,7 @@ public:
     bool broken = false;
 
     std::string toString() const override { return "Receiver"; }
-    void update() override;
+    void update(Space& sp) override;
     void removedFromSpace() override { stopRecoveryTimer(); }
 
     // The recovery timer's tick (public for tests and tools).
@@ -40,7 +40,7 @@ public:
     bool recoveryTimerRunning() const { return timerClock_ != nullptr; }
 
 private:
-    void startRecoveryTimer();
+    void startRecoveryTimer(Space& sp);
     void stopRecoveryTimer();
     Clock* timerClock_ = nullptr;
     TimerId timer_ = 0;

@@ -9,8 +9,8 @@ public:
     RoundBlackBody(double x, double y, double radius);
 
     std::string toString() const override { return "RoundBlackBody"; }
-    void update() override;
-    void processPhoton(Photon& p) override;
+    void update(Space& sp) override;
+    void processPhoton(Space& sp, Photon& p) override;
 };
 
 }  // namespace lumora

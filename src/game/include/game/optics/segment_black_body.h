@@ -11,8 +11,8 @@ public:
     bool oneway;
 
     std::string toString() const override { return "SegmentBlackBody"; }
-    void update() override;
-    void processPhoton(Photon& p) override;
+    void update(Space& sp) override;
+    void processPhoton(Space& sp, Photon& p) override;
 };
 
 }  // namespace lumora
