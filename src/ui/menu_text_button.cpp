@@ -147,7 +147,7 @@ void MenuTextButton::setLocked(bool on) {
 void MenuTextButton::onTouch(Event& e) {
     auto* te = e.as<TouchEvent>();
     if (!te) return;
-    if (te->getTouch(this, TouchPhase::Ended) && !locked_ && SoundMan::INSTANCE) SoundMan::INSTANCE->playSound("click");
+    if (te->getTap(this) && !locked_ && SoundMan::INSTANCE) SoundMan::INSTANCE->playSound("click");
     const bool hovering = te->getTouch(this, TouchPhase::Hover) != nullptr;
     startTween(hover_, HOVER_SECONDS, Transitions::LINEAR)->animate(scaleFactor3, hovering ? HOVER_SCALE : 1);
 }

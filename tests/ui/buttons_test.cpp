@@ -2,8 +2,13 @@
 // marker, the text button's pop, shrink, pulse, delayed show and width limit.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "base/audio.h"
 #include "fixture.h"
+#include "managers/sound_man.h"
 #include "ui/background.h"
+#include "ui/screen_kit.h"
 #include "ui/menu_text_button.h"
 #include "ui/ui_button.h"
 #include "view/ui_sizes.h"
@@ -106,6 +111,61 @@ TEST_F(Buttons, ButtonClickOnlyWhenTheTouchEndsOnIt) {
     touch(TouchPhase::Moved, 300, 300);
     touch(TouchPhase::Ended, 300, 300);  // slid off
     EXPECT_EQ(clicks, 1);
+}
+
+// Counts the sounds asked for, by name.
+class CountingAudio final : public Audio {
+public:
+    bool available() const override { return true; }
+    ChannelId play(const std::string& name, double, double, bool) override {
+        ++plays[name];
+        return next++;
+    }
+    void stop(ChannelId) override {}
+    double position(ChannelId) const override { return 0; }
+    void setVolume(ChannelId, double) override {}
+    void onEnded(std::function<void(ChannelId)>) override {}
+    std::map<std::string, int> plays;
+    ChannelId next = 1;
+};
+
+TEST_F(Buttons, TextButtonActsAndClicksOnlyOnATouchThatEndsOnIt) {
+    ArtWithoutTextures art;
+    ASSERT_TRUE(art.ok);
+    CountingAudio audio;
+    ManualClock frames;
+    SoundMan sound(audio, g.timers, frames, g.rng);
+    sound.init();
+    auto b = std::make_shared<MenuTextButton>("PLAY");
+    g.stage->addChild(b);
+    b->y = 300;
+    int acts = 0;
+    onTap(*b, [&] { ++acts; });
+    const double w = b->width(), h = b->height();
+    ASSERT_GT(w, 20);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> path;  // offsets from the centre; the last is where it lifts
+        bool acts;
+    };
+    const Case cases[] = {
+        {"lifted where it went down", {{0, 0}, {0, 0}}, true},
+        {"lifted a little aside, still on it", {{0, 0}, {w / 2 - 3, 0}}, true},
+        {"slid off sideways", {{0, 0}, {w / 2 + 40, 0}, {w / 2 + 40, 0}}, false},
+        {"slid off downwards", {{0, 0}, {0, h}, {0, h}}, false},
+        {"slid off and back", {{0, 0}, {0, 3 * h}, {0, 0}}, true},
+    };
+    for (const Case& c : cases) {
+        acts = 0;
+        audio.plays.clear();
+        g.advanceMs(500);  // clicks closer together are one sound
+        for (std::size_t i = 0; i < c.path.size(); ++i) {
+            const TouchPhase ph = i == 0 ? TouchPhase::Began : i + 1 == c.path.size() ? TouchPhase::Ended : TouchPhase::Moved;
+            g.stage->processTouch(TouchPoint{1, ph, float(b->x + c.path[i].first), float(b->y + c.path[i].second), false});
+        }
+        EXPECT_EQ(acts, c.acts ? 1 : 0) << c.what;
+        EXPECT_EQ(audio.plays["click"], c.acts ? 1 : 0) << c.what;
+    }
 }
 
 TEST_F(Buttons, TextButtonPopsShrinksAndPulses) {
