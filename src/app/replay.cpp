@@ -311,7 +311,7 @@ void deliver(ReplayTarget& t, const ReplayEvent& e) {
             KeyEvent k;
             k.down = e.kind == ReplayEvent::Kind::KeyDown;
             k.keyCode = e.keyCode;
-            k.back = e.keyCode == KEY_BACK || e.keyCode == KEY_BACKSPACE;
+            k.back = isBackKey(e.keyCode);
             if (t.app.onKey) t.app.onKey(k);
             break;
         }

@@ -33,6 +33,13 @@ const Touch* TouchEvent::getTouch(const DisplayObject* target, std::optional<Tou
     return nullptr;
 }
 
+const Touch* TouchEvent::getTap(DisplayObject* target) const {
+    const Touch* t = getTouch(target, TouchPhase::Ended);
+    if (!t) return nullptr;
+    const Point local = target->globalToLocal({float(t->globalX), float(t->globalY)});
+    return target->hitTest(local) ? t : nullptr;
+}
+
 std::vector<const Touch*> TouchEvent::getTouches(const DisplayObject* target, std::optional<TouchPhase> phase) const {
     std::vector<const Touch*> out;
     for (const Touch& t : touches_)

@@ -270,8 +270,7 @@ void App::pumpEvents() {
                 ke.down = down;
                 ke.repeat = e.key.repeat != 0;
                 ke.keyCode = keyCodeOf(k);
-                ke.back = ke.keyCode == KEY_BACK || ke.keyCode == KEY_BACKSPACE ||
-                          (!MOBILE && ke.keyCode == KEY_ESCAPE);
+                ke.back = isBackKey(ke.keyCode);
                 if (onKey) onKey(ke);
                 break;
             }

@@ -9,21 +9,20 @@
 namespace lumora {
 
 namespace {
-double pivotFactor() { return chineseText() ? 0.65 : 0.5; }
+// The Chinese font's glyphs sit higher in their line: its middle is lower.
+double pivotFactorOf(const std::string& font) { return font == "gothic_ch" ? 0.65 : 0.5; }
 double stageWidth() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
 }  // namespace
 
-MenuTextButton::MenuTextButton(const std::string& id, double appearOrder, double maxHeight) : titleID(id) {
+MenuTextButton::MenuTextButton(const std::string& id, double appearOrder, double maxHeight)
+    : titleID(id), maxHeight_(maxHeight) {
     tf = std::make_shared<TextField>(0, 0, stringByID(titleID), textFont());
     tf->setAutoSize(TextAutoSize::BothDirections);
     tf->color = 0xFFFFFF;
     tf->batchable = true;
     tf->touchable = true;
     addChild(tf);
-    centrePivot(pivotFactor());
-    const double h = tf->boxHeight();
-    if (h > maxHeight && h > 0) setScale(maxHeight / h);
-    targetScale = scaleX;
+    fit();
     if (appearOrder != 0) {
         visible = false;
         touchable = false;
@@ -42,7 +41,7 @@ MenuTextButton::MenuTextButton(const std::string& id, double appearOrder, double
     languageListener_ = onLanguageChange([this] {
         tf->setFontName(textFont());
         tf->setText(stringByID(titleID));
-        centrePivot(0.5);
+        fit();
     });
 }
 
@@ -54,9 +53,17 @@ MenuTextButton::~MenuTextButton() {
     cancel(hover_);
 }
 
-void MenuTextButton::centrePivot(double verticalFactor) {
+void MenuTextButton::fit() {
+    // Pivot and resting scale follow the text and font of now, both ways: a
+    // shorter text grows back, a font change takes that font's middle.
     tf->pivotX = tf->boxWidth() / 2;
-    tf->pivotY = tf->boxHeight() * verticalFactor;
+    tf->pivotY = tf->boxHeight() * pivotFactorOf(tf->fontName());
+    const double w = tf->boxWidth(), h = tf->boxHeight();
+    double s = h > maxHeight_ && h > 0 ? maxHeight_ / h : 1;
+    const double limit = MAX_WIDTH_SHARE * stageWidth();
+    if (limit > 0 && w * s > limit) s = limit / w;
+    targetScale = s;
+    updateScale();
 }
 
 void MenuTextButton::updateScale() { setScale(targetScale * scaleFactor1 * scaleFactor2 * scaleFactor3); }
@@ -125,18 +132,12 @@ void MenuTextButton::destroy() {
 
 void MenuTextButton::setText(const std::string& s) {
     tf->setText(s);
-    centrePivot(0.5);
-    const double w = tf->boxWidth();
-    const double limit = MAX_WIDTH_SHARE * stageWidth();
-    if (limit > 0 && w > limit) {
-        const double capped = limit / w;
-        if (capped < targetScale) targetScale = capped;
-    }
+    fit();
 }
 
 void MenuTextButton::appendText(const std::string& s) {
     tf->setText(tf->text() + s);
-    centrePivot(0.5);
+    fit();
 }
 
 void MenuTextButton::setLocked(bool on) {
@@ -147,7 +148,7 @@ void MenuTextButton::setLocked(bool on) {
 void MenuTextButton::onTouch(Event& e) {
     auto* te = e.as<TouchEvent>();
     if (!te) return;
-    if (te->getTouch(this, TouchPhase::Ended) && !locked_ && SoundMan::INSTANCE) SoundMan::INSTANCE->playSound("click");
+    if (te->getTap(this) && !locked_ && SoundMan::INSTANCE) SoundMan::INSTANCE->playSound("click");
     const bool hovering = te->getTouch(this, TouchPhase::Hover) != nullptr;
     startTween(hover_, HOVER_SECONDS, Transitions::LINEAR)->animate(scaleFactor3, hovering ? HOVER_SCALE : 1);
 }

@@ -16,7 +16,7 @@ Juggler* stageJuggler() { return Stage::INSTANCE ? &Stage::INSTANCE->juggler : n
 void onTap(MenuTextButton& button, std::function<void()> fn) {
     button.addEventListener(TouchEvent::TOUCH, [&button, fn = std::move(fn)](Event& e) {
         auto* te = e.as<TouchEvent>();
-        if (te && te->getTouch(&button, TouchPhase::Ended) && button.touchable) fn();
+        if (te && button.touchable && te->getTap(&button)) fn();
     });
 }
 

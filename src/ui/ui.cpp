@@ -97,8 +97,10 @@ void UI::focus() {
 }
 
 void UI::onKey(const KeyEvent& key) {
+    // Every control that means back (the back key, Backspace, Escape, or one
+    // the platform marks) becomes the one BackEvent, on release.
     if (key.down) return;
-    if (key.keyCode == ANDR_BACK || key.keyCode == KEY_BACKSPACE) {
+    if (key.back || isBackKey(key.keyCode)) {
         BackEvent e;
         dispatchEvent(e);
     }

@@ -2,8 +2,15 @@
 // marker, the text button's pop, shrink, pulse, delayed show and width limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
+#include "base/audio.h"
 #include "fixture.h"
+#include "managers/language.h"
+#include "managers/sound_man.h"
 #include "ui/background.h"
+#include "ui/screen_kit.h"
 #include "ui/menu_text_button.h"
 #include "ui/ui_button.h"
 #include "view/ui_sizes.h"
@@ -108,6 +115,61 @@ TEST_F(Buttons, ButtonClickOnlyWhenTheTouchEndsOnIt) {
     EXPECT_EQ(clicks, 1);
 }
 
+// Counts the sounds asked for, by name.
+class CountingAudio final : public Audio {
+public:
+    bool available() const override { return true; }
+    ChannelId play(const std::string& name, double, double, bool) override {
+        ++plays[name];
+        return next++;
+    }
+    void stop(ChannelId) override {}
+    double position(ChannelId) const override { return 0; }
+    void setVolume(ChannelId, double) override {}
+    void onEnded(std::function<void(ChannelId)>) override {}
+    std::map<std::string, int> plays;
+    ChannelId next = 1;
+};
+
+TEST_F(Buttons, TextButtonActsAndClicksOnlyOnATouchThatEndsOnIt) {
+    ArtWithoutTextures art;
+    ASSERT_TRUE(art.ok);
+    CountingAudio audio;
+    ManualClock frames;
+    SoundMan sound(audio, g.timers, frames, g.rng);
+    sound.init();
+    auto b = std::make_shared<MenuTextButton>("PLAY");
+    g.stage->addChild(b);
+    b->y = 300;
+    int acts = 0;
+    onTap(*b, [&] { ++acts; });
+    const double w = b->width(), h = b->height();
+    ASSERT_GT(w, 20);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> path;  // offsets from the centre; the last is where it lifts
+        bool acts;
+    };
+    const Case cases[] = {
+        {"lifted where it went down", {{0, 0}, {0, 0}}, true},
+        {"lifted a little aside, still on it", {{0, 0}, {w / 2 - 3, 0}}, true},
+        {"slid off sideways", {{0, 0}, {w / 2 + 40, 0}, {w / 2 + 40, 0}}, false},
+        {"slid off downwards", {{0, 0}, {0, h}, {0, h}}, false},
+        {"slid off and back", {{0, 0}, {0, 3 * h}, {0, 0}}, true},
+    };
+    for (const Case& c : cases) {
+        acts = 0;
+        audio.plays.clear();
+        g.advanceMs(500);  // clicks closer together are one sound
+        for (std::size_t i = 0; i < c.path.size(); ++i) {
+            const TouchPhase ph = i == 0 ? TouchPhase::Began : i + 1 == c.path.size() ? TouchPhase::Ended : TouchPhase::Moved;
+            g.stage->processTouch(TouchPoint{1, ph, float(b->x + c.path[i].first), float(b->y + c.path[i].second), false});
+        }
+        EXPECT_EQ(acts, c.acts ? 1 : 0) << c.what;
+        EXPECT_EQ(audio.plays["click"], c.acts ? 1 : 0) << c.what;
+    }
+}
+
 TEST_F(Buttons, TextButtonPopsShrinksAndPulses) {
     auto b = std::make_shared<MenuTextButton>("LEVELSELECT");
     g.stage->addChild(b);
@@ -154,18 +216,56 @@ TEST_F(Buttons, TextButtonHeightAndWidthLimits) {
     if (!art.ok) GTEST_SKIP() << "the fonts are not built";
     auto tall = std::make_shared<MenuTextButton>("LEVELSELECT", 0, 10);
     EXPECT_NEAR(tall->height(), 10, 1e-6);
-    auto low = std::make_shared<MenuTextButton>("LEVELSELECT", 0, 10000);
+    auto low = std::make_shared<MenuTextButton>("PLAY", 0, 10000);
     EXPECT_EQ(low->targetScale, 1);
     g.stage->addChild(low);
     low->setText(std::string(60, 'W'));
     const double lowered = low->targetScale;
     ASSERT_GT(low->tf->boxWidth(), 0.7 * 800);
     EXPECT_NEAR(lowered, 0.7 * 800 / low->tf->boxWidth(), 1e-12);
+    EXPECT_DOUBLE_EQ(low->scaleX, lowered);  // at once, not at the next pop
     low->setText("W");
-    EXPECT_EQ(low->targetScale, lowered);  // never grows back
+    EXPECT_EQ(low->targetScale, 1);  // a shorter text grows back
+    EXPECT_DOUBLE_EQ(low->scaleX, 1);
+    low->appendText(std::string(60, 'W'));
+    EXPECT_NEAR(low->targetScale, 0.7 * 800 / low->tf->boxWidth(), 1e-12);
     // A locked button is half transparent.
     low->setLocked(true);
     EXPECT_EQ(low->alpha, 0.5);
+}
+
+TEST_F(Buttons, TextButtonRefitsPivotAndScaleToEveryLanguageBothWays) {
+    ArtWithoutTextures art;
+    if (!art.ok) GTEST_SKIP() << "the fonts are not built";
+    struct Case {
+        std::string builtIn, then;
+    };
+    const Case cases[] = {{Language::LANG_CH, Language::LANG_EN}, {Language::LANG_EN, Language::LANG_CH},
+                          {Language::LANG_RU, Language::LANG_CH}, {Language::LANG_CH, Language::LANG_PL}};
+    auto expectFitted = [](const MenuTextButton& b, const std::string& lang, double maxHeight) {
+        const bool ch = lang == Language::LANG_CH;
+        EXPECT_EQ(b.tf->fontName(), ch ? "gothic_ch" : "gothic") << lang;
+        EXPECT_EQ(b.text(), Language::getStringByID("RESETPROGRESS")) << lang;
+        EXPECT_DOUBLE_EQ(b.tf->pivotX, b.tf->boxWidth() / 2) << lang;
+        EXPECT_DOUBLE_EQ(b.tf->pivotY, b.tf->boxHeight() * (ch ? 0.65 : 0.5)) << lang;
+        // As tall as allowed (the text is taller), never wider than 70 %.
+        const double s = std::min(maxHeight / b.tf->boxHeight(), 0.7 * 800 / b.tf->boxWidth());
+        EXPECT_NEAR(b.targetScale, s, 1e-12) << lang;
+        EXPECT_DOUBLE_EQ(b.scaleX, b.targetScale) << lang;
+    };
+    for (const Case& c : cases) {
+        Language::setLang(c.builtIn);
+        auto b = std::make_shared<MenuTextButton>("RESETPROGRESS", 0, 30);
+        g.stage->addChild(b);
+        ASSERT_GT(b->tf->boxHeight(), 30);
+        expectFitted(*b, c.builtIn, 30);
+        Language::setLang(c.then);
+        expectFitted(*b, c.then, 30);
+        Language::setLang(c.builtIn);
+        expectFitted(*b, c.builtIn, 30);
+        b->removeFromParent(true);
+    }
+    Language::setLang(Language::LANG_EN);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ ArtWithoutTextures::ArtWithoutTextures() {
     }
     std::string font;
     ok = readText(dir + "/fonts/gothic.json", font) && root->registerFont("gothic", font) && ok;
+    ok = readText(dir + "/fonts/gothic_ch.json", font) && root->registerFont("gothic_ch", font) && ok;
 }
 
 HeadlessGame::HeadlessGame() {

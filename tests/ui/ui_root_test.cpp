@@ -107,24 +107,31 @@ TEST_F(ScreenRoot, FramesRunTheSimulation) {
     EXPECT_GT(g.space->photons.size(), before);
 }
 
-TEST_F(ScreenRoot, BackKeyAndBackspaceOnReleaseOnly) {
+TEST_F(ScreenRoot, BackKeyBackspaceAndEscapeOnReleaseOnly) {
     make(96);
     int backs = 0;
     ui->addEventListener(BackEvent::BACK, [&](Event&) { ++backs; });
-    KeyEvent k;
-    k.keyCode = UI::ANDR_BACK;
-    k.down = true;
-    ui->onKey(k);
-    EXPECT_EQ(backs, 0);
-    k.down = false;
-    ui->onKey(k);
-    EXPECT_EQ(backs, 1);
-    k.keyCode = KEY_BACKSPACE;
-    ui->onKey(k);
-    EXPECT_EQ(backs, 2);
-    k.keyCode = 'A';
-    ui->onKey(k);
-    EXPECT_EQ(backs, 2);
+    struct Case {
+        int code;
+        bool markedBack;
+        int backsOnRelease;
+    };
+    // Replays and tests hand over bare key codes; the platform also marks them.
+    const Case cases[] = {{UI::ANDR_BACK, false, 1}, {KEY_BACKSPACE, false, 1}, {KEY_ESCAPE, false, 1},
+                          {KEY_ESCAPE, true, 1},     {'A', false, 0},           {KEY_ENTER, false, 0},
+                          {0, true, 1}};
+    for (const Case& c : cases) {
+        KeyEvent k;
+        k.keyCode = c.code;
+        k.back = c.markedBack;
+        k.down = true;
+        backs = 0;
+        ui->onKey(k);
+        EXPECT_EQ(backs, 0) << c.code;
+        k.down = false;
+        ui->onKey(k);
+        EXPECT_EQ(backs, c.backsOnRelease) << c.code;
+    }
 }
 
 TEST_F(ScreenRoot, DeactivationDimsAndStopsActivationResumesAfter100ms) {

@@ -120,12 +120,14 @@ void applyNextValue(AbstractOpt& part) {
 }
 
 int magnetIconOffset(const std::array<double, 4>& v) {
+    // A force of exactly 0 takes an attracting icon: levels whose lowest
+    // force is 0 would otherwise show repelling icons for pulling values.
     int k = 0;
     if (v[3] < 0) k = 0;
-    if (v[2] < 0 && v[3] > 0) k = 1;
-    if (v[1] < 0 && v[2] > 0) k = 2;
-    if (v[0] < 0 && v[1] > 0) k = 3;
-    if (v[0] > 0) k = 4;
+    if (v[2] < 0 && v[3] >= 0) k = 1;
+    if (v[1] < 0 && v[2] >= 0) k = 2;
+    if (v[0] < 0 && v[1] >= 0) k = 3;
+    if (v[0] >= 0) k = 4;
     return k;
 }
 

@@ -76,12 +76,9 @@ TweenPtr UIButton::startTween(TweenPtr& slot, double seconds, const char* transi
 void UIButton::onTouch(Event& e) {
     auto* te = e.as<TouchEvent>();
     if (!te) return;
-    if (const Touch* t = te->getTouch(this, TouchPhase::Ended)) {
-        const Point p = globalToLocal({float(t->globalX), float(t->globalY)});
-        if (hitTest(p)) {
-            UIButtonEvent click(UIButtonEvent::CLICK);
-            dispatchEvent(click);
-        }
+    if (te->getTap(this)) {
+        UIButtonEvent click(UIButtonEvent::CLICK);
+        dispatchEvent(click);
     }
     const bool hovering = te->getTouch(this, TouchPhase::Hover) != nullptr;
     startTween(hover_, HOVER_SECONDS, Transitions::LINEAR)->animate(scaleFactor1, hovering ? HOVER_SCALE : 1);

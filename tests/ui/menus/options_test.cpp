@@ -267,6 +267,21 @@ TEST_F(OptionsScreen, AResetFromTheInGameMenuLeavesNoWayBackToTheLevel) {
     EXPECT_EQ(title->backButton->parent(), nullptr);
 }
 
+TEST_F(OptionsScreen, ResetSlidOffBeforeLiftingAsksNothing) {
+    ASSERT_TRUE(art.ok);
+    g.cookies->setPassed(2, 5, true);
+    open();
+    MenuTextButton& reset = *options->resetProgress;
+    const Point p = reset.localToGlobal(pt(reset.pivotX, reset.pivotY));
+    touch(TouchPhase::Began, p);
+    touch(TouchPhase::Moved, pt(p.x, p.y + 2 * reset.height()));
+    touch(TouchPhase::Ended, pt(p.x + reset.width(), p.y + 2 * reset.height()));
+    EXPECT_FALSE(options->confirming());
+    EXPECT_TRUE(reset.touchable);
+    tap(reset);  // a real tap still asks
+    EXPECT_TRUE(options->confirming());
+}
+
 TEST_F(OptionsScreen, NoClosesTheConfirmationAndKeepsTheProgress) {
     ASSERT_TRUE(art.ok);
     g.cookies->setPassed(2, 5, true);

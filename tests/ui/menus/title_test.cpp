@@ -178,6 +178,23 @@ TEST_P(TitleButton, OpensItsScreenAfterItsDelayAndHidesTheTitle) {
     EXPECT_FALSE(title->titleLogo->visible);
 }
 
+TEST_P(TitleButton, ATouchSlidOffBeforeLiftingDoesNothing) {
+    const Action& a = actions()[GetParam()];
+    ASSERT_TRUE(art.ok);
+    built();
+    events.clear();
+    MenuTextButton& b = *a.button(*title);
+    const Point p = b.localToGlobal({0, 0});
+    const float offX = float(p.x + b.width());  // beside the button, on no other
+    g.stage->processTouch(TouchPoint{1, TouchPhase::Began, float(p.x), float(p.y), false});
+    g.stage->processTouch(TouchPoint{1, TouchPhase::Moved, offX, float(p.y), false});
+    g.stage->processTouch(TouchPoint{1, TouchPhase::Ended, offX, float(p.y), false});
+    g.advanceMs(a.delayMs + 100);
+    EXPECT_TRUE(title->shown);
+    EXPECT_FALSE(a.opened());
+    EXPECT_TRUE(events.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(EachButton, TitleButton, ::testing::Range<std::size_t>(0, 4),
                          [](const auto& info) { return std::string(actions()[info.param].name); });
 

@@ -303,10 +303,12 @@ TEST_F(HandleRules, MagnetOffsetTable) {
     const Case cases[] = {
         {{-0.4, -0.3, -0.2, -0.1}, 0}, {{-0.3, -0.2, -0.1, 0.1}, 1}, {{-0.3, -0.1, 0.1, 0.3}, 2},
         {{-0.1, 0.1, 0.2, 0.3}, 3},    {{0.1, 0.2, 0.3, 0.4}, 4},
-        // Zero values hold none of the tests that name them.
-        {{0, 0.1, 0.2, 0.3}, 0},        {{-0.2, 0, 0.2, 0.4}, 0},
+        // A force of exactly 0 counts as attracting: 4 minus the negative values.
+        {{0, 0.1, 0.2, 0.3}, 4},        {{-0.2, 0, 0.2, 0.4}, 3},  {{-0.3, -0.2, 0, 0.2}, 2},
+        {{-0.3, -0.2, -0.1, 0}, 1},     {{0, 0, 0, 0}, 4},
     };
-    for (const auto& c : cases) EXPECT_EQ(handles::magnetIconOffset(c.values), c.k);
+    for (const auto& c : cases)
+        EXPECT_EQ(handles::magnetIconOffset(c.values), c.k) << c.values[0] << " " << c.values[1];
 
     Magnet g(400, 300, 50);
     g.lockedParameterType = "UI_Force";

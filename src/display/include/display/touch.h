@@ -44,6 +44,9 @@ public:
     // The first touch over `target` (or its descendants), optionally in one phase
     // and with one id; null when there is none.
     const Touch* getTouch(const DisplayObject* target, std::optional<TouchPhase> phase = {}, int id = -1) const;
+    // A tap on target: its touch that ended with the point still over target
+    // (a touch slid off before lifting is a cancelled tap and gives null).
+    const Touch* getTap(DisplayObject* target) const;
     std::vector<const Touch*> getTouches(const DisplayObject* target, std::optional<TouchPhase> phase = {}) const;
     // Any touch of the event is over target.
     bool interactsWith(const DisplayObject* target) const;

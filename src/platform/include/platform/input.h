@@ -21,10 +21,15 @@ constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_SPACE = 32;
 constexpr int KEY_BACK = 0x1000016;  // the hardware back key (Android)
 
+// The keys that mean "back": the hardware back key, Backspace and Escape.
+constexpr bool isBackKey(int keyCode) {
+    return keyCode == KEY_BACK || keyCode == KEY_BACKSPACE || keyCode == KEY_ESCAPE;
+}
+
 struct KeyEvent {
     bool down = true;   // false: released
     int keyCode = 0;    // one of the KEY_ codes, ASCII, or 0 when unmapped
-    bool back = false;  // the back key, Backspace, or Escape on desktop
+    bool back = false;  // isBackKey(keyCode), or another control meaning back
     bool repeat = false;
 };
 

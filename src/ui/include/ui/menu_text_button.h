@@ -23,7 +23,8 @@ public:
     static constexpr double PULSE_SCALE = 1.1;
     static constexpr double HOVER_SECONDS = 0.1;
     static constexpr double HOVER_SCALE = 1.1;
-    // Text wider than this share of the stage lowers the resting scale.
+    // Text wider than this share of the stage lowers the resting scale
+    // (raised again when the text gets shorter).
     static constexpr double MAX_WIDTH_SHARE = 0.7;
 
     explicit MenuTextButton(const std::string& titleID, double appearOrder = 0, double maxHeight = 10000);
@@ -52,12 +53,14 @@ public:
     bool blinking() const { return pulse_ != nullptr; }
 
 private:
-    void applyFont();
-    void centrePivot(double verticalFactor);
+    // Pivot and targetScale from the current text and font: no taller than
+    // maxHeight, no wider than MAX_WIDTH_SHARE of the stage; shown at once.
+    void fit();
     void onTouch(Event& e);
     void cancel(TweenPtr& t);
     TweenPtr startTween(TweenPtr& slot, double seconds, const char* transition);
     void cancelPendingShow();
+    double maxHeight_;
     bool locked_ = false;
     bool addedOnce_ = false;
     TimerId pendingShow_ = 0;

@@ -18,7 +18,8 @@ double stageH();
 // The stage's juggler, or null while there is no stage.
 Juggler* stageJuggler();
 
-// Runs fn on a touch that ends on the button while the button is touchable.
+// Runs fn on a tap on the button (a touch that ends on it; one slid off
+// before lifting does nothing) while the button is touchable.
 void onTap(MenuTextButton& button, std::function<void()> fn);
 
 // Listens for BACK on UI::INSTANCE once (id stays 0 without a UI). The handler

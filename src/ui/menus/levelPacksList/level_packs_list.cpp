@@ -255,12 +255,12 @@ void LevelPacksList::onTouch(Event& e) {
         }
     } else if (t.phase == TouchPhase::Ended) {
         if (moved) return;
-        if (t.isTouching(backButton.get())) {
+        if (te->getTap(backButton.get())) {
             goBack();
             return;
         }
         for (int i = 0; i < int(buttons.size()); ++i)
-            if (t.isTouching(buttons[i].get())) {
+            if (te->getTap(buttons[i].get())) {
                 openPack(i);
                 return;
             }

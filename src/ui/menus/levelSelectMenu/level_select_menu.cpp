@@ -142,7 +142,7 @@ void LevelButton::startPulse() {
 void LevelButton::onTouch(Event& e) {
     auto* te = e.as<TouchEvent>();
     if (!te) return;
-    if (te->getTouch(this, TouchPhase::Ended)) {
+    if (te->getTap(this)) {
         LevelButtonEvent launch(LevelButtonEvent::LAUNCH_LEVEL);
         dispatchEvent(launch);
         if (SoundMan::INSTANCE) SoundMan::INSTANCE->playSound("click");
@@ -222,7 +222,7 @@ void LevelSelectMenu::build() {
     backButton->y = H - 1.2 * backButton->height();
     backButton->addEventListener(TouchEvent::TOUCH, [this](Event& e) {
         auto* te = e.as<TouchEvent>();
-        if (te && te->getTouch(backButton.get(), TouchPhase::Ended)) goBack();
+        if (te && te->getTap(backButton.get())) goBack();
     });
     hideImmidiately();
 }

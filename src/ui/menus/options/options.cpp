@@ -177,7 +177,7 @@ void Options::stopListeningForBack() { removeBackListener(backListener_); }
 
 void Options::onItemTouch(Event& e, MenuTextButton* item) {
     auto* te = e.as<TouchEvent>();
-    if (!te || !te->getTouch(item, TouchPhase::Ended) || !shown_) return;
+    if (!te || !te->getTap(item) || !shown_) return;
     if (item == resetProgress.get()) onReset();
     else if (item == yes.get()) onYes();
     else if (item == no.get()) onNo();

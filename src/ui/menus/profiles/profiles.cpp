@@ -94,7 +94,7 @@ void Profiles::build() {
         addChild(b);
         b->addEventListener(TouchEvent::TOUCH, [this, i](Event& e) {
             auto* te = e.as<TouchEvent>();
-            if (te && te->getTouch(profiles[i].get(), TouchPhase::Ended)) pick(i);
+            if (te && te->getTap(profiles[i].get())) pick(i);
         });
         profiles.push_back(b);
     }
@@ -103,7 +103,7 @@ void Profiles::build() {
     backButton->y = H - 1.1 * backButton->height();
     backButton->addEventListener(TouchEvent::TOUCH, [this](Event& e) {
         auto* te = e.as<TouchEvent>();
-        if (te && te->getTouch(backButton.get(), TouchPhase::Ended)) goBack();
+        if (te && te->getTap(backButton.get())) goBack();
     });
     arrow = std::make_shared<DisplayImage>(RenderRoot::getTexture("speed0"));
     const Rectangle ab = arrow->localBounds();

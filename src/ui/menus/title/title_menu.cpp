@@ -153,7 +153,7 @@ void TitleMenu::stopListeningForBack() { removeBackListener(backListener_); }
 
 void TitleMenu::onButtonTouch(Event& e, MenuTextButton* button) {
     auto* te = e.as<TouchEvent>();
-    if (!te || !te->getTouch(button, TouchPhase::Ended) || button->locked()) return;
+    if (!te || !te->getTap(button) || button->locked()) return;
     if (button == playButton.get()) onPlay();
     else if (button == profilesButton.get()) onShare();
     else if (button == optionsButton.get()) onOptions();
