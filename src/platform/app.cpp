@@ -196,9 +196,14 @@ void App::fitToDesktop() {
     SDL_ShowWindow(window_);
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    // The window manager tells the frame's size soon after mapping; one
+    // without frames never does, so wait a moment at most.
     int top = 0, left = 0, bottom = 0, right = 0;
-    for (int i = 0; i < 20 && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0; ++i) {
+    for (int i = 0; i < 50; ++i) {
         SDL_PumpEvents();
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0)
+            break;
+        top = left = bottom = right = 0;
         SDL_Delay(10);
     }
     const PixelRect fit = largestFourByThree(usable.w - left - right, usable.h - top - bottom);
