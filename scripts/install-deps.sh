@@ -16,6 +16,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
+  # the desktop entry and AppStream checks
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -3,7 +3,7 @@
 # short fuzz runs, the level checker and the benchmarks' smoke runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh -DLUMORA_BUILD_TESTS=ON -DLUMORA_BUILD_FUZZ=ON
+bash scripts/build.sh -DLUMORA_BUILD_TESTS=ON -DLUMORA_BUILD_BENCH=ON -DLUMORA_BUILD_FUZZ=ON
 BUILD_DIR="${LUMORA_BUILD_DIR:-build}"
 JOBS="${LUMORA_JOBS:-$(nproc)}"
 # Render tests use Mesa's GLES headless; no sound device is needed.

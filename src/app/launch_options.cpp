@@ -26,8 +26,48 @@ bool size(const std::string& s, int& w, int& h) {
 
 std::string launchUsage() {
     return "usage: lumora [--level N | --level-file FILE] [--solved] [--size WxH] [--seed S] [--screenshot FILE [--frames K]]\n"
-           "              [--record FILE | --replay FILE [--verify]] [--screenshot-at FRAME:FILE ...]\n"
-           "       lumora --display-demo [demo options]\n";
+           "              [--record FILE | --replay FILE [--verify]] [--screenshot-at FRAME:FILE ...] [--verbose]\n"
+           "       lumora --display-demo [demo options]\n"
+           "       lumora --version | --help\n";
+}
+
+std::string launchVersion() { return std::string("lumora ") + LUMORA_VERSION + "\n"; }
+
+std::string launchHelp() {
+    return launchUsage() +
+           "\n"
+           "A light-physics puzzle game. Without options it opens on the title screen.\n"
+           "\n"
+           "Options:\n"
+           "  --level N              play level N (0-159) at once, skipping the menus\n"
+           "  --level-file FILE      play a level file instead (level design)\n"
+           "  --solved               keep the level's solved arrangement\n"
+           "  --size WxH             window (stage) size in pixels\n"
+           "  --seed S               seed of the random source, for a repeatable run\n"
+           "  --screenshot FILE      render headless, save the last frame as PNG, exit\n"
+           "  --frames K             frames before the screenshot (default 150)\n"
+           "  --record FILE          record this run as a plain-text replay\n"
+           "  --replay FILE          play a replay back headless at full speed\n"
+           "  --verify               with --replay: exit 3 at the first check that differs\n"
+           "  --screenshot-at FRAME:FILE  with a replay or recording: save that frame\n"
+           "  --display-demo         run the display demo instead of the game\n"
+           "  --verbose              write the trace log to stderr\n"
+           "  --version              print the version and exit\n"
+           "  -h, --help             print this help and exit\n"
+           "\n"
+           "Keys:\n"
+           "  F11, Alt+Enter         toggle full screen (kept for the next start)\n"
+           "  Escape, Backspace      back: leave a screen, or return from the in-game menu\n"
+           "  Close the window to quit; progress is saved.\n"
+           "\n"
+           "Environment:\n"
+           "  LUMORA_DATA_DIR        the game's data folder (default ../share/lumora/data\n"
+           "                         next to the executable)\n"
+           "  LUMORA_DATA_HOME       folder for progress and window settings (default\n"
+           "                         ~/.local/share/Lumora/lumora)\n"
+           "  LUMORA_NO_METRICS=1    send no usage events\n"
+           "  LUMORA_TRACE=1         like --verbose\n"
+           "  SDL_VIDEODRIVER        SDL's video driver; offscreen runs without a display\n";
 }
 
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args, std::string* error) {
@@ -49,6 +89,10 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             return o;  // the rest belongs to the demo
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--solved") {
             o.solved = true;
         } else if (a == "--level") {

@@ -3,6 +3,7 @@
 //   lumora [--level N | --level-file FILE] [--solved] [--size WxH] [--seed S]
 //          [--screenshot FILE [--frames K]] [--display-demo ...]
 //          [--record FILE | --replay FILE [--verify]] [--screenshot-at FRAME:FILE ...]
+//          [--verbose] [--version] [--help]
 // With no arguments the game opens on the title screen, in a window.
 #include <cstdint>
 #include <optional>
@@ -29,6 +30,8 @@ struct LaunchOptions {
     std::vector<std::pair<std::uint64_t, std::string>> screenshotsAt;
     bool displayDemo = false;  // hand the whole command line to the display demo
     bool help = false;
+    bool version = false;
+    bool verbose = false;  // trace log to stderr (also LUMORA_TRACE=1)
 };
 
 // Parses argv. Returns nullopt and sets *error for an unknown option or a bad
@@ -36,5 +39,9 @@ struct LaunchOptions {
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args, std::string* error);
 
 std::string launchUsage();
+// --help: the usage, every option, the keys and the environment variables.
+std::string launchHelp();
+// --version: "lumora <version>".
+std::string launchVersion();
 
 }  // namespace lumora

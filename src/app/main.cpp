@@ -19,7 +19,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->help) {
-        std::printf("%s", lumora::launchUsage().c_str());
+        std::printf("%s", lumora::launchHelp().c_str());
+        return 0;
+    }
+    if (options->version) {
+        std::printf("%s", lumora::launchVersion().c_str());
         return 0;
     }
     if (options->displayDemo) {

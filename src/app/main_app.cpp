@@ -15,6 +15,7 @@
 #include "platform/app.h"
 #include "platform/data_dir.h"
 #include "platform/device.h"
+#include "platform/window_settings.h"
 #include "play_root.h"
 #include "replay.h"
 #include "ui/game_shell.h"
@@ -32,7 +33,10 @@ void Main::_trace(const std::string& line) { std::fprintf(stderr, "%s\n", line.c
 
 Main::Main(LaunchOptions options) : options_(std::move(options)) {
     INSTANCE = this;
-    if (!traceSink()) setTraceSink(&Main::_trace);
+    // A normal run prints nothing; the trace log is there when asked for.
+    const char* env = std::getenv("LUMORA_TRACE");
+    const bool traceAsked = options_.verbose || (env && std::string(env) == "1");
+    if (!traceSink() && traceAsked) setTraceSink(&Main::_trace);
 }
 
 Main::~Main() {
@@ -62,7 +66,32 @@ void Main::startPlatform() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         o.virtualTime = true;
     }
+    // A plain run on a desktop restores the machine's window: full screen or
+    // its last size; the first one fits the desktop. Runs that name a size,
+    // replays and recordings keep to their own.
+    const bool machineWindow = options_.screenshot.empty() && options_.replay.empty() && options_.record.empty() &&
+                               !options_.sizeGiven;
+    if (machineWindow) {
+        const WindowSettings saved = loadWindowSettings();
+        o.fullscreen = saved.fullscreen;
+        if (saved.width > 0) {
+            o.width = saved.width;
+            o.height = saved.height;
+        } else {
+            o.fitDesktop = true;
+        }
+    }
+    if (options_.screenshot.empty() && options_.replay.empty()) o.iconPath = dataPath("images/icon.png");
     app_ = std::make_unique<App>(o);
+    if (machineWindow)
+        app_->onWindowChanged = [](bool full, int ww, int wh) {
+            WindowSettings s;
+            s.known = true;
+            s.fullscreen = full;
+            s.width = ww;
+            s.height = wh;
+            if (!saveWindowSettings(s)) trace("window settings not saved");
+        };
     const int w = app_->stageWidth(), h = app_->stageHeight();
     app_->setFrameRate(screenFrameRate(w, h));
     // The screenshots of a size must look the same on every machine.
@@ -71,6 +100,8 @@ void Main::startPlatform() {
     UiSizes::compute(w, h, dpi);
     stage_ = std::make_unique<Stage>(w, h, &app_->renderer());
     app_->onResize = [this](int ow, int oh) { app_->renderer().setOutputSize(ow, oh); };
+    // Frames stop on the way to the background: show the dimmed picture first.
+    app_->onRedraw = [this] { stage_->renderFrame(); };
     if (!headless) app_->hidePointer(false);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/app.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,27 @@ int keyCodeOf(const SDL_Keysym& k) {
     }
 }
 
+// Only SDL's headless drivers work without a display; they must be asked for.
+bool headlessDriverUnasked() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    const std::string d = driver;
+    if (d != "offscreen" && d != "dummy") return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return !asked || !*asked;
+}
+
+void setWindowIcon(SDL_Window* window, const std::string& path) {
+    if (path.empty()) return;
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        trace("window icon not loaded: " + path);
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 App::App(const AppOptions& options) : options_(options) {
@@ -73,8 +95,23 @@ App::App(const AppOptions& options) : options_(options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // The back key is ours; it must not close the activity.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+    // The click that focuses the window is a click in the game too.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // GLES through EGL: a missing driver is an error we can report, where
+    // GLX's ES profile path ends the process with a raw X error.
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    // The window class the desktop entry names (StartupWMClass, app id).
+    setenv("SDL_VIDEO_X11_WMCLASS", "lumora", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "lumora", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if (!asked || !*asked) throw std::runtime_error(std::string("no display found (") + SDL_GetError() + ")");
         throw std::runtime_error(std::string("SDL video init failed: ") + SDL_GetError());
+    }
+    if (headlessDriverUnasked()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        throw std::runtime_error("no display found");
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -87,40 +124,54 @@ App::App(const AppOptions& options) : options_(options) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
+    const bool fullscreen = options.fullscreen || MOBILE;
+    SDL_DisplayMode mode;
+    const bool haveMode = SDL_GetDesktopDisplayMode(0, &mode) == 0;
+    const int screenW = haveMode ? mode.w : 1024, screenH = haveMode ? mode.h : 768;
+    // The window's own size, also what leaving full screen returns to.
     int w = options.width, h = options.height;
-    if (w <= 0 || h <= 0) {
-        SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-            w = mode.w;
-            h = mode.h;
-        } else {
-            w = 1024;
-            h = 768;
-        }
+    if (w <= 0 || h <= 0) w = screenW, h = screenH;
+    if (options.fitDesktop) {
+        SDL_Rect usable{0, 0, screenW, screenH};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, screenW, screenH};
+        const PixelRect fit = largestFourByThree(std::min(usable.w, screenW), std::min(usable.h, screenH));
+        w = fit.w;
+        h = fit.h;
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen || MOBILE) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.fitDesktop && !fullscreen) flags |= SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         const std::string err = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         throw std::runtime_error("window creation failed: " + err);
     }
+    setWindowIcon(window_, options.iconPath);
+    if (options.fitDesktop && !fullscreen) fitToDesktop();
     gl_ = SDL_GL_CreateContext(window_);
     if (!gl_) {
-        const std::string err = SDL_GetError();
+        const std::string err = "cannot create an OpenGL ES 2 context: " + std::string(SDL_GetError()) +
+                                " (is Mesa's libegl-mesa0 / libgl1-mesa-dri installed?)";
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lumora cannot start", err.c_str(), window_);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
-        throw std::runtime_error("OpenGL ES 2 context failed: " + err);
+        throw std::runtime_error(err);
     }
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(gl_));
     // We pace frames ourselves (the game's rate is rarely the display's).
     SDL_GL_SetSwapInterval(0);
     int dw = w, dh = h;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    // Asked for full screen, the stage is the screen even if the window
+    // manager has not resized the window yet.
+    if (fullscreen && !MOBILE && haveMode) dw = std::max(dw, screenW), dh = std::max(dh, screenH);
     stageW_ = dw;
     stageH_ = dh;
+    windowW_ = w;
+    windowH_ = h;
+    if (!fullscreen) SDL_GetWindowSize(window_, &windowW_, &windowH_);
     try {
         renderer_ = std::make_unique<Renderer>(stageW_, stageH_);
     } catch (...) {
@@ -129,6 +180,7 @@ App::App(const AppOptions& options) : options_(options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         throw;
     }
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
     renderer_->setOutputSize(dw, dh);
     timers_.setSkipMissedPeriods(!options.virtualTime);
     if (!options.virtualTime) timers_.setTimeSource([this] { return timeMs(); });
@@ -136,6 +188,37 @@ App::App(const AppOptions& options) : options_(options) {
     startTicks_ = double(SDL_GetPerformanceCounter());
     g_fingers.clear();
     INSTANCE = this;
+}
+
+void App::fitToDesktop() {
+    // The frame is known once the window is mapped: shrink the 4:3 window so
+    // frame and all fit the usable area, and centre it there.
+    SDL_ShowWindow(window_);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    // The window manager tells the frame's size soon after mapping; one
+    // without frames never does, so wait a moment at most.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    for (int i = 0; i < 50; ++i) {
+        SDL_PumpEvents();
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0)
+            break;
+        top = left = bottom = right = 0;
+        SDL_Delay(10);
+    }
+    const PixelRect fit = largestFourByThree(usable.w - left - right, usable.h - top - bottom);
+    if (fit.w <= 0) return;
+    SDL_SetWindowSize(window_, fit.w, fit.h);
+    SDL_SetWindowPosition(window_, usable.x + left + (usable.w - left - right - fit.w) / 2,
+                          usable.y + top + (usable.h - top - bottom - fit.h) / 2);
+    // The stage is laid out for this size: wait until the window has it.
+    for (int i = 0; i < 50; ++i) {
+        int cw = 0, ch = 0;
+        SDL_PumpEvents();
+        SDL_GetWindowSize(window_, &cw, &ch);
+        if (cw == fit.w && ch == fit.h) break;
+        SDL_Delay(10);
+    }
 }
 
 App::~App() {
@@ -153,6 +236,7 @@ bool App::fullscreen() const {
 }
 
 void App::setFullscreen(bool on) {
+    if (!fullscreen()) SDL_GetWindowSize(window_, &windowW_, &windowH_);
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         trace(std::string("full screen failed: ") + SDL_GetError());
 }
@@ -165,13 +249,38 @@ void App::requestImmersive() {
 
 void App::hidePointer(bool hide) { SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE); }
 
-void App::stopFrames() { framesRunning_ = false; }
+void App::stopFrames() {
+    if (framesRunning_) redrawPending_ = true;
+    framesRunning_ = false;
+}
 
 void App::startFrames() {
     if (framesRunning_) return;
     framesRunning_ = true;
     resumeFrame_ = true;
+    redrawPending_ = false;
     nextFrameAt_ = timeMs();
+    // Presses made while stopped (the click that brought the window back).
+    std::vector<TouchPoint> waiting;
+    waiting.swap(waiting_);
+    if (onTouch)
+        for (const TouchPoint& p : waiting) onTouch(p);
+}
+
+void App::redrawNow() {
+    renderer_->beginFrame();
+    onRedraw();
+    renderer_->endFrame();
+    SDL_GL_SwapWindow(window_);
+}
+
+StagePoint App::toStage(float windowX, float windowY) const {
+    // Window points -> drawable pixels -> the letterboxed stage.
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    const float ox = windowX * float(renderer_->outputWidth()) / float(std::max(winW, 1));
+    const float oy = windowY * float(renderer_->outputHeight()) / float(std::max(winH, 1));
+    return outputToStage(renderer_->screenBox(), stageW_, stageH_, ox, oy);
 }
 
 void App::setActive(bool on) {
@@ -191,15 +300,18 @@ double App::timeMs() const {
 
 void App::pumpEvents() {
     SDL_Event e;
-    int winW = 1, winH = 1;
-    SDL_GetWindowSize(window_, &winW, &winH);
-    const float sx = float(stageW_) / float(std::max(winW, 1));
-    const float sy = float(stageH_) / float(std::max(winH, 1));
-    auto touch = [&](int id, TouchPhase phase, float x, float y, bool mouse) {
-        // While frames are stopped touches wait, except that a touch that
-        // began still ends so nothing stays pressed.
-        if (!framesRunning_ && phase != TouchPhase::Ended) return;
-        if (onTouch) onTouch(TouchPoint{id, phase, x, y, mouse});
+    auto touch = [&](int id, TouchPhase phase, StagePoint p, bool mouse) {
+        const TouchPoint t{id, phase, p.x, p.y, mouse};
+        if (!framesRunning_) {
+            // While frames are stopped a press waits for them (with its
+            // release); moves are dropped; a touch that began before the
+            // stop still ends now, so nothing stays pressed.
+            bool waits = phase == TouchPhase::Began;
+            for (const TouchPoint& w : waiting_) waits = waits || (w.id == id && phase == TouchPhase::Ended);
+            if (waits) waiting_.push_back(t);
+            if (waits || phase != TouchPhase::Ended) return;
+        }
+        if (onTouch) onTouch(t);
     };
     while (SDL_PollEvent(&e)) {
         if (MixerAudio::handleEvent(&e)) continue;
@@ -215,12 +327,15 @@ void App::pumpEvents() {
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN: setActive(false); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                        // Only the output area changes; the stage keeps its size.
+                        // Only the output area changes; the stage keeps its
+                        // size and is letterboxed into it.
                         int dw = 0, dh = 0;
                         SDL_GL_GetDrawableSize(window_, &dw, &dh);
                         renderer_->setOutputSize(dw, dh);
-                        SDL_GetWindowSize(window_, &winW, &winH);
+                        const bool full = fullscreen();
+                        if (!full) SDL_GetWindowSize(window_, &windowW_, &windowH_);
                         if (onResize) onResize(dw, dh);
+                        if (onWindowChanged) onWindowChanged(full, windowW_, windowH_);
                         break;
                     }
                     default: break;
@@ -232,17 +347,17 @@ void App::pumpEvents() {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 mouseDown_ = true;
-                touch(0, TouchPhase::Began, float(e.button.x) * sx, float(e.button.y) * sy, true);
+                touch(0, TouchPhase::Began, toStage(float(e.button.x), float(e.button.y)), true);
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                touch(0, mouseDown_ ? TouchPhase::Moved : TouchPhase::Hover, float(e.motion.x) * sx,
-                      float(e.motion.y) * sy, true);
+                touch(0, mouseDown_ ? TouchPhase::Moved : TouchPhase::Hover,
+                      toStage(float(e.motion.x), float(e.motion.y)), true);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
                 mouseDown_ = false;
-                touch(0, TouchPhase::Ended, float(e.button.x) * sx, float(e.button.y) * sy, true);
+                touch(0, TouchPhase::Ended, toStage(float(e.button.x), float(e.button.y)), true);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -254,7 +369,11 @@ void App::pumpEvents() {
                                          : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                                   : TouchPhase::Moved;
                 if (e.type == SDL_FINGERUP) g_fingers.erase(e.tfinger.fingerId);
-                touch(id, phase, e.tfinger.x * float(stageW_), e.tfinger.y * float(stageH_), false);
+                touch(id, phase,
+                      outputToStage(renderer_->screenBox(), stageW_, stageH_,
+                                    e.tfinger.x * float(renderer_->outputWidth()),
+                                    e.tfinger.y * float(renderer_->outputHeight())),
+                      false);
                 break;
             }
             case SDL_KEYDOWN:
@@ -263,7 +382,10 @@ void App::pumpEvents() {
                 const bool down = e.type == SDL_KEYDOWN;
                 const bool altEnter = (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT);
                 if (!MOBILE && (k.sym == SDLK_F11 || altEnter)) {
-                    if (down && !e.key.repeat) toggleFullscreen();
+                    if (down && !e.key.repeat) {
+                        toggleFullscreen();
+                        if (onWindowChanged) onWindowChanged(fullscreen(), windowW_, windowH_);
+                    }
                     break;
                 }
                 KeyEvent ke;
@@ -297,6 +419,11 @@ void App::frameNow(const FrameFn& frame, double dt) {
 bool App::step(const FrameFn& frame) {
     pumpEvents();
     if (quit_) return false;
+    if (redrawPending_ && !framesRunning_) {
+        // Replays on virtual time draw only their frames.
+        redrawPending_ = false;
+        if (onRedraw && !options_.virtualTime) redrawNow();
+    }
     const double period = 1000.0 / fps_;
     if (options_.virtualTime) {
         virtualNow_ += period;

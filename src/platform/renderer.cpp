@@ -11,6 +11,7 @@
 #include "base/trace.h"
 #include "platform/font.h"
 #include "platform/text_layout.h"
+#include "platform/window_geometry.h"
 
 namespace lumora {
 
@@ -177,7 +178,9 @@ struct Renderer::Impl {
 
     void bindView(GLuint fbo, int w, int h, int logicalW, int logicalH, bool flipY) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glViewport(0, 0, w, h);
+        // The screen shows the stage letterboxed; a target is its own size.
+        const PixelRect box = flipY ? letterbox(logicalW, logicalH, w, h) : PixelRect{0, 0, w, h};
+        glViewport(box.x, h - box.y - box.h, box.w, box.h);
         viewW = w;
         viewH = h;
         // Logical pixels, y down. The screen's rows run bottom-up; a target's
@@ -502,6 +505,8 @@ void Renderer::popTarget() {
         impl_->bindView(t->framebuffer(), t->width(), t->height(), t->width(), t->height(), false);
     }
 }
+
+PixelRect Renderer::screenBox() const { return letterbox(logicalW_, logicalH_, outW_, outH_); }
 
 Image Renderer::readPixels() { return readPixels(0, 0, impl_->viewW, impl_->viewH); }
 

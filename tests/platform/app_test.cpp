@@ -329,6 +329,90 @@ TEST_F(AppTest, QuitEndsTheLoopAndOnlyOneAppLives) {
     EXPECT_TRUE(again->quitting());
 }
 
+// Going to the background: the dimmed picture is drawn once, without time
+// passing, before the frames stop; the press that brings the window back
+// waits for the frames and then arrives, release and all.
+TEST_F(AppTest, StoppingDrawsOnePictureAndTheReturningClickActs) {
+    auto app = make(50, false, false);
+    int redraws = 0, frames = 0;
+    app->onRedraw = [&] { ++redraws; };
+    std::vector<TouchPhase> got;
+    app->onTouch = [&](const TouchPoint& t) { got.push_back(t.phase); };
+    app->stopFrames();
+    app->step([&](double) { ++frames; });
+    app->step([&](double) { ++frames; });
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(app->frames(), 0u);
+    app->stopFrames();  // already stopped: nothing new to show
+    app->step(nullptr);
+    EXPECT_EQ(redraws, 1);
+
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    push(e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEMOTION;
+    push(e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    push(e);
+    // Two turns: the real-time loop's wait leaves SDL's poll marker before them.
+    app->step(nullptr);
+    app->step(nullptr);
+    EXPECT_TRUE(got.empty());
+    app->startFrames();
+    EXPECT_EQ(got, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
+    // Replays on virtual time draw nothing but their frames.
+    app.reset();
+    auto replay = make(50, true, false);
+    replay->onRedraw = [&] { ++redraws; };
+    replay->stopFrames();
+    replay->step(nullptr);
+    EXPECT_EQ(redraws, 1);
+}
+
+// A window of other proportions shows the stage letterboxed, and the mouse
+// goes through the same box.
+TEST_F(AppTest, AWideWindowLetterboxesTheStageAndMapsTheMouseThroughIt) {
+    auto app = make(50);
+    SDL_SetWindowSize(app->window(), 64, 24);  // stage 64 x 48: bars left and right
+    app->step(nullptr);
+    EXPECT_EQ(app->renderer().screenBox(), (PixelRect{16, 0, 32, 24}));
+    Image shot;
+    app->step([&](double) {
+        Renderer& r = app->renderer();
+        r.clear(Color{0, 0, 0, 1});
+        r.fillRect(64, 48, Affine{}, Color{1, 1, 1, 1});  // the whole stage
+        shot = r.readPixels();
+    });
+    ASSERT_EQ(shot.width, 64);
+    EXPECT_EQ(shot.pixel(8, 12)[0], 0);     // bar
+    EXPECT_EQ(shot.pixel(32, 12)[0], 255);  // stage
+    EXPECT_EQ(shot.pixel(56, 12)[0], 0);    // bar
+    std::vector<TouchPoint> got;
+    app->onTouch = [&](const TouchPoint& t) { got.push_back(t); };
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 16;
+    e.motion.y = 12;
+    push(e);
+    e = SDL_Event{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 5;
+    e.tfinger.x = 0.75f;
+    e.tfinger.y = 1.0f;
+    push(e);
+    app->step(nullptr);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_FLOAT_EQ(got[0].x, 0);
+    EXPECT_FLOAT_EQ(got[0].y, 24);
+    EXPECT_FLOAT_EQ(got[1].x, 64);
+    EXPECT_FLOAT_EQ(got[1].y, 48);
+}
+
 TEST_F(AppTest, RealTimeLoopPacesFramesAtTheFrameRate) {
     auto app = make(100, false);
     int frames = 0;

@@ -74,3 +74,33 @@ TEST(LaunchOptions, DisplayDemoTakesTheRestOfTheLine) {
 
 }  // namespace
 }  // namespace lumora
+
+namespace lumora {
+namespace {
+
+// Every option the parser takes is in --help, and so are the keys and the
+// environment variables a player or packager may need.
+TEST(LaunchOptions, HelpListsEveryOptionKeyAndVariable) {
+    const std::string help = launchHelp();
+    const std::vector<std::vector<std::string>> options = {
+        {"--level", "3"}, {"--level-file", "a.json"}, {"--solved"}, {"--size", "800x600"}, {"--seed", "1"},
+        {"--screenshot", "a.png"}, {"--frames", "2"}, {"--record", "r.txt"}, {"--replay", "r.txt"},
+        {"--verify"}, {"--screenshot-at", "5:a.png"}, {"--verbose"}, {"--version"}, {"--help"}, {"-h"},
+        {"--display-demo"},
+    };
+    for (const auto& args : options) {
+        EXPECT_TRUE(parse(args)) << args[0];
+        EXPECT_NE(help.find(args[0]), std::string::npos) << args[0];
+    }
+    for (const char* s : {"F11", "Alt+Enter", "Escape", "Backspace", "LUMORA_DATA_DIR", "LUMORA_DATA_HOME",
+                          "LUMORA_NO_METRICS", "LUMORA_TRACE", "SDL_VIDEODRIVER"})
+        EXPECT_NE(help.find(s), std::string::npos) << s;
+    auto v = parse({"--version", "--verbose"});
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(v->version);
+    EXPECT_TRUE(v->verbose);
+    EXPECT_EQ(launchVersion().rfind("lumora ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace lumora

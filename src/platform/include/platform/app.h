@@ -5,10 +5,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/clocks.h"
 #include "platform/input.h"
 #include "platform/renderer.h"
+#include "platform/window_geometry.h"
 
 struct SDL_Window;
 
@@ -17,7 +19,11 @@ namespace lumora {
 struct AppOptions {
     std::string title = "Lumora";
     int width = 0, height = 0;  // window size; 0 = the full-screen size
+    // A desktop's first start: width and height are ignored and the window is
+    // the largest 4:3 size that fits the usable desktop area, frame included.
+    bool fitDesktop = false;
     bool fullscreen = false;
+    std::string iconPath;  // PNG for the window's icon; "" for none
     bool resizable = true;
     double frameRate = 60;
     // Virtual time: no waiting; each loop turn is one frame and both clocks
@@ -35,7 +41,9 @@ public:
 
     // Starts SDL video, creates the window, the GLES 2 context and the
     // renderer. Throws std::logic_error when an App exists and
-    // std::runtime_error when SDL, the window or GL fails.
+    // std::runtime_error when SDL, the window or GL fails: "no display found"
+    // when SDL found only its offscreen or dummy driver and SDL_VIDEODRIVER
+    // did not ask for one; a GL failure also shows a message box.
     explicit App(const AppOptions& options = {});
     ~App();
     App(const App&) = delete;
@@ -62,6 +70,10 @@ public:
 
     bool active() const { return active_; }
     bool framesRunning() const { return framesRunning_; }
+    // Stopping draws one more picture (onRedraw, no time passes) so what
+    // the game changed on the way out, the dimmed screen, is what shows.
+    // Touches that begin while frames are stopped wait for the next start,
+    // so the click that brings the window back also acts.
     void stopFrames();
     void startFrames();
 
@@ -73,6 +85,11 @@ public:
     std::function<void()> onActivate;
     std::function<void()> onDeactivate;
     std::function<void(int outputW, int outputH)> onResize;
+    // The player toggled full screen (F11, Alt+Enter) or resized the window:
+    // the window's size is its size when not full screen.
+    std::function<void(bool fullscreen, int windowW, int windowH)> onWindowChanged;
+    // Draws the current tree without advancing it (the picture after frames stop).
+    std::function<void()> onRedraw;
     std::function<void()> onQuit;  // window closed; default ends run()
 
     // The per-frame callback: called once per frame between beginFrame and
@@ -99,6 +116,9 @@ private:
     void pumpEvents();
     void setActive(bool on);
     void frameNow(const FrameFn& frame, double dt);
+    void redrawNow();
+    void fitToDesktop();
+    StagePoint toStage(float windowX, float windowY) const;
 
     AppOptions options_;
     SDL_Window* window_ = nullptr;
@@ -119,6 +139,9 @@ private:
     std::uint64_t frames_ = 0;
     std::string screenshotPath_;
     bool mouseDown_ = false;
+    bool redrawPending_ = false;
+    std::vector<TouchPoint> waiting_;  // began while frames were stopped
+    int windowW_ = 0, windowH_ = 0;    // last size when not full screen
 };
 
 }  // namespace lumora

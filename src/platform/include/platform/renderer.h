@@ -13,6 +13,7 @@
 #include "platform/image.h"
 #include "platform/render_target.h"
 #include "platform/texture.h"
+#include "platform/window_geometry.h"
 
 namespace lumora {
 
@@ -49,11 +50,13 @@ public:
 
     int logicalWidth() const { return logicalW_; }
     int logicalHeight() const { return logicalH_; }
-    // The output area in real pixels (the window's drawable); the picture is
-    // stretched onto it.
+    // The output area in real pixels (the window's drawable); the stage is
+    // scaled into it uniformly and centred (screenBox), bars cleared with
+    // the screen.
     void setOutputSize(int w, int h);
     int outputWidth() const { return outW_; }
     int outputHeight() const { return outH_; }
+    PixelRect screenBox() const;
 
     // A frame: beginFrame resets the draw-call count and binds the screen;
     // endFrame flushes and remembers the count.
