@@ -24,6 +24,7 @@ bool size(const std::string& s, int& w, int& h) {
 std::string launchUsage() {
     return "usage: lumora [--level N | --level-file FILE] [--solved] [--size WxH] [--seed S] [--screenshot FILE [--frames K]]\n"
            "              [--record FILE | --replay FILE [--verify]] [--screenshot-at FRAME:FILE ...]\n"
+           "              [--walk-levels MINUTES]\n"
            "       lumora --display-demo [demo options]\n";
 }
 
@@ -73,6 +74,10 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
         } else if (a == "--replay") {
             if (!value(v) || v.empty()) return fail("--replay needs a file name");
             o.replay = v;
+        } else if (a == "--walk-levels") {
+            if (!value(v) || !number(v, o.walkMinutes) || !(o.walkMinutes >= 0) || o.walkMinutes > 1e6)
+                return fail("--walk-levels needs a number of minutes");
+            o.walk = true;
         } else if (a == "--verify") {
             o.verify = true;
         } else if (a == "--screenshot-at") {

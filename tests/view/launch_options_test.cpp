@@ -43,13 +43,18 @@ TEST(LaunchOptions, EveryOptionTakesItsValue) {
     auto zero = parse({"--level", "0"});
     ASSERT_TRUE(zero);
     EXPECT_TRUE(zero->levelGiven);
+    auto walk = parse({"--walk-levels", "2.5"});
+    ASSERT_TRUE(walk);
+    EXPECT_TRUE(walk->walk);
+    EXPECT_DOUBLE_EQ(walk->walkMinutes, 2.5);
+    EXPECT_FALSE(walk->levelGiven);
 }
 
 TEST(LaunchOptions, BadValuesAreRefusedWithTheirName) {
     const std::vector<std::vector<std::string>> bad = {
         {"--level"}, {"--level", "x"}, {"--level", "-1"}, {"--size", "100"}, {"--size", "0x10"},
         {"--size", "10x"}, {"--seed", "abc"}, {"--frames", "0"}, {"--screenshot"}, {"--bogus"},
-        {"--size", "99999x10"},
+        {"--size", "99999x10"}, {"--walk-levels"}, {"--walk-levels", "-1"}, {"--walk-levels", "nan"},
     };
     for (const auto& args : bad) {
         std::string error;
