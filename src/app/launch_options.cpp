@@ -27,6 +27,7 @@ bool size(const std::string& s, int& w, int& h) {
 std::string launchUsage() {
     return "usage: lumora [--level N | --level-file FILE] [--solved] [--size WxH] [--seed S] [--screenshot FILE [--frames K]]\n"
            "              [--record FILE | --replay FILE [--verify]] [--screenshot-at FRAME:FILE ...] [--verbose]\n"
+           "              [--walk-levels MINUTES]\n"
            "       lumora --display-demo [demo options]\n"
            "       lumora --version | --help\n";
 }
@@ -50,6 +51,7 @@ std::string launchHelp() {
            "  --replay FILE          play a replay back headless at full speed\n"
            "  --verify               with --replay: exit 3 at the first check that differs\n"
            "  --screenshot-at FRAME:FILE  with a replay or recording: save that frame\n"
+           "  --walk-levels MINUTES  soak run: play every level solved in turn, headless\n"
            "  --display-demo         run the display demo instead of the game\n"
            "  --verbose              write the trace log to stderr\n"
            "  --version              print the version and exit\n"
@@ -122,6 +124,10 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
         } else if (a == "--replay") {
             if (!value(v) || v.empty()) return fail("--replay needs a file name");
             o.replay = v;
+        } else if (a == "--walk-levels") {
+            if (!value(v) || !number(v, o.walkMinutes) || !(o.walkMinutes >= 0) || o.walkMinutes > 1e6)
+                return fail("--walk-levels needs a number of minutes");
+            o.walk = true;
         } else if (a == "--verify") {
             o.verify = true;
         } else if (a == "--screenshot-at") {

@@ -4,6 +4,7 @@
 //          [--screenshot FILE [--frames K]] [--display-demo ...]
 //          [--record FILE | --replay FILE [--verify]] [--screenshot-at FRAME:FILE ...]
 //          [--verbose] [--version] [--help]
+//          [--walk-levels MINUTES]
 // With no arguments the game opens on the title screen, in a window.
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,9 @@ struct LaunchOptions {
     std::string record, replay;
     bool verify = false;
     std::vector<std::pair<std::uint64_t, std::string>> screenshotsAt;
+    // Soak run: every level solved in turn, headless, for MINUTES of wall time.
+    double walkMinutes = 0;
+    bool walk = false;
     bool displayDemo = false;  // hand the whole command line to the display demo
     bool help = false;
     bool version = false;

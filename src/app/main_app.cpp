@@ -17,6 +17,7 @@
 #include "platform/device.h"
 #include "platform/window_settings.h"
 #include "play_root.h"
+#include "level_walk.h"
 #include "replay.h"
 #include "ui/game_shell.h"
 #include "ui/level_man.h"
@@ -61,7 +62,7 @@ void Main::startPlatform() {
     o.pauseWhenInactive = false;
     // Recordings run on the same virtual clocks as their replays.
     if (!options_.record.empty()) o.virtualTime = true;
-    if (!options_.screenshot.empty() || !options_.replay.empty()) {
+    if (!options_.screenshot.empty() || !options_.replay.empty() || options_.walk) {
         // Headless unless the caller chose a driver.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         o.virtualTime = true;
@@ -95,7 +96,7 @@ void Main::startPlatform() {
     const int w = app_->stageWidth(), h = app_->stageHeight();
     app_->setFrameRate(screenFrameRate(w, h));
     // The screenshots of a size must look the same on every machine.
-    const bool headless = !options_.screenshot.empty() || !options_.replay.empty();
+    const bool headless = !options_.screenshot.empty() || !options_.replay.empty() || options_.walk;
     const double dpi = headless ? 96 : queryDevice().dpi;
     UiSizes::compute(w, h, dpi);
     stage_ = std::make_unique<Stage>(w, h, &app_->renderer());
@@ -112,7 +113,7 @@ void Main::startRenderRoot() {
     spaceBinding_ = std::make_unique<GameSpaceBinding>(*space_);
     root_ = std::make_shared<RenderRoot>();
     stage_->addChild(root_);
-    const bool headless = !options_.screenshot.empty() || !options_.replay.empty();
+    const bool headless = !options_.screenshot.empty() || !options_.replay.empty() || options_.walk;
     GameShellOptions so;
     so.dataDir = dataDir();
     so.dpi = headless ? 96 : queryDevice().dpi;
@@ -163,6 +164,7 @@ bool Main::loadLevelFile(const std::string& path, bool solved) {
 }
 
 int Main::runFrames() {
+    if (shell_ && options_.walk) return walkLevels({*app_, *stage_, *space_, *shell_}, options_.walkMinutes);
     if (shell_ && (!options_.replay.empty() || !options_.record.empty())) {
         ReplayTarget t{*app_, *stage_, *space_, *shell_};
         if (!options_.replay.empty() && !options_.record.empty())

@@ -43,6 +43,11 @@ TEST(LaunchOptions, EveryOptionTakesItsValue) {
     auto zero = parse({"--level", "0"});
     ASSERT_TRUE(zero);
     EXPECT_TRUE(zero->levelGiven);
+    auto walk = parse({"--walk-levels", "2.5"});
+    ASSERT_TRUE(walk);
+    EXPECT_TRUE(walk->walk);
+    EXPECT_DOUBLE_EQ(walk->walkMinutes, 2.5);
+    EXPECT_FALSE(walk->levelGiven);
 }
 
 TEST(LaunchOptions, BadValuesAreRefusedWithTheirName) {
@@ -51,6 +56,7 @@ TEST(LaunchOptions, BadValuesAreRefusedWithTheirName) {
         {"--size", "10x"}, {"--seed", "abc"}, {"--frames", "0"}, {"--screenshot"}, {"--bogus"},
         {"--size", "99999x10"}, {"--level", "160"}, {"--level", "99999"}, {"--level", "7x"},
         {"--screenshot-at", "18446744073709551615:a.png"},
+        {"--walk-levels"}, {"--walk-levels", "-1"}, {"--walk-levels", "nan"},
     };
     for (const auto& args : bad) {
         std::string error;

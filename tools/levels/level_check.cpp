@@ -566,11 +566,13 @@ std::vector<Perturbation> fingerErrors(Space& sp) {
         if (p.positionLocked) {
             const double d = FINGER_POSITION;
             const std::pair<double, double> dirs[] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}};
-            for (auto [dx, dy] : dirs)
+            for (const auto& dir : dirs) {
+                const double dx = dir.first, dy = dir.second;  // clang 14 cannot capture structured bindings
                 out.push_back({pi, "position " + fmt("%+g", dx) + "," + fmt("%+g", dy), [dx, dy](AbstractOpt& o) {
                                    o.setX(o.x + dx);
                                    o.setY(o.y + dy);
                                }});
+            }
         }
         if (p.rotationLocked && p.asSegment())
             for (double da : {FINGER_ANGLE, -FINGER_ANGLE})
