@@ -184,6 +184,17 @@ std::string describe(const json* v) {
 
 }  // namespace
 
+double LevelLoader::toSpace(std::string_view key, double value) {
+    const Space& sp = *Space::INSTANCE;
+    const double H = math::toInt32(double(sp.h));
+    const double W = math::toInt32(H * DEFAULT_EDITOR_SCREEN_RATIO);
+    const double D = math::toInt32(std::sqrt(W * W + H * H));
+    if (key == "x") return double(sp.w) / 2 + (value - 0.5) * W;
+    if (key == "y") return value * H;
+    if (key == "radius") return value * D;
+    return value;
+}
+
 void LevelLoader::loadFromString(std::string_view source, const void* /*mode*/) {
     const json level = json::parse(source.begin(), source.end());
     loadFromObject(level);
@@ -202,12 +213,9 @@ void LevelLoader::loadFromObject(const json& level) {
         for (const json& entry : *optics) {
             if (!entry.is_object())
                 throw LevelError("Level entry " + std::to_string(index) + " is not an object");
-            const double H = math::toInt32(double(sp.h));
-            const double W = math::toInt32(H * DEFAULT_EDITOR_SCREEN_RATIO);
-            const double D = math::toInt32(std::sqrt(W * W + H * H));
-            const double sx = double(sp.w) / 2 + (toNumber(find(entry, "x")) - 0.5) * W;
-            const double sy = toNumber(find(entry, "y")) * H;
-            const double sr = toNumber(find(entry, "radius")) * D;
+            const double sx = toSpace("x", toNumber(find(entry, "x")));
+            const double sy = toSpace("y", toNumber(find(entry, "y")));
+            const double sr = toSpace("radius", toNumber(find(entry, "radius")));
 
             const json* name = find(entry, "partClassName");
             const Kind* kind = findKind(name);

@@ -30,6 +30,9 @@ public:
     // for a root that is not an object or an unknown kind (entries before it
     // stay in the space).
     static void loadFromObject(const nlohmann::json& level);
+    // Where a level file's "x", "y" or "radius" lands in the current space
+    // (the design frame centred in it); any other key's value is its own.
+    static double toSpace(std::string_view key, double value);
 };
 
 }  // namespace lumora
