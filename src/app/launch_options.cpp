@@ -23,8 +23,24 @@ bool size(const std::string& s, int& w, int& h) {
 
 std::string launchUsage() {
     return "usage: lumora [--level N | --level-file FILE] [--solved] [--size WxH] [--seed S] [--screenshot FILE [--frames K]]\n"
-           "              [--record FILE | --replay FILE [--verify]] [--screenshot-at FRAME:FILE ...]\n"
-           "       lumora --display-demo [demo options]\n";
+           "              [--record FILE | --replay FILE [--verify]] [--screenshot-at FRAME:FILE ...] [--symbols]\n"
+           "       lumora --display-demo [demo options]\n"
+           "\n"
+           "  --symbols  draw a shape on every coloured part (as the options' SYMBOLS row)\n"
+           "\n"
+           "keys while playing:\n"
+           "  Tab / Shift+Tab   focus the next / previous part that has handles\n"
+           "  arrow keys        move the focused part (1% of the shorter side a press)\n"
+           "  E / Q             turn it by +1 / -1 degree\n"
+           "  = / -             grow / shrink it by 1%\n"
+           "  Space             tap its parameter button\n"
+           "  Shift (held)      a quarter of each step\n"
+           "  Enter             the next-level button, once it shows\n"
+           "  H                 a hint: one scrambled property goes back\n"
+           "  Escape, Backspace back (the in-game menu's BACK resumes the level)\n"
+           "in the menus: arrow keys move the focus between buttons, Enter taps.\n"
+           "gamepad: shoulder buttons focus parts, left stick or D-pad moves, right stick turns,\n"
+           "  triggers scale, A taps, Start opens the in-game menu, B goes back; D-pad and A in menus.\n";
 }
 
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args, std::string* error) {
@@ -46,6 +62,8 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             return o;  // the rest belongs to the demo
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--symbols") {
+            o.symbols = true;
         } else if (a == "--solved") {
             o.solved = true;
         } else if (a == "--level") {

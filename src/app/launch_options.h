@@ -29,6 +29,7 @@ struct LaunchOptions {
     std::vector<std::pair<std::uint64_t, std::string>> screenshotsAt;
     bool displayDemo = false;  // hand the whole command line to the display demo
     bool help = false;
+    bool symbols = false;  // colour symbols on, whatever the profile says
 };
 
 // Parses argv. Returns nullopt and sets *error for an unknown option or a bad

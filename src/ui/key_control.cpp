@@ -171,11 +171,12 @@ bool KeyControl::menuMove(double dx, double dy) {
     const bool valid = current && std::find(all.begin(), all.end(), current) != all.end();
     std::shared_ptr<DisplayObject> best;
     if (!valid) {
-        // The first press picks the top-left button.
+        // The first press enters from the edge it points away from: Down
+        // takes the topmost button, Right the leftmost, and so on.
         double bestScore = INFINITY;
         for (const auto& b : all) {
             const Point p = centreOf(*b);
-            const double s = p.y * 4 + p.x;
+            const double s = (p.x * dx + p.y * dy) * 4 + std::fabs(p.x * dy - p.y * dx);
             if (s < bestScore) {
                 bestScore = s;
                 best = b;
