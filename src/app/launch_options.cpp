@@ -27,7 +27,7 @@ bool size(const std::string& s, int& w, int& h) {
 std::string launchUsage() {
     return "usage: lumora [--level N | --level-file FILE] [--solved] [--size WxH] [--seed S] [--screenshot FILE [--frames K]]\n"
            "              [--record FILE | --replay FILE [--verify]] [--screenshot-at FRAME:FILE ...] [--verbose]\n"
-           "              [--walk-levels MINUTES]\n"
+           "              [--symbols] [--walk-levels MINUTES]\n"
            "       lumora --display-demo [demo options]\n"
            "       lumora --version | --help\n";
 }
@@ -51,6 +51,7 @@ std::string launchHelp() {
            "  --replay FILE          play a replay back headless at full speed\n"
            "  --verify               with --replay: exit 3 at the first check that differs\n"
            "  --screenshot-at FRAME:FILE  with a replay or recording: save that frame\n"
+           "  --symbols              draw a shape on every coloured part (as the options' SYMBOLS row)\n"
            "  --walk-levels MINUTES  soak run: play every level solved in turn, headless\n"
            "  --display-demo         run the display demo instead of the game\n"
            "  --verbose              write the trace log to stderr\n"
@@ -60,7 +61,20 @@ std::string launchHelp() {
            "Keys:\n"
            "  F11, Alt+Enter         toggle full screen (kept for the next start)\n"
            "  Escape, Backspace      back: leave a screen, or return from the in-game menu\n"
+           "  Tab / Shift+Tab        focus the next / previous part that has handles\n"
+           "  arrow keys             move the focused part (1% of the shorter side a press)\n"
+           "  E / Q                  turn it by +1 / -1 degree\n"
+           "  = / -                  grow / shrink it by 1%\n"
+           "  Space                  tap its parameter button\n"
+           "  Shift (held)           a quarter of each step\n"
+           "  Enter                  the next-level button, once it shows; in menus, tap\n"
+           "  H                      a hint: one scrambled property goes back\n"
+           "  in the menus, arrow keys move the focus between buttons\n"
            "  Close the window to quit; progress is saved.\n"
+           "Gamepad:\n"
+           "  shoulder buttons focus parts, left stick or D-pad moves, right stick turns,\n"
+           "  triggers scale, A taps, Start opens the in-game menu, B goes back;\n"
+           "  D-pad and A in the menus.\n"
            "\n"
            "Environment:\n"
            "  LUMORA_DATA_DIR        the game's data folder (default ../share/lumora/data\n"
@@ -95,6 +109,8 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             o.version = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--symbols") {
+            o.symbols = true;
         } else if (a == "--solved") {
             o.solved = true;
         } else if (a == "--level") {

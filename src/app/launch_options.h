@@ -36,6 +36,7 @@ struct LaunchOptions {
     bool help = false;
     bool version = false;
     bool verbose = false;  // trace log to stderr (also LUMORA_TRACE=1)
+    bool symbols = false;  // colour symbols on, whatever the profile says
 };
 
 // Parses argv. Returns nullopt and sets *error for an unknown option or a bad

@@ -275,6 +275,20 @@ bool expectationHolds(const std::vector<std::string>& w, std::string* why) {
             if (!ok) return no("level " + w[2] + " of pack " + w[1] + " is not saved as passed");
             return true;
         }
+        if (what == "hinted" && w.size() == 3) {
+            // Saved with its pass: the level select shows the hint tick.
+            const Cookies* c = Cookies::INSTANCE;
+            if (!c) return no("no progress store");
+            const auto& saved = c->savedObject();
+            const std::string key = "profile" + std::to_string(c->profileID());
+            const std::size_t pack = std::stoul(w[1]), id = std::stoul(w[2]);
+            const bool ok = saved.contains(key) && saved[key].contains("levelsHinted") &&
+                            pack < saved[key]["levelsHinted"].size() &&
+                            id < saved[key]["levelsHinted"][pack].size() &&
+                            saved[key]["levelsHinted"][pack][id] == true;
+            if (!ok) return no("level " + w[2] + " of pack " + w[1] + " is not saved as passed with a hint");
+            return true;
+        }
         if (what == "title" && w.size() == 1) {
             if (!TitleMenu::INSTANCE || !TitleMenu::INSTANCE->shown) return no("the title screen is not shown");
             return true;
@@ -460,7 +474,7 @@ int recordReplay(ReplayTarget t, Replay r, const std::string& path, const Screen
         e.frame = t.app.frames();
         e.kind = k.down ? ReplayEvent::Kind::KeyDown : ReplayEvent::Kind::KeyUp;
         e.keyCode = k.keyCode;
-        if (!k.repeat) r.events.push_back(e);
+        r.events.push_back(e);  // a held key repeats, and every repeat acts
         if (onKey) onKey(k);
     };
     auto onDeactivate = t.app.onDeactivate;

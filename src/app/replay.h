@@ -23,7 +23,7 @@
 //   55 deactivate            the window lost focus...
 //   55 activate 240          ...and got it back 240 loop turns later
 //   60 check 0123456789abcdef
-//   300 expect clock         also: next, level N, passed PACK ID, ready,
+//   300 expect clock         also: next, level N, passed PACK ID, hinted PACK ID, ready,
 //                            title (the title screen is shown), language _ru (saved)
 //   400 end
 //

@@ -201,6 +201,16 @@ bool hasParameter(const AbstractOpt& part, const std::string& type) {
 
 }  // namespace
 
+double LevelLoader::toSpace(const Space& sp, std::string_view key, double value) {
+    const double H = math::toInt32(double(sp.h));
+    const double W = math::toInt32(H * DEFAULT_EDITOR_SCREEN_RATIO);
+    const double D = math::toInt32(std::sqrt(W * W + H * H));
+    if (key == "x") return double(sp.w) / 2 + (value - 0.5) * W;
+    if (key == "y") return value * H;
+    if (key == "radius") return value * D;
+    return value;
+}
+
 void LevelLoader::loadFromString(Space& sp, std::string_view source) {
     if (source.size() > MAX_TEXT_BYTES)
         throw LevelError("A level text holds at most " + std::to_string(MAX_TEXT_BYTES) + " bytes, not " +
@@ -222,14 +232,9 @@ void LevelLoader::loadFromObject(Space& sp, const json& level) {
         for (const json& entry : *optics) {
             if (!entry.is_object())
                 throw LevelError("Level entry " + std::to_string(index) + " is not an object");
-            const double H = math::toInt32(double(sp.h));
-            const double W = math::toInt32(H * DEFAULT_EDITOR_SCREEN_RATIO);
-            const double D = math::toInt32(std::sqrt(W * W + H * H));
-            const double fx = clamped(toNumber(find(entry, "x")), MIN_POSITION, MAX_POSITION);
-            const double fy = clamped(toNumber(find(entry, "y")), MIN_POSITION, MAX_POSITION);
-            const double sx = double(sp.w) / 2 + (fx - 0.5) * W;
-            const double sy = fy * H;
-            const double sr = clamped(toNumber(find(entry, "radius")), 0, MAX_RADIUS) * D;
+            const double sx = toSpace(sp, "x", clamped(toNumber(find(entry, "x")), MIN_POSITION, MAX_POSITION));
+            const double sy = toSpace(sp, "y", clamped(toNumber(find(entry, "y")), MIN_POSITION, MAX_POSITION));
+            const double sr = toSpace(sp, "radius", clamped(toNumber(find(entry, "radius")), 0, MAX_RADIUS));
 
             const json* name = find(entry, "partClassName");
             const Kind* kind = findKind(name);

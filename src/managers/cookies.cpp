@@ -312,6 +312,9 @@ json Cookies::buildRecord() const {
     r["achievements"] = achievements;
     r["photonsEmitted"] = photonsEmitted;
     r["toGrantAchievements"] = toGrantAchievements;
+    r["hintsUsed"] = hintsUsed;
+    r["levelsHinted"] = levelsHinted;
+    r["symbols"] = symbols;
     return r;
 }
 
@@ -344,6 +347,13 @@ void Cookies::applyRecord(const json& r) {
     toGrantAchievements.clear();
     if ((v = field(r, "toGrantAchievements")))
         for (const auto& e : *v) toGrantAchievements.push_back(int(e.get<double>()));
+    // Fields newer than the oldest files: a missing or unusable one takes its default.
+    v = field(r, "hintsUsed");
+    hintsUsed = v && asUint32(*v) ? *asUint32(*v) : 0u;
+    v = field(r, "levelsHinted");
+    levelsHinted = v && isBoolLists(*v) ? toLists(*v) : std::vector<std::vector<bool>>{};
+    v = field(r, "symbols");
+    symbols = v && v->is_boolean() && v->get<bool>();
 }
 
 void Cookies::loadCookies() {
@@ -387,6 +397,9 @@ void Cookies::mendPackLists() {
     };
     fit(levelsUnlocked, true);
     fit(levelsPassed, false);
+    const bool before = mended;
+    fit(levelsHinted, false);
+    mended = before;  // absent in older files: not worth a trace
     if (mended) trace("COOKIES MENDED PACK LISTS");
 }
 
@@ -399,6 +412,7 @@ void Cookies::resetProgress() {
         levelsUnlocked[pack][0] = true;
         levelsPassed[pack].assign(PACK_LEVELS[pack], false);
     }
+    levelsHinted = levelsPassed;
 }
 
 void Cookies::setProfileID(int p) {
@@ -460,6 +474,16 @@ bool Cookies::isPassed(int pack, int id) const {
 void Cookies::setUnlocked(int pack, int id, bool value) {
     if (pack >= 0 && pack < int(levelsUnlocked.size()) && id >= 0 && id < int(levelsUnlocked[pack].size()))
         levelsUnlocked[pack][id] = value;
+}
+
+bool Cookies::isHinted(int pack, int id) const {
+    return pack >= 0 && pack < int(levelsHinted.size()) && id >= 0 && id < int(levelsHinted[pack].size()) &&
+           levelsHinted[pack][id];
+}
+
+void Cookies::setHinted(int pack, int id, bool value) {
+    if (pack >= 0 && pack < int(levelsHinted.size()) && id >= 0 && id < int(levelsHinted[pack].size()))
+        levelsHinted[pack][id] = value;
 }
 
 void Cookies::setPassed(int pack, int id, bool value) {

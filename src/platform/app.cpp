@@ -53,11 +53,18 @@ int keyCodeOf(const SDL_Keysym& k) {
         case SDLK_KP_ENTER: return KEY_ENTER;
         case SDLK_ESCAPE: return KEY_ESCAPE;
         case SDLK_SPACE: return KEY_SPACE;
-        case SDLK_TAB: return 9;
-        case SDLK_LEFT: return 37;
-        case SDLK_UP: return 38;
-        case SDLK_RIGHT: return 39;
-        case SDLK_DOWN: return 40;
+        case SDLK_TAB: return KEY_TAB;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return KEY_SHIFT;
+        case SDLK_LEFT: return KEY_LEFT;
+        case SDLK_UP: return KEY_UP;
+        case SDLK_RIGHT: return KEY_RIGHT;
+        case SDLK_DOWN: return KEY_DOWN;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS: return KEY_MINUS;
+        case SDLK_EQUALS:
+        case SDLK_PLUS:
+        case SDLK_KP_PLUS: return KEY_EQUALS;
         case SDLK_DELETE: return 46;
         case SDLK_AC_BACK: return KEY_BACK;
         default: return 0;

@@ -1,9 +1,12 @@
 #include "ui/level_man.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 #include "base/trace.h"
 #include "display/stage.h"
@@ -16,6 +19,7 @@
 #include "ui/ui_timers.h"
 #include "view/controllers.h"
 #include "view/controllers/dragging_area.h"
+#include "view/controllers/hint_motion.h"
 #include "view/game_parts.h"
 #include "view/game_space.h"
 #include "view/optics.h"
@@ -163,6 +167,7 @@ void LevelMan::setLevelPackID(int p) {
 int LevelMan::globalLevelID2LevelPackInnerID(int id) const { return id - firstLevelOfPack(currentLevelPackID); }
 
 void LevelMan::loadLevel(int id) {
+    stopHint();  // its part is about to go
     if (DraggingArea::INSTANCE) DraggingArea::INSTANCE->hide();
     gameSpace()->reset();
     try {
@@ -180,8 +185,10 @@ void LevelMan::loadLevel(int id) {
             Tutorial::INSTANCE->hide();
         }
 
-        if (std::find(UNSCRAMBLED_LEVELS.begin(), UNSCRAMBLED_LEVELS.end(), id) == UNSCRAMBLED_LEVELS.end())
-            gameSpace()->applyRandomValues();
+        scrambled = std::find(UNSCRAMBLED_LEVELS.begin(), UNSCRAMBLED_LEVELS.end(), id) == UNSCRAMBLED_LEVELS.end();
+        hintUsed = false;
+        storedFix = scrambled ? std::nullopt : readStoredFix(id);
+        if (scrambled) gameSpace()->applyRandomValues();
     } catch (const std::exception& e) {
         // A level that cannot be found, built or scrambled leaves nothing
         // behind: the drawings and handles point at the parts just freed.
@@ -198,6 +205,7 @@ void LevelMan::loadLevel(int id) {
 void LevelMan::loadNextLevel() {
     ++currentLevelIDAbs;
     if (currentLevelIDAbs >= totalLevels) {
+        stopHint();
         if (Background::INSTANCE) Background::INSTANCE->show();
         gameSpace()->reset();
         // The handles and drawings point at the parts just freed; drop them
@@ -227,6 +235,65 @@ void LevelMan::loadNextLevel() {
         for (int award : earnedAwards()) Cookies::INSTANCE->grantAward(award);
         Cookies::INSTANCE->saveCookies();
     }
+}
+
+std::optional<hints::Fix> LevelMan::readStoredFix(int id) const {
+    std::optional<std::string> text = source_ ? source_("solutions") : std::nullopt;
+    if (!text) return std::nullopt;
+    const nlohmann::json all = nlohmann::json::parse(*text, nullptr, false);
+    const std::string key = "level" + std::to_string(id);
+    if (!all.is_object() || !all.contains(key) || !all[key].is_array() || all[key].empty()) return std::nullopt;
+    const nlohmann::json& fix = all[key][0];
+    const Space& sp = *gameSpace();
+    const int part = fix.value("part", -1);
+    if (part < 0 || part >= int(sp.optics.size()) || !fix.contains("set") || !fix["set"].is_object() ||
+        fix["set"].empty())
+        return std::nullopt;
+    const auto first = fix["set"].begin();
+    const std::string k = first.key();
+    const nlohmann::json& v = first.value();
+    if (!v.is_number()) return std::nullopt;
+    const AbstractOpt& p = *sp.optics[part];
+    hints::Fix f;
+    f.part = part;
+    const double value = toSpace(sp, k, v.get<double>());
+    if (k == "x" || k == "y") {
+        f.property = hints::Property::Position;
+        f.x = k == "x" ? value : p.x;
+        f.y = k == "y" ? value : p.y;
+    } else if (k == "radius") {
+        f.property = hints::Property::Radius;
+        f.value = value;
+    } else if (k == "angle") {
+        f.property = hints::Property::Angle;
+        f.value = value;
+    } else {
+        f.property = hints::Property::Parameter;
+        f.value = value;
+    }
+    return f;
+}
+
+std::optional<hints::Fix> LevelMan::nextHint() const {
+    const Space* sp = gameSpace();
+    if (!sp) return std::nullopt;
+    if (storedFix && storedFix->part < int(sp->optics.size())) {
+        const AbstractOpt& p = *sp->optics[storedFix->part];
+        const hints::Fix& f = *storedFix;
+        // A tapped value may differ from the stored one in the last digits.
+        auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); };
+        bool inPlace = false;
+        switch (f.property) {
+            case hints::Property::Position: inPlace = same(p.x, f.x) && same(p.y, f.y); break;
+            case hints::Property::Angle: inPlace = p.asSegment() && same(p.asSegment()->angle, f.value); break;
+            case hints::Property::Radius: inPlace = same(p.radius, f.value); break;
+            case hints::Property::Parameter: inPlace = p.parameterLocked && same(p.parameterValue(), f.value); break;
+        }
+        if (!inPlace) return storedFix;
+        return std::nullopt;
+    }
+    if (!scrambled) return std::nullopt;
+    return hints::next(sp->optics, sp->diag);
 }
 
 int LevelMan::levelsClearedInPack(int pack) const {

@@ -12,6 +12,7 @@
 #include "ui/strings.h"
 #include "view/controllers.h"
 #include "view/controllers/dragging_area.h"
+#include "view/controllers/hint_motion.h"
 #include "view/game_parts.h"
 #include "view/game_space.h"
 #include "view/optics.h"
@@ -117,18 +118,22 @@ void TopMenuGameplay::build() {
     nextLevelBtn = std::make_shared<UIButton>("nextLevelButton0000", "buttonBG0000");
     waitBtn = std::make_shared<ClockButton>();
     menuBtn = std::make_shared<UIButton>("menuButton0000", "buttonBG0000");
+    hintBtn = std::make_shared<UIButton>("hintButton0000", "buttonBG0000");
     addChild(nextLevelBtn);
     addChild(waitBtn);
     addChild(menuBtn);
+    addChild(hintBtn);
     nextLevelBtn->setPosition(W - 1.1 * s, 1.1 * s);
     waitBtn->setPosition(W - 1.1 * s, 1.1 * s);
     menuBtn->setPosition(1.1 * s, 1.1 * s);
+    hintBtn->setPosition(2.4 * s, 1.1 * s);
     nextLevelBtn->hideImmidiately();
     waitBtn->hideImmidiately();
     nextLevelBtn->addEventListener(UIButtonEvent::CLICK, [this](Event&) {
         if (!nextLevelBtn->hidden) onNextLevel();
     });
     menuBtn->addEventListener(UIButtonEvent::CLICK, [this](Event&) { onMenu(); });
+    hintBtn->addEventListener(UIButtonEvent::CLICK, [this](Event&) { onHint(); });
     hiddenY = -2.5 * s;
     toggleCounting(true);
     hideImmidiately();
@@ -217,6 +222,7 @@ void TopMenuGameplay::onNextLevel() {
         c->setUnlocked(pack, id, true);
         if (id + 1 < int(c->levelsUnlocked.at(pack).size())) c->setUnlocked(pack, id + 1, true);
         c->setPassed(pack, id, true);
+        c->setHinted(pack, id, lm.hintUsed);
         c->saveCookies();
     }
     Metrics::logEvent(Metrics::EVENT_LEVEL_FIN, lm.currentLevelIDAbs);
@@ -226,7 +232,25 @@ void TopMenuGameplay::onNextLevel() {
         lm.loadNextLevel();
 }
 
+bool TopMenuGameplay::inPlay() const {
+    return built_ && touchable && visible && parent() != nullptr && gameSpace() &&
+           !gameSpace()->optics.empty();
+}
+
+bool TopMenuGameplay::onHint() {
+    LevelMan* lm = LevelMan::INSTANCE;
+    Space* sp = gameSpace();
+    if (!inPlay() || !lm || !sp || hintMoving()) return false;
+    const auto fix = lm->nextHint();
+    if (!fix || fix->part < 0 || fix->part >= int(sp->optics.size())) return false;
+    playHint(*sp->optics[fix->part], *fix);
+    lm->hintUsed = true;
+    if (Cookies* c = Cookies::INSTANCE) ++c->hintsUsed;
+    return true;
+}
+
 void TopMenuGameplay::onMenu() {
+    stopHint();
     if (DraggingArea::INSTANCE) DraggingArea::INSTANCE->hide();
     if (Optics::INSTANCE) Optics::INSTANCE->hide();
     if (Controllers::INSTANCE) Controllers::INSTANCE->hide();

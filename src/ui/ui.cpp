@@ -7,6 +7,7 @@
 #include "managers/sound_man.h"
 #include "ui/back_event.h"
 #include "ui/background.h"
+#include "ui/key_control.h"
 #include "ui/level_man.h"
 #include "ui/screens.h"
 #include "ui/top_menu_gameplay.h"
@@ -51,6 +52,7 @@ void UI::init() {
     roundButtonHeight = UiSizes::roundButtonHeight;
 
     OpticController::installFactories();
+    keys = std::make_unique<KeyControl>(*this);
     background = std::make_shared<Background>(host_.visualRandom ? *host_.visualRandom : *host_.random);
     spaceRenderer = std::make_shared<SpaceRenderer>();
     optics = std::make_shared<Optics>();
@@ -88,15 +90,21 @@ void UI::update() {
     if (Optics::INSTANCE) Optics::INSTANCE->update();
     if (gameSpace()) gameSpace()->update();
     if (SpaceRenderer::INSTANCE) SpaceRenderer::INSTANCE->update();
+    if (keys) keys->update();
 }
 
 void UI::focus() {
+    if (keys) keys->levelFocused();
     if (Optics::INSTANCE) Optics::INSTANCE->focus();
     if (Controllers::INSTANCE) Controllers::INSTANCE->focus();
     if (TopMenuGameplay::INSTANCE) TopMenuGameplay::INSTANCE->show();
 }
 
 void UI::onKey(const KeyEvent& key) {
+    if (keys) {
+        if (key.down) keys->keyDown(key.keyCode);
+        else keys->keyUp(key.keyCode);
+    }
     // Every control that means back (the back key, Backspace, Escape, or one
     // the platform marks) becomes the one BackEvent, on release.
     if (key.down) return;

@@ -560,3 +560,51 @@ TEST_F(CookiesTest, TheStoredTextIsScrambled) {
 
 }  // namespace
 }  // namespace lumora
+
+namespace lumora {
+namespace {
+
+TEST_F(CookiesTest, HintsAndSymbolsSurviveARestartAndAResetKeepsTheTotal) {
+    {
+        Cookies& c = open();
+        c.hintsUsed = 7;
+        c.setPassed(2, 3, true);
+        c.setHinted(2, 3, true);
+        c.symbols = true;
+        EXPECT_TRUE(c.saveCookies());
+    }
+    Cookies& c = open();
+    EXPECT_EQ(c.hintsUsed, 7u);
+    EXPECT_TRUE(c.isHinted(2, 3));
+    EXPECT_FALSE(c.isHinted(2, 4));
+    EXPECT_TRUE(c.symbols);
+    c.resetProgress();
+    EXPECT_EQ(c.hintsUsed, 7u);  // a running total, like the photons
+    EXPECT_FALSE(c.isHinted(2, 3));
+    c.setHinted(99, 0, true);  // out of range: nothing
+    EXPECT_FALSE(c.isHinted(99, 0));
+}
+
+TEST_F(CookiesTest, RecordsWithoutOrWithBadHintFieldsLoadWithDefaults) {
+    const json cases[] = {
+        json::object(),  // a file from before hints and symbols
+        {{"hintsUsed", "many"}, {"levelsHinted", 3}, {"symbols", "yes"}},
+        {{"hintsUsed", -1}, {"levelsHinted", json::array({json::array({1, 2})})}, {"symbols", 1}},
+    };
+    for (const json& extra : cases) {
+        json record = {{"levelsUnlocked", freshLists(true)}, {"levelsPassed", freshLists(false)}, {"rated", true}};
+        record.update(extra);
+        storeJson(storage, {{"init", true}, {"language", "_de"}, {"profileID", 0}, {"profile0", record}});
+        Cookies& c = open();
+        EXPECT_FALSE(traces.has("FIRST RUN!")) << extra;
+        EXPECT_TRUE(c.rated) << extra;  // the valid fields are kept
+        EXPECT_EQ(c.hintsUsed, 0u) << extra;
+        EXPECT_FALSE(c.symbols) << extra;
+        EXPECT_EQ(json(c.levelsHinted), freshLists(false)) << extra;
+        cookies.reset();
+        traces.lines.clear();
+    }
+}
+
+}  // namespace
+}  // namespace lumora

@@ -38,10 +38,14 @@ T& as(AbstractOpt& part) {
 
 DragTarget dragTarget(const AbstractOpt& part, double stageX, double stageY, double f, double textButtonHeight,
                       double spaceW, double spaceH, double spaceDiag) {
+    return dragTargetUnits(part, math::toInt32(stageX * f), math::toInt32(stageY * f), f, textButtonHeight, spaceW,
+                           spaceH, spaceDiag);
+}
+
+DragTarget dragTargetUnits(const AbstractOpt& part, double px, double py, double f, double textButtonHeight,
+                           double spaceW, double spaceH, double spaceDiag) {
     DragTarget r;
     const double m = math::toInt32(textButtonHeight);
-    double px = math::toInt32(stageX * f);
-    double py = math::toInt32(stageY * f);
     const double R = part.lockedPositionRadius * spaceDiag / f;
     const double cx = part.lockedPositionCenter.x, cy = part.lockedPositionCenter.y;
     const double dx = px - cx, dy = py - cy;
@@ -66,6 +70,10 @@ double rotationTarget(const AbstractSegmOpt& part, bool isEmitter, double localX
     const double tau = std::atan2(localY, localX);
     double candidate = isEmitter ? tau - PI / 2 : tau;
     if (candidate < 0) candidate += 2 * PI;
+    return clampRotation(part, candidate);
+}
+
+double clampRotation(const AbstractSegmOpt& part, double candidate) {
     double delta = candidate - part.originalRotation;
     if (delta > PI) delta -= 2 * PI;
     if (delta < -PI) delta += 2 * PI;
@@ -77,7 +85,10 @@ double rotationTarget(const AbstractSegmOpt& part, bool isEmitter, double localX
 
 double scaleTarget(const AbstractOpt& part, double localX, double localY, double spaceDiag) {
     const double ix = math::toInt32(localX), iy = math::toInt32(localY);
-    double d = std::sqrt(ix * ix + iy * iy);
+    return clampRadius(part, std::sqrt(ix * ix + iy * iy), spaceDiag);
+}
+
+double clampRadius(const AbstractOpt& part, double d, double spaceDiag) {
     const double hi = part.lockedMaxDiameter * spaceDiag * 0.25;
     const double lo = part.lockedMinDiameter * spaceDiag * 0.25;
     if (d > hi) d = hi;

@@ -1,6 +1,7 @@
 #include "view/controllers/optic_controller.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "display/touch.h"
 #include "view/controllers/dragging_area.h"
@@ -138,6 +139,67 @@ void OpticController::onChange(Event& e) {
     updateChangerIcon();
 }
 
+void OpticController::setFocused(bool on) {
+    for (auto& r : rings_) r->removeFromParent(true);
+    rings_.clear();
+    if (!on) {
+        if (DraggingArea::INSTANCE) DraggingArea::INSTANCE->hide();
+        return;
+    }
+    for (UIButtonPtr* h : {&dragger, &rotator, &scaler, &changer}) {
+        if (!*h) continue;
+        auto ring = std::make_shared<DisplayImage>(RenderRoot::getTexture(FOCUS_RING));
+        const Rectangle b = ring->localBounds();
+        ring->pivotX = b.width / 2;
+        ring->pivotY = b.height / 2;
+        // Just outside the round background, whatever the handle's scale.
+        const double bgW = (*h)->bg ? (*h)->bg->localBounds().width : b.width;
+        ring->setScale(b.width > 0 ? 1.3 * bgW / b.width : 1);
+        ring->touchable = false;
+        (*h)->addChildAt(ring, 0);
+        rings_.push_back(ring);
+    }
+}
+
+void OpticController::stepMove(double dx, double dy) {
+    if (!dragger) return;
+    const Space& sp = *gameSpace();
+    const auto target = handles::dragTargetUnits(*part, std::round(part->x + dx), std::round(part->y + dy),
+                                                 RenderRoot::stageScaleFactor, UiSizes::textButtonHeight, sp.w, sp.h,
+                                                 sp.diag);
+    part->setX(target.x);
+    part->setY(target.y);
+    setPosition(target.x, target.y);
+    if (DraggingArea* area = DraggingArea::INSTANCE) {
+        area->highlight(target.outside);
+        area->setRadius(target.allowedRadius);
+        area->setPosition(part->lockedPositionCenter.x, part->lockedPositionCenter.y);
+        area->show();
+    }
+}
+
+void OpticController::stepTurn(double delta) {
+    AbstractSegmOpt* seg = part->asSegment();
+    if (!rotator || !seg) return;
+    double candidate = seg->angle + delta;
+    if (candidate < 0) candidate += 2 * std::numbers::pi;
+    const double a = handles::clampRotation(*seg, candidate);
+    seg->setAngle(a);
+    if (scaler) scaler->rotation = a;
+    if (changer) changer->rotation = a;
+}
+
+void OpticController::stepScale(double factor) {
+    if (!scaler) return;
+    part->setRadius(handles::clampRadius(*part, part->radius * factor, gameSpace()->diag));
+}
+
+void OpticController::tapChanger() {
+    if (!changer) return;
+    applyNextValue();
+    updateChangerIcon();
+}
+
 void OpticController::installFactories() {
     Controllers::handleFactory = [](AbstractOpt& part) -> HandleSetPtr {
         return std::make_shared<OpticController>(part);
@@ -149,6 +211,7 @@ void OpticController::installFactories() {
 }
 
 void OpticController::destroy() {
+    rings_.clear();
     for (UIButtonPtr* h : {&dragger, &rotator, &scaler, &changer}) {
         if (*h) {
             removeChild(h->get(), true);

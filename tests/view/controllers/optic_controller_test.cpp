@@ -235,3 +235,60 @@ TEST_F(Handles, DraggingAreaFadesAndSizes) {
 
 }  // namespace
 }  // namespace lumora
+
+namespace lumora {
+namespace {
+
+// Keys and the pad step the part through the same limits as the handles.
+TEST_F(Handles, StepsStopAtTheCircleTheMarginTheTurnLimitAndTheSizeBounds) {
+    auto m = std::make_unique<Mirror>(400, 300, 40, 1.0);
+    m->positionLocked = m->rotationLocked = m->diameterLocked = true;
+    m->lockedPositionCenter = {400, 300};
+    m->lockedPositionRadius = 0.1;  // 100 units
+    m->lockedMaxDeltaRotation = 0.1;
+    m->originalRotation = 1.0;
+    m->lockedMinDiameter = 0.1;  // radius 25 .. 50
+    m->lockedMaxDiameter = 0.2;
+    AbstractOpt* part = m.get();
+    auto& c = focusOn(std::move(m));
+    auto* seg = part->asSegment();
+
+    for (int i = 0; i < 30; ++i) c.stepMove(6, 0);
+    EXPECT_EQ(part->x, 500);  // on the circle, as a finger dragged far out
+    EXPECT_EQ(c.x, 500);
+    const auto viaHandle = handles::dragTarget(*part, 700, 300, 1, UiSizes::textButtonHeight, 800, 600, 1000);
+    EXPECT_EQ(part->x, viaHandle.x);
+    c.stepMove(1.4, 0.6);  // whole units
+    EXPECT_EQ(part->y, std::round(part->y));
+
+    for (int i = 0; i < 40; ++i) c.stepTurn(PI / 180);
+    EXPECT_NEAR(seg->angle, 1.0 + 0.1 * PI, 1e-12);
+    for (int i = 0; i < 80; ++i) c.stepTurn(-PI / 180);
+    EXPECT_NEAR(seg->angle, 1.0 - 0.1 * PI, 1e-12);
+
+    for (int i = 0; i < 200; ++i) c.stepScale(1.01);
+    EXPECT_DOUBLE_EQ(part->radius, 50);
+    c.stepScale(0.99);
+    EXPECT_DOUBLE_EQ(part->radius, 49.5);  // no whole-unit truncation: small parts still grow
+    for (int i = 0; i < 200; ++i) c.stepScale(0.99);
+    EXPECT_DOUBLE_EQ(part->radius, 25);
+
+    c.setFocused(true);
+    EXPECT_TRUE(c.focused());
+    c.setFocused(false);
+    EXPECT_FALSE(c.focused());
+}
+
+TEST_F(Handles, NearTheEdgeAStepStopsAtTheMargin) {
+    auto m = std::make_unique<Mirror>(60, 300, 20, 0);
+    m->positionLocked = true;
+    m->lockedPositionCenter = {60, 300};
+    m->lockedPositionRadius = 0.2;  // 200 units: the margin binds first
+    AbstractOpt* part = m.get();
+    auto& c = focusOn(std::move(m));
+    for (int i = 0; i < 20; ++i) c.stepMove(-6, 0);
+    EXPECT_EQ(part->x, int(UiSizes::textButtonHeight));
+}
+
+}  // namespace
+}  // namespace lumora

@@ -46,6 +46,9 @@ public:
     // locked parameter the kind does not have (entries before it stay in
     // the space).
     static void loadFromObject(Space& sp, const nlohmann::json& level);
+    // Where a level file's "x", "y" or "radius" lands in sp (the design frame
+    // centred in it); any other key's value is its own.
+    static double toSpace(const Space& sp, std::string_view key, double value);
 };
 
 }  // namespace lumora

@@ -90,6 +90,9 @@ public:
     bool isPassed(int pack, int inPackId) const;
     void setUnlocked(int pack, int inPackId, bool value);
     void setPassed(int pack, int inPackId, bool value);
+    // Whether the level's last pass used a hint (same ranges as above).
+    bool isHinted(int pack, int inPackId) const;
+    void setHinted(int pack, int inPackId, bool value);
 
     // The saved object as held in memory (all profile records).
     const nlohmann::json& savedObject() const { return saved_; }
@@ -106,6 +109,13 @@ public:
     std::uint32_t photonsEmitted = 0;  // wraps to 0 after 4294967295
     std::vector<int> toGrantAchievements;
     bool skipTutorial = false;  // never stored
+    // Hints taken over all time (kept by a reset, like photonsEmitted), and
+    // per level whether its last pass used one (same shape as levelsPassed).
+    // Older records lack these and load with the defaults.
+    std::uint32_t hintsUsed = 0;
+    std::vector<std::vector<bool>> levelsHinted;
+    // Colour symbols on the play field (the options' SYMBOLS row).
+    bool symbols = false;
 
 private:
     void firstRun();

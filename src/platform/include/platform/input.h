@@ -16,9 +16,17 @@ struct TouchPoint {
 // Key codes in the game's own numbering (letters and digits as their
 // upper-case ASCII, the rest below).
 constexpr int KEY_BACKSPACE = 8;
+constexpr int KEY_TAB = 9;
 constexpr int KEY_ENTER = 13;
+constexpr int KEY_SHIFT = 16;  // either Shift key: pressed and released like any other
 constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_SPACE = 32;
+constexpr int KEY_LEFT = 37;
+constexpr int KEY_UP = 38;
+constexpr int KEY_RIGHT = 39;
+constexpr int KEY_DOWN = 40;
+constexpr int KEY_MINUS = '-';   // also the keypad's minus
+constexpr int KEY_EQUALS = '=';  // also the keypad's plus
 constexpr int KEY_BACK = 0x1000016;  // the hardware back key (Android)
 
 // The keys that mean "back": the hardware back key, Backspace and Escape.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "game/hints.h"
 #include "game/level_loader.h"
 #include "ui/menu_text_button.h"
 
@@ -90,10 +91,21 @@ public:
     static int firstLevelOfPack(int pack);
     static int packOfLevel(int absId);
 
+    // Whether the level being played was scrambled, and for a level stored
+    // disarranged its one fix (from the levels' "solutions"), which is its hint.
+    bool scrambled = false;
+    std::optional<hints::Fix> storedFix;
+    // Whether a hint was taken since the level was loaded.
+    bool hintUsed = false;
+    // The hint for the level now: the stored fix until it is in place, else
+    // the scrambled property farthest from solved.
+    std::optional<hints::Fix> nextHint() const;
+
     // The banner shown last (while it lives).
     std::weak_ptr<UnlockedLevelPackTitle> banner;
 
 private:
+    std::optional<hints::Fix> readStoredFix(int id) const;
     Clock& timers_;
     LevelSource source_;
 };

@@ -52,6 +52,9 @@ public:
     void setLocked(bool on);
     bool passed() const { return passed_; }
     void setPassed(bool on);
+    // A pass that used a hint shows its own tick (write after passed).
+    void setHinted(bool on);
+    bool hinted() const { return hinted_; }
     // The glow's green boost of an open level not yet passed.
     bool glowTinted() const { return glow && glow->filter != nullptr; }
     // The button's own scale before hover and pulse.
@@ -71,7 +74,7 @@ private:
     void onAdded();
     void onTouch(Event& e);
     double displayScale_ = 1;
-    bool locked_ = false, passed_ = false, addedOnce_ = false;
+    bool locked_ = false, passed_ = false, hinted_ = false, addedOnce_ = false;
     TweenPtr hover_, pulse_;
 };
 

@@ -43,6 +43,8 @@ public:
     std::shared_ptr<UIButton> nextLevelBtn;
     std::shared_ptr<ClockButton> waitBtn;
     std::shared_ptr<UIButton> menuBtn;
+    // Beside the menu button: puts one scrambled property back (also the H key).
+    std::shared_ptr<UIButton> hintBtn;
     double shownY = 0;
     double hiddenY = 0;
 
@@ -56,6 +58,11 @@ public:
     // The taps, also reachable directly (tests, tutorial).
     void onNextLevel();
     void onMenu();
+    // Starts a hint when a level is being played and one is left; counts it
+    // for the profile and the level. False when nothing was done.
+    bool onHint();
+    // A level is on screen with the bar shown (keys and the pad act on it).
+    bool inPlay() const;
 
 private:
     void build();

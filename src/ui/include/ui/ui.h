@@ -27,6 +27,7 @@ class Options;
 class Profiles;
 class Social;
 class RateGame;
+class KeyControl;
 
 // What the application gives the screen root.
 struct UiHost {
@@ -70,6 +71,8 @@ public:
     std::shared_ptr<Profiles> profiles;
     std::shared_ptr<Social> social;
     std::shared_ptr<RateGame> rateGame;
+    // Play and the menus from the keyboard and the gamepad.
+    std::unique_ptr<KeyControl> keys;
 
     // Runs when the root is first added to the stage (sizes, layers, frame rate).
     void init();

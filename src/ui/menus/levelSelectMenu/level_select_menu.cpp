@@ -101,6 +101,11 @@ void LevelButton::setPassed(bool on) {
     else glow->filter = std::make_shared<ColorMatrixFilter>(greenBoost());
 }
 
+void LevelButton::setHinted(bool on) {
+    hinted_ = on;
+    if (tick) tick->setTexture(RenderRoot::getTexture(on ? "readyButtonHint0000" : "readyButton0000"));
+}
+
 void LevelButton::updateScale() { setScale(displayScale_ * scaleFactor * pulseFactor); }
 
 DisplayObject* LevelButton::hitTest(Point local) {
@@ -299,6 +304,7 @@ void LevelSelectMenu::placeButtons(int n, int firstID) {
         b->y = b->homeY;
         b->setLocked(!(c && c->isUnlocked(pack, i)));
         b->setPassed(c && c->isPassed(pack, i));
+        b->setHinted(c && c->isPassed(pack, i) && c->isHinted(pack, i));
         if (!b->locked()) ++open;
         buttonsContainer->addChild(b);
         b->alpha = 1;

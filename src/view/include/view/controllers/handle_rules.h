@@ -27,15 +27,22 @@ struct DragTarget {
 };
 DragTarget dragTarget(const AbstractOpt& part, double stageX, double stageY, double stageScaleFactor,
                       double textButtonHeight, double spaceW, double spaceH, double spaceDiag);
+// The same for a wanted centre (px, py) in whole space units (keys, the pad).
+DragTarget dragTargetUnits(const AbstractOpt& part, double px, double py, double stageScaleFactor,
+                           double textButtonHeight, double spaceW, double spaceH, double spaceDiag);
 
 // The new angle for the rotation handle held at (localX, localY) relative to
 // the part's centre, within lockedMaxDeltaRotation * pi of originalRotation.
 // Emitters are held in front (the handle sits in the emission direction).
 double rotationTarget(const AbstractSegmOpt& part, bool isEmitter, double localX, double localY);
+// The limit alone: a wanted angle held within the part's turn.
+double clampRotation(const AbstractSegmOpt& part, double candidate);
 
 // The new radius for the scale handle held at (localX, localY); the lower
 // bound wins when the bounds cross.
 double scaleTarget(const AbstractOpt& part, double localX, double localY, double spaceDiag);
+// The bounds alone: a wanted radius held within the part's size bounds.
+double clampRadius(const AbstractOpt& part, double radius, double spaceDiag);
 
 // Steps the locked parameter to its next value. Throws std::runtime_error
 // "Unhandled parameter: <type>" for a type the game does not know.

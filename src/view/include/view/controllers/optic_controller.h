@@ -7,6 +7,7 @@
 // rebuilt over the same part at any time.
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "view/controllers.h"
 #include "view/controllers/handle_rules.h"
@@ -22,6 +23,7 @@ public:
     static inline const char* ROTATION_ICON = "rotationButton0000";
     static inline const char* SCALE_ICON = "scaleButton0000";
     static inline const char* BUTTON_BG = "buttonBG0000";
+    static inline const char* FOCUS_RING = "focusRing0000";
 
     explicit OpticController(AbstractOpt& part);
     ~OpticController() override;
@@ -33,6 +35,21 @@ public:
 
     void update() override;
     void updateChangerIcon();
+
+    // Keys and the pad work on the focused part through the handles' own
+    // rules (limits, bounds, margins).
+    bool hasHandles() const { return dragger || rotator || scaler || changer; }
+    // A ring around each handle while the part has the keyboard's focus.
+    void setFocused(bool on);
+    bool focused() const { return !rings_.empty(); }
+    // Moves the centre by (dx, dy) space units (whole units after the step).
+    void stepMove(double dx, double dy);
+    // Turns by delta radians.
+    void stepTurn(double delta);
+    // Multiplies the radius by factor.
+    void stepScale(double factor);
+    // The parameter button's tap.
+    void tapChanger();
     void applyNextValue();
     // Removes and disposes the handles, then the controller itself.
     void destroy() override;
@@ -48,6 +65,7 @@ private:
     void onScale(Event& e);
     void onChange(Event& e);
     bool isEmitter_ = false;
+    std::vector<std::shared_ptr<DisplayImage>> rings_;
 };
 
 using OpticControllerPtr = std::shared_ptr<OpticController>;

@@ -1,0 +1,134 @@
+#include "game/hints.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "game/optics/abstract_opt.h"
+#include "game/optics/abstract_segm_opt.h"
+#include "game/optics/mirror.h"
+
+namespace lumora::hints {
+
+namespace {
+constexpr double PI = std::numbers::pi;
+constexpr std::uint32_t PALETTE3[] = {Space::RED, Space::BLUE, Space::GREEN};
+constexpr std::uint32_t PALETTE4[] = {Space::RED, Space::BLUE, Space::GREEN, Space::WHITE};
+
+bool isColour(const AbstractOpt& p) {
+    return p.lockedParameterType == "UI_ColorPicker3" || p.lockedParameterType == "UI_ColorPicker4";
+}
+
+// A mirror that reflects on both sides looks solved after a half turn.
+bool halfTurnSymmetric(const AbstractOpt& p) {
+    const auto* m = dynamic_cast<const Mirror*>(&p);
+    return m && m->backState == Mirror::BACK_MIRROR;
+}
+
+// The signed turn from `from` to `to`, in (-pi, pi] (or (-pi/2, pi/2] modulo a half turn).
+double turn(double from, double to, bool modHalf) {
+    const double period = modHalf ? PI : 2 * PI;
+    double d = std::fmod(to - from, period);
+    if (d > period / 2) d -= period;
+    if (d <= -period / 2) d += period;
+    return d;
+}
+
+// The index a tap sequence reaches for value: the palette entry, or the
+// nearest of the four numeric values.
+int valueIndex(const AbstractOpt& p, double value) {
+    if (isColour(p)) {
+        const bool four = p.lockedParameterType == "UI_ColorPicker4";
+        for (int i = 0; i < (four ? 4 : 3); ++i)
+            if ((four ? PALETTE4[i] : PALETTE3[i]) == value) return i;
+        return 0;
+    }
+    int j = 0;
+    double best = INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        const double d = std::fabs(p.lockedParameterValues[i] - value);
+        if (d < best) {
+            best = d;
+            j = i;
+        }
+    }
+    return j;
+}
+}  // namespace
+
+double offset(const AbstractOpt& p, Property property, double diag) {
+    switch (property) {
+        case Property::Position: {
+            if (!p.positionLocked) return 0;
+            const double R = p.lockedPositionRadius * diag;
+            const double d = std::hypot(p.x - p.originalPosition.x, p.y - p.originalPosition.y);
+            if (R <= 0) return d > 0 ? 1 : 0;
+            return std::min(1.0, d / R);
+        }
+        case Property::Angle: {
+            const AbstractSegmOpt* s = p.asSegment();
+            if (!p.rotationLocked || !s) return 0;
+            return std::fabs(turn(p.originalRotation, s->angle, halfTurnSymmetric(p))) / PI;
+        }
+        case Property::Radius: {
+            if (!p.diameterLocked) return 0;
+            const double range = (p.lockedMaxDiameter - p.lockedMinDiameter) * diag * 0.25;
+            const double d = std::fabs(p.radius - p.originalDiameter);
+            if (range <= 0) return d > 0 ? 1 : 0;
+            return std::min(1.0, d / range);
+        }
+        case Property::Parameter: {
+            if (!p.parameterLocked || !p.hasOriginalParameter) return 0;
+            if (isColour(p)) return p.parameterValue() == p.originalParameter ? 0 : 1;
+            return p.currentValueID == valueIndex(p, p.originalParameter) ? 0 : 1;
+        }
+    }
+    return 0;
+}
+
+Fix solvedFix(const AbstractOpt& p, int index, Property property) {
+    Fix f;
+    f.part = index;
+    f.property = property;
+    switch (property) {
+        case Property::Position:
+            f.x = p.originalPosition.x;
+            f.y = p.originalPosition.y;
+            break;
+        case Property::Angle: {
+            f.value = p.originalRotation;
+            // A two-sided mirror goes to the nearer of its two solved angles
+            // when the turn limit lets it.
+            if (const AbstractSegmOpt* s = p.asSegment(); s && halfTurnSymmetric(p)) {
+                const double near = s->angle - turn(p.originalRotation, s->angle, true);
+                if (std::fabs(turn(p.originalRotation, near, false)) <= p.lockedMaxDeltaRotation * PI + 1e-9)
+                    f.value = near;
+            }
+            break;
+        }
+        case Property::Radius: f.value = p.originalDiameter; break;
+        case Property::Parameter: f.value = p.originalParameter; break;
+    }
+    return f;
+}
+
+std::optional<Fix> next(const std::vector<AbstractOpt*>& parts, double diag) {
+    std::optional<Fix> best;
+    double bestOff = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        for (Property prop : {Property::Position, Property::Angle, Property::Radius, Property::Parameter}) {
+            const double off = offset(*parts[i], prop, diag);
+            if (off > bestOff) {
+                bestOff = off;
+                best = solvedFix(*parts[i], int(i), prop);
+            }
+        }
+    }
+    return best;
+}
+
+void applyParameter(AbstractOpt& p, double value) {
+    p.currentValueID = valueIndex(p, value);
+    p.applyParameterValue(value);
+}
+
+}  // namespace lumora::hints

@@ -1,0 +1,59 @@
+#pragma once
+// Playing and moving through the menus without a pointer. During play, Tab
+// and Shift+Tab focus the parts that have handles (in level order) and the
+// other keys change the focused part through its handles' rules; in the
+// menus the arrow keys move a visible focus between the buttons on screen
+// and Enter taps the focused one. The gamepad's buttons arrive as the same
+// commands.
+#include <memory>
+
+#include "display/container.h"
+#include "display/display_image.h"
+
+namespace lumora {
+
+class OpticController;
+
+// What a key or a pad button asks for.
+enum class KeyCommand {
+    None, NextPart, PreviousPart, Left, Right, Up, Down, TurnPlus, TurnMinus, Grow, Shrink, Tap, Confirm, Hint, Menu
+};
+
+class KeyControl {
+public:
+    static constexpr double MOVE_SHARE = 0.01;     // of the space's shorter side per press
+    static constexpr double TURN_DEGREES = 1;      // per press
+    static constexpr double SCALE_SHARE = 0.01;    // of the radius per press
+    static constexpr double FINE = 0.25;           // with Shift held
+
+    explicit KeyControl(DisplayObjectContainer& root) : root_(root) {}
+
+    // A key went down (or repeats); Shift (KEY_SHIFT) is tracked here.
+    void keyDown(int keyCode);
+    void keyUp(int keyCode);
+    // Runs a command, at the fine step when fine is set. True when it did something.
+    bool run(KeyCommand c, bool fine);
+    // The focused part's index in the space's parts (-1: none).
+    int focusedPart() const { return part_; }
+    // The menu button with the focus (null: none).
+    std::shared_ptr<DisplayObject> focusedButton() const { return button_.lock(); }
+    // Drops the part focus (a new level) and moves the menu ring after its button.
+    void levelFocused();
+    void update();
+    static KeyCommand commandOf(int keyCode, bool shift);
+
+private:
+    bool playing() const;
+    OpticController* controller(int index) const;
+    void focusPart(int index);
+    bool cyclePart(int dir);
+    bool menuMove(double dx, double dy);
+    bool menuTap();
+    DisplayObjectContainer& root_;
+    bool shift_ = false;
+    int part_ = -1;
+    std::weak_ptr<DisplayObject> button_;
+    std::shared_ptr<Sprite> ring_;
+};
+
+}  // namespace lumora

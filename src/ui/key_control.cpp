@@ -1,0 +1,250 @@
+#include "ui/key_control.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "display/stage.h"
+#include "platform/input.h"
+#include "ui/level_select_menu.h"
+#include "ui/menu_text_button.h"
+#include "ui/top_menu_gameplay.h"
+#include "view/controllers.h"
+#include "view/game_space.h"
+#include "view/controllers/optic_controller.h"
+#include "view/game_parts.h"
+
+namespace lumora {
+
+namespace {
+
+// The buttons a tap could reach now: shown, touchable all the way up, and
+// the topmost object at their centre.
+bool tappable(DisplayObject& o) {
+    for (const DisplayObject* p = &o; p; p = p->parent())
+        if (!p->visible || !p->touchable || p->alpha < 0.05) return false;
+    Stage* stage = Stage::INSTANCE;
+    if (!stage) return false;
+    const Rectangle b = o.getBounds(stage);
+    DisplayObject* hit = stage->hitTest({float(b.x + b.width / 2), float(b.y + b.height / 2)});
+    for (const DisplayObject* p = hit; p; p = p->parent())
+        if (p == &o) return true;
+    return false;
+}
+
+void collect(DisplayObjectContainer& c, std::vector<std::shared_ptr<DisplayObject>>& out) {
+    if (!c.visible || !c.touchable) return;
+    for (const auto& child : c.children()) {
+        const bool button = dynamic_cast<MenuTextButton*>(child.get()) || dynamic_cast<LevelButton*>(child.get()) ||
+                            dynamic_cast<UIButton*>(child.get());
+        if (button) {
+            if (tappable(*child)) out.push_back(child);
+        } else if (auto* cc = dynamic_cast<DisplayObjectContainer*>(child.get())) {
+            collect(*cc, out);
+        }
+    }
+}
+
+Point centreOf(const DisplayObject& o) {
+    const Rectangle b = o.getBounds(Stage::INSTANCE);
+    return {float(b.x + b.width / 2), float(b.y + b.height / 2)};
+}
+
+}  // namespace
+
+KeyCommand KeyControl::commandOf(int code, bool shift) {
+    switch (code) {
+        case KEY_TAB: return shift ? KeyCommand::PreviousPart : KeyCommand::NextPart;
+        case KEY_LEFT: return KeyCommand::Left;
+        case KEY_RIGHT: return KeyCommand::Right;
+        case KEY_UP: return KeyCommand::Up;
+        case KEY_DOWN: return KeyCommand::Down;
+        case 'E': return KeyCommand::TurnPlus;
+        case 'Q': return KeyCommand::TurnMinus;
+        case KEY_EQUALS: return KeyCommand::Grow;
+        case KEY_MINUS: return KeyCommand::Shrink;
+        case KEY_SPACE: return KeyCommand::Tap;
+        case KEY_ENTER: return KeyCommand::Confirm;
+        case 'H': return KeyCommand::Hint;
+        default: return KeyCommand::None;
+    }
+}
+
+void KeyControl::keyDown(int code) {
+    if (code == KEY_SHIFT) {
+        shift_ = true;
+        return;
+    }
+    run(commandOf(code, shift_), shift_);
+}
+
+void KeyControl::keyUp(int code) {
+    if (code == KEY_SHIFT) shift_ = false;
+}
+
+bool KeyControl::playing() const { return TopMenuGameplay::INSTANCE && TopMenuGameplay::INSTANCE->inPlay(); }
+
+OpticController* KeyControl::controller(int i) const {
+    Controllers* cs = Controllers::INSTANCE;
+    if (!cs || i < 0 || i >= int(cs->controllers.size())) return nullptr;
+    return dynamic_cast<OpticController*>(cs->controllers[i].get());
+}
+
+void KeyControl::focusPart(int index) {
+    if (OpticController* old = controller(part_)) old->setFocused(false);
+    part_ = index;
+    if (OpticController* c = controller(part_)) c->setFocused(true);
+}
+
+bool KeyControl::cyclePart(int dir) {
+    Controllers* cs = Controllers::INSTANCE;
+    const int n = cs ? int(cs->controllers.size()) : 0;
+    if (n == 0) return false;
+    int i = part_ < 0 || part_ >= n ? (dir > 0 ? -1 : 0) : part_;
+    for (int k = 0; k < n; ++k) {
+        i = ((i + dir) % n + n) % n;
+        if (OpticController* c = controller(i); c && c->hasHandles()) {
+            focusPart(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void KeyControl::levelFocused() { part_ = -1; }
+
+bool KeyControl::run(KeyCommand cmd, bool fine) {
+    if (cmd == KeyCommand::None) return false;
+    const double k = fine ? FINE : 1;
+    if (playing()) {
+        TopMenuGameplay& bar = *TopMenuGameplay::INSTANCE;
+        if (cmd == KeyCommand::Hint) return bar.onHint();
+        if (cmd == KeyCommand::Menu) {
+            bar.onMenu();
+            return true;
+        }
+        if (cmd == KeyCommand::Confirm) {
+            if (!bar.nextLevelBtn || bar.nextLevelBtn->hidden) return false;
+            UIButtonEvent click(UIButtonEvent::CLICK);
+            bar.nextLevelBtn->dispatchEvent(click);
+            return true;
+        }
+        if (cmd == KeyCommand::NextPart) return cyclePart(1);
+        if (cmd == KeyCommand::PreviousPart) return cyclePart(-1);
+        OpticController* c = controller(part_);
+        if (!c) return false;
+        const Space& sp = *gameSpace();
+        const double step = std::max(1.0, std::round(MOVE_SHARE * std::min(sp.w, sp.h) * k));
+        const double turn = TURN_DEGREES * k * std::numbers::pi / 180;
+        switch (cmd) {
+            case KeyCommand::Left: c->stepMove(-step, 0); break;
+            case KeyCommand::Right: c->stepMove(step, 0); break;
+            case KeyCommand::Up: c->stepMove(0, -step); break;
+            case KeyCommand::Down: c->stepMove(0, step); break;
+            case KeyCommand::TurnPlus: c->stepTurn(turn); break;
+            case KeyCommand::TurnMinus: c->stepTurn(-turn); break;
+            case KeyCommand::Grow: c->stepScale(1 + SCALE_SHARE * k); break;
+            case KeyCommand::Shrink: c->stepScale(1 - SCALE_SHARE * k); break;
+            case KeyCommand::Tap: c->tapChanger(); break;
+            default: return false;
+        }
+        return true;
+    }
+    switch (cmd) {
+        case KeyCommand::Left: return menuMove(-1, 0);
+        case KeyCommand::Right: return menuMove(1, 0);
+        case KeyCommand::Up: return menuMove(0, -1);
+        case KeyCommand::Down: return menuMove(0, 1);
+        case KeyCommand::NextPart: return menuMove(0, 1);
+        case KeyCommand::PreviousPart: return menuMove(0, -1);
+        case KeyCommand::Confirm:
+        case KeyCommand::Tap: return menuTap();
+        default: return false;
+    }
+}
+
+bool KeyControl::menuMove(double dx, double dy) {
+    std::vector<std::shared_ptr<DisplayObject>> all;
+    collect(root_, all);
+    if (all.empty()) return false;
+    auto current = button_.lock();
+    const bool valid = current && std::find(all.begin(), all.end(), current) != all.end();
+    std::shared_ptr<DisplayObject> best;
+    if (!valid) {
+        // The first press enters from the edge it points away from: Down
+        // takes the topmost button, Right the leftmost, and so on.
+        double bestScore = INFINITY;
+        for (const auto& b : all) {
+            const Point p = centreOf(*b);
+            const double s = (p.x * dx + p.y * dy) * 4 + std::fabs(p.x * dy - p.y * dx);
+            if (s < bestScore) {
+                bestScore = s;
+                best = b;
+            }
+        }
+    } else {
+        // The nearest button in the arrow's direction, straight ahead preferred.
+        const Point from = centreOf(*current);
+        double bestScore = INFINITY;
+        for (const auto& b : all) {
+            if (b == current) continue;
+            const Point p = centreOf(*b);
+            const double along = (p.x - from.x) * dx + (p.y - from.y) * dy;
+            const double across = std::fabs((p.x - from.x) * dy - (p.y - from.y) * dx);
+            if (along <= 1) continue;
+            const double s = along + 2 * across;
+            if (s < bestScore) {
+                bestScore = s;
+                best = b;
+            }
+        }
+        if (!best) return false;
+    }
+    button_ = best;
+    update();
+    return true;
+}
+
+bool KeyControl::menuTap() {
+    auto b = button_.lock();
+    Stage* stage = Stage::INSTANCE;
+    if (!b || !stage || !tappable(*b)) return false;
+    const Point c = centreOf(*b);
+    TouchPoint t;
+    t.id = 1;
+    t.x = float(c.x);
+    t.y = float(c.y);
+    t.phase = TouchPhase::Began;
+    stage->processTouch(t);
+    t.phase = TouchPhase::Ended;
+    stage->processTouch(t);
+    return true;
+}
+
+void KeyControl::update() {
+    auto b = button_.lock();
+    const bool show = b && !playing() && tappable(*b);
+    if (!show) {
+        if (ring_) ring_->visible = false;
+        return;
+    }
+    if (!ring_) {
+        ring_ = std::make_shared<Sprite>();
+        ring_->touchable = false;
+        for (int i = 0; i < 4; ++i) ring_->addChild(std::make_shared<DisplayQuad>(1, 1, 0xFFE070));
+    }
+    const Rectangle r = b->getBounds(Stage::INSTANCE);
+    const double t = std::max(2.0, std::min(r.width, r.height) * 0.06), pad = t * 1.5;
+    const double x0 = r.x - pad, y0 = r.y - pad, w = r.width + 2 * pad, h = r.height + 2 * pad;
+    const Rectangle sides[4] = {{x0, y0, w, t}, {x0, y0 + h - t, w, t}, {x0, y0, t, h}, {x0 + w - t, y0, t, h}};
+    for (int i = 0; i < 4; ++i) {
+        auto* q = static_cast<DisplayQuad*>(ring_->getChildAt(i));
+        q->setPosition(sides[i].x, sides[i].y);
+        q->setSize(sides[i].width, sides[i].height);
+    }
+    ring_->visible = true;
+    root_.addChild(ring_);  // on top of whatever screen came up since
+}
+
+}  // namespace lumora

@@ -1,0 +1,85 @@
+#include "view/controllers/hint_motion.h"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "frame_juggler.h"
+#include "view/controllers.h"
+#include "view/controllers/optic_controller.h"
+#include "view/game_parts.h"
+
+namespace lumora {
+
+namespace {
+std::shared_ptr<Tween> g_motion;
+double g_progress = 0;
+
+OpticController* controllerOf(const AbstractOpt& part) {
+    if (!Controllers::INSTANCE) return nullptr;
+    for (const auto& c : Controllers::INSTANCE->controllers)
+        if (auto* oc = dynamic_cast<OpticController*>(c.get()); oc && oc->part == &part) return oc;
+    return nullptr;
+}
+
+// The handles that follow the angle turn with it, as after a turn by hand.
+void turnHandles(AbstractOpt& part, double a) {
+    if (OpticController* c = controllerOf(part)) {
+        if (c->scaler && part.asSegment()) c->scaler->rotation = a;
+        if (c->changer && part.asSegment()) c->changer->rotation = a;
+    }
+}
+}  // namespace
+
+bool hintMoving() { return g_motion && !g_motion->isComplete(); }
+
+void stopHint() {
+    if (g_motion) frameJuggler().remove(g_motion.get());
+    g_motion.reset();
+}
+
+void playHint(AbstractOpt& part, const hints::Fix& fix, std::function<void()> done) {
+    stopHint();
+    const double x0 = part.x, y0 = part.y, r0 = part.radius;
+    AbstractSegmOpt* seg = part.asSegment();
+    const double a0 = seg ? seg->angle : 0;
+    // The shorter way round, as a hand turns it.
+    double da = std::fmod(fix.value - a0, 2 * std::numbers::pi);
+    if (da > std::numbers::pi) da -= 2 * std::numbers::pi;
+    if (da < -std::numbers::pi) da += 2 * std::numbers::pi;
+    AbstractOpt* p = &part;
+    const hints::Fix f = fix;
+    auto apply = [=](double t) {
+        switch (f.property) {
+            case hints::Property::Position:
+                p->setX(x0 + (f.x - x0) * t);
+                p->setY(y0 + (f.y - y0) * t);
+                break;
+            case hints::Property::Angle:
+                if (seg) {
+                    const double a = t >= 1 ? f.value : a0 + da * t;
+                    seg->setAngle(a);
+                    turnHandles(*p, seg->angle);
+                }
+                break;
+            case hints::Property::Radius: p->setRadius(r0 + (f.value - r0) * t); break;
+            case hints::Property::Parameter:
+                if (t >= 1) {
+                    hints::applyParameter(*p, f.value);
+                    if (OpticController* c = controllerOf(*p)) c->updateChangerIcon();
+                }
+                break;
+        }
+    };
+    g_progress = 0;
+    g_motion = std::make_shared<Tween>(static_cast<const void*>(&g_progress), HINT_SECONDS, Transitions::EASE_IN_OUT);
+    g_motion->animate(g_progress, 1);
+    g_motion->onUpdate = [apply] { apply(g_progress); };
+    g_motion->onComplete = [apply, done] {
+        apply(1);
+        if (done) done();
+    };
+    frameJuggler().add(g_motion);
+}
+
+}  // namespace lumora

@@ -1,0 +1,22 @@
+#pragma once
+// Plays a hint: moves one locked property of a part to its solved value
+// over HINT_SECONDS on the frame clock, as a hand on its handle would, then
+// leaves it exactly solved. The parameter button steps once, at the end.
+#include <functional>
+
+#include "game/hints.h"
+
+namespace lumora {
+
+class AbstractOpt;
+
+constexpr double HINT_SECONDS = 0.5;
+
+// Whether a hint is still moving (a new one waits for it).
+bool hintMoving();
+// Starts the motion of fix on part; done runs when it has arrived.
+void playHint(AbstractOpt& part, const hints::Fix& fix, std::function<void()> done = {});
+// Stops a running motion where it is (the level is being left).
+void stopHint();
+
+}  // namespace lumora
