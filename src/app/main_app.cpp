@@ -123,7 +123,7 @@ bool Main::loadLevelFile(const std::string& path, bool solved) {
         trace("level " + path + " not loaded: " + e.what());
         return false;
     }
-    if (!solved) space_->applyRandomValues();
+    if (!solved) scrambleWithinReach(*space_);
     if (shell_ && shell_->ui) shell_->ui->focus();
     else if (playRoot_) playRoot_->focus();
     return true;

@@ -179,7 +179,7 @@ void LevelMan::loadLevel(int id) {
     }
 
     if (std::find(UNSCRAMBLED_LEVELS.begin(), UNSCRAMBLED_LEVELS.end(), id) == UNSCRAMBLED_LEVELS.end())
-        Space::INSTANCE->applyRandomValues();
+        scrambleWithinReach(*Space::INSTANCE);
 
     if (UI::INSTANCE) UI::INSTANCE->focus();
 }

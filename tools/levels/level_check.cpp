@@ -11,6 +11,7 @@
 
 #include "base/random.h"
 #include "game/game.h"
+#include "game/reach.h"
 
 namespace lumora::levels {
 
@@ -398,12 +399,15 @@ namespace {
 
 // Check 3 on the solved arrangement as loaded at this size.
 void checkReachable(Space& sp, const SpaceSize& size, Collector& c) {
-    const double margin = std::trunc(0.08 * std::min(size.w, size.h));
+    // The screen as large as the space, with the larger buttons of a dense
+    // screen: the widest margin the move handle keeps at this size.
+    const reach::Screen screen = reach::screenFor(int(size.w), int(size.h), 2 * reach::HIGH_DPI);
+    const double margin = reach::dragMargin(screen.textButtonHeight);
     for (std::size_t i = 0; i < sp.optics.size(); ++i) {
         AbstractOpt& p = *sp.optics[i];
         const int pi = int(i);
         if (p.positionLocked) {
-            const double R = p.lockedPositionRadius * sp.diag;
+            const double R = reach::dragRadius(p, sp.diag, screen.f);
             const double d = std::hypot(p.x - p.lockedPositionCenter.x, p.y - p.lockedPositionCenter.y);
             if (d > R)
                 c.add(3, pi,
@@ -415,8 +419,7 @@ void checkReachable(Space& sp, const SpaceSize& size, Collector& c) {
                           fmt("%.0f", margin) + "-unit edge margin the move handle keeps");
         }
         if (p.diameterLocked) {
-            const double lo = p.lockedMinDiameter * sp.diag * 0.25;
-            const double hi = p.lockedMaxDiameter * sp.diag * 0.25;
+            const auto [lo, hi] = reach::sizeBounds(p, sp.diag);
             if (p.radius < lo - 1e-9 || p.radius > hi + 1e-9)
                 c.add(3, pi,
                       partLabel(p) + " radius " + fmt("%.2f", p.radius) + " outside its size bounds " + fmt("%.2f", lo) +

@@ -7,6 +7,7 @@
 // rebuilt over the same part at any time.
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "view/controllers.h"
 #include "view/controllers/handle_rules.h"
@@ -32,6 +33,7 @@ public:
     std::optional<handles::Vec> lastRoundBodyScaleTouch;
 
     void update() override;
+    std::vector<DisplayObject*> handleObjects() override;
     void updateChangerIcon();
     void applyNextValue();
     // Removes and disposes the handles, then the controller itself.
@@ -43,6 +45,7 @@ public:
 
 private:
     UIButtonPtr makeHandle(const char* icon);
+    UIButton* handleFor(reach::Handle kind) const;
     void onDrag(Event& e);
     void onRotate(Event& e);
     void onScale(Event& e);
