@@ -203,7 +203,12 @@ int check(int argc, char** argv) {
 
     // Failures per level: the size-independent file checks plus every size's.
     std::vector<std::vector<Failure>> fails(levels.size());
-    for (std::size_t l = 0; l < levels.size(); ++l) fails[l] = checkFile(levels[l]);
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+        fails[l] = checkFile(levels[l]);
+        // Check 6 needs no simulation run: a load, a scramble and a layout.
+        const auto h = checkHandles(levels[l], CheckOptions{});
+        fails[l].insert(fails[l].end(), h.begin(), h.end());
+    }
     for (std::size_t j = 0; j < jobs.size(); ++j)
         for (const auto& f : results[j].failures) fails[jobs[j].level].push_back(f);
 
