@@ -635,15 +635,37 @@ SizeResult checkLevelAtSize(const LevelInput& level, const SpaceSize& size, cons
                                  std::to_string(PHOTON_BUDGET));
         }
     }
+    // The seed sets the emitters' random table: a level that needs a lucky
+    // one is not solved for every player. Each run stops once it holds.
+    if (wants(1) && res.solvedAtFrame >= 0) {
+        std::vector<int> failed;
+        for (int s = 1; s < options.solveSeeds; ++s) {
+            World w(options.baseSeed + std::uint64_t(s), size);
+            if (!load(solved, c)) return res;
+            if (runUntilSolved(w.clock, fps, solveFrames, hold, PHOTON_ABORT).solvedAtFrame < 0) failed.push_back(s);
+        }
+        if (!failed.empty())
+            c.add(1, -1, "the solved arrangement does not hold \"all receivers ready\" for 3 s" + within + " in " +
+                             std::to_string(failed.size()) + " of " + std::to_string(options.solveSeeds) + " seeds");
+    }
     if (wants(2)) {
         for (const auto& pert : errors) {
-            World w(options.baseSeed, size);
-            if (!load(solved, c)) return res;
-            AbstractOpt& p = *w.space->optics[pert.part];
-            pert.apply(p);
-            const RunResult r = runUntilSolved(w.clock, fps, solveFrames, hold, PHOTON_ABORT);
-            if (r.solvedAtFrame < 0)
-                c.add(2, pert.part, partLabel(p) + " " + pert.what + ": not solved" + within);
+            int failedSeeds = 0;
+            std::string label;
+            for (int s = 0; s < options.slipSeeds; ++s) {
+                World w(options.baseSeed + std::uint64_t(s), size);
+                if (!load(solved, c)) return res;
+                AbstractOpt& p = *w.space->optics[pert.part];
+                label = partLabel(p);
+                pert.apply(p);
+                if (runUntilSolved(w.clock, fps, solveFrames, hold, PHOTON_ABORT).solvedAtFrame < 0) ++failedSeeds;
+            }
+            if (failedSeeds > 0)
+                c.add(2, pert.part,
+                      label + " " + pert.what + ": not solved" + within +
+                          (options.slipSeeds > 1 ? " in " + std::to_string(failedSeeds) + " of " +
+                                                       std::to_string(options.slipSeeds) + " seeds"
+                                                 : ""));
         }
     }
     if (wants(4)) {

@@ -44,6 +44,8 @@ struct ScreenSize {
 struct CheckOptions {
     std::vector<SpaceSize> sizes{{1024, 768}, {1024, 640}, {1024, 576}, {1024, 472}};
     int seeds = 20;                   // check 4
+    int solveSeeds = 8;               // check 1: every seed must hold the solved layout
+    int slipSeeds = 2;                // check 2: seeds for each finger slip
     std::vector<int> checks{1, 2, 3, 4, 5};  // of checkLevelAtSize
     std::uint64_t baseSeed = 1;
     // Check 6: the screens, and the scrambles on each besides the solved layout.

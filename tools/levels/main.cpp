@@ -1,7 +1,8 @@
 // lumora-levels: checks level files with the simulation core, and draws a
 // contact sheet of them.
 //
-//   lumora-levels check [--sizes WxH,...] [--seeds N] [--quick] [--jobs N] [--json] [LEVEL.json ...]
+//   lumora-levels check [--sizes WxH,...] [--seeds N] [--solve-seeds N] [--quick] [--jobs N] [--json]
+//                       [LEVEL.json ...]
 //   lumora-levels sheet OUT.png [LEVEL.json ...]
 //
 // With no files both take the whole shipped set.
@@ -30,7 +31,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: lumora-levels check [--sizes 1024x768,1024x640,1024x576,1024x472] [--seeds 20] [--quick]\n"
-                 "                           [--jobs N] [--json] [LEVEL.json ...]\n"
+                 "                           [--solve-seeds 8] [--jobs N] [--json] [LEVEL.json ...]\n"
                  "       lumora-levels sheet OUT.png [LEVEL.json ...]\n";
     return 2;
 }
@@ -161,7 +162,7 @@ int check(int argc, char** argv) {
     CheckOptions opt;
     std::vector<SpaceSize> sizes = opt.sizes;
     bool asJson = false, quick = false;
-    int seeds = -1;
+    int seeds = -1, solveSeeds = -1;
     int workers = int(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::string> files;
     for (int i = 0; i < argc; ++i) {
@@ -175,6 +176,9 @@ int check(int argc, char** argv) {
         } else if (a == "--seeds" && i + 1 < argc) {
             seeds = std::atoi(argv[++i]);
             if (seeds < 1 || seeds > 10000) return usage();
+        } else if (a == "--solve-seeds" && i + 1 < argc) {
+            solveSeeds = std::atoi(argv[++i]);
+            if (solveSeeds < 1 || solveSeeds > 10000) return usage();
         } else if (a == "--jobs" && i + 1 < argc) {
             workers = std::atoi(argv[++i]);
             if (workers < 1 || workers > 256) return usage();
@@ -196,6 +200,7 @@ int check(int argc, char** argv) {
         for (std::size_t s = 0; s < sizes.size(); ++s) {
             CheckOptions o;
             o.seeds = seeds > 0 ? seeds : (quick ? 5 : 20);
+            if (solveSeeds > 0) o.solveSeeds = solveSeeds;
             if (quick && s > 0) o.checks = {1, 3, 5};
             jobs.push_back({int(l), int(s), o});
         }
