@@ -152,7 +152,7 @@ bool Main::loadLevelFile(const std::string& path, bool solved) {
     text << in.rdbuf();
     try {
         LevelLoader::loadFromString(*space_, text.str());
-        if (!solved) space_->applyRandomValues();
+        if (!solved) scrambleWithinReach(*space_);
     } catch (const std::exception& e) {
         space_->reset();
         trace("level " + path + " not loaded: " + e.what());

@@ -349,6 +349,7 @@ void requestShots(ReplayTarget& t, const Screenshots& shots) {
 void describeHandles() {
     // Where the handles are at the start, for writing replays by hand.
     if (!Controllers::INSTANCE || !gameSpace()) return;
+    Controllers::INSTANCE->update();  // settled as on the first frame
     const auto& parts = gameSpace()->optics;
     for (std::size_t i = 0; i < Controllers::INSTANCE->controllers.size() && i < parts.size(); ++i) {
         auto* c = dynamic_cast<OpticController*>(Controllers::INSTANCE->controllers[i].get());
@@ -358,6 +359,13 @@ void describeHandles() {
         if (const AbstractSegmOpt* s = p.asSegment())
             solved += ", angle " + number(p.originalRotation) + " (now " + number(s->angle) + ")";
         solved += ", radius " + number(p.originalDiameter) + " (now " + number(p.radius) + ")";
+        if (p.parameterLocked) {
+            solved += ", " + p.lockedParameterType + " step " + std::to_string(p.currentValueID);
+            try {
+                solved += " (now " + number(p.parameterValue()) + ", solved " + number(p.originalParameter) + ")";
+            } catch (const std::exception&) {
+            }
+        }
         std::fprintf(stderr, "part %zu %s at %s %s: %s\n", i, p.toString().c_str(), number(p.x).c_str(),
                      number(p.y).c_str(), solved.c_str());
         const std::pair<const char*, const UIButtonPtr*> handles[] = {

@@ -188,7 +188,7 @@ void LevelMan::loadLevel(int id) {
         scrambled = std::find(UNSCRAMBLED_LEVELS.begin(), UNSCRAMBLED_LEVELS.end(), id) == UNSCRAMBLED_LEVELS.end();
         hintUsed = false;
         storedFix = scrambled ? std::nullopt : readStoredFix(id);
-        if (scrambled) gameSpace()->applyRandomValues();
+        if (scrambled) scrambleWithinReach(*gameSpace());
     } catch (const std::exception& e) {
         // A level that cannot be found, built or scrambled leaves nothing
         // behind: the drawings and handles point at the parts just freed.

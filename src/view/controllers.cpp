@@ -5,6 +5,7 @@
 #include "frame_juggler.h"
 #include "view/game_parts.h"
 #include "view/game_space.h"
+#include "view/ui_sizes.h"
 
 namespace lumora {
 
@@ -43,6 +44,22 @@ void Controllers::stopFade() {
 
 void Controllers::update() {
     for (std::size_t i = 0, n = controllers.size(); i < n; ++i) controllers[i]->update();
+    if (!gameSpace()) return;
+    std::vector<reach::HandleSpot> spots;
+    std::vector<std::pair<HandleSet*, DisplayObject*>> refs;
+    for (std::size_t i = 0, n = controllers.size(); i < n; ++i) {
+        HandleSet* set = controllers[i].get();
+        for (DisplayObject* h : set->handleObjects()) {
+            spots.push_back({int(i), reach::Handle::Dragger, {set->x + h->x, set->y + h->y}});
+            refs.emplace_back(set, h);
+        }
+    }
+    if (spots.empty()) return;
+    const std::vector<reach::HandleSpot> before = spots;
+    reach::settle(spots, currentScreen());
+    for (std::size_t k = 0; k < spots.size(); ++k)
+        if (spots[k].at.x != before[k].at.x || spots[k].at.y != before[k].at.y)
+            refs[k].second->setPosition(spots[k].at.x - refs[k].first->x, spots[k].at.y - refs[k].first->y);
 }
 
 void Controllers::focus() {

@@ -8,6 +8,7 @@
 
 #include "base/trace.h"
 #include "display/text_field.h"
+#include "game/reach.h"
 #include "platform/font.h"
 #include "view/controllers.h"
 #include "view/game_parts.h"
@@ -97,8 +98,7 @@ const TextureRegion* RenderRoot::getTexture(const std::string& name) {
 }
 
 double RenderRoot::scaleFactorFor(int stageWidth) {
-    if (stageWidth <= 0) return 1;
-    return std::min(1.0, double(STAGE_WIDTH_CONST) / stageWidth);
+    return reach::stageScaleFactor(stageWidth);
 }
 
 std::pair<std::uint32_t, std::uint32_t> RenderRoot::spaceSizeFor(int stageWidth, int stageHeight) {

@@ -1,19 +1,36 @@
 #include "view/ui_sizes.h"
 
+#include "view/game_space.h"
+
 #include <algorithm>
 #include <cmath>
+
+#include "game/space.h"
+#include "view/render_root.h"
 
 namespace lumora {
 
 void UiSizes::compute(int screenW, int screenH, double dpi) {
-    const int m = std::min(screenW, screenH);
-    if (dpi > 200) {
-        textButtonHeight = 0.08 * m;
-        roundButtonHeight = 0.11 * m;
-    } else {
-        textButtonHeight = 0.06 * m;
-        roundButtonHeight = 0.08 * m;
+    const reach::Screen s = reach::screenFor(screenW, screenH, dpi);
+    textButtonHeight = s.textButtonHeight;
+    roundButtonHeight = s.roundButtonHeight;
+}
+
+reach::Screen currentScreen() {
+    reach::Screen s;
+    s.f = RenderRoot::stageScaleFactor;
+    if (const Space* sp = gameSpace()) {
+        s.spaceW = sp->w;
+        s.spaceH = sp->h;
     }
+    s.textButtonHeight = UiSizes::textButtonHeight;
+    s.roundButtonHeight = UiSizes::roundButtonHeight;
+    return s;
+}
+
+void scrambleWithinReach(Space& space) {
+    space.scrambleMargin = reach::dragMargin(UiSizes::textButtonHeight);
+    space.applyRandomValues();
 }
 
 double screenFrameRate(int screenW, int screenH) {

@@ -36,6 +36,17 @@ TEST_F(ScrambleTest, PositionOutsideTheSpaceIsRedrawn) {
     EXPECT_NEAR(m->x, 1000 - 0.9 * 128, 1e-9);
 }
 
+TEST_F(ScrambleTest, PositionInTheEdgeMarginIsRedrawn) {
+    space->scrambleMargin = 40;
+    auto* m = add<Mirror>(900, 300, 20, 0);
+    m->positionLocked = true;
+    m->lockedPositionCenter = {900, 300};
+    m->lockedPositionRadius = 0.1;  // R = 128
+    rng.push({0.0, 0.9, 0.5, 0.9});  // +x to 1015 (inside, but in the margin), then -x
+    m->applyRandomValues(*space);
+    EXPECT_NEAR(m->x, 900 - 0.9 * 128, 1e-9);
+}
+
 TEST_F(ScrambleTest, ImpossibleLocksGiveUpAndKeepSolvedValues) {
     auto* m = add<Mirror>(500, 300, 20, 0.7);
     m->positionLocked = true;

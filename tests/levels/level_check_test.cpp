@@ -209,6 +209,26 @@ TEST(LevelCheck, DisarrangedLevelUsesItsSolutionAndMustStartUnsolved) {
     EXPECT_NE(f[0].message.find("solved as stored"), std::string::npos);
 }
 
+// Check 6 lays the handles out as the game does. Eighteen mirrors turned
+// about one end put eighteen rotation handles on one spot: the layout runs
+// out of room around it on the small screen. The sound level passes.
+TEST(LevelCheck, HandlesStackedBeyondRoomFailTheHandleCheck) {
+    CheckOptions opt;
+    EXPECT_TRUE(checkHandles(input(GOOD), opt).empty()) << dump(checkHandles(input(GOOD), opt));
+    std::string mirrors;
+    for (int i = 0; i < 18; ++i)
+        mirrors += R"({"partClassName": "Mirror", "x": 0.5, "y": 0.5, "radius": 0.05, "angle": 0, "backState": 1,
+                       "rotationLocked": true, "maxDeltaRotation": "0.50000"},)";
+    const std::string text = replaced(GOOD, "{\"partClassName\": \"Receiver\"", mirrors + "{\"partClassName\": \"Receiver\"");
+    opt.screens = {{800, 600, 96}};
+    const auto f = checkHandles(input(text), opt);
+    ASSERT_FALSE(f.empty());
+    EXPECT_EQ(f[0].check, 6);
+    EXPECT_EQ(f[0].size, "800x600");
+    EXPECT_NE(f[0].message.find("solved, Mirror's rotation handle lies"), std::string::npos) << dump(f);
+    EXPECT_NE(f[0].message.find("closer than half a handle (24)"), std::string::npos) << dump(f);
+}
+
 TEST(LevelCheck, StatsCountPartsLocksAndKinds) {
     const auto s = levelStats(nlohmann::json::parse(GOOD));
     EXPECT_EQ(s.parts, 2);

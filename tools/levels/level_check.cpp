@@ -11,6 +11,7 @@
 
 #include "base/random.h"
 #include "game/game.h"
+#include "game/reach.h"
 
 namespace lumora::levels {
 
@@ -185,6 +186,7 @@ const char* checkName(int check) {
         case 3: return "reachable";
         case 4: return "not already solved";
         case 5: return "sane";
+        case 6: return "handles";
     }
     return "?";
 }
@@ -197,6 +199,10 @@ std::string Failure::line() const {
     if (part >= 0) s << " part " << part;
     s << ": " << message;
     return s.str();
+}
+
+std::string ScreenSize::text() const {
+    return std::to_string(w) + "x" + std::to_string(h) + (dpi > reach::HIGH_DPI ? " dense" : "");
 }
 
 double frameRate(const SpaceSize& size) {
@@ -398,12 +404,15 @@ namespace {
 
 // Check 3 on the solved arrangement as loaded at this size.
 void checkReachable(Space& sp, const SpaceSize& size, Collector& c) {
-    const double margin = std::trunc(0.08 * std::min(size.w, size.h));
+    // The screen as large as the space, with the larger buttons of a dense
+    // screen: the widest margin the move handle keeps at this size.
+    const reach::Screen screen = reach::screenFor(int(size.w), int(size.h), 2 * reach::HIGH_DPI);
+    const double margin = reach::dragMargin(screen.textButtonHeight);
     for (std::size_t i = 0; i < sp.optics.size(); ++i) {
         AbstractOpt& p = *sp.optics[i];
         const int pi = int(i);
         if (p.positionLocked) {
-            const double R = p.lockedPositionRadius * sp.diag;
+            const double R = reach::dragRadius(p, sp.diag, screen.f);
             const double d = std::hypot(p.x - p.lockedPositionCenter.x, p.y - p.lockedPositionCenter.y);
             if (d > R)
                 c.add(3, pi,
@@ -415,8 +424,7 @@ void checkReachable(Space& sp, const SpaceSize& size, Collector& c) {
                           fmt("%.0f", margin) + "-unit edge margin the move handle keeps");
         }
         if (p.diameterLocked) {
-            const double lo = p.lockedMinDiameter * sp.diag * 0.25;
-            const double hi = p.lockedMaxDiameter * sp.diag * 0.25;
+            const auto [lo, hi] = reach::sizeBounds(p, sp.diag);
             if (p.radius < lo - 1e-9 || p.radius > hi + 1e-9)
                 c.add(3, pi,
                       partLabel(p) + " radius " + fmt("%.2f", p.radius) + " outside its size bounds " + fmt("%.2f", lo) +
@@ -630,15 +638,37 @@ SizeResult checkLevelAtSize(const LevelInput& level, const SpaceSize& size, cons
                                  std::to_string(PHOTON_BUDGET));
         }
     }
+    // The seed sets the emitters' random table: a level that needs a lucky
+    // one is not solved for every player. Each run stops once it holds.
+    if (wants(1) && res.solvedAtFrame >= 0) {
+        std::vector<int> failed;
+        for (int s = 1; s < options.solveSeeds; ++s) {
+            World w(options.baseSeed + std::uint64_t(s), size);
+            if (!load(*w.space, solved, c)) return res;
+            if (runUntilSolved(*w.space, w.clock, fps, solveFrames, hold, PHOTON_ABORT).solvedAtFrame < 0) failed.push_back(s);
+        }
+        if (!failed.empty())
+            c.add(1, -1, "the solved arrangement does not hold \"all receivers ready\" for 3 s" + within + " in " +
+                             std::to_string(failed.size()) + " of " + std::to_string(options.solveSeeds) + " seeds");
+    }
     if (wants(2)) {
         for (const auto& pert : errors) {
-            World w(options.baseSeed, size);
-            if (!load(*w.space, solved, c)) return res;
-            AbstractOpt& p = *w.space->optics[pert.part];
-            pert.apply(p);
-            const RunResult r = runUntilSolved(*w.space, w.clock, fps, solveFrames, hold, PHOTON_ABORT);
-            if (r.solvedAtFrame < 0)
-                c.add(2, pert.part, partLabel(p) + " " + pert.what + ": not solved" + within);
+            int failedSeeds = 0;
+            std::string label;
+            for (int s = 0; s < options.slipSeeds; ++s) {
+                World w(options.baseSeed + std::uint64_t(s), size);
+                if (!load(*w.space, solved, c)) return res;
+                AbstractOpt& p = *w.space->optics[pert.part];
+                label = partLabel(p);
+                pert.apply(p);
+                if (runUntilSolved(*w.space, w.clock, fps, solveFrames, hold, PHOTON_ABORT).solvedAtFrame < 0) ++failedSeeds;
+            }
+            if (failedSeeds > 0)
+                c.add(2, pert.part,
+                      label + " " + pert.what + ": not solved" + within +
+                          (options.slipSeeds > 1 ? " in " + std::to_string(failedSeeds) + " of " +
+                                                       std::to_string(options.slipSeeds) + " seeds"
+                                                 : ""));
         }
     }
     if (wants(4)) {
@@ -671,6 +701,98 @@ SizeResult checkLevelAtSize(const LevelInput& level, const SpaceSize& size, cons
         }
     }
     return res;
+}
+
+namespace {
+
+const char* handleName(reach::Handle k) {
+    switch (k) {
+        case reach::Handle::Dragger: return "move";
+        case reach::Handle::Rotator: return "rotation";
+        case reach::Handle::Scaler: return "scale";
+        case reach::Handle::Changer: return "parameter";
+    }
+    return "?";
+}
+
+// The handles of every part as the handle layer lays them out: a circular
+// part's rim handles start on the side the game picks, then all settle.
+std::vector<reach::HandleSpot> levelHandles(const Space& sp, const reach::Screen& screen) {
+    std::vector<reach::HandleSpot> spots;
+    for (std::size_t i = 0; i < sp.optics.size(); ++i) {
+        const AbstractOpt& p = *sp.optics[i];
+        const auto mine = reach::partHandles(p, int(i), reach::firstRimTouch(p, sp.w, sp.h), screen);
+        spots.insert(spots.end(), mine.begin(), mine.end());
+    }
+    reach::settle(spots, screen);
+    return spots;
+}
+
+}  // namespace
+
+std::vector<Failure> checkHandles(const LevelInput& level, const CheckOptions& options) {
+    std::vector<Failure> out;
+    nlohmann::json stored, solved;
+    try {
+        stored = nlohmann::json::parse(level.text);
+        solved = solvedLevel(level);
+    } catch (const std::exception&) {
+        return out;  // the file check reports it
+    }
+    std::set<std::string> seen;
+    for (const ScreenSize& ss : options.screens) {
+        const reach::Screen screen = reach::screenFor(ss.w, ss.h, ss.dpi);
+        const SpaceSize size{screen.spaceW, screen.spaceH};
+        Collector c{level, ss.text(), out};
+        auto add = [&](int part, const std::string& msg) {
+            if (seen.insert(ss.text() + msg).second) c.add(6, part, msg);
+        };
+        // Run -1 is the solved layout; the others are what the level start
+        // deals (a level played as stored is dealt once, as stored).
+        const int runs = level.disarranged ? 1 : options.handleSeeds;
+        for (int run = -1; run < runs; ++run) {
+            World w(options.baseSeed + 2000 + std::uint64_t(run + 1), size);
+            Space& sp = *w.space;
+            const bool scramble = run >= 0 && !level.disarranged;
+            if (!load(sp, run < 0 ? solved : stored, c)) return out;
+            sp.scrambleMargin = reach::dragMargin(screen.textButtonHeight);
+            if (scramble) {
+                try {
+                    sp.applyRandomValues();
+                } catch (const std::exception&) {
+                    return out;  // check 4 reports the failing scramble
+                }
+            }
+            const std::string when = run < 0 ? "solved" : scramble ? "scrambled" : "as stored";
+            const auto spots = levelHandles(sp, screen);
+            const double half = screen.handleSide() / 2;
+            for (std::size_t i = 0; i < spots.size(); ++i) {
+                const auto& a = spots[i];
+                const std::string name = partLabel(*sp.optics[a.part]) + "'s " + handleName(a.kind) + " handle";
+                if (a.at.x < 0 || a.at.y < 0 || a.at.x > sp.w || a.at.y > sp.h)
+                    add(a.part, when + ", " + name + " at (" + fmt("%.0f", a.at.x) + ", " + fmt("%.0f", a.at.y) +
+                                    ") is off the screen");
+                for (std::size_t j = 0; j < i; ++j) {
+                    const auto& b = spots[j];
+                    const double d = std::hypot(a.at.x - b.at.x, a.at.y - b.at.y);
+                    if (d < half)
+                        add(a.part, when + ", " + name + " lies " + fmt("%.0f", d) + " units from part " +
+                                        std::to_string(b.part) + "'s " + handleName(b.kind) +
+                                        " handle, closer than half a handle (" + fmt("%.0f", half) + ")");
+                }
+            }
+            if (scramble) {
+                const double m = sp.scrambleMargin;
+                for (std::size_t i = 0; i < sp.optics.size(); ++i) {
+                    const AbstractOpt& p = *sp.optics[i];
+                    if (p.positionLocked && (p.x < m || p.y < m || p.x > sp.w - m || p.y > sp.h - m))
+                        add(int(i), "scrambled, " + partLabel(p) + " at (" + fmt("%.0f", p.x) + ", " +
+                                        fmt("%.0f", p.y) + ") is in the edge band the move handle keeps free");
+                }
+            }
+        }
+    }
+    return out;
 }
 
 }  // namespace lumora::levels

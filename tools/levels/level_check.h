@@ -38,17 +38,30 @@ struct LevelInput {
     bool disarranged = false;
 };
 
+// A screen in pixels, as a device has it; the handles are checked on these.
+struct ScreenSize {
+    int w = 1024, h = 768;
+    double dpi = 96;
+    std::string text() const;  // "800x600", "1920x1080 dense"
+};
+
 struct CheckOptions {
     std::vector<SpaceSize> sizes{{1024, 768}, {1024, 640}, {1024, 576}, {1024, 472}};
     int seeds = 20;                   // check 4
-    std::vector<int> checks{1, 2, 3, 4, 5};
+    int solveSeeds = 8;               // check 1: every seed must hold the solved layout
+    int slipSeeds = 2;                // check 2: seeds for each finger slip
+    std::vector<int> checks{1, 2, 3, 4, 5};  // of checkLevelAtSize
     std::uint64_t baseSeed = 1;
+    // Check 6: the screens, and the scrambles on each besides the solved layout.
+    std::vector<ScreenSize> screens{{800, 600, 96},  {1024, 768, 96},  {1920, 1080, 96},
+                                    {800, 600, 320}, {1024, 768, 320}, {1920, 1080, 320}};
+    int handleSeeds = 2;
 };
 
 struct Failure {
     std::string level;
     std::string size;  // "1024x768"
-    int check = 0;     // 1..5
+    int check = 0;     // 1..7
     int part = -1;     // index in "optics", -1 when the whole level
     std::string message;
     std::string line() const;
@@ -68,7 +81,7 @@ struct SizeResult {
 // part may reach into it.
 double topBarCornerSide(const SpaceSize& size);
 
-// The names the report uses for checks 1..5.
+// The names the report uses for checks 1..7.
 const char* checkName(int check);
 
 // Frames per second the game runs at on a screen of that size.
@@ -77,6 +90,12 @@ double frameRate(const SpaceSize& size);
 // Checks one level at one size. Creates and destroys its own Space; no Space
 // may exist when it is called.
 SizeResult checkLevelAtSize(const LevelInput& level, const SpaceSize& size, const CheckOptions& options);
+
+// Check 6: on every screen of the options, scrambled as the game does (and
+// solved), the handles laid out by the game's own rules: every centre on
+// the screen, and no two closer than half a handle. Creates its own Space
+// for each layout; no Space may exist when it is called.
+std::vector<Failure> checkHandles(const LevelInput& level, const CheckOptions& options);
 
 // The checks that do not depend on the size (the file's keys and values).
 std::vector<Failure> checkFile(const LevelInput& level);

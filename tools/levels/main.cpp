@@ -1,7 +1,8 @@
 // lumora-levels: checks level files with the simulation core, and draws a
 // contact sheet of them.
 //
-//   lumora-levels check [--sizes WxH,...] [--seeds N] [--quick] [--jobs N] [--json] [LEVEL.json ...]
+//   lumora-levels check [--sizes WxH,...] [--seeds N] [--solve-seeds N] [--quick] [--jobs N] [--json]
+//                       [LEVEL.json ...]
 //   lumora-levels sheet OUT.png [LEVEL.json ...]
 //
 // With no files both take the whole shipped set.
@@ -28,7 +29,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: lumora-levels check [--sizes 1024x768,1024x640,1024x576,1024x472] [--seeds 20] [--quick]\n"
-                 "                           [--jobs N] [--json] [LEVEL.json ...]\n"
+                 "                           [--solve-seeds 8] [--jobs N] [--json] [LEVEL.json ...]\n"
                  "       lumora-levels sheet OUT.png [LEVEL.json ...]\n";
     return 2;
 }
@@ -109,7 +110,7 @@ int check(int argc, char** argv) {
     CheckOptions opt;
     std::vector<SpaceSize> sizes = opt.sizes;
     bool asJson = false, quick = false;
-    int seeds = -1;
+    int seeds = -1, solveSeeds = -1;
     int workers = int(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::string> files;
     for (int i = 0; i < argc; ++i) {
@@ -123,6 +124,9 @@ int check(int argc, char** argv) {
         } else if (a == "--seeds" && i + 1 < argc) {
             seeds = std::atoi(argv[++i]);
             if (seeds < 1 || seeds > 10000) return usage();
+        } else if (a == "--solve-seeds" && i + 1 < argc) {
+            solveSeeds = std::atoi(argv[++i]);
+            if (solveSeeds < 1 || solveSeeds > 10000) return usage();
         } else if (a == "--jobs" && i + 1 < argc) {
             workers = std::atoi(argv[++i]);
             if (workers < 1 || workers > 256) return usage();
@@ -144,6 +148,7 @@ int check(int argc, char** argv) {
         for (std::size_t s = 0; s < sizes.size(); ++s) {
             CheckOptions o;
             o.seeds = seeds > 0 ? seeds : (quick ? 5 : 20);
+            if (solveSeeds > 0) o.solveSeeds = solveSeeds;
             if (quick && s > 0) o.checks = {1, 3, 5};
             jobs.push_back({int(l), int(s), o});
         }
@@ -151,7 +156,12 @@ int check(int argc, char** argv) {
 
     // Failures per level: the size-independent file checks plus every size's.
     std::vector<std::vector<Failure>> fails(levels.size());
-    for (std::size_t l = 0; l < levels.size(); ++l) fails[l] = checkFile(levels[l]);
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+        fails[l] = checkFile(levels[l]);
+        // Check 6 needs no simulation run: a load, a scramble and a layout.
+        const auto h = checkHandles(levels[l], CheckOptions{});
+        fails[l].insert(fails[l].end(), h.begin(), h.end());
+    }
     for (std::size_t j = 0; j < jobs.size(); ++j)
         for (const auto& f : results[j].failures) fails[jobs[j].level].push_back(f);
 

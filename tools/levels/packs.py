@@ -515,7 +515,10 @@ def p2_17(L):
         L.seg("ColorFilter", (u, v), a + PI / 2, r=40, color=c, diffuse=0.0).lock(param="UI_ColorPicker3")
         L.seg("Luminophore", (u + math.cos(a) * 150, v + math.sin(a) * 150), a + PI / 2, r=40,
               color=(BLUE, RED, GREEN)[i], diffuse=0.0)
-        L.receiver((u + math.cos(a) * 330, v + math.sin(a) * 330), (BLUE, RED, GREEN)[i], r=42)
+        # The fan's outer rays flicker with the emitter's random table: the
+        # targets leave room for its unlucky runs.
+        L.receiver((u + math.cos(a) * 330, v + math.sin(a) * 330), (BLUE, RED, GREEN)[i], r=42,
+                   margin=0.6 if i == 1 else 0.5)
 
 
 # ------------------------------------------------------------ pack 3: LET THERE BE LIGHT

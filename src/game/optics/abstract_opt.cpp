@@ -137,7 +137,8 @@ void AbstractOpt::scramblePosition(Space& sp) {
         const double dx = candX - originalPosition.x;
         const double dy = candY - originalPosition.y;
         const bool tooNear = math::toInt32(std::sqrt(dx * dx + dy * dy)) < 0.3 * R;
-        const bool outside = candX < 0 || candY < 0 || candX > sp.w || candY > sp.h;
+        const double m = sp.scrambleMargin;
+        const bool outside = candX < m || candY < m || candX > sp.w - m || candY > sp.h - m;
         if (!tooNear && !outside) {
             setX(candX);
             setY(candY);

@@ -13,14 +13,14 @@
 namespace lumora {
 
 namespace {
-handles::Vec towardSpaceMiddle(const AbstractOpt& part) {
+handles::Vec firstRimTouch(const AbstractOpt& part) {
     const Space& sp = *gameSpace();
-    return {sp.w / 2.0 - part.x, sp.h / 2.0 - part.y};
+    return reach::firstRimTouch(part, sp.w, sp.h);
 }
 }  // namespace
 
 OpticController::OpticController(AbstractOpt& p) : part(&p) {
-    isEmitter_ = dynamic_cast<Emitter*>(&p) != nullptr;
+    isEmitter_ = reach::heldInFront(p);
     AbstractSegmOpt* seg = p.asSegment();
     if (p.positionLocked) {
         dragger = makeHandle(MOVE_ICON);
@@ -35,7 +35,7 @@ OpticController::OpticController(AbstractOpt& p) : part(&p) {
         if (seg) {
             scaler->rotation = seg->angle;
         } else {
-            lastRoundBodyScaleTouch = towardSpaceMiddle(p);
+            lastRoundBodyScaleTouch = firstRimTouch(p);
             scaler->rotation = std::atan2(lastRoundBodyScaleTouch->y, lastRoundBodyScaleTouch->x);
         }
         scaler->addEventListener(TouchEvent::TOUCH, [this](Event& e) { onScale(e); });
@@ -64,22 +64,30 @@ UIButtonPtr OpticController::makeHandle(const char* icon) {
 void OpticController::update() {
     const AbstractOpt& p = *part;
     setPosition(p.x, p.y);
-    const double t = UiSizes::textButtonHeight;
-    if (dragger) dragger->setPosition(0, 0);
-    if (rotator) {
-        auto v = handles::rotatorPosition(*p.asSegment(), isEmitter_, t, RenderRoot::stageScaleFactor);
-        rotator->setPosition(v.x, v.y);
+    if (changer && !p.asSegment() && dragger && !lastRoundBodyScaleTouch) lastRoundBodyScaleTouch = firstRimTouch(p);
+    const auto spots =
+        reach::partHandles(p, -1, lastRoundBodyScaleTouch.value_or(handles::Vec{}), currentScreen());
+    for (const auto& s : spots) {
+        UIButton* b = handleFor(s.kind);
+        if (b) b->setPosition(s.at.x - p.x, s.at.y - p.y);
     }
-    if (scaler) {
-        auto v = handles::scalerPosition(p, lastRoundBodyScaleTouch.value_or(handles::Vec{}));
-        scaler->setPosition(v.x, v.y);
+}
+
+UIButton* OpticController::handleFor(reach::Handle kind) const {
+    switch (kind) {
+        case reach::Handle::Dragger: return dragger.get();
+        case reach::Handle::Rotator: return rotator.get();
+        case reach::Handle::Scaler: return scaler.get();
+        case reach::Handle::Changer: return changer.get();
     }
-    if (changer) {
-        if (!p.asSegment() && dragger && !lastRoundBodyScaleTouch) lastRoundBodyScaleTouch = towardSpaceMiddle(p);
-        auto v = handles::changerPosition(p, scaler != nullptr, dragger != nullptr,
-                                          lastRoundBodyScaleTouch.value_or(handles::Vec{}), t);
-        changer->setPosition(v.x, v.y);
-    }
+    return nullptr;
+}
+
+std::vector<DisplayObject*> OpticController::handleObjects() {
+    std::vector<DisplayObject*> out;
+    for (UIButton* b : {dragger.get(), rotator.get(), scaler.get(), changer.get()})
+        if (b) out.push_back(b);
+    return out;
 }
 
 void OpticController::updateChangerIcon() {

@@ -211,6 +211,50 @@ TEST_F(Handles, ParameterButtonStepsOnRelease) {
     EXPECT_EQ(c.changer->iconID, "color3");
 }
 
+// Two emitters at one centre (as in a level with two beams from the
+// middle): the later parameter button moves aside, so each can be tapped;
+// a magnet low in the space keeps its rim buttons on the screen.
+TEST_F(Handles, StackedButtonsMoveAsideAndRimButtonsStayOnTheScreen) {
+    std::vector<Emitter*> ems;
+    for (double a : {0.0, 0.0}) {
+        auto e = std::make_unique<Emitter>(400, 300, 20, a, 0, 3, Space::RED);
+        e->parameterLocked = true;
+        e->lockedParameterType = "UI_ColorPicker3";
+        ems.push_back(e.get());
+        space.addOpticPart(std::move(e));
+    }
+    auto g = std::make_unique<Magnet>(400, 560, 200, 0.1);
+    g->diameterLocked = g->parameterLocked = true;
+    g->lockedMinDiameter = 0.1;
+    g->lockedMaxDiameter = 1;
+    g->lockedParameterType = "UI_Force";
+    g->lockedParameterValues = {-0.3, -0.1, 0.1, 0.3};
+    space.addOpticPart(std::move(g));
+    controllers->focus();
+    controllers->update();
+    auto& a = dynamic_cast<OpticController&>(*controllers->controllers[0]);
+    auto& b = dynamic_cast<OpticController&>(*controllers->controllers[1]);
+    auto& m = dynamic_cast<OpticController&>(*controllers->controllers[2]);
+    const Point pa = screenOf(*a.changer), pb = screenOf(*b.changer);
+    EXPECT_NEAR(pa.x, 400, 1e-3);  // the first stays where it always was
+    EXPECT_NEAR(pa.y, 300, 1e-3);
+    EXPECT_NEAR(std::hypot(pb.x - pa.x, pb.y - pa.y), 48, 1e-3);  // a handle's width aside
+    touch(TouchPhase::Began, pb.x, pb.y);
+    touch(TouchPhase::Ended, pb.x, pb.y);
+    EXPECT_EQ(ems[0]->color, Space::RED);
+    EXPECT_EQ(ems[1]->color, Space::BLUE);
+    touch(TouchPhase::Began, pa.x, pa.y);
+    touch(TouchPhase::Ended, pa.x, pa.y);
+    EXPECT_EQ(ems[0]->color, Space::BLUE);
+    for (const UIButton* h : {m.scaler.get(), m.changer.get()}) {
+        const Point p = screenOf(*h);
+        EXPECT_GE(p.y, 0);
+        EXPECT_LE(p.y, 600);
+        EXPECT_GE(p.x, 0);
+        EXPECT_LE(p.x, 800);
+    }
+}
+
 TEST_F(Handles, DraggingAreaFadesAndSizes) {
     auto m = std::make_unique<Mirror>(400, 300, 40, 0);
     focusOn(std::move(m));

@@ -56,6 +56,9 @@ public:
     // Benchmark switch: when false every part looks at every photon instead
     // of the photons of its clusters. The game never turns it off.
     bool useClusterGrid = true;
+    // The band along each edge (units) where the move handle cannot put a
+    // part; the scramble places none there. The game sets it from its buttons.
+    double scrambleMargin = 0;
 
     void init(std::uint32_t w, std::uint32_t h);
 

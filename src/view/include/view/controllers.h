@@ -22,6 +22,8 @@ class HandleSet : public Sprite {
 public:
     // Follows the part (a set without handles has nothing to move).
     virtual void update() {}
+    // Its handles in the order they were made, for the layer to settle.
+    virtual std::vector<DisplayObject*> handleObjects() { return {}; }
     // Removes its handles and then itself.
     virtual void destroy() { removeFromParent(true); }
 };
@@ -56,7 +58,8 @@ public:
     const DisplayObjectPtr& draggingArea() const { return draggingArea_; }
     void setDraggingArea(DisplayObjectPtr area);
 
-    // Moves every handle set after its part.
+    // Moves every handle set after its part, then settles the handles of
+    // all parts together (none off the space, none hiding another).
     void update();
     // Rebuilds the handle sets from the space's parts (reset, show, one each).
     // Also the space's request after solve().

@@ -34,6 +34,7 @@ public:
     std::optional<handles::Vec> lastRoundBodyScaleTouch;
 
     void update() override;
+    std::vector<DisplayObject*> handleObjects() override;
     void updateChangerIcon();
 
     // Keys and the pad work on the focused part through the handles' own
@@ -60,6 +61,7 @@ public:
 
 private:
     UIButtonPtr makeHandle(const char* icon);
+    UIButton* handleFor(reach::Handle kind) const;
     void onDrag(Event& e);
     void onRotate(Event& e);
     void onScale(Event& e);
