@@ -1,5 +1,6 @@
 #include "platform/app.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -94,6 +95,12 @@ void setWindowIcon(SDL_Window* window, const std::string& path) {
 
 }  // namespace
 
+std::pair<int, int> capStageSize(int w, int h, int maxSide) {
+    if (maxSide <= 0 || (w <= maxSide && h <= maxSide)) return {w, h};
+    const double f = double(maxSide) / double(std::max(w, h));
+    return {std::clamp(int(w * f), 1, maxSide), std::clamp(int(h * f), 1, maxSide)};
+}
+
 App::App(const AppOptions& options) : options_(options) {
     if (INSTANCE) throw std::logic_error("An App already exists, use App::INSTANCE");
     // Exactly one input path: touches stay touches and the mouse stays the
@@ -169,11 +176,30 @@ App::App(const AppOptions& options) : options_(options) {
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(gl_));
     // We pace frames ourselves (the game's rate is rarely the display's).
     SDL_GL_SetSwapInterval(0);
+    // Every full-stage buffer and the screenshot are textures: the stage may
+    // be no larger than the driver's biggest one (and a huge one costs
+    // gigabytes).
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    int maxSide = maxTexture > 0 ? int(maxTexture) : 0;
+    if (options.maxStageSide > 0) maxSide = maxSide > 0 ? std::min(maxSide, options.maxStageSide) : options.maxStageSide;
     int dw = w, dh = h;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     // Asked for full screen, the stage is the screen even if the window
     // manager has not resized the window yet.
     if (fullscreen && !MOBILE && haveMode) dw = std::max(dw, screenW), dh = std::max(dh, screenH);
+    if (const auto [cw, ch] = capStageSize(dw, dh, maxSide); cw != dw || ch != dh) {
+        trace("window " + std::to_string(dw) + "x" + std::to_string(dh) + " is larger than the GL driver allows; using " +
+              std::to_string(cw) + "x" + std::to_string(ch));
+        // The window size is in screen units; on high-density screens the
+        // drawable is larger by the same factor.
+        const double f = double(cw) / double(dw);
+        SDL_SetWindowSize(window_, std::max(1, int(w * f)), std::max(1, int(h * f)));
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        const auto [fw, fh] = capStageSize(dw, dh, maxSide);
+        dw = fw;
+        dh = fh;
+    }
     stageW_ = dw;
     stageH_ = dh;
     windowW_ = w;

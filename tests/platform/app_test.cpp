@@ -311,6 +311,30 @@ TEST_F(AppTest, ScreenshotOfTheNextFrameIsAnOpaquePng) {
     EXPECT_EQ(img->pixel(10, 10)[3], 255);
 }
 
+TEST_F(AppTest, TheStageIsCappedAtTheLargestTextureKeepingItsShape) {
+    struct Case {
+        int w, h, max, cw, ch;
+    } cases[] = {
+        {800, 600, 0, 800, 600},     {800, 600, 800, 800, 600},   {16384, 16384, 8192, 8192, 8192},
+        {1600, 900, 800, 800, 450},  {900, 1600, 800, 450, 800},  {20000, 10, 4096, 4096, 2},
+        {10, 20000, 4096, 2, 4096},  {30000, 1, 1000, 1000, 1},
+    };
+    for (const Case& c : cases) {
+        const auto [w, h] = capStageSize(c.w, c.h, c.max);
+        EXPECT_EQ(w, c.cw) << c.w << "x" << c.h << " max " << c.max;
+        EXPECT_EQ(h, c.ch) << c.w << "x" << c.h << " max " << c.max;
+    }
+    // A window past the limit is shrunk before anything is drawn.
+    AppOptions o;
+    o.width = 400;
+    o.height = 200;
+    o.virtualTime = true;
+    o.maxStageSide = 100;
+    App app(o);
+    EXPECT_EQ(app.stageWidth(), 100);
+    EXPECT_EQ(app.stageHeight(), 50);
+}
+
 TEST_F(AppTest, QuitEndsTheLoopAndOnlyOneAppLives) {
     auto app = make(50);
     EXPECT_EQ(App::INSTANCE, app.get());

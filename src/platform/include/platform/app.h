@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/clocks.h"
@@ -33,7 +34,14 @@ struct AppOptions {
     // starts them again. Turn off to do both yourself with stopFrames /
     // startFrames (the game resumes 100 ms after activation).
     bool pauseWhenInactive = true;
+    // The longest stage side allowed besides the GL driver's largest texture
+    // (0: that alone). A bigger window is shrunk to fit, keeping its shape.
+    int maxStageSide = 0;
 };
+
+// w × h scaled down (keeping the aspect ratio) so that neither side exceeds
+// maxSide; unchanged when it fits or maxSide <= 0. Sides stay at least 1.
+std::pair<int, int> capStageSize(int w, int h, int maxSide);
 
 class App {
 public:
