@@ -168,7 +168,7 @@ std::vector<std::string> mendSavedObject(json& saved) {
     std::vector<std::string> big;
     for (auto it = saved.begin(); it != saved.end(); ++it)
         if (std::find(known.begin(), known.end(), it.key()) == known.end() &&
-            it->dump().size() > Cookies::MAX_UNKNOWN_BYTES)
+            it->dump(-1, ' ', false, json::error_handler_t::replace).size() > Cookies::MAX_UNKNOWN_BYTES)
             big.push_back(it.key());
     for (const auto& key : big) drop(key, "is an unknown key too big to keep");
     return fixes;
@@ -200,6 +200,7 @@ Cookies::Cookies(Storage& storage, Clock& clock, ScreenSize fullScreen)
                 if (!fixes.empty()) {
                     std::string why;
                     for (const auto& f : fixes) why += (why.empty() ? "" : "; ") + f;
+                    if (why.size() > 300) why = why.substr(0, 297) + "...";
                     keepAside(*stored, why, "COOKIES MENDED (");
                 } else {
                     keptAside = false;
