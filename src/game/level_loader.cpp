@@ -215,7 +215,13 @@ void LevelLoader::loadFromString(Space& sp, std::string_view source) {
     if (source.size() > MAX_TEXT_BYTES)
         throw LevelError("A level text holds at most " + std::to_string(MAX_TEXT_BYTES) + " bytes, not " +
                          std::to_string(source.size()));
-    const json level = json::parse(source.begin(), source.end());
+    json level;
+    try {
+        level = json::parse(source.begin(), source.end());
+    } catch (const json::out_of_range& e) {
+        // A number past what a double holds (1e400) parses to no value.
+        throw LevelError(std::string("A number in the level is out of range: ") + e.what());
+    }
     loadFromObject(sp, level);
 }
 

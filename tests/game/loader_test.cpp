@@ -303,6 +303,8 @@ TEST_F(LoaderTest, TextsBeyondALevelsBoundsAreRefused) {
     // A text longer than any level, even if it were valid JSON.
     EXPECT_THROW(load(R"({"optics": [], "pad": ")" + std::string(LevelLoader::MAX_TEXT_BYTES, 'x') + "\"}"),
                  LevelError);
+    // A number no double holds.
+    EXPECT_THROW(load(R"({"optics": [{"partClassName": "Magnet", "x": 0.1e3080}]})"), LevelError);
     // A kind nested a million deep is named by its type, not written out.
     const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
     EXPECT_THROW(load(R"({"optics": [{"partClassName": )" + deep + "}]}"), LevelError);

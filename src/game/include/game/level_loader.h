@@ -39,7 +39,8 @@ public:
     static constexpr double MAX_LOCK_DIAMETER = 4;  // a radius of the whole diagonal
 
     // Parses `source` (the parser's error is thrown to the caller), then
-    // loadFromObject. A text over MAX_TEXT_BYTES is refused with LevelError.
+    // loadFromObject. A text over MAX_TEXT_BYTES, or a number past what a
+    // double holds, is refused with LevelError.
     static void loadFromString(Space& sp, std::string_view source);
     // Resets sp and adds the level's parts. Throws LevelError for a root
     // that is not an object, more than MAX_PARTS parts, an unknown kind or a
