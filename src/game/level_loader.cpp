@@ -1,5 +1,6 @@
 #include "game/level_loader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -235,6 +236,7 @@ void LevelLoader::loadFromObject(Space& sp, const json& level) {
                          std::to_string(optics->size()));
     if (optics && optics->is_array()) {
         std::size_t index = 0;
+        double totalFlux = 0;
         for (const json& entry : *optics) {
             if (!entry.is_object())
                 throw LevelError("Level entry " + std::to_string(index) + " is not an object");
@@ -285,6 +287,16 @@ void LevelLoader::loadFromObject(Space& sp, const json& level) {
                 part->diameterLocked = true;
                 part->lockedMaxDiameter = clamped(toNumber(find(entry, "maxDiameter")), 0, MAX_LOCK_DIAMETER);
                 part->lockedMinDiameter = clamped(toNumber(find(entry, "minDiameter")), 0, MAX_LOCK_DIAMETER);
+            }
+            if (const auto* e = dynamic_cast<const Emitter*>(part.get())) {
+                double most = e->flux;
+                if (part->parameterLocked && part->lockedParameterType == "UI_Flux")
+                    most = std::max({most, std::min(part->lockedParameterMin, double(Emitter::MAX_FLUX)),
+                                     std::min(part->lockedParameterMax, double(Emitter::MAX_FLUX))});
+                totalFlux += most;
+                if (totalFlux > MAX_TOTAL_FLUX)
+                    throw LevelError("A level's emitters send at most " + std::to_string(int(MAX_TOTAL_FLUX)) +
+                                     " photons a frame; entry " + std::to_string(index) + " goes past that");
             }
             sp.addOpticPart(std::move(part));
             ++index;

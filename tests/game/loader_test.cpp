@@ -303,6 +303,20 @@ TEST_F(LoaderTest, TextsBeyondALevelsBoundsAreRefused) {
     // A text longer than any level, even if it were valid JSON.
     EXPECT_THROW(load(R"({"optics": [], "pad": ")" + std::string(LevelLoader::MAX_TEXT_BYTES, 'x') + "\"}"),
                  LevelError);
+    // More light than the memory can take, counting a locked flux at its top.
+    auto emitters = [](int n, const char* flux, const char* lock) {
+        std::string t = R"({"optics": [)";
+        for (int i = 0; i < n; ++i)
+            t += std::string(i ? "," : "") + R"({"partClassName": "Emitter", "x": 0.5, "y": 0.5, "radius": 0,
+                 "angle": 0, "spread": 0, "speed": 3, "color": 16777215, "flux": )" + flux + lock + "}";
+        return t + "]}";
+    };
+    EXPECT_NO_THROW(load(emitters(200, "5", "")));
+    EXPECT_NO_THROW(load(emitters(1, "1000", "")));
+    EXPECT_THROW(load(emitters(2, "1000", "")), LevelError);
+    EXPECT_THROW(load(emitters(200, "7", "")), LevelError);
+    const char* fluxLock = R"(, "lockedParameterType": "UI_Flux", "lockedParameterMin": 1, "lockedParameterMax": 600)";
+    EXPECT_THROW(load(emitters(2, "1", fluxLock)), LevelError);
     // A number no double holds.
     EXPECT_THROW(load(R"({"optics": [{"partClassName": "Magnet", "x": 0.1e3080}]})"), LevelError);
     // A kind nested a million deep is named by its type, not written out.

@@ -37,15 +37,19 @@ public:
     static constexpr double MIN_LOCK_POSITION = -1, MAX_LOCK_POSITION = 2;  // of the space
     static constexpr double MAX_LOCK_RADIUS = 1;  // of the space's diagonal
     static constexpr double MAX_LOCK_DIAMETER = 4;  // a radius of the whole diagonal
+    // Photons all emitters together may send per frame, counting a locked
+    // flux at its highest (the shipped levels send under 40); more would
+    // fill the memory within seconds.
+    static constexpr double MAX_TOTAL_FLUX = 1000;
 
     // Parses `source` (the parser's error is thrown to the caller), then
     // loadFromObject. A text over MAX_TEXT_BYTES, or a number past what a
     // double holds, is refused with LevelError.
     static void loadFromString(Space& sp, std::string_view source);
     // Resets sp and adds the level's parts. Throws LevelError for a root
-    // that is not an object, more than MAX_PARTS parts, an unknown kind or a
-    // locked parameter the kind does not have (entries before it stay in
-    // the space).
+    // that is not an object, more than MAX_PARTS parts or MAX_TOTAL_FLUX
+    // photons a frame, an unknown kind or a locked parameter the kind does
+    // not have (entries before it stay in the space).
     static void loadFromObject(Space& sp, const nlohmann::json& level);
     // Where a level file's "x", "y" or "radius" lands in sp (the design frame
     // centred in it); any other key's value is its own.
