@@ -202,6 +202,26 @@ void LevelMan::loadLevel(int id) {
     if (UI::INSTANCE) UI::INSTANCE->focus();
 }
 
+bool LevelMan::playLevel(int id) {
+    try {
+        loadLevel(id);
+        return true;
+    } catch (const std::exception&) {
+        // A level file that is missing or refused cannot be played: back to
+        // the title screen rather than an empty play field (loadLevel traced why).
+        if (Controllers::INSTANCE) Controllers::INSTANCE->hide();
+        if (Optics::INSTANCE) Optics::INSTANCE->hide();
+        if (Tutorial::INSTANCE) Tutorial::INSTANCE->hide();
+        if (TopMenuGameplay::INSTANCE) TopMenuGameplay::INSTANCE->hide();
+        if (Background::INSTANCE) Background::INSTANCE->show();
+        if (TitleMenu::INSTANCE) {
+            TitleMenu::INSTANCE->placeButtons();
+            TitleMenu::INSTANCE->show();
+        }
+        return false;
+    }
+}
+
 void LevelMan::loadNextLevel() {
     ++currentLevelIDAbs;
     if (currentLevelIDAbs >= totalLevels) {
@@ -228,8 +248,8 @@ void LevelMan::loadNextLevel() {
             if (UI::INSTANCE) UI::INSTANCE->addChild(b);
             else if (Stage::INSTANCE) Stage::INSTANCE->addChild(b);
         }
-        loadLevel(currentLevelIDAbs);
-        if (TopMenuGameplay::INSTANCE) TopMenuGameplay::INSTANCE->nextLevelBtn->setHitThisVisible(currentLevelIDAbs < 5);
+        if (playLevel(currentLevelIDAbs) && TopMenuGameplay::INSTANCE)
+            TopMenuGameplay::INSTANCE->nextLevelBtn->setHitThisVisible(currentLevelIDAbs < 5);
     }
     if (Cookies::INSTANCE) {
         for (int award : earnedAwards()) Cookies::INSTANCE->grantAward(award);

@@ -57,6 +57,33 @@ TEST_F(LevelFlow, BadPackAndMissingLevelAreErrors) {
     EXPECT_TRUE(g.space->optics.empty());  // reset before the error
 }
 
+TEST_F(LevelFlow, ALevelThatCannotBeLoadedLeadsBackToTheTitle) {
+    // Level 6 is refused (a parameter an emitter lacks), level 7 is missing.
+    g.levels.reset();
+    g.levels = std::make_unique<LevelMan>(g.timers, [](const std::string& name) -> std::optional<std::string> {
+        if (name == "level7") return std::nullopt;
+        if (name != "level6") return std::string(R"({"optics": [{"partClassName": "RoundBlackBody", "x": 0.5, "y": 0.5, "radius": 0.05}]})");
+        return std::string(R"({"optics": [{"partClassName": "Emitter", "x": 0.5, "y": 0.5, "radius": 0.01, "angle": 0,
+            "spread": 0, "speed": 3, "color": 16777215, "flux": 1, "lockedParameterType": "flux"}]})");
+    });
+    for (int id : {6, 7}) {
+        title.hide();
+        EXPECT_TRUE(g.levels->playLevel(5));
+        EXPECT_FALSE(g.space->optics.empty());
+        EXPECT_THROW(g.levels->loadLevel(id), std::exception) << id;
+        EXPECT_TRUE(g.space->optics.empty()) << id;
+        EXPECT_FALSE(g.levels->playLevel(id)) << id;
+        EXPECT_TRUE(title.shown) << id;
+        EXPECT_TRUE(title.logoVisible()) << id << ": the title form, no BACK";
+        // The next-level button on level 5 (6) and 6 (7) ends the same way.
+        title.hide();
+        g.levels->currentLevelIDAbs = id - 1;
+        EXPECT_NO_THROW(g.levels->loadNextLevel()) << id;
+        EXPECT_TRUE(title.shown) << id;
+        EXPECT_TRUE(g.space->optics.empty()) << id;
+    }
+}
+
 TEST_F(LevelFlow, UnscrambledTutorialLevelsLoadAsStored) {
     for (int id : {1, 3, 10, 12, 15}) {
         g.levels->loadLevel(id);

@@ -84,6 +84,9 @@ public:
     // Throws std::runtime_error "CAN'T FIND LEVEL WITH ID <id>" (after the
     // space was reset) when no text has that id.
     void loadLevel(int id);
+    // loadLevel for the screens: a level that cannot be loaded leads back to
+    // the title screen instead of throwing. False then.
+    bool playLevel(int id);
     void loadNextLevel();
     int levelsClearedInPack(int pack) const;
     // The awards whose milestones hold now.

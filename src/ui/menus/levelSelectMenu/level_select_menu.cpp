@@ -364,7 +364,7 @@ void LevelSelectMenu::onLevelLaunchRequest(LevelButton& b) {
         Controllers::INSTANCE->reset();
     }
     later(LOAD_DELAY_MS, [id] {
-        if (LevelMan::INSTANCE) LevelMan::INSTANCE->loadLevel(id);
+        if (LevelMan::INSTANCE) LevelMan::INSTANCE->playLevel(id);
     });
     hide();
 }
