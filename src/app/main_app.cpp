@@ -132,10 +132,11 @@ void Main::startRenderRoot() {
 bool Main::loadLevel(int id, bool solved) {
     // Straight into play: the title screen steps aside as PLAY would.
     if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->hide();
-    if (shell_) return shell_->startLevel(id, solved);
+    if (shell_) return shell_->startLevel(id, solved, &levelError_);
     const std::string path = dataPath("levels/level" + std::to_string(id) + ".json");
     if (!std::ifstream(path)) {
-        trace("CAN'T FIND LEVEL WITH ID " + std::to_string(id));
+        levelError_ = "CAN'T FIND LEVEL WITH ID " + std::to_string(id);
+        trace(levelError_);
         return false;
     }
     return loadLevelFile(path, solved);
@@ -145,7 +146,8 @@ bool Main::loadLevelFile(const std::string& path, bool solved) {
     if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->hide();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        trace("level file not found: " + path);
+        levelError_ = "level file not found: " + path;
+        trace(levelError_);
         return false;
     }
     std::ostringstream text;
@@ -155,7 +157,8 @@ bool Main::loadLevelFile(const std::string& path, bool solved) {
         if (!solved) scrambleWithinReach(*space_);
     } catch (const std::exception& e) {
         space_->reset();
-        trace("level " + path + " not loaded: " + e.what());
+        levelError_ = path + ": " + e.what();
+        trace("level " + levelError_);
         return false;
     }
     if (shell_ && shell_->ui) shell_->ui->focus();
@@ -255,8 +258,8 @@ int Main::run() {
     const bool loaded = options_.levelFile.empty() ? loadLevel(options_.level, options_.solved)
                                                    : loadLevelFile(options_.levelFile, options_.solved);
     if (!loaded) {
-        // A dead screen helps nobody: say so and stop (the trace says why).
-        std::fprintf(stderr, "lumora: the level could not be loaded\n");
+        // A dead screen helps nobody: say why and stop.
+        std::fprintf(stderr, "lumora: the level could not be loaded: %s\n", levelError_.c_str());
         return 1;
     }
     return runFrames();

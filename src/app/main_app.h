@@ -72,6 +72,7 @@ private:
     std::uint64_t seed_ = 0;
     Replay replay_;
     std::string replayLevelDir_;  // the replay's own level folder, resolved
+    std::string levelError_;  // why the level of the options did not load
 };
 
 }  // namespace lumora

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -161,8 +162,11 @@ void FileStorage::load() {
     }
     if (err) {
         readOnly_ = true;
-        trace("storage: cannot read " + path_ + " (" + std::strerror(err) +
-              "); it is left untouched and nothing is saved this run");
+        // The player must hear of it even when the trace log is off.
+        const std::string line = "lumora: cannot read " + path_ + " (" + std::strerror(err) +
+                                 "); it is left untouched and nothing is saved this run";
+        std::fprintf(stderr, "%s\n", line.c_str());
+        trace(line);
         return;
     }
     const json doc = json::parse(text, nullptr, false);

@@ -149,7 +149,7 @@ GameShell::~GameShell() {
     Metrics::shutdown();
 }
 
-bool GameShell::startLevel(int id, bool solved) {
+bool GameShell::startLevel(int id, bool solved, std::string* why) {
     try {
         levels->currentLevelPackID = LevelMan::packOfLevel(id);
         levels->loadLevel(id);
@@ -162,6 +162,7 @@ bool GameShell::startLevel(int id, bool solved) {
         return true;
     } catch (const std::exception& e) {
         trace(std::string("level not loaded: ") + e.what());
+        if (why) *why = e.what();
         return false;
     }
 }

@@ -67,8 +67,8 @@ public:
 
     // Opens a level as the level select screen would (its pack selected
     // without showing that screen). solved keeps the stored arrangement.
-    // False (traced) when it cannot be loaded.
-    bool startLevel(int id, bool solved);
+    // False (traced, and the reason in *why) when it cannot be loaded.
+    bool startLevel(int id, bool solved, std::string* why = nullptr);
 
 private:
     App& app_;
