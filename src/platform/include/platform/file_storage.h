@@ -37,8 +37,9 @@ public:
 
     // A file that is not a JSON object goes to <file>.bad1 .. .bad5.
     static constexpr int MAX_BAD_FILES = 5;
-    // Far more than any object of ours; a bigger file is not read.
-    static constexpr std::size_t MAX_FILE_BYTES = 64u << 20;
+    // Far more than any object of ours; a bigger file is not read. Files
+    // up to this are, so a store can drop a huge foreign key it finds.
+    static constexpr std::size_t MAX_FILE_BYTES = 512u << 20;
 
     // The user's data directory (created if missing), "" when there is none.
     static std::string dataHome();
