@@ -13,15 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 GAME="${1:-build/src/app/lumora}"
 OUT="${2:-build/desktop-shots}"
-need=()
-for p in xvfb xauth icewm xdotool x11-apps imagemagick; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${need[@]}"
-fi
+bash scripts/install-deps.sh icewm xdotool x11-apps imagemagick
 mkdir -p "$OUT"
 HOME_DIR="$(mktemp -d)"
 export LUMORA_DATA_HOME="$HOME_DIR/lumora"

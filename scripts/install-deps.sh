@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tools and the tests need,
 # only when some are missing. Runs apt-get as root, or through sudo.
+# Further package names on the command line are installed too (the tools
+# only one script needs: the packager's, the desktop screenshots').
 set -euo pipefail
 
 PACKAGES=(
@@ -18,6 +20,7 @@ PACKAGES=(
   xvfb xauth
   # the desktop entry and AppStream checks
   desktop-file-utils appstream
+  "$@"
 )
 
 missing=()

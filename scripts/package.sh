@@ -4,17 +4,8 @@
 # build-package/lumora_<version>_<arch>.deb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
 # CPack's Debian generator: dpkg-shlibdeps (dpkg-dev) and file find the dependencies.
-need=()
-for p in dpkg-dev file; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${need[@]}"
-fi
+bash scripts/install-deps.sh dpkg-dev file
 BUILD_DIR="${LUMORA_PACKAGE_DIR:-build-package}"
 JOBS="${LUMORA_JOBS:-$(nproc)}"
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DLUMORA_BUILD_TESTS=OFF \

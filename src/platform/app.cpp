@@ -72,6 +72,8 @@ int keyCodeOf(const SDL_Keysym& k) {
     }
 }
 
+const char* GL_HINT = " (the game needs OpenGL ES 2 through EGL: Mesa's libegl-mesa0 and libgl1-mesa-dri)";
+
 // Only SDL's headless drivers work without a display; they must be asked for.
 bool headlessDriverUnasked() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -158,16 +160,17 @@ App::App(const AppOptions& options) : options_(options) {
     if (options.fitDesktop && !fullscreen) flags |= SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
-        const std::string err = SDL_GetError();
+        // With the GLES driver missing or broken this is where it shows.
+        const std::string err = "cannot open an OpenGL ES 2 window: " + std::string(SDL_GetError()) + GL_HINT;
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lumora cannot start", err.c_str(), nullptr);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
-        throw std::runtime_error("window creation failed: " + err);
+        throw std::runtime_error(err);
     }
     setWindowIcon(window_, options.iconPath);
     if (options.fitDesktop && !fullscreen) fitToDesktop();
     gl_ = SDL_GL_CreateContext(window_);
     if (!gl_) {
-        const std::string err = "cannot create an OpenGL ES 2 context: " + std::string(SDL_GetError()) +
-                                " (is Mesa's libegl-mesa0 / libgl1-mesa-dri installed?)";
+        const std::string err = "cannot create an OpenGL ES 2 context: " + std::string(SDL_GetError()) + GL_HINT;
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lumora cannot start", err.c_str(), window_);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);

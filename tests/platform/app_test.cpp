@@ -39,6 +39,20 @@ protected:
         e.window.event = Uint8(id);
         push(e);
     }
+    // A left-button press or release (SDL_MOUSEBUTTONDOWN / UP) or a move.
+    static void mouse(Uint32 type, int x = 0, int y = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        push(e);
+    }
     static void appEvent(Uint32 type) {
         SDL_Event e{};
         e.type = type;
@@ -200,19 +214,11 @@ TEST_F(AppTest, TouchesWaitWhileFramesAreStoppedButBegunOnesStillEnd) {
     auto app = make(50);
     std::vector<TouchPhase> got;
     app->onTouch = [&](const TouchPoint& t) { got.push_back(t.phase); };
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    push(e);
+    mouse(SDL_MOUSEBUTTONDOWN);
     app->step(nullptr);
     app->stopFrames();
-    e = SDL_Event{};
-    e.type = SDL_MOUSEMOTION;
-    push(e);
-    e = SDL_Event{};
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    push(e);
+    mouse(SDL_MOUSEMOTION);
+    mouse(SDL_MOUSEBUTTONUP);
     app->step(nullptr);
     EXPECT_EQ(got, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
 }
@@ -287,11 +293,7 @@ TEST_F(AppTest, ResizeChangesOnlyTheOutputAreaAndThePictureStretches) {
     // Touches come back in stage pixels.
     std::vector<TouchPoint> got;
     app->onTouch = [&](const TouchPoint& t) { got.push_back(t); };
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = 16;
-    e.motion.y = 12;
-    push(e);
+    mouse(SDL_MOUSEMOTION, 16, 12);
     app->step(nullptr);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_FLOAT_EQ(got[0].x, 32);
@@ -372,17 +374,9 @@ TEST_F(AppTest, StoppingDrawsOnePictureAndTheReturningClickActs) {
     app->step(nullptr);
     EXPECT_EQ(redraws, 1);
 
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    push(e);
-    e = SDL_Event{};
-    e.type = SDL_MOUSEMOTION;
-    push(e);
-    e = SDL_Event{};
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    push(e);
+    mouse(SDL_MOUSEBUTTONDOWN);
+    mouse(SDL_MOUSEMOTION);
+    mouse(SDL_MOUSEBUTTONUP);
     // Two turns: the real-time loop's wait leaves SDL's poll marker before them.
     app->step(nullptr);
     app->step(nullptr);
@@ -418,12 +412,8 @@ TEST_F(AppTest, AWideWindowLetterboxesTheStageAndMapsTheMouseThroughIt) {
     EXPECT_EQ(shot.pixel(56, 12)[0], 0);    // bar
     std::vector<TouchPoint> got;
     app->onTouch = [&](const TouchPoint& t) { got.push_back(t); };
+    mouse(SDL_MOUSEMOTION, 16, 12);
     SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = 16;
-    e.motion.y = 12;
-    push(e);
-    e = SDL_Event{};
     e.type = SDL_FINGERDOWN;
     e.tfinger.fingerId = 5;
     e.tfinger.x = 0.75f;

@@ -25,18 +25,8 @@ std::string slurp(const std::string& path) {
 
 class Storage : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* old = std::getenv("LUMORA_DATA_HOME");
-        if (old) saved_ = old, hadOld_ = true;
-        setenv("LUMORA_DATA_HOME", dir.path.c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadOld_) setenv("LUMORA_DATA_HOME", saved_.c_str(), 1);
-        else unsetenv("LUMORA_DATA_HOME");
-    }
-    test::TempDir dir;
-    std::string saved_;
-    bool hadOld_ = false;
+    test::ScopedDataHome home_;
+    const test::TempDir& dir = home_.dir;
 };
 
 TEST_F(Storage, KeepsValuesAcrossInstancesUnderTheDataHome) {

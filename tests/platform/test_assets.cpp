@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,16 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     fs::remove_all(path, ec);
+}
+
+ScopedDataHome::ScopedDataHome() {
+    if (const char* old = std::getenv("LUMORA_DATA_HOME")) saved_ = old, hadOld_ = true;
+    setenv("LUMORA_DATA_HOME", dir.path.c_str(), 1);
+}
+
+ScopedDataHome::~ScopedDataHome() {
+    if (hadOld_) setenv("LUMORA_DATA_HOME", saved_.c_str(), 1);
+    else unsetenv("LUMORA_DATA_HOME");
 }
 
 namespace {

@@ -18,6 +18,19 @@ struct TempDir {
     std::string file(const std::string& name) const { return path + "/" + name; }
 };
 
+// LUMORA_DATA_HOME points at a fresh temporary folder while this lives.
+struct ScopedDataHome {
+    ScopedDataHome();
+    ~ScopedDataHome();
+    ScopedDataHome(const ScopedDataHome&) = delete;
+    ScopedDataHome& operator=(const ScopedDataHome&) = delete;
+    TempDir dir;
+
+private:
+    std::string saved_;
+    bool hadOld_ = false;
+};
+
 // A 64 × 32 atlas image: frame "red" (0,0,16,16) opaque red, "green"
 // (16,0,16,16) opaque green, "white" (32,0,16,16) opaque white, "half"
 // (48,0,16,16) white at alpha 0.5 (premultiplied), "dot" (0,16,4,4) white,

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -13,19 +12,8 @@ namespace {
 
 class WindowSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* old = std::getenv("LUMORA_DATA_HOME");
-        saved_ = old ? old : "";
-        hadOld_ = old != nullptr;
-        setenv("LUMORA_DATA_HOME", dir.path.c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadOld_) setenv("LUMORA_DATA_HOME", saved_.c_str(), 1);
-        else unsetenv("LUMORA_DATA_HOME");
-    }
-    test::TempDir dir;
-    std::string saved_;
-    bool hadOld_ = false;
+    test::ScopedDataHome home_;
+    const test::TempDir& dir = home_.dir;
 };
 
 TEST_F(WindowSettingsTest, KeptBesideTheProgressAndRestored) {

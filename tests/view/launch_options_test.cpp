@@ -92,7 +92,7 @@ TEST(LaunchOptions, HelpListsEveryOptionKeyAndVariable) {
         {"--level", "3"}, {"--level-file", "a.json"}, {"--solved"}, {"--size", "800x600"}, {"--seed", "1"},
         {"--screenshot", "a.png"}, {"--frames", "2"}, {"--record", "r.txt"}, {"--replay", "r.txt"},
         {"--verify"}, {"--screenshot-at", "5:a.png"}, {"--verbose"}, {"--version"}, {"--help"}, {"-h"},
-        {"--display-demo"},
+        {"--walk-levels", "1"}, {"--display-demo"},
     };
     for (const auto& args : options) {
         EXPECT_TRUE(parse(args)) << args[0];
