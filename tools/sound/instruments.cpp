@@ -34,8 +34,7 @@ double t60Gain(double hz, double seconds) { return std::pow(0.001, 1.0 / (hz * s
 inline double wrap(double p) { return p - std::floor(p); }
 inline double sine(double p) { return sineTable().at(p); }
 
-// The sample at time t (seconds since the note's start) of each voice; state
-// that carries from sample to sample lives in the struct.
+// Up to four oscillator phases of one note; step() advances one and returns it.
 struct Osc {
   double ph[4] = {0, 0, 0, 0};
   double step(int k, double hz) { return ph[k] = wrap(ph[k] + hz / kRate); }
