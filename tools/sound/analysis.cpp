@@ -63,9 +63,11 @@ void spectra(const std::vector<float>& mono, size_t a, size_t b, size_t n, const
   magA.resize(n / 2);
   magB.resize(n / 2);
   for (size_t k = 0; k < n / 2; ++k) {
-    const std::complex<float> z = work[k], w = std::conj(work[(n - k) % n]);
-    magA[k] = 0.5f * std::abs(z + w);
-    magB[k] = 0.5f * std::abs(z - w);
+    // Plain square roots: the library's hypot guards against overflow and
+    // costs more than the transform.
+    const std::complex<float> z = work[k], w = std::conj(work[(n - k) % n]), a = z + w, b = z - w;
+    magA[k] = 0.5f * std::sqrt(a.real() * a.real() + a.imag() * a.imag());
+    magB[k] = 0.5f * std::sqrt(b.real() * b.real() + b.imag() * b.imag());
   }
 }
 

@@ -32,7 +32,20 @@ VoiceMix mixOf(Voice v) {
 double t60Gain(double hz, double seconds) { return std::pow(0.001, 1.0 / (hz * seconds)); }
 
 inline double wrap(double p) { return p - std::floor(p); }
-inline double sine(double p) { return sineTable().at(p); }
+// Looked up once: a call through sineTable() per sample keeps it from inlining.
+const Wavetable& kSineTable = sineTable();
+inline double sine(double p) { return kSineTable.at(p); }
+
+// exp(-rate * t) sample by sample, without calling exp each time.
+struct Fall {
+  double v = 1, k;
+  explicit Fall(double rate) : k(std::exp(-rate / kRate)) {}
+  double next() {
+    const double r = v;
+    v *= k;
+    return r;
+  }
+};
 
 // Up to four oscillator phases of one note; step() advances one and returns it.
 struct Osc {
@@ -58,14 +71,15 @@ void renderNote(Bus& bus, const Note& n, Rng& rng) {
     case Voice::Glass: {
       const bool glass = n.voice == Voice::Glass;
       const double ratio = glass ? 5.0 : 3.5, decay = glass ? 2.6 : 1.1;
+      Fall index(glass ? 4 : 3), shimmerFall(6), body(decay), release(3);
       for (size_t i = 0; i < count; ++i) {
         const double t = double(i) / kRate;
-        const double idx = glass ? 0.3 + 1.2 * std::exp(-t * 4) : 0.2 + 1.4 * std::exp(-t * 3);
+        const double idx = glass ? 0.3 + 1.2 * index.next() : 0.2 + 1.4 * index.next();
         const double m = sine(o.step(1, hz * ratio + (glass ? 0 : 1.3)));
         const double c = sine(wrap(o.step(0, hz) + idx * m / (2 * kPi)));
-        const double shimmer = glass ? 0.25 * sine(o.step(2, hz * 4.01)) * std::exp(-t * 6) : 0.0;
-        const double end = t > n.len ? std::exp(-(t - n.len) * 3) : 1.0;
-        out(i, (c + shimmer) * std::exp(-t * decay) * std::min(1.0, t / 0.002) * end * (1 - double(i) / count));
+        const double shimmer = glass ? 0.25 * sine(o.step(2, hz * 4.01)) * shimmerFall.next() : 0.0;
+        const double end = t > n.len ? release.next() : 1.0;
+        out(i, (c + shimmer) * body.next() * std::min(1.0, t / 0.002) * end * (1 - double(i) / count));
       }
       break;
     }
@@ -81,6 +95,7 @@ void renderNote(Bus& bus, const Note& n, Rng& rng) {
       size_t w = 0;
       float last = 0;
       const double damping = t60Gain(hz, 1.4);
+      Fall release(5);
       for (size_t i = 0; i < count; ++i) {
         const size_t r0 = w, r1 = (w + 1) % line.size();
         const float cur = float(line[r0] * (1 - frac) + line[r1] * frac);
@@ -89,7 +104,7 @@ void renderNote(Bus& bus, const Note& n, Rng& rng) {
         line[(w + len) % line.size()] = y;
         w = r1;
         const double t = double(i) / kRate;
-        const double end = t > n.len ? std::exp(-(t - n.len) * 5) : 1.0;
+        const double end = t > n.len ? release.next() : 1.0;
         out(i, cur * end * (1 - double(i) / count));
       }
       break;
@@ -97,11 +112,12 @@ void renderNote(Bus& bus, const Note& n, Rng& rng) {
     case Voice::Mallet: {
       Svf knock;
       knock.set(hz * 3, 1.5);
+      Fall f1(3.2), f2(11), f3(28);
       for (size_t i = 0; i < count; ++i) {
         const double t = double(i) / kRate;
         knock.run(t < 0.01 ? rng.bipolar() : 0.0);
-        const double s = sine(o.step(0, hz)) * std::exp(-t * 3.2) + 0.3 * sine(o.step(1, hz * 3.98)) * std::exp(-t * 11) +
-                         0.08 * sine(o.step(2, hz * 9.9)) * std::exp(-t * 28) + 0.3 * knock.band;
+        const double s = sine(o.step(0, hz)) * f1.next() + 0.3 * sine(o.step(1, hz * 3.98)) * f2.next() +
+                         0.08 * sine(o.step(2, hz * 9.9)) * f3.next() + 0.3 * knock.band;
         out(i, s * std::min(1.0, t / 0.0015) * (1 - double(i) / count));
       }
       break;
@@ -134,11 +150,11 @@ void renderNote(Bus& bus, const Note& n, Rng& rng) {
     case Voice::Kalimba: {
       const bool box = n.voice == Voice::MusicBox;
       const double upper = box ? 5.4 : 5.9, decay = box ? 2.2 : 3.4;
+      Fall f1(decay), f2(box ? 9 : 14), f3(4);
       for (size_t i = 0; i < count; ++i) {
         const double t = double(i) / kRate;
-        const double s = sine(o.step(0, hz)) * std::exp(-t * decay) +
-                         0.3 * sine(o.step(1, hz * upper)) * std::exp(-t * (box ? 9 : 14)) +
-                         (box ? 0.35 * sine(o.step(2, hz * 2)) * std::exp(-t * 4) : 0.0);
+        const double s = sine(o.step(0, hz)) * f1.next() + 0.3 * sine(o.step(1, hz * upper)) * f2.next() +
+                         (box ? 0.35 * sine(o.step(2, hz * 2)) * f3.next() : 0.0);
         out(i, s * std::min(1.0, t / 0.001) * (1 - double(i) / count));
       }
       break;
@@ -158,12 +174,13 @@ void renderNote(Bus& bus, const Note& n, Rng& rng) {
       break;
     }
     case Voice::Vibes: {
+      Fall partial(8), body(0.9), release(4);
       for (size_t i = 0; i < count; ++i) {
         const double t = double(i) / kRate;
-        const double trem = 1 - 0.25 * (0.5 + 0.5 * std::sin(2 * kPi * 4.8 * t));
-        const double s = sine(o.step(0, hz)) + 0.3 * sine(o.step(1, hz * 4)) * std::exp(-t * 8);
-        const double end = t > n.len ? std::exp(-(t - n.len) * 4) : 1.0;
-        out(i, s * trem * std::exp(-t * 0.9) * std::min(1.0, t / 0.002) * end * (1 - double(i) / count));
+        const double trem = 1 - 0.25 * (0.5 + 0.5 * sine(o.step(2, 4.8)));
+        const double s = sine(o.step(0, hz)) + 0.3 * sine(o.step(1, hz * 4)) * partial.next();
+        const double end = t > n.len ? release.next() : 1.0;
+        out(i, s * trem * body.next() * std::min(1.0, t / 0.002) * end * (1 - double(i) / count));
       }
       break;
     }
