@@ -101,6 +101,13 @@ void chord(Score& s, const Scale& k, Voice v, double beat, double beats, int deg
   for (int i = 0; i < 3; ++i) s.add(v, beat, beats, k.note(degree + o[i], octave), vel, (i - 1) * 0.4);
 }
 
+// The closing chord over the tonic in the bass; returns the track's end.
+double ending(Score& s, const Scale& k, Voice v, double at, double beats, int octave, double vel, double bassVel) {
+  chord(s, k, v, at, beats, 0, octave, vel);
+  s.add(Voice::Bass, at, beats, k.note(0, 2), bassVel);
+  return at + beats;
+}
+
 // 1: layers join a glassy eighth-note figure one by one, then leave again.
 double ostinatoBuild(Score& s, const Scale& k, Rng& rng) {
   const int figure[8] = {0, 4, 2, 7, 4, 2, 9, 4};
@@ -165,9 +172,7 @@ double padSong(Score& s, const Scale& k, Rng& rng) {
   section(progA, 16, false, false, rng);
   section(progB, 12, false, true, rng);
   section(progA, 16, true, false, themeRng);
-  chord(s, k, Voice::Pad, beat, 6, 0, 3, 0.9);
-  s.add(Voice::Bass, beat, 6, k.note(0, 2), 0.55);
-  return beat + 6;
+  return ending(s, k, Voice::Pad, beat, 6, 3, 0.9, 0.55);
 }
 
 // 3: one melody over a four-bar ground, taken up by a second and third voice
@@ -207,9 +212,7 @@ double canon(Score& s, const Scale& k, Rng& rng) {
     s.add(Voice::Bass, bar * 4.0 + 2, 1.8, k.note(root + 4, 2), 0.45);
     for (int q = 0; q < 4 && bar >= 4; ++q) s.add(Voice::Shaker, bar * 4.0 + q, 0.1, 0, q % 2 ? 0.6 : 0.35, 0.4);
   }
-  chord(s, k, Voice::Pluck, bars * 4.0, 4, 0, 4, 0.8);
-  s.add(Voice::Bass, bars * 4.0, 4, k.note(0, 2), 0.6);
-  return bars * 4.0 + 4;
+  return ending(s, k, Voice::Pluck, bars * 4.0, 4, 4, 0.8, 0.6);
 }
 
 // 4: an eight-bar theme on a wooden mallet and five variations of it.
@@ -270,9 +273,7 @@ double variations(Score& s, const Scale& k, Rng& rng) {
     }
     at += 32;
   }
-  chord(s, k, Voice::Mallet, at, 4, 0, 4, 0.7);
-  s.add(Voice::Bass, at, 4, k.note(0, 2), 0.5);
-  return at + 4;
+  return ending(s, k, Voice::Mallet, at, 4, 4, 0.7, 0.5);
 }
 
 // 5: a singing bass line as the tune, rondo form (A B A C A).
@@ -316,9 +317,7 @@ double bassRondo(Score& s, const Scale& k, Rng& rng) {
   section(lineA, progA, false);
   section(lineC, progC, true);
   section(lineA, progA, false);
-  chord(s, k, Voice::Pad, at, 6, 0, 4, 0.7);
-  s.add(Voice::Bass, at, 6, k.note(0, 2), 0.8);
-  return at + 6;
+  return ending(s, k, Voice::Pad, at, 6, 4, 0.7, 0.8);
 }
 
 // 6: a music-box waltz in two halves, each played twice (A A B B A A).
@@ -404,9 +403,7 @@ double bellChorale(Score& s, const Scale& k, Rng& rng) {
     }
     at += 32;
   }
-  chord(s, k, Voice::Bell, at, 4, 0, 4, 0.6);
-  s.add(Voice::Bass, at, 4, k.note(0, 2), 0.45);
-  return at + 4;
+  return ending(s, k, Voice::Bell, at, 4, 4, 0.6, 0.45);
 }
 
 // 8: a flute calls for two bars, the kalimba answers, over a kalimba groove.
@@ -479,9 +476,7 @@ double passacaglia(Score& s, const Scale& k, Rng& rng) {
       if (p == 4) chord(s, k, Voice::Pad, b0, 3.8, root, 4, 0.5);
     }
   const double end = passes * 32.0;
-  chord(s, k, Voice::Vibes, end, 4, 0, 4, 0.6);
-  s.add(Voice::Bass, end, 4, k.note(0, 2), 0.6);
-  return end + 4;
+  return ending(s, k, Voice::Vibes, end, 4, 4, 0.6, 0.6);
 }
 
 // 10: two instruments play the same twelve-note figure; every four bars one
