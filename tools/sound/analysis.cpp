@@ -190,6 +190,21 @@ double chromaSimilarity(const std::array<double, 12>& a, const std::array<double
   return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0.0;
 }
 
+double shapeSimilarity(const std::array<double, 64>& a, const std::array<double, 64>& b) {
+  double ma = 0, mb = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    ma += a[i] / double(a.size());
+    mb += b[i] / double(b.size());
+  }
+  double ab = 0, aa = 0, bb = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    ab += (a[i] - ma) * (b[i] - mb);
+    aa += (a[i] - ma) * (a[i] - ma);
+    bb += (b[i] - mb) * (b[i] - mb);
+  }
+  return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0.0;
+}
+
 double loudnessOf(const std::vector<float>& l, const std::vector<float>& r, int rate) {
   Biquad sl, hl, sr, hr;
   kWeighting(rate, sl, hl);
@@ -244,6 +259,14 @@ TrackFigures analyseTrack(const std::vector<float>& l, const std::vector<float>&
   f.rmsDb = toDb(std::sqrt(sq / double(std::max<size_t>(n, 1))));
   f.loudness = loudnessOf(l, r, rate);
   f.tailSeconds = tailBelow(l, r, rate, -60.0);
+  // The inner 90 %: every track fades in and out, which says nothing of its form.
+  const size_t skip = n / 20, inner = n - 2 * skip;
+  for (size_t k = 0; k < f.shape.size(); ++k) {
+    const size_t a = skip + inner * k / f.shape.size(), b = skip + inner * (k + 1) / f.shape.size();
+    double s = 0;
+    for (size_t i = a; i < b; ++i) s += 0.5 * (double(l[i]) * l[i] + double(r[i]) * r[i]);
+    f.shape[k] = 10.0 * std::log10(std::max(s / double(std::max<size_t>(1, b - a)), 1e-10));
+  }
   f.tempoBpm = tempoOf(mono, rate);
 
   // Chroma and brightness from back-to-back 8192-point frames.

@@ -19,6 +19,7 @@ struct TrackFigures {
   double tailSeconds = 0; // time at the end spent below -60 dBFS
   std::array<double, 12> chroma{};  // mean pitch-class profile, C first, sums to 1
   int keyPitchClass = 0;  // strongest pitch class
+  std::array<double, 64> shape{};   // level in dB over the inner 90 % of the track, in 64 steps
 };
 
 // Stereo input at `rate`; the channels may be equal for mono sounds.
@@ -26,6 +27,10 @@ TrackFigures analyseTrack(const std::vector<float>& l, const std::vector<float>&
 
 // Cosine of two chroma profiles: 1 for the same notes in the same weights.
 double chromaSimilarity(const std::array<double, 12>& a, const std::array<double, 12>& b);
+
+// Correlation of two tracks' level over their length: near 1 when they
+// swell and thin out at the same places, as pieces of one form do.
+double shapeSimilarity(const std::array<double, 64>& a, const std::array<double, 64>& b);
 
 // K-weighted gated loudness of a stereo signal, in LUFS-like units.
 double loudnessOf(const std::vector<float>& l, const std::vector<float>& r, int rate);

@@ -1,5 +1,5 @@
 // lumora_sound_report: prints the figures of the built music tracks, one row
-// per track and a table of how alike each pair sounds.
+// per track and tables of how alike each pair is in notes and in form.
 //
 //   lumora_sound_report <sounds dir>      reads music_1.ogg .. music_10.ogg
 #include <vorbis/vorbisfile.h>
@@ -73,6 +73,17 @@ int main(int argc, char** argv) {
       if (j == i) std::printf("     -");
       else std::printf("%6.2f", s);
       if (j > i) worst = std::max(worst, s);
+    }
+    std::printf("\n");
+  }
+  std::printf("\nlevel-over-time correlation per pair (alike forms swell alike)\n        ");
+  for (size_t j = 0; j < figs.size(); ++j) std::printf("%6zu", j + 1);
+  std::printf("\n");
+  for (size_t i = 0; i < figs.size(); ++i) {
+    std::printf("music_%-2zu", i + 1);
+    for (size_t j = 0; j < figs.size(); ++j) {
+      if (j == i) std::printf("     -");
+      else std::printf("%6.2f", shapeSimilarity(figs[i].shape, figs[j].shape));
     }
     std::printf("\n");
   }
