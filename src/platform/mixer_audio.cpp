@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "base/trace.h"
+#include "platform/soft_limiter.h"
 
 namespace lumora {
 
@@ -40,6 +41,14 @@ void channelFinished(int channel) {
 
 void musicFinished() { pushEnded(MUSIC_SLOT); }
 
+// The mixer's post-mix hook, on the audio thread: the mix is float, so sums
+// past full scale are still intact here and the limiter can bring them back.
+void limitMix(void* limiter, Uint8* stream, int bytes) {
+    auto* lim = static_cast<SoftLimiter*>(limiter);
+    const int channels = 2;
+    lim->process(reinterpret_cast<float*>(stream), std::size_t(bytes) / (sizeof(float) * channels), channels);
+}
+
 }  // namespace
 
 struct MixerAudio::Impl {
@@ -50,6 +59,7 @@ struct MixerAudio::Impl {
     std::array<double, SLOTS> startMs{};
     std::array<Uint64, SLOTS> startTick{};
     Mix_Music* music = nullptr;
+    std::unique_ptr<SoftLimiter> limiter;
     int frequency = 44100, channels = 2;
     Uint16 format = MIX_DEFAULT_FORMAT;
 
@@ -89,7 +99,8 @@ MixerAudio::MixerAudio(std::string soundDir) : impl_(std::make_unique<Impl>()) {
         trace(std::string("audio: no device (") + SDL_GetError() + "); sound off");
         return;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Float mixing: channels add up without clipping until the limiter.
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         trace(std::string("audio: cannot open device (") + Mix_GetError() + "); sound off");
         SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS);
         return;
@@ -99,6 +110,12 @@ MixerAudio::MixerAudio(std::string soundDir) : impl_(std::make_unique<Impl>()) {
     Mix_AllocateChannels(EFFECT_CHANNELS);
     Mix_ChannelFinished(channelFinished);
     Mix_HookMusicFinished(musicFinished);
+    if (impl_->format == AUDIO_F32SYS && impl_->channels == 2) {
+        impl_->limiter = std::make_unique<SoftLimiter>(impl_->frequency);
+        Mix_SetPostMix(limitMix, impl_->limiter.get());
+    } else {
+        trace("audio: mix is not float stereo; no limiter");
+    }
     open_ = true;
 }
 
@@ -106,6 +123,7 @@ MixerAudio::~MixerAudio() {
     if (open_) {
         Mix_ChannelFinished(nullptr);
         Mix_HookMusicFinished(nullptr);
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         for (int ch = 0; ch < EFFECT_CHANNELS; ++ch) impl_->freePartial(ch);

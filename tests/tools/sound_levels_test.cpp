@@ -2,7 +2,6 @@
 // offset, silence at both ends, variants that differ, and a synthesiser that
 // gives the same bytes every time.
 #include <gtest/gtest.h>
-#include <vorbis/vorbisfile.h>
 
 #include <cmath>
 #include <cstdio>
@@ -14,66 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "analysis.h"
+#include "sound_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kSounds = fs::path(LUMORA_TEST_DATA_DIR) / "sounds";
 const double kMinusOneDb = std::pow(10.0, -1.0 / 20.0);
-
-struct Pcm {
-  int rate = 0, channels = 0;
-  std::vector<float> s;  // interleaved
-  double seconds() const { return double(s.size()) / channels / rate; }
-};
-
-uint32_t le(const std::vector<char>& b, size_t at, int n) {
-  uint32_t v = 0;
-  for (int i = n - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
-  return v;
-}
-
-Pcm readWav(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::vector<char> b((std::istreambuf_iterator<char>(in)), {});
-  Pcm pcm;
-  if (b.size() < 44 || std::string(b.data(), 4) != "RIFF" || std::string(b.data() + 8, 4) != "WAVE")
-    throw std::runtime_error("not a WAV file: " + p.string());
-  size_t at = 12;
-  while (at + 8 <= b.size()) {
-    const std::string id(b.data() + at, 4);
-    const uint32_t len = le(b, at + 4, 4);
-    if (id == "fmt ") {
-      if (le(b, at + 8, 2) != 1 || le(b, at + 22, 2) != 16) throw std::runtime_error("not 16-bit PCM");
-      pcm.channels = int(le(b, at + 10, 2));
-      pcm.rate = int(le(b, at + 12, 4));
-    } else if (id == "data") {
-      for (size_t i = 0; i + 1 < len && at + 8 + i + 1 < b.size(); i += 2)
-        pcm.s.push_back(int16_t(le(b, at + 8 + i, 2)) / 32768.0f);
-    }
-    at += 8 + len + (len & 1);
-  }
-  return pcm;
-}
-
-Pcm readOgg(const fs::path& p) {
-  OggVorbis_File vf;
-  if (ov_fopen(p.c_str(), &vf) != 0) throw std::runtime_error("not an Ogg Vorbis file: " + p.string());
-  Pcm pcm;
-  const vorbis_info* vi = ov_info(&vf, -1);
-  pcm.rate = int(vi->rate);
-  pcm.channels = vi->channels;
-  int section = 0;
-  for (;;) {
-    float** buf;
-    const long n = ov_read_float(&vf, &buf, 4096, &section);
-    if (n <= 0) break;
-    for (long i = 0; i < n; ++i)
-      for (int c = 0; c < pcm.channels; ++c) pcm.s.push_back(buf[c][i]);
-  }
-  ov_clear(&vf);
-  return pcm;
-}
+// Music leaves 4 dB for the effects on top (and the output limiter after).
+const double kMinusFourDb = std::pow(10.0, -4.0 / 20.0);
 
 struct Stats {
   double peak = 0, rms = 0, dc = 0, headPeak = 0, tailPeak = 0;
@@ -147,7 +97,7 @@ TEST(SoundLevels, EffectVariantsDiffer) {
 }
 
 TEST(SoundLevels, MusicTracksAreLongLevelledAndClean) {
-  std::vector<double> loudness;
+  std::vector<double> rms, loudness;
   std::vector<double> lengths;
   for (int n = 1; n <= 10; ++n) {
     const std::string name = "music_" + std::to_string(n);
@@ -157,22 +107,25 @@ TEST(SoundLevels, MusicTracksAreLongLevelledAndClean) {
     const Stats st = measure(p);
     EXPECT_GE(p.seconds(), 90.0);
     EXPECT_LE(p.seconds(), 180.0);
-    EXPECT_LE(st.peak, kMinusOneDb);
+    EXPECT_LE(st.peak, kMinusFourDb);
     EXPECT_LT(std::abs(st.dc), 0.002);
     EXPECT_LT(st.headPeak, 0.01);
     EXPECT_LT(st.tailPeak, 0.01);
-    loudness.push_back(db(st.rms));
+    rms.push_back(db(st.rms));
+    loudness.push_back(lumora::sound::loudnessOf(p.channel(0), p.channel(1), p.rate));
     lengths.push_back(p.seconds());
   }
+  // Loudness is matched on the weighted measure (a bright track sounds louder
+  // than a dark one at the same RMS); RMS stays in a sane range.
   for (size_t i = 0; i < loudness.size(); ++i) {
-    EXPECT_GT(loudness[i], -24.0) << "music_" << i + 1;
-    EXPECT_LT(loudness[i], -15.0) << "music_" << i + 1;
-    EXPECT_LT(std::abs(loudness[i] - loudness[0]), 3.0) << "music_" << i + 1 << " is louder or softer than music_1";
+    EXPECT_GT(rms[i], -24.0) << "music_" << i + 1;
+    EXPECT_LT(rms[i], -15.0) << "music_" << i + 1;
+    EXPECT_LT(std::abs(loudness[i] - loudness[0]), 1.0) << "music_" << i + 1 << " is louder or softer than music_1";
   }
   // Ten distinct compositions, not one track ten times.
   for (size_t i = 0; i < lengths.size(); ++i)
     for (size_t j = i + 1; j < lengths.size(); ++j)
-      EXPECT_FALSE(lengths[i] == lengths[j] && loudness[i] == loudness[j]) << i + 1 << " and " << j + 1;
+      EXPECT_FALSE(lengths[i] == lengths[j] && rms[i] == rms[j]) << i + 1 << " and " << j + 1;
 }
 
 std::vector<char> bytes(const fs::path& p) {

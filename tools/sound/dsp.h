@@ -65,11 +65,6 @@ inline const Wavetable& softSawTable() {
   static const Wavetable w = Wavetable::additive({1, 0.45, 0.25, 0.14, 0.08, 0.045, 0.025, 0.012});
   return w;
 }
-// Hollow, clarinet-like tone for leads.
-inline const Wavetable& hollowTable() {
-  static const Wavetable w = Wavetable::additive({1, 0.0, 0.3, 0.0, 0.12, 0.0, 0.05});
-  return w;
-}
 
 struct OnePoleLP {
   double a = 0, y = 0;
