@@ -2,7 +2,8 @@
 // The command line of the game:
 //   lumora [--level N | --level-file FILE] [--solved] [--size WxH] [--seed S]
 //          [--screenshot FILE [--frames K]] [--display-demo ...]
-//          [--record FILE | --replay FILE [--verify]] [--screenshot-at FRAME:FILE ...]
+//          [--record FILE | --replay FILE [--verify [--draw-every-frame]]]
+//          [--screenshot-at FRAME:FILE ...]
 //          [--verbose] [--version] [--help]
 //          [--walk-levels MINUTES]
 // With no arguments the game opens on the title screen, in a window.
@@ -28,6 +29,9 @@ struct LaunchOptions {
     // non-zero at the first check that differs); pictures on the way.
     std::string record, replay;
     bool verify = false;
+    // A verified replay draws only what its screenshots need; this draws
+    // every frame (to keep the drawing path under the replays' watch).
+    bool drawEveryFrame = false;
     std::vector<std::pair<std::uint64_t, std::string>> screenshotsAt;
     // Soak run: every level solved in turn, headless, for MINUTES of wall time.
     double walkMinutes = 0;

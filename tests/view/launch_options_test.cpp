@@ -39,6 +39,14 @@ TEST(LaunchOptions, EveryOptionTakesItsValue) {
     ASSERT_TRUE(f);
     EXPECT_EQ(f->levelFile, "my.json");
     EXPECT_TRUE(f->levelGiven);
+    auto r = parse({"--replay", "run.txt", "--verify", "--draw-every-frame", "--screenshot-at", "90:a.png"});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->replay, "run.txt");
+    EXPECT_TRUE(r->verify);
+    EXPECT_TRUE(r->drawEveryFrame);
+    ASSERT_EQ(r->screenshotsAt.size(), 1u);
+    EXPECT_EQ(r->screenshotsAt[0].first, 90u);
+    EXPECT_FALSE(parse({"--replay", "run.txt", "--verify"})->drawEveryFrame);
     // Level 0 asked for is a level, not the title screen.
     auto zero = parse({"--level", "0"});
     ASSERT_TRUE(zero);
