@@ -29,7 +29,6 @@ std::string launchUsage() {
            "              [--record FILE | --replay FILE [--verify [--draw-every-frame]]]\n"
            "              [--screenshot-at FRAME:FILE ...] [--verbose]\n"
            "              [--symbols] [--walk-levels MINUTES]\n"
-           "       lumora --display-demo [demo options]\n"
            "       lumora --version | --help\n";
 }
 
@@ -56,7 +55,6 @@ std::string launchHelp() {
            "  --screenshot-at FRAME:FILE  with a replay or recording: save that frame\n"
            "  --symbols              draw a shape on every coloured part (as the options' SYMBOLS row)\n"
            "  --walk-levels MINUTES  soak run: play every level solved in turn, headless\n"
-           "  --display-demo         run the display demo instead of the game\n"
            "  --verbose              write the trace log to stderr\n"
            "  --version              print the version and exit\n"
            "  -h, --help             print this help and exit\n"
@@ -103,10 +101,7 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             return true;
         };
         std::string v;
-        if (a == "--display-demo") {
-            o.displayDemo = true;
-            return o;  // the rest belongs to the demo
-        } else if (a == "--help" || a == "-h") {
+        if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
             o.version = true;

@@ -1,7 +1,7 @@
 #pragma once
 // The command line of the game:
 //   lumora [--level N | --level-file FILE] [--solved] [--size WxH] [--seed S]
-//          [--screenshot FILE [--frames K]] [--display-demo ...]
+//          [--screenshot FILE [--frames K]]
 //          [--record FILE | --replay FILE [--verify [--draw-every-frame]]]
 //          [--screenshot-at FRAME:FILE ...]
 //          [--verbose] [--version] [--help]
@@ -36,7 +36,6 @@ struct LaunchOptions {
     // Soak run: every level solved in turn, headless, for MINUTES of wall time.
     double walkMinutes = 0;
     bool walk = false;
-    bool displayDemo = false;  // hand the whole command line to the display demo
     bool help = false;
     bool version = false;
     bool verbose = false;  // trace log to stderr (also LUMORA_TRACE=1)

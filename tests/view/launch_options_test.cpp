@@ -80,10 +80,12 @@ TEST(LaunchOptions, BadValuesAreRefusedWithTheirName) {
     EXPECT_TRUE(parse({"--level", "159"}));
 }
 
-TEST(LaunchOptions, DisplayDemoTakesTheRestOfTheLine) {
-    auto o = parse({"--display-demo", "--whatever", "x"});
-    ASSERT_TRUE(o);
-    EXPECT_TRUE(o->displayDemo);
+// The display demo is a program of its own (lumora-display-demo); the game
+// knows no such option.
+TEST(LaunchOptions, TheDisplayDemoIsNotPartOfTheGame) {
+    std::string error;
+    EXPECT_FALSE(parse({"--display-demo"}, &error));
+    EXPECT_NE(error.find("--display-demo"), std::string::npos) << error;
 }
 
 }  // namespace
@@ -99,8 +101,8 @@ TEST(LaunchOptions, HelpListsEveryOptionKeyAndVariable) {
     const std::vector<std::vector<std::string>> options = {
         {"--level", "3"}, {"--level-file", "a.json"}, {"--solved"}, {"--size", "800x600"}, {"--seed", "1"},
         {"--screenshot", "a.png"}, {"--frames", "2"}, {"--record", "r.txt"}, {"--replay", "r.txt"},
-        {"--verify"}, {"--screenshot-at", "5:a.png"}, {"--verbose"}, {"--version"}, {"--help"}, {"-h"},
-        {"--display-demo"},
+        {"--verify"}, {"--draw-every-frame"}, {"--screenshot-at", "5:a.png"}, {"--verbose"}, {"--version"},
+        {"--help"}, {"-h"},
     };
     for (const auto& args : options) {
         EXPECT_TRUE(parse(args)) << args[0];
