@@ -12,6 +12,8 @@
 #include <fstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "display/stage.h"
 #include "managers/cookies.h"
 #include "platform/app.h"
