@@ -27,6 +27,9 @@ if [ "$SANITIZE" = 1 ]; then
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
   export LSAN_OPTIONS="suppressions=$PWD/tests/sanitize/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+else
+  # The usual build stays free of warnings: any one fails it.
+  CMAKE_ARGS+=(-DLUMORA_WARNINGS_AS_ERRORS=ON)
 fi
 # The asset tools run during the build under ASan too; their exit-time leaks
 # come from fontconfig's caches (through the SVG and font libraries), so leak

@@ -26,9 +26,9 @@ bool size(const std::string& s, int& w, int& h) {
 
 std::string launchUsage() {
     return "usage: lumora [--level N | --level-file FILE] [--solved] [--size WxH] [--seed S] [--screenshot FILE [--frames K]]\n"
-           "              [--record FILE | --replay FILE [--verify]] [--screenshot-at FRAME:FILE ...] [--verbose]\n"
+           "              [--record FILE | --replay FILE [--verify [--draw-every-frame]]]\n"
+           "              [--screenshot-at FRAME:FILE ...] [--verbose]\n"
            "              [--symbols] [--walk-levels MINUTES]\n"
-           "       lumora --display-demo [demo options]\n"
            "       lumora --version | --help\n";
 }
 
@@ -49,11 +49,12 @@ std::string launchHelp() {
            "  --frames K             frames before the screenshot (default 150)\n"
            "  --record FILE          record this run as a plain-text replay\n"
            "  --replay FILE          play a replay back headless at full speed\n"
-           "  --verify               with --replay: exit 3 at the first check that differs\n"
+           "  --verify               with --replay: exit 3 at the first check that differs;\n"
+           "                         draws only the frames screenshots need\n"
+           "  --draw-every-frame     with --verify: draw every frame all the same\n"
            "  --screenshot-at FRAME:FILE  with a replay or recording: save that frame\n"
            "  --symbols              draw a shape on every coloured part (as the options' SYMBOLS row)\n"
            "  --walk-levels MINUTES  soak run: play every level solved in turn, headless\n"
-           "  --display-demo         run the display demo instead of the game\n"
            "  --verbose              write the trace log to stderr\n"
            "  --version              print the version and exit\n"
            "  -h, --help             print this help and exit\n"
@@ -100,10 +101,7 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             return true;
         };
         std::string v;
-        if (a == "--display-demo") {
-            o.displayDemo = true;
-            return o;  // the rest belongs to the demo
-        } else if (a == "--help" || a == "-h") {
+        if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
@@ -146,6 +144,8 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             o.walk = true;
         } else if (a == "--verify") {
             o.verify = true;
+        } else if (a == "--draw-every-frame") {
+            o.drawEveryFrame = true;
         } else if (a == "--screenshot-at") {
             std::uint64_t f = 0;
             const auto colon = value(v) ? v.find(':') : std::string::npos;

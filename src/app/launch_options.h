@@ -1,8 +1,9 @@
 #pragma once
 // The command line of the game:
 //   lumora [--level N | --level-file FILE] [--solved] [--size WxH] [--seed S]
-//          [--screenshot FILE [--frames K]] [--display-demo ...]
-//          [--record FILE | --replay FILE [--verify]] [--screenshot-at FRAME:FILE ...]
+//          [--screenshot FILE [--frames K]]
+//          [--record FILE | --replay FILE [--verify [--draw-every-frame]]]
+//          [--screenshot-at FRAME:FILE ...]
 //          [--verbose] [--version] [--help]
 //          [--walk-levels MINUTES]
 // With no arguments the game opens on the title screen, in a window.
@@ -28,11 +29,13 @@ struct LaunchOptions {
     // non-zero at the first check that differs); pictures on the way.
     std::string record, replay;
     bool verify = false;
+    // A verified replay draws only what its screenshots need; this draws
+    // every frame (to keep the drawing path under the replays' watch).
+    bool drawEveryFrame = false;
     std::vector<std::pair<std::uint64_t, std::string>> screenshotsAt;
     // Soak run: every level solved in turn, headless, for MINUTES of wall time.
     double walkMinutes = 0;
     bool walk = false;
-    bool displayDemo = false;  // hand the whole command line to the display demo
     bool help = false;
     bool version = false;
     bool verbose = false;  // trace log to stderr (also LUMORA_TRACE=1)

@@ -6,10 +6,6 @@
 #include "launch_options.h"
 #include "main_app.h"
 
-#ifdef LUMORA_HAVE_DISPLAY_DEMO
-#include "demo/display_demo.h"
-#endif
-
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
@@ -25,14 +21,6 @@ int main(int argc, char** argv) {
     if (options->version) {
         std::printf("%s", lumora::launchVersion().c_str());
         return 0;
-    }
-    if (options->displayDemo) {
-#ifdef LUMORA_HAVE_DISPLAY_DEMO
-        return lumora::runDisplayDemo(argc - 1, argv + 1);
-#else
-        std::fprintf(stderr, "lumora: this build has no display demo\n");
-        return 2;
-#endif
     }
     lumora::Main game(*options);
     return game.run();

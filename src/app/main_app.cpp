@@ -16,7 +16,6 @@
 #include "platform/data_dir.h"
 #include "platform/device.h"
 #include "platform/window_settings.h"
-#include "play_root.h"
 #include "level_walk.h"
 #include "replay.h"
 #include "ui/game_shell.h"
@@ -33,7 +32,6 @@ namespace lumora {
 void Main::_trace(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 Main::Main(LaunchOptions options) : options_(std::move(options)) {
-    INSTANCE = this;
     // A normal run prints nothing; the trace log is there when asked for.
     const char* env = std::getenv("LUMORA_TRACE");
     const bool traceAsked = options_.verbose || (env && std::string(env) == "1");
@@ -45,12 +43,10 @@ Main::~Main() {
     // window last.
     if (root_) root_->removeFromParent(true);
     shell_.reset();
-    playRoot_.reset();
     root_.reset();
     stage_.reset();
     space_.reset();
     app_.reset();
-    if (INSTANCE == this) INSTANCE = nullptr;
 }
 
 void Main::startPlatform() {
@@ -162,7 +158,6 @@ bool Main::loadLevelFile(const std::string& path, bool solved) {
         return false;
     }
     if (shell_ && shell_->ui) shell_->ui->focus();
-    else if (playRoot_) playRoot_->focus();
     return true;
 }
 
@@ -170,6 +165,7 @@ int Main::runFrames() {
     if (shell_ && options_.walk) return walkLevels({*app_, *stage_, *space_, *shell_}, options_.walkMinutes);
     if (shell_ && (!options_.replay.empty() || !options_.record.empty())) {
         ReplayTarget t{*app_, *stage_, *space_, *shell_};
+        t.headless = options_.verify && !options_.drawEveryFrame;
         if (!options_.replay.empty() && !options_.record.empty())
             return replayAndRecord(t, replay_, options_.verify, options_.screenshotsAt, options_.record);
         if (!options_.replay.empty()) return playReplay(t, replay_, options_.verify, options_.screenshotsAt);

@@ -15,7 +15,6 @@ class App;
 class DisplayObject;
 class GameShell;
 class GameSpaceBinding;
-class PlayRoot;
 class RenderRoot;
 class Space;
 class Stage;
@@ -23,7 +22,6 @@ class Xoshiro256;
 
 class Main {
 public:
-    static inline Main* INSTANCE = nullptr;
     // The trace log: the platform's debug output.
     static void _trace(const std::string& line);
 
@@ -53,7 +51,6 @@ public:
     Stage& stage() { return *stage_; }
     Space& space() { return *space_; }
     RenderRoot& renderRoot() { return *root_; }
-    PlayRoot* playRoot() { return playRoot_.get(); }
     // The managers and the screen root of this run.
     GameShell* shell() { return shell_.get(); }
 
@@ -67,7 +64,6 @@ private:
     std::unique_ptr<GameSpaceBinding> spaceBinding_;
     std::unique_ptr<Stage> stage_;
     std::shared_ptr<RenderRoot> root_;
-    std::shared_ptr<PlayRoot> playRoot_;
     std::unique_ptr<GameShell> shell_;
     std::uint64_t seed_ = 0;
     Replay replay_;

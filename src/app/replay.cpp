@@ -12,6 +12,8 @@
 #include <fstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "display/stage.h"
 #include "managers/cookies.h"
 #include "platform/app.h"
@@ -340,8 +342,13 @@ void deliver(ReplayTarget& t, const ReplayEvent& e) {
 }
 
 void requestShots(ReplayTarget& t, const Screenshots& shots) {
-    for (const auto& [frame, file] : shots)
-        if (frame == t.app.frames() + 1) t.app.requestScreenshot(file);
+    bool draw = !t.headless;
+    const std::uint64_t next = t.app.frames() + 1;
+    for (const auto& [frame, file] : shots) {
+        if (frame == next) t.app.requestScreenshot(file);
+        if (frame >= next && frame - next < TRAIL_WARMUP_FRAMES) draw = true;
+    }
+    if (draw != t.app.renderer().drawing()) t.app.renderer().setDrawing(draw);
 }
 
 }  // namespace

@@ -84,7 +84,16 @@ struct ReplayTarget {
     Stage& stage;
     Space& space;
     GameShell& shell;
+    // Draw only the frames that screenshots need (and the frames before
+    // them that build up the photon trails); input, handles, screens,
+    // timers and the simulation run on every frame all the same.
+    bool headless = false;
 };
+
+// Frames drawn before a screenshot in a headless replay: the photon trails
+// fade by 0.93 a paint, so after these no trace of the undrawn frames is
+// left in the picture.
+constexpr std::uint64_t TRAIL_WARMUP_FRAMES = 240;
 
 using Screenshots = std::vector<std::pair<std::uint64_t, std::string>>;  // frame, PNG file
 

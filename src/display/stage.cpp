@@ -170,7 +170,8 @@ void Stage::advanceTime(double seconds) {
 }
 
 void Stage::renderFrame() {
-    if (!renderer_) return;
+    // Not drawing: the walk would only build batches that are dropped.
+    if (!renderer_ || !renderer_->drawing()) return;
     renderer_->clear(premultiplied(color, 1));
     Painter painter(*renderer_);
     painter.drawObject(*this);

@@ -228,13 +228,16 @@ void LevelLoader::loadFromString(Space& sp, std::string_view source) {
 
 void LevelLoader::loadFromObject(Space& sp, const json& level) {
     if (!level.is_object()) throw LevelError("A level must be a JSON object, not " + std::string(level.type_name()));
-    sp.reset();
 
+    // The parts are built aside and join the space only once the whole
+    // level has proved sound: a refused level leaves the space as it was.
+    std::vector<std::unique_ptr<AbstractOpt>> parts;
     const json* optics = find(level, "optics");
     if (optics && optics->is_array() && optics->size() > MAX_PARTS)
         throw LevelError("A level holds at most " + std::to_string(MAX_PARTS) + " parts, not " +
                          std::to_string(optics->size()));
     if (optics && optics->is_array()) {
+        parts.reserve(optics->size());
         std::size_t index = 0;
         double totalFlux = 0;
         for (const json& entry : *optics) {
@@ -298,11 +301,13 @@ void LevelLoader::loadFromObject(Space& sp, const json& level) {
                     throw LevelError("A level's emitters send at most " + std::to_string(int(MAX_TOTAL_FLUX)) +
                                      " photons a frame; entry " + std::to_string(index) + " goes past that");
             }
-            sp.addOpticPart(std::move(part));
+            parts.push_back(std::move(part));
             ++index;
         }
     }
 
+    sp.reset();
+    for (auto& part : parts) sp.addOpticPart(std::move(part));
     const double screenHeight = toNumber(find(level, "screenHeight"));
     if (screenHeight != 0 && screenHeight == screenHeight)
         sp.screenSizeCorrectionFactor = screenHeight / sp.h;

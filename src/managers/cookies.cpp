@@ -5,6 +5,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "base/trace.h"
 #include "managers/language.h"
 #include "managers/scramble.h"
@@ -175,7 +177,11 @@ std::vector<std::string> mendSavedObject(json& saved) {
 }
 
 Cookies::Cookies(Storage& storage, Clock& clock, ScreenSize fullScreen)
-    : storage_(storage), clock_(clock), fullScreen_(fullScreen) {
+    : storage_(storage),
+      clock_(clock),
+      fullScreen_(fullScreen),
+      saved_(std::make_unique<json>(json::object())),
+      achievements_(std::make_unique<json>(json::array())) {
     if (INSTANCE) throw std::logic_error("Singleton can only be accessed through Singleton.INSTANCE");
     INSTANCE = this;
     trace("COOKIES INIT");
@@ -205,35 +211,35 @@ Cookies::Cookies(Storage& storage, Clock& clock, ScreenSize fullScreen)
                 } else {
                     keptAside = false;
                 }
-                saved_ = std::move(parsed);
+                *saved_ = std::move(parsed);
             }
         }
     }
     // A suffix that names no table would leave every text a placeholder.
-    if (auto it = saved_.find("language"); it != saved_.end() && (!it->is_string() || !Language::isKnown(it->get<std::string>()))) {
+    if (auto it = saved_->find("language"); it != saved_->end() && (!it->is_string() || !Language::isKnown(it->get<std::string>()))) {
         trace("COOKIES UNKNOWN LANGUAGE IGNORED");
-        saved_.erase(it);
+        saved_->erase(it);
     }
 
-    const json* init = field(saved_, "init");
+    const json* init = field(*saved_, "init");
     if (!init || !init->get<bool>()) {
         // A first run replaces everything: the text it replaces goes aside.
         if (stored && !stored->empty() && !keptAside) keepAside(*stored, "init is not true", "COOKIES FIRST RUN OVER (");
         firstRun();
     } else {
         int p = 0;
-        if (const json* v = field(saved_, "profileID")) {
+        if (const json* v = field(*saved_, "profileID")) {
             const double d = v->get<double>();
             if (d >= 0 && d < TOTAL_PROFILES) p = int(d);
             else trace("COOKIES BAD PROFILE ID, USING 0");
         }
         setProfileID(p);
-        if (!saved_.contains("language")) {
+        if (!saved_->contains("language")) {
             trace("init currentlang: " + Language::currentLang);
             setLanguage(Language::currentLang);
-            saved_["language"] = language_;
+            (*saved_)["language"] = language_;
         } else {
-            const std::string stored = saved_["language"].get<std::string>();
+            const std::string stored = (*saved_)["language"].get<std::string>();
             trace("savedobj language " + stored);
             setLanguage(stored);
         }
@@ -289,9 +295,9 @@ void Cookies::firstRun() {
     storage_.clear();
     for (const auto& [k, v] : keep) storage_.set(k, v);
 
-    saved_ = json::object();
-    saved_["init"] = true;
-    saved_["language"] = language_;
+    *saved_ = json::object();
+    (*saved_)["init"] = true;
+    (*saved_)["language"] = language_;
     fullscreen = fullScreen_.width >= 800 && fullScreen_.height >= 600 && fullScreen_.width > fullScreen_.height;
     for (int p = 0; p < TOTAL_PROFILES; ++p) {
         profileID_ = p;
@@ -310,7 +316,7 @@ json Cookies::buildRecord() const {
     r["levelsUnlocked"] = levelsUnlocked;
     r["levelsPassed"] = levelsPassed;
     r["fullscreen"] = fullscreen;
-    r["achievements"] = achievements;
+    r["achievements"] = *achievements_;
     r["photonsEmitted"] = photonsEmitted;
     r["toGrantAchievements"] = toGrantAchievements;
     r["hintsUsed"] = hintsUsed;
@@ -321,10 +327,10 @@ json Cookies::buildRecord() const {
 
 bool Cookies::saveCookies() {
     if (profileID_ < 0) return false;
-    saved_["profileID"] = profileID_;
-    saved_[recordKey(profileID_)] = buildRecord();
-    if (!language_.empty()) saved_["language"] = language_;
-    const std::string text = saved_.dump(-1, ' ', true, json::error_handler_t::replace);
+    (*saved_)["profileID"] = profileID_;
+    (*saved_)[recordKey(profileID_)] = buildRecord();
+    if (!language_.empty()) (*saved_)["language"] = language_;
+    const std::string text = saved_->dump(-1, ' ', true, json::error_handler_t::replace);
     storage_.set(STRING_KEY, scrambleText(text, SCRAMBLE_PERIOD));
     if (!storage_.flush()) {
         trace("COOKIES SAVE FAILED");
@@ -343,7 +349,7 @@ void Cookies::applyRecord(const json& r) {
     fullscreen = (v = field(r, "fullscreen"))
                      ? v->get<bool>()
                      : fullScreen_.width >= 800 && fullScreen_.height >= 600 && fullScreen_.width > fullScreen_.height;
-    achievements = (v = field(r, "achievements")) ? *v : json::array();
+    *achievements_ = (v = field(r, "achievements")) ? *v : json::array();
     photonsEmitted = (v = field(r, "photonsEmitted")) ? *asUint32(*v) : 0u;
     toGrantAchievements.clear();
     if ((v = field(r, "toGrantAchievements")))
@@ -358,13 +364,13 @@ void Cookies::applyRecord(const json& r) {
 }
 
 void Cookies::loadCookies() {
-    if (const json* v = field(saved_, "language"); v && v->is_string()) {
+    if (const json* v = field(*saved_, "language"); v && v->is_string()) {
         const std::string lang = v->get<std::string>();
         setLanguage(lang);
         if (lang != Language::currentLang) Language::setLang(lang);
     }
     trace("LOAD COOKIES! PROF ID: " + std::to_string(profileID_));
-    const json* record = field(saved_, recordKey(profileID_).c_str());
+    const json* record = field(*saved_, recordKey(profileID_).c_str());
     if (!record) {
         trace("COOKIES NO RECORD FOR PROFILE " + std::to_string(profileID_) + ", USING DEFAULTS");
         applyRecord(json::object());
@@ -449,7 +455,7 @@ int countPassed(const std::vector<std::vector<bool>>& passed) {
 int Cookies::getProgress(int profile) const {
     if (profile == profileID_) return countPassed(levelsPassed);
     if (profile < 0 || profile >= TOTAL_PROFILES) return 0;
-    const json* record = field(saved_, recordKey(profile).c_str());
+    const json* record = field(*saved_, recordKey(profile).c_str());
     if (!record || !record->is_object()) return 0;
     const json* passed = field(*record, "levelsPassed");
     if (!passed || !isBoolLists(*passed)) return 0;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "base/trace.h"
 #include "managers/event_log_sink.h"
@@ -55,8 +56,11 @@ void Metrics::init(const Storage* playerSettings, const MetricsSettings& setting
     if (makeEventLog) {
         sink = makeEventLog(settings);
     } else if (EventLogSink::endpointAllowed(settings.eventLogUrl)) {
-        sink = std::make_unique<EventLogSink>(
-            EventLogOptions{settings.eventLogUrl, settings.eventLogAppId, settings.eventLogAppKey});
+        EventLogOptions o;
+        o.url = settings.eventLogUrl;
+        o.appId = settings.eventLogAppId;
+        o.appKey = settings.eventLogAppKey;
+        sink = std::make_unique<EventLogSink>(std::move(o));
     } else {
         trace("METRICS: the event log endpoint must use https; event log off");
     }

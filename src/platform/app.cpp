@@ -442,13 +442,13 @@ void App::frameNow(const FrameFn& frame, double dt) {
     renderer_->beginFrame();
     if (frame) frame(dt);
     renderer_->endFrame();
-    if (!screenshotPath_.empty()) {
+    if (!screenshotPath_.empty() && renderer_->drawing()) {
         Image img = renderer_->readPixels();
         for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
         if (!savePng(img, screenshotPath_)) trace("screenshot failed: " + screenshotPath_);
         screenshotPath_.clear();
     }
-    SDL_GL_SwapWindow(window_);
+    if (renderer_->drawing()) SDL_GL_SwapWindow(window_);
     ++frames_;
 }
 

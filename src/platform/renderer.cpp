@@ -267,8 +267,14 @@ void Renderer::endFrame() {
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) trace("GL error " + std::to_string(e));
 }
 
+void Renderer::setDrawing(bool on) {
+    flush();
+    drawing_ = on;
+}
+
 void Renderer::clear(Color c) {
     flush();
+    if (!drawing_) return;
     glClearColor(c.r, c.g, c.b, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -276,6 +282,13 @@ void Renderer::clear(Color c) {
 void Renderer::flush() {
     Impl& im = *impl_;
     if (im.quads == 0) return;
+    if (!drawing_) {
+        im.vertices.clear();
+        im.quads = 0;
+        im.batchTexture = nullptr;
+        im.batchTextured = false;
+        return;
+    }
     const Program& p = im.programs[int(im.batchShader.kind)];
     if (im.boundProgram != int(im.batchShader.kind)) {
         glUseProgram(p.id);

@@ -189,16 +189,51 @@ TEST_F(LoaderTest, SyntaxErrorReachesCallerAndBuildsNothing) {
     EXPECT_EQ(space->optics.size(), 1u);  // the space was not touched
 }
 
-TEST_F(LoaderTest, UnknownKindNamesItAndKeepsEarlierEntries) {
+TEST_F(LoaderTest, UnknownKindNamesIt) {
     try {
         load(R"({"optics": [{"partClassName": "Magnet", "x": 0.5, "y": 0.5, "radius": 0.1},
-                            {"partClassName": "Wormhole", "x": 0.5, "y": 0.5, "radius": 0.1},
-                            {"partClassName": "Magnet", "x": 0.5, "y": 0.5, "radius": 0.1}]})");
+                            {"partClassName": "Wormhole", "x": 0.5, "y": 0.5, "radius": 0.1}]})");
         FAIL();
     } catch (const LevelError& e) {
         EXPECT_NE(std::string(e.what()).find("Wormhole"), std::string::npos);
     }
-    EXPECT_EQ(space->optics.size(), 1u);
+}
+
+// A level is loaded whole or not at all: whichever entry is refused, the
+// level that was playing stays in the space as it was, light and all.
+TEST_F(LoaderTest, ARefusedLevelLeavesTheSpaceAsItWas) {
+    const char* good = R"({"screenHeight": 768, "optics": [
+        {"partClassName": "Emitter", "x": 0.2, "y": 0.5, "radius": 0.01, "angle": 0, "spread": 0,
+         "speed": 3, "color": 16716049, "flux": 2},
+        {"partClassName": "Receiver", "x": 0.8, "y": 0.5, "radius": 0.05, "color": 16716049,
+         "targetPhotonsPerFrame": 1}]})";
+    const std::string magnet = R"({"partClassName": "Magnet", "x": 0.5, "y": 0.5, "radius": 0.1})";
+    std::string many = R"({"optics": [)";
+    for (std::size_t i = 0; i <= LevelLoader::MAX_PARTS; ++i) many += (i ? "," : "") + magnet;
+    many += "]}";
+    const std::string refused[] = {
+        R"({"screenHeight": 300, "optics": [)" + magnet + R"(, {"partClassName": "Wormhole"}]})",
+        R"({"optics": [)" + magnet + ", " + magnet + R"(, 7]})",
+        R"({"optics": [)" + magnet + R"(, {"partClassName": "Magnet", "x": 0.5, "y": 0.5, "radius": 0.1,
+            "force": 1, "lockedParameterType": "UI_IOR"}]})",
+        many,
+    };
+    for (const std::string& text : refused) {
+        load(good);
+        for (int i = 0; i < 5; ++i) space->update();
+        const std::vector<AbstractOpt*> optics = space->optics;
+        const std::size_t photons = space->photons.size();
+        const std::uint64_t state = space->stateHash();
+        EXPECT_THROW(load(text), LevelError) << text.substr(0, 80);
+        EXPECT_EQ(space->optics, optics);
+        ASSERT_EQ(space->receivers.size(), 1u);
+        EXPECT_EQ(space->receivers[0], optics[1]);
+        EXPECT_EQ(space->screenSizeCorrectionFactor, 1.0);
+        EXPECT_EQ(space->photons.size(), photons);
+        EXPECT_EQ(space->stateHash(), state);
+        space->update();  // and it plays on
+        EXPECT_EQ(space->photons.size(), photons + 2);
+    }
 }
 
 TEST_F(LoaderTest, SameKindsKeepFileOrder) {

@@ -1,6 +1,7 @@
 #include "managers/cookies.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "base/clock.h"
 #include "base/storage.h"
@@ -513,7 +514,7 @@ TEST_F(CookiesTest, AwardListsAreCarriedThroughAsStored) {
                         {"profile0", {{"levelsUnlocked", freshLists(true)}, {"achievements", awards}}}});
     Cookies& c = open();
     EXPECT_FALSE(traces.hasPrefix("COOKIES DAMAGED"));
-    EXPECT_EQ(c.achievements, awards);
+    EXPECT_EQ(c.achievements(), awards);
     c.saveCookies();
     EXPECT_EQ(storedJson(storage)["profile0"]["achievements"], awards);
 }

@@ -39,6 +39,14 @@ TEST(LaunchOptions, EveryOptionTakesItsValue) {
     ASSERT_TRUE(f);
     EXPECT_EQ(f->levelFile, "my.json");
     EXPECT_TRUE(f->levelGiven);
+    auto r = parse({"--replay", "run.txt", "--verify", "--draw-every-frame", "--screenshot-at", "90:a.png"});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->replay, "run.txt");
+    EXPECT_TRUE(r->verify);
+    EXPECT_TRUE(r->drawEveryFrame);
+    ASSERT_EQ(r->screenshotsAt.size(), 1u);
+    EXPECT_EQ(r->screenshotsAt[0].first, 90u);
+    EXPECT_FALSE(parse({"--replay", "run.txt", "--verify"})->drawEveryFrame);
     // Level 0 asked for is a level, not the title screen.
     auto zero = parse({"--level", "0"});
     ASSERT_TRUE(zero);
@@ -72,10 +80,12 @@ TEST(LaunchOptions, BadValuesAreRefusedWithTheirName) {
     EXPECT_TRUE(parse({"--level", "159"}));
 }
 
-TEST(LaunchOptions, DisplayDemoTakesTheRestOfTheLine) {
-    auto o = parse({"--display-demo", "--whatever", "x"});
-    ASSERT_TRUE(o);
-    EXPECT_TRUE(o->displayDemo);
+// The display demo is a program of its own (lumora-display-demo); the game
+// knows no such option.
+TEST(LaunchOptions, TheDisplayDemoIsNotPartOfTheGame) {
+    std::string error;
+    EXPECT_FALSE(parse({"--display-demo"}, &error));
+    EXPECT_NE(error.find("--display-demo"), std::string::npos) << error;
 }
 
 }  // namespace
@@ -91,8 +101,8 @@ TEST(LaunchOptions, HelpListsEveryOptionKeyAndVariable) {
     const std::vector<std::vector<std::string>> options = {
         {"--level", "3"}, {"--level-file", "a.json"}, {"--solved"}, {"--size", "800x600"}, {"--seed", "1"},
         {"--screenshot", "a.png"}, {"--frames", "2"}, {"--record", "r.txt"}, {"--replay", "r.txt"},
-        {"--verify"}, {"--screenshot-at", "5:a.png"}, {"--verbose"}, {"--version"}, {"--help"}, {"-h"},
-        {"--walk-levels", "1"}, {"--display-demo"},
+        {"--verify"}, {"--draw-every-frame"}, {"--screenshot-at", "5:a.png"}, {"--verbose"}, {"--version"},
+        {"--help"}, {"-h"}, {"--walk-levels", "1"}, {"--symbols"},
     };
     for (const auto& args : options) {
         EXPECT_TRUE(parse(args)) << args[0];

@@ -65,16 +65,16 @@ bool isColour(double v, bool whiteToo) {
 }
 
 enum class KeyType { Number, Colour, ColourRGB, Bool, Int };
-struct KeySpec {
+struct KeyRule {
     const char* key;
     KeyType type;
     double lo, hi;
 };
 
 // The keys of each kind and the ranges the shipped levels keep to.
-const std::vector<KeySpec>* kindKeys(const std::string& kind) {
+const std::vector<KeyRule>* kindKeys(const std::string& kind) {
     using T = KeyType;
-    static const std::map<std::string, std::vector<KeySpec>> table{
+    static const std::map<std::string, std::vector<KeyRule>> table{
         {"Emitter",
          {{"spread", T::Number, 0, 1}, {"speed", T::Number, 1.8, 20}, {"color", T::Colour, 0, 0},
           {"flux", T::Int, 1, 7}}},

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "base/clock.h"
 #include "base/random.h"
 #include "game/game.h"

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "../fixture.h"
 #include "managers/language.h"

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <numbers>
 #include <sstream>
+#include <nlohmann/json.hpp>
 
 #include "../fixture.h"
 #include "ui/strings.h"

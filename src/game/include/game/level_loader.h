@@ -46,10 +46,10 @@ public:
     // loadFromObject. A text over MAX_TEXT_BYTES, or a number past what a
     // double holds, is refused with LevelError.
     static void loadFromString(Space& sp, std::string_view source);
-    // Resets sp and adds the level's parts. Throws LevelError for a root
-    // that is not an object, more than MAX_PARTS parts or MAX_TOTAL_FLUX
-    // photons a frame, an unknown kind or a locked parameter the kind does
-    // not have (entries before it stay in the space).
+    // Resets sp and adds the level's parts, all or nothing: throws
+    // LevelError for a root that is not an object, more than MAX_PARTS
+    // parts or MAX_TOTAL_FLUX photons a frame, an unknown kind or a locked
+    // parameter the kind does not have, and then leaves sp exactly as it was.
     static void loadFromObject(Space& sp, const nlohmann::json& level);
     // Where a level file's "x", "y" or "radius" lands in sp (the design frame
     // centred in it); any other key's value is its own.

@@ -8,10 +8,11 @@
 // also saves itself every 60 seconds.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "base/clock.h"
 #include "base/storage.h"
@@ -95,7 +96,7 @@ public:
     void setHinted(int pack, int inPackId, bool value);
 
     // The saved object as held in memory (all profile records).
-    const nlohmann::json& savedObject() const { return saved_; }
+    const nlohmann::json& savedObject() const { return *saved_; }
 
     // The current profile's values. levelsUnlocked and levelsPassed always
     // hold TOTAL_LEVEL_PACKS lists of PACK_LEVELS[pack] entries after a load.
@@ -105,7 +106,9 @@ public:
     std::vector<std::vector<bool>> levelsUnlocked;
     std::vector<std::vector<bool>> levelsPassed;
     bool fullscreen = false;
-    nlohmann::json achievements = nlohmann::json::array();
+    // The awards list (a JSON array) as it is stored.
+    nlohmann::json& achievements() { return *achievements_; }
+    const nlohmann::json& achievements() const { return *achievements_; }
     std::uint32_t photonsEmitted = 0;  // wraps to 0 after 4294967295
     std::vector<int> toGrantAchievements;
     bool skipTutorial = false;  // never stored
@@ -132,7 +135,9 @@ private:
     Clock& clock_;
     ScreenSize fullScreen_;
     TimerId saveTimer_ = 0;
-    nlohmann::json saved_ = nlohmann::json::object();
+    // Held apart so that this header only names the JSON type.
+    std::unique_ptr<nlohmann::json> saved_;
+    std::unique_ptr<nlohmann::json> achievements_;
     int profileID_ = -1;
     std::string language_;
 };

@@ -69,6 +69,12 @@ public:
     // Clears the current target (flushes first).
     void clear(Color c = Color{0, 0, 0, 0});
 
+    // A null front end: while off, clears and batches are dropped instead
+    // of reaching the GPU, so a headless run pays nothing for pixels nobody
+    // looks at. Everything else (targets, textures, counters) goes on.
+    void setDrawing(bool on);
+    bool drawing() const { return drawing_; }
+
     // Quads of one texture; tex null draws them as solid colour fills.
     void drawQuads(const Texture* tex, const Quad* quads, std::size_t count, BlendMode mode = BlendMode::Normal);
     void drawQuad(const Texture* tex, const Quad& q, BlendMode mode = BlendMode::Normal) {
@@ -128,6 +134,7 @@ private:
     int drawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;
     long long totalDrawCalls_ = 0;
+    bool drawing_ = true;
     std::shared_ptr<Texture> white_;
 };
 
