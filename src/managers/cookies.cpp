@@ -79,11 +79,11 @@ void mendRecord(json& r, const std::string& where, std::vector<std::string>& fix
         r.erase(key);
         fixes.push_back(where + " " + key + " " + why);
     };
-    for (const char* key : {"rated", "fullscreen"})
+    for (const char* key : {"rated", "fullscreen", "symbols"})
         if (const json* v = field(r, key); v && !v->is_boolean()) drop(key, "is not a Boolean");
     for (const char* key : {"mvolume", "svolume"})
         if (const json* v = field(r, key); v && !v->is_number()) drop(key, "is not a number");
-    for (const char* key : {"levelsUnlocked", "levelsPassed"}) {
+    for (const char* key : {"levelsUnlocked", "levelsPassed", "levelsHinted"}) {
         const json* v = field(r, key);
         if (!v) continue;
         if (!v->is_array()) {
@@ -103,8 +103,8 @@ void mendRecord(json& r, const std::string& where, std::vector<std::string>& fix
         if (mended) fixes.push_back(where + " " + key + " held entries that are not Booleans");
     }
     if (const json* v = field(r, "achievements"); v && !v->is_array()) drop("achievements", "is not a list");
-    if (const json* v = field(r, "photonsEmitted"); v && !asUint32(*v))
-        drop("photonsEmitted", "is not an unsigned 32-bit integer");
+    for (const char* key : {"photonsEmitted", "hintsUsed"})
+        if (const json* v = field(r, key); v && !asUint32(*v)) drop(key, "is not an unsigned 32-bit integer");
     if (const json* v = field(r, "toGrantAchievements")) {
         if (!v->is_array()) {
             drop("toGrantAchievements", "is not a list");

@@ -602,6 +602,8 @@ TEST_F(CookiesTest, RecordsWithoutOrWithBadHintFieldsLoadWithDefaults) {
         EXPECT_EQ(c.hintsUsed, 0u) << extra;
         EXPECT_FALSE(c.symbols) << extra;
         EXPECT_EQ(json(c.levelsHinted), freshLists(false)) << extra;
+        // A bad one is mended like any other field, the text kept aside.
+        EXPECT_EQ(traces.hasPrefix("COOKIES MENDED ("), !extra.empty()) << extra;
         cookies.reset();
         traces.lines.clear();
     }
