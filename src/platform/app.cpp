@@ -395,6 +395,14 @@ void App::pumpEvents() {
                 mouseDown_ = false;
                 touch(0, TouchPhase::Ended, toStage(float(e.button.x), float(e.button.y)), true);
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID || !framesRunning_ || !onWheel) break;
+                float notches = e.wheel.preciseY;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                if (notches == 0) break;
+                onWheel(WheelInput{float(e.wheel.mouseX) * sx, float(e.wheel.mouseY) * sy, notches});
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
