@@ -400,7 +400,8 @@ void App::pumpEvents() {
                 float notches = e.wheel.preciseY;
                 if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
                 if (notches == 0) break;
-                onWheel(WheelInput{float(e.wheel.mouseX) * sx, float(e.wheel.mouseY) * sy, notches});
+                const StagePoint at = toStage(float(e.wheel.mouseX), float(e.wheel.mouseY));
+                onWheel(WheelInput{at.x, at.y, notches});
                 break;
             }
             case SDL_FINGERDOWN:

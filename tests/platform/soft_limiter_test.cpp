@@ -57,7 +57,9 @@ TEST(SoftLimiter, CurveIsSmoothAndRising) {
     float prev = 0;
     for (float x = 0.01f; x < 3.0f; x += 0.01f) {
         const float y = lim.curve(x);
-        if (x < 1.5f) EXPECT_GT(y, prev) << x;  // still rising where real mixes land
+        if (x < 1.5f) {
+            EXPECT_GT(y, prev) << x;  // still rising where real mixes land
+        }
         EXPECT_GE(y, prev);
         EXPECT_LE(y, lim.ceiling);
         EXPECT_LE(y, x);
