@@ -122,6 +122,7 @@ void Main::startRenderRoot() {
     so.levelDir = replayLevelDir_;
     shell_ = std::make_unique<GameShell>(*app_, *space_, *random_, so);
     app_->onTouch = [this](const TouchPoint& p) { stage_->enqueueTouch(p); };
+    app_->onWheel = [this](const WheelInput& w) { stage_->enqueueWheel(w); };
     root_->onAdded(stage_->stageWidth, stage_->stageHeight, dataDir(), *space_, shell_->ui);
 }
 

@@ -94,6 +94,9 @@ std::string formatEvent(const ReplayEvent& e) {
             break;
         case ReplayEvent::Kind::KeyDown: s += "keydown " + std::to_string(e.keyCode); break;
         case ReplayEvent::Kind::KeyUp: s += "keyup " + std::to_string(e.keyCode); break;
+        case ReplayEvent::Kind::Wheel:
+            s += "wheel " + coord(e.wheel.x) + " " + coord(e.wheel.y) + " " + coord(e.wheel.notches);
+            break;
         case ReplayEvent::Kind::Deactivate: s += "deactivate"; break;
         case ReplayEvent::Kind::Activate: s += "activate " + std::to_string(e.turns); break;
         case ReplayEvent::Kind::Check: {
@@ -207,6 +210,10 @@ std::optional<Replay> parseReplay(const std::string& text, std::string* error) {
         } else if ((kind == "keydown" || kind == "keyup") && w.size() == 3) {
             e.kind = kind == "keydown" ? ReplayEvent::Kind::KeyDown : ReplayEvent::Kind::KeyUp;
             if (!whole(w[2], e.keyCode)) return fail("bad key code");
+        } else if (kind == "wheel" && w.size() == 5) {
+            e.kind = ReplayEvent::Kind::Wheel;
+            if (!position(w[2], e.wheel.x) || !position(w[3], e.wheel.y) || !position(w[4], e.wheel.notches))
+                return fail("bad wheel turn (x y notches)");
         } else if (kind == "check" && w.size() == 3) {
             e.kind = ReplayEvent::Kind::Check;
             if (w[2].size() > 16 || !whole(w[2], e.check, 16)) return fail("bad check value");
@@ -331,6 +338,9 @@ void deliver(ReplayTarget& t, const ReplayEvent& e) {
             if (t.app.onKey) t.app.onKey(k);
             break;
         }
+        case ReplayEvent::Kind::Wheel:
+            if (t.app.onWheel) t.app.onWheel(e.wheel);
+            break;
         case ReplayEvent::Kind::Deactivate:
             if (t.app.onDeactivate) t.app.onDeactivate();
             break;
@@ -492,6 +502,15 @@ int recordReplay(ReplayTarget t, Replay r, const std::string& path, const Screen
         r.events.push_back(e);  // a held key repeats, and every repeat acts
         if (onKey) onKey(k);
     };
+    auto onWheel = t.app.onWheel;
+    t.app.onWheel = [&, onWheel](const WheelInput& w) {
+        ReplayEvent e;
+        e.frame = t.app.frames();
+        e.kind = ReplayEvent::Kind::Wheel;
+        e.wheel = w;
+        r.events.push_back(e);
+        if (onWheel) onWheel(w);
+    };
     auto onDeactivate = t.app.onDeactivate;
     auto onActivate = t.app.onActivate;
     auto recordPlain = [&](ReplayEvent::Kind kind) {
@@ -542,6 +561,7 @@ int recordReplay(ReplayTarget t, Replay r, const std::string& path, const Screen
     r.events.push_back(end);
     t.app.onTouch = onTouch;
     t.app.onKey = onKey;
+    t.app.onWheel = onWheel;
     t.app.onDeactivate = onDeactivate;
     t.app.onActivate = onActivate;
     return save() ? 0 : 1;

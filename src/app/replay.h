@@ -20,6 +20,7 @@
 //   32 up 440 330
 //   40 hover 500 20 0 mouse
 //   50 keyup 8
+//   52 wheel 400 300 -1      the mouse wheel at (400, 300): notches, > 0 away
 //   55 deactivate            the window lost focus...
 //   55 activate 240          ...and got it back 240 loop turns later
 //   60 check 0123456789abcdef
@@ -46,10 +47,11 @@ class Space;
 class Stage;
 
 struct ReplayEvent {
-    enum class Kind { Touch, KeyDown, KeyUp, Deactivate, Activate, Check, Expect, End };
+    enum class Kind { Touch, KeyDown, KeyUp, Wheel, Deactivate, Activate, Check, Expect, End };
     std::uint64_t frame = 0;
     Kind kind = Kind::Touch;
     TouchPoint touch;
+    WheelInput wheel;
     int keyCode = 0;
     std::uint64_t turns = 0;  // activate: loop turns since the deactivation
     std::uint64_t check = 0;

@@ -1,5 +1,6 @@
 #include "display/stage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "display/painter.h"
@@ -133,10 +134,19 @@ void Stage::processTouch(const TouchPoint& p) {
 
 void Stage::processQueuedTouches() {
     while (!queued_.empty()) {
-        const TouchPoint p = queued_.front();
+        const Queued q = queued_.front();
         queued_.pop_front();
-        processTouch(p);
+        if (q.wheel) processWheel(*q.wheel);
+        else processTouch(q.touch);
     }
+}
+
+void Stage::processWheel(const WheelInput& w) {
+    std::shared_ptr<DisplayObject> target = targetAt(w.x, w.y);
+    if (!target) return;
+    const double notch = ScrollEvent::NOTCH_SHARE * std::min(stageWidth, stageHeight);
+    ScrollEvent e(w.notches * notch);
+    target->dispatchEvent(e);
 }
 
 void Stage::cancelTouches() {

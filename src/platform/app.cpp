@@ -395,6 +395,15 @@ void App::pumpEvents() {
                 mouseDown_ = false;
                 touch(0, TouchPhase::Ended, toStage(float(e.button.x), float(e.button.y)), true);
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID || !framesRunning_ || !onWheel) break;
+                float notches = e.wheel.preciseY;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                if (notches == 0) break;
+                const StagePoint at = toStage(float(e.wheel.mouseX), float(e.wheel.mouseY));
+                onWheel(WheelInput{at.x, at.y, notches});
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {

@@ -47,6 +47,9 @@ std::u32string decodeUtf8(std::string_view s) {
 namespace {
 
 bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
+// A line may break after these; the no-break space joins its neighbours (a
+// Polish one-letter word to the next, a dash to the word before it).
+bool breaksAfter(char32_t c) { return isSpace(c) && c != 0xA0; }
 
 // Scripts written without spaces: a line may break between any two of these.
 bool isCjk(char32_t c) {
@@ -106,7 +109,7 @@ struct Arranger {
     static bool canBreakBefore(const Line& line, std::size_t i, char32_t cp) {
         if (i == 0 || isSpace(cp) || noBreakBefore(cp)) return false;
         const char32_t before = line[i - 1].cp;
-        return isSpace(before) || isCjk(before) || isCjk(cp);
+        return breaksAfter(before) || isCjk(before) || isCjk(cp);
     }
 
     void add(char32_t cp) {

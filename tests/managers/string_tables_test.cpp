@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -165,6 +166,45 @@ TEST_F(StringTables, CreditsAreSectionsOfHeadingAndName) {
     }
 }
 
+// Line breaks and dashes as each language sets them: the social messages
+// use the language's own dash (never " - "), a spaced dash is tied to the
+// word before it by a no-break space so it never starts a line, and a
+// Polish one-letter word (z, w, i, a, o, u) is tied to the next word.
+TEST_F(StringTables, LineBreaksAndDashesFollowEachLanguage) {
+    const std::string nbsp = "\u00a0";
+    struct Case {
+        std::string lang, dash;
+        bool oneLetterWordsTied;
+    };
+    const Case cases[] = {
+        {"ru", nbsp + "\u2014 ", false}, {"fr", nbsp + "\u2013 ", false}, {"de", nbsp + "\u2013 ", false},
+        {"nl", nbsp + "\u2013 ", false}, {"pl", nbsp + "\u2013 ", true},  {"ch", "\u2014\u2014", false},
+    };
+    for (const Case& c : cases) {
+        for (const char* id : {"SOCIAL_MESSAGE", "SOCIAL_MESSAGE_HTML"})
+            EXPECT_NE(tables[c.lang].at(id).find(c.dash), std::string::npos) << c.lang << " " << id;
+        for (const auto& [id, text] : tables[c.lang]) {
+            EXPECT_EQ(text.find(" - "), std::string::npos) << c.lang << " " << id << ": a hyphen for a dash";
+            for (const char* dash : {" \u2013", " \u2014"})
+                EXPECT_EQ(text.find(dash), std::string::npos) << c.lang << " " << id << ": a dash may start a line";
+            if (!c.oneLetterWordsTied) continue;
+            const std::vector<std::uint32_t> cps = codePoints(text);
+            auto letter = [](std::uint32_t cp) {
+                return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= 0xC0 && cp != 0xD7 && cp != 0xF7);
+            };
+            for (std::size_t i = 0; i + 1 < cps.size(); ++i) {
+                const std::uint32_t w = cps[i] | 0x20;  // lower case
+                const bool oneLetter = (w == 'a' || w == 'i' || w == 'o' || w == 'u' || w == 'w' || w == 'z') &&
+                                       (i == 0 || (!letter(cps[i - 1]) && cps[i - 1] != '<'));  // not "<a href"
+                EXPECT_FALSE(oneLetter && cps[i + 1] == ' ')
+                    << c.lang << " " << id << ": \"" << char(cps[i]) << "\" may end a line";
+            }
+        }
+    }
+    // English stays as written.
+    EXPECT_NE(tables["en"].at("SOCIAL_MESSAGE").find("Lumora - the frenziest"), std::string::npos);
+}
+
 TEST_F(StringTables, SocialHtmlHasTwoLinksToTheWebPage) {
     const std::string token = "%WEBPAGE%";
     const std::string link = "<a href=\"" + token + "\">";
@@ -203,9 +243,15 @@ TEST_F(StringTables, LabelsAreInCapitalsAndFitTheirButtons) {
         }
         for (const auto& id : kShown) {
             if (isSentenceText(id) || id == "CREDITS") continue;
-            const double enLen = double(codePoints(en.at(id)).size());
-            const double len = double(codePoints(tables[l].at(id)).size());
-            EXPECT_LE(len, 1.6 * enLen + 2) << l << " " << id << ": " << tables[l].at(id);
+            // OFF is shown only inside the volume labels ("MUSIC: OFF"): measure those.
+            const std::vector<std::string> shownAs =
+                id == "OFF" ? std::vector<std::string>{"MUSIC", "SFX"} : std::vector<std::string>{""};
+            for (const std::string& label : shownAs) {
+                auto shown = [&](const Table& t) { return label.empty() ? t.at(id) : t.at(label) + ": " + t.at(id); };
+                const double enLen = double(codePoints(shown(en)).size());
+                const double len = double(codePoints(shown(tables[l])).size());
+                EXPECT_LE(len, 1.6 * enLen + 2) << l << " " << id << ": " << shown(tables[l]);
+            }
         }
     }
 }

@@ -223,6 +223,34 @@ TEST_F(AppTest, TouchesWaitWhileFramesAreStoppedButBegunOnesStillEnd) {
     EXPECT_EQ(got, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
 }
 
+TEST_F(AppTest, WheelTurnsArriveWithThePointerAndTheirDirection) {
+    auto app = make(50);
+    std::vector<WheelInput> got;
+    app->onWheel = [&](const WheelInput& w) { got.push_back(w); };
+    auto wheel = [&](float dy, Uint32 direction, int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.preciseY = dy;
+        e.wheel.y = int(dy);
+        e.wheel.direction = direction;
+        e.wheel.mouseX = x;
+        e.wheel.mouseY = y;
+        push(e);
+    };
+    wheel(1, SDL_MOUSEWHEEL_NORMAL, 10, 20);
+    wheel(-0.5f, SDL_MOUSEWHEEL_NORMAL, 30, 40);
+    wheel(2, SDL_MOUSEWHEEL_FLIPPED, 50, 60);  // "natural" scrolling: turned back
+    wheel(0, SDL_MOUSEWHEEL_NORMAL, 1, 1);     // sideways only: nothing
+    app->step(nullptr);
+    ASSERT_EQ(got.size(), 3u);
+    const float want[][3] = {{10, 20, 1}, {30, 40, -0.5f}, {50, 60, -2}};
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_FLOAT_EQ(got[i].notches, want[i][2]) << i;
+        EXPECT_FLOAT_EQ(got[i].x, want[i][0]) << i;  // the window is the stage's size
+        EXPECT_FLOAT_EQ(got[i].y, want[i][1]) << i;
+    }
+}
+
 TEST_F(AppTest, BackKeysAreMarkedAndFullScreenKeysAreNotPassedOn) {
     auto app = make(50);
     std::vector<KeyEvent> got;

@@ -89,6 +89,20 @@ TEST_F(Layout, BreaksAtNewlinesAndWrapsAtSpaces) {
     EXPECT_EQ(layoutText(font, "aaa bbb cc", 45, 100, noWrap).lines, 1);
 }
 
+TEST_F(Layout, NoBreakSpaceKeepsItsNeighboursOnOneLine) {
+    // "c a bb" in 45 px: "bb" overflows. With a plain space before "bb" the
+    // line breaks there; a no-break space moves "a" down with it.
+    TextLayout plain = layoutText(font, "c a bb", 45, 100, left());
+    ASSERT_EQ(plain.lines, 2);
+    EXPECT_EQ(lineText(plain, 0), U"ca");
+    EXPECT_EQ(lineText(plain, 1), U"bb");
+    TextLayout joined = layoutText(font, "c a\u00a0bb", 45, 100, left());
+    ASSERT_EQ(joined.lines, 2);
+    EXPECT_EQ(lineText(joined, 0), U"c");
+    EXPECT_EQ(lineText(joined, 1).substr(0, 1), U"a");
+    EXPECT_EQ(lineText(joined, 1).back(), U'b');
+}
+
 TEST_F(Layout, LongWordsBreakBetweenCharacters) {
     TextLayout l = layoutText(font, "abcdefgh", 35, 100, left());
     EXPECT_EQ(l.lines, 3);

@@ -2,6 +2,9 @@
 // opening a pack 700 ms after the tap, and the way back to the title screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "../fixture.h"
 #include "screen_test.h"
 #include "managers/language.h"
@@ -162,6 +165,54 @@ TEST_F(PackList, DragStopsAtBothEndsAndRefades) {
     EXPECT_TRUE(list->downScrollIndicator->visible);
     EXPECT_FALSE(list->upScrollIndicator->visible);
     touch(TouchPhase::Ended, x, 1300);
+}
+
+TEST_F(PackList, TheWheelScrollsAsADragOfTheSameLength) {
+    showList();
+    const double x = centreX(), notch = 0.1 * 600;  // a tenth of the shorter side
+    struct State {
+        double y;
+        bool down, up;
+        std::vector<double> alphas;
+    };
+    auto state = [&] {
+        State st{list->buttonContainer->y, list->downScrollIndicator->visible, list->upScrollIndicator->visible, {}};
+        for (const auto& b : list->buttons) st.alphas.push_back(b->alpha);
+        return st;
+    };
+    const double top = list->upperBound();
+    // Notches > 0 turn the wheel away: the list moves down, as under a finger moving down.
+    for (double notches : {-1.0, -2.5, -40.0, 1.0, 0.25}) {
+        list->scrollBy(top - list->buttonContainer->y);  // back at the top
+        list->scrollBy(-2 * notch);                      // from a little way down
+        const State from = state();
+        g.stage->processWheel(WheelInput{float(x), 300, float(notches)});
+        const State wheeled = state();
+        EXPECT_NE(wheeled.y, from.y) << notches;
+        // The same movement by a drag, from the same place.
+        list->scrollBy(from.y - list->buttonContainer->y);
+        touch(TouchPhase::Began, x, 300);
+        touch(TouchPhase::Moved, x, 300 + notches * notch);
+        if (std::abs(notches * notch) > LevelPacksList::DRAG_THRESHOLD) {
+            const State dragged = state();
+            EXPECT_DOUBLE_EQ(wheeled.y, dragged.y) << notches;
+            EXPECT_EQ(wheeled.down, dragged.down) << notches;
+            EXPECT_EQ(wheeled.up, dragged.up) << notches;
+            EXPECT_EQ(wheeled.alphas, dragged.alphas) << notches;
+        } else {
+            EXPECT_DOUBLE_EQ(wheeled.y, from.y + notches * notch) << notches;  // a drag this short would not move
+        }
+        touch(TouchPhase::Ended, x, 300 + notches * notch);
+    }
+    g.advanceMs(1000);
+    EXPECT_EQ(LevelSelectMenu::INSTANCE->shownCount, -1) << "wheel turns open nothing";
+    // Over the back button too; not once the list is hidden.
+    list->scrollBy(top - list->buttonContainer->y);
+    g.stage->processWheel(WheelInput{float(x), float(list->backButton->y), -1});
+    EXPECT_DOUBLE_EQ(list->buttonContainer->y, top - notch);
+    list->hideImmidiately();
+    g.stage->processWheel(WheelInput{float(x), 300, -1});
+    EXPECT_DOUBLE_EQ(list->buttonContainer->y, top - notch);
 }
 
 TEST_F(PackList, FadedOutPackCannotBeOpened) {

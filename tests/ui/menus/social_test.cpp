@@ -402,6 +402,20 @@ TEST_P(PagesOnScreen, CreditsRatePromptAndShareScreen) {
     img = picture("share_screen");
     ASSERT_EQ(ui->social->buttons.size(), 5u);
     for (auto& b : ui->social->buttons) expectDrawnInside(img, *b, b->titleID.c_str());
+    ui->social->hide();
+    run(1000);
+
+    // The current profile's glow lies around its label, not over it: the
+    // label keeps about as many white pixels as its plain neighbour (a glow
+    // that fills the letters' gaps makes a white blob of it).
+    ui->profiles->show();
+    run(1500);
+    img = picture("profiles");
+    ASSERT_EQ(ui->profiles->glowingProfile(), 0);
+    const int glowing = textPixels(img, *ui->profiles->profiles[0]);
+    const int plain = textPixels(img, *ui->profiles->profiles[1]);
+    EXPECT_GT(plain, 20);
+    EXPECT_LT(glowing, 1.45 * plain) << glowing << " white pixels against " << plain;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PagesOnScreen,

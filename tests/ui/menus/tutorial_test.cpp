@@ -531,6 +531,19 @@ TEST_F(TutorialTest, ComesBackJustUnderTheHandles) {
     handles->removeFromParent();
 }
 
+TEST_F(TutorialTest, ThePanelsBubbleIsSeeThroughItsTextIsNot) {
+    // Parts under the bubble (a lit or broken receiver) must show through it.
+    TutorialTextField panel;
+    panel.setTextID("TUT_BASICS_13");
+    EXPECT_DOUBLE_EQ(panel.bg->alpha, 0.6);
+    EXPECT_DOUBLE_EQ(panel.tf->alpha, 1);
+    EXPECT_DOUBLE_EQ(panel.alpha, 1);
+    panel.show();
+    panel.setCharacterID(2);  // mirrored for Rizav: still see-through
+    EXPECT_DOUBLE_EQ(panel.bg->alpha, 0.6);
+    EXPECT_DOUBLE_EQ(panel.alpha, 1);
+}
+
 TEST_F(TutorialTest, LanguageChangeRedrawsThePanelInTheNewFont) {
     // Starting the table anew drops every listener, so the panel comes after it.
     startLanguage(LUMORA_TEST_STRINGS_DIR, {"zh"});

@@ -53,6 +53,22 @@ TEST(ReplayFormat, ParsesHeaderEventsAndComments) {
     EXPECT_EQ(formatReplay(*again), formatReplay(*r));
 }
 
+TEST(ReplayFormat, WheelTurnsKeepPlaceAndNotches) {
+    std::string error;
+    auto r = parseReplay("lumora-replay 1\n10 wheel 400 300 -1\n11 wheel 12.5 7 0.25\n", &error);
+    ASSERT_TRUE(r) << error;
+    ASSERT_EQ(r->events.size(), 2u);
+    EXPECT_EQ(r->events[0].kind, ReplayEvent::Kind::Wheel);
+    EXPECT_FLOAT_EQ(r->events[0].wheel.x, 400);
+    EXPECT_FLOAT_EQ(r->events[0].wheel.y, 300);
+    EXPECT_FLOAT_EQ(r->events[0].wheel.notches, -1);
+    EXPECT_FLOAT_EQ(r->events[1].wheel.notches, 0.25f);
+    EXPECT_EQ(formatEvent(r->events[1]), "11 wheel 12.5 7 0.25");
+    for (const char* bad : {"lumora-replay 1\n10 wheel 1 2\n", "lumora-replay 1\n10 wheel 1 2 nan\n",
+                            "lumora-replay 1\n10 wheel 1 2 3 4\n"})
+        EXPECT_FALSE(parseReplay(bad, &error)) << bad;
+}
+
 TEST(ReplayFormat, RefusesWhatItCannotPlay) {
     const char* bad[] = {
         "",

@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "display/container.h"
 #include "display/juggler.h"
@@ -45,7 +46,11 @@ public:
     // Dispatches a touch point now.
     void processTouch(const TouchPoint& point);
     // Queues a touch point for the next advanceTime (input arriving between frames).
-    void enqueueTouch(const TouchPoint& point) { queued_.push_back(point); }
+    void enqueueTouch(const TouchPoint& point) { queued_.push_back({point, std::nullopt}); }
+    // Dispatches a ScrollEvent on the object under the pointer now (bubbling).
+    void processWheel(const WheelInput& wheel);
+    // Queues a wheel turn, in order with the touches.
+    void enqueueWheel(const WheelInput& wheel) { queued_.push_back({{}, wheel}); }
     void processQueuedTouches();
     // Ends every touch in progress (on deactivation): their targets get Ended.
     void cancelTouches();
@@ -70,7 +75,11 @@ private:
     std::shared_ptr<DisplayObject> targetAt(double x, double y);
     Renderer* renderer_;
     std::map<int, Touch> touches_;
-    std::deque<TouchPoint> queued_;
+    struct Queued {
+        TouchPoint touch;
+        std::optional<WheelInput> wheel;  // set: a wheel turn, not a touch
+    };
+    std::deque<Queued> queued_;
     double time_ = 0;
     struct Tap {
         double time = -1, x = 0, y = 0;

@@ -55,4 +55,19 @@ private:
     std::vector<Touch> touches_;
 };
 
+// The wheel over an object, as a vertical drag: deltaY stage pixels, positive
+// where a finger would have moved down (the content follows it down). It
+// bubbles from the object under the pointer, so a list hears it over any of
+// its rows.
+class ScrollEvent : public Event {
+public:
+    static constexpr const char* SCROLL = "scroll";
+    // One notch of the wheel drags this share of the stage's shorter side:
+    // about one row of a menu list.
+    static constexpr double NOTCH_SHARE = 0.1;
+
+    explicit ScrollEvent(double deltaY) : Event(SCROLL, true), deltaY(deltaY) {}
+    double deltaY;
+};
+
 }  // namespace lumora

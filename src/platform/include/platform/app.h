@@ -90,6 +90,8 @@ public:
     // and are not passed on. Every other key is delivered (and consumed).
     std::function<void(const TouchPoint&)> onTouch;
     std::function<void(const KeyEvent&)> onKey;
+    // The wheel, like touches only while frames run.
+    std::function<void(const WheelInput&)> onWheel;
     std::function<void()> onActivate;
     std::function<void()> onDeactivate;
     std::function<void(int outputW, int outputH)> onResize;

@@ -13,6 +13,14 @@ struct TouchPoint {
     bool mouse = false;
 };
 
+// A turn of the mouse wheel (or a two-finger swipe on a touchpad) with the
+// pointer at (x, y): notches > 0 turn away from the player, to see what lies
+// above, as the platform's own lists scroll.
+struct WheelInput {
+    float x = 0, y = 0;  // stage pixels
+    float notches = 0;   // fractions from touchpads
+};
+
 // Key codes in the game's own numbering (letters and digits as their
 // upper-case ASCII, the rest below).
 constexpr int KEY_BACKSPACE = 8;

@@ -1,6 +1,7 @@
 #pragma once
 // The scrolling list of the eleven level packs, each labelled with the
 // player's progress in it. A drag anywhere on the screen scrolls the list; a
+// turn of the mouse wheel scrolls it as a drag of the same length; a
 // tap on a pack selects it in the level catalogue 700 ms later (which opens
 // the level select screen); BACK returns to the title screen.
 #include <cstdint>
@@ -52,6 +53,9 @@ public:
     void hideImmidiately();
     void updateLevelPackTitles();
     void updateAlphas();
+    // Moves the list by dy pixels as a drag does: within the bounds, then
+    // the indicators and the fading.
+    void scrollBy(double dy);
 
     // Opacity of a button whose text centre sits at screen y, on a screen
     // screenH high with text buttons buttonH high.

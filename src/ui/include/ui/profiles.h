@@ -2,6 +2,7 @@
 // The profiles screen: the three player profiles, each with the share of all
 // levels it has passed. The current one carries a glow and the pointer; a tap
 // on another switches the progress store to it.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ public:
     static constexpr int TOTAL_PROFILES = 3;
     static constexpr double TITLE_DELAY_MS = 650;
     static constexpr double ARROW_SECONDS = 0.8;
+    // The current profile's glow: white, soft, around the label.
+    static constexpr std::uint32_t GLOW_COLOR = 0xFFFFFF;
+    static constexpr double GLOW_STRENGTH = 1.5, GLOW_BLUR = 0.6;
     // The share of the pointer frame's width that the drawn arrow covers.
     static constexpr double ARROW_ART_SHARE = 0.2;
 

@@ -26,6 +26,8 @@ public:
     static constexpr double HIDE_SECONDS = 0.7;
     // The panel is this share of the screen width wide.
     static constexpr double WIDTH_SHARE = 0.65;
+    // Opacity of the bubble behind the text.
+    static constexpr double BODY_ALPHA = 0.6;
     // Where the panel's centre stands beside the professor (1) or Rizav.
     static constexpr double PROFESSOR_SIDE_X = 0.34;
     static constexpr double RIZAV_SIDE_X = 0.65;

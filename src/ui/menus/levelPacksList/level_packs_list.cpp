@@ -119,6 +119,9 @@ void LevelPacksList::build() {
     upScrollIndicator->y = 1.5 * ih;
 
     addEventListener(TouchEvent::TOUCH, [this](Event& e) { onTouch(e); });
+    addEventListener(ScrollEvent::SCROLL, [this](Event& e) {
+        if (auto* s = e.as<ScrollEvent>(); s && shown_) scrollBy(s->deltaY);
+    });
     updateAlphas();
     applyTutorialHint();
     hideImmidiately();
@@ -246,12 +249,7 @@ void LevelPacksList::onTouch(Event& e) {
         const double dist = std::hypot(t.globalX - touchStartedFrom.x, t.globalY - touchStartedFrom.y);
         if (std::trunc(dist) > DRAG_THRESHOLD) {
             moved = true;
-            double y = buttonContainer->y + (t.globalY - t.previousGlobalY);
-            if (y < lowerBound()) y = lowerBound();
-            if (y > upperBound()) y = upperBound();
-            buttonContainer->y = y;
-            updateIndicators();
-            updateAlphas();
+            scrollBy(t.globalY - t.previousGlobalY);
         }
     } else if (t.phase == TouchPhase::Ended) {
         if (moved) return;
@@ -265,6 +263,15 @@ void LevelPacksList::onTouch(Event& e) {
                 return;
             }
     }
+}
+
+void LevelPacksList::scrollBy(double dy) {
+    double y = buttonContainer->y + dy;
+    if (y < lowerBound()) y = lowerBound();
+    if (y > upperBound()) y = upperBound();
+    buttonContainer->y = y;
+    updateIndicators();
+    updateAlphas();
 }
 
 void LevelPacksList::openPack(int pack) {

@@ -116,7 +116,9 @@ void Profiles::build() {
     arrow->x = W / 4;
     arrow->touchable = false;
     addChild(arrow);
-    glow = std::make_shared<GlowFilter>(0xFFFFFF, 4, 0.2);
+    // A soft halo at full resolution: a denser, tighter glow (or one drawn
+    // at half size) fills the letters' gaps and blurs the label into a blob.
+    glow = std::make_shared<GlowFilter>(GLOW_COLOR, GLOW_STRENGTH, GLOW_BLUR, 1);
     updateProfilesTitles(false);
     hideImmidiately();
 }

@@ -24,6 +24,9 @@ TutorialTextField::TutorialTextField() {
     bg->pivotX = w / 2;
     bg->pivotY = h;
     bg->touchable = false;
+    // The bubble lies over the play field: the parts it talks about (a lit or
+    // broken receiver) show through it; the text stays opaque.
+    bg->alpha = BODY_ALPHA;
     addChild(bg);
     const double bodyW = BODY_W * w / ART_W, bodyH = BODY_H * h / ART_H;
     tf = std::make_shared<TextField>(TEXT_W_SHARE * bodyW, TEXT_H_SHARE * bodyH, "", textFont());
