@@ -104,6 +104,7 @@ GameShell::GameShell(App& app, Space& space, Random& random, const GameShellOpti
     host.dpi = o.dpi;
     host.timers = &app.timers();
     host.random = &random;
+    host.space = &space;
     visualRandom = std::make_unique<Xoshiro256>(o.visualSeed);
     host.visualRandom = visualRandom.get();
     host.setFrameRate = [&app](double fps) { app.setFrameRate(fps); };
