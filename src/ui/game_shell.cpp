@@ -75,7 +75,7 @@ GameShell::GameShell(App& app, Space& space, Random& random, const GameShellOpti
             return text ? text : shipped(name);
         };
     }
-    levels = std::make_unique<LevelMan>(app.timers(), source);
+    levels = std::make_unique<LevelMan>(app.timers(), space, source);
 
     // Runs that keep the player's progress out open no pages and write no
     // share text; sharing is off there, in recording and replay alike. A
