@@ -56,8 +56,8 @@ void UI::init() {
     spaceRenderer = std::make_shared<SpaceRenderer>();
     optics = std::make_shared<Optics>();
     controllers = std::make_shared<Controllers>();
-    tutorial = std::make_shared<Tutorial>();
-    topMenu = std::make_shared<TopMenuGameplay>(*host_.timers);
+    tutorial = std::make_shared<Tutorial>(host_.space);
+    topMenu = std::make_shared<TopMenuGameplay>(*host_.timers, host_.space);
     titleMenu = std::make_shared<TitleMenu>();
     // The scattering only changes looks: it draws from the looks source.
     levelSelect = std::make_shared<LevelSelectMenu>(host_.visualRandom ? host_.visualRandom : host_.random);
@@ -66,7 +66,7 @@ void UI::init() {
     options = std::make_shared<Options>();
     profiles = std::make_shared<Profiles>();
     social = std::make_shared<Social>();
-    rateGame = std::make_shared<RateGame>();
+    rateGame = std::make_shared<RateGame>(host_.space);
     // Where the device shares, the title's SHARE starts the generic share;
     // elsewhere it opens the profiles screen.
     if (social->isSupported())

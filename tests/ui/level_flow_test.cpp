@@ -14,7 +14,7 @@ namespace {
 class LevelFlow : public ::testing::Test {
 protected:
     HeadlessGame g;
-    Tutorial tutorial;
+    Tutorial tutorial{g.space.get()};
     LevelSelectMenu select;
     Credits credits;
     TitleMenu title;
