@@ -75,7 +75,7 @@ GameShell::GameShell(App& app, Space& space, Random& random, const GameShellOpti
             return text ? text : shipped(name);
         };
     }
-    levels = std::make_unique<LevelMan>(app.timers(), source);
+    levels = std::make_unique<LevelMan>(app.timers(), space, source);
 
     // Runs that keep the player's progress out open no pages and write no
     // share text; sharing is off there, in recording and replay alike. A
@@ -104,6 +104,7 @@ GameShell::GameShell(App& app, Space& space, Random& random, const GameShellOpti
     host.dpi = o.dpi;
     host.timers = &app.timers();
     host.random = &random;
+    host.space = &space;
     visualRandom = std::make_unique<Xoshiro256>(o.visualSeed);
     host.visualRandom = visualRandom.get();
     host.setFrameRate = [&app](double fps) { app.setFrameRate(fps); };

@@ -21,7 +21,6 @@
 #include "view/controllers/dragging_area.h"
 #include "view/controllers/hint_motion.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
 #include "view/optics.h"
 #include "view/ui_sizes.h"
 
@@ -131,7 +130,8 @@ LevelMan::LevelSource LevelMan::folderSource(const std::string& folder) {
     };
 }
 
-LevelMan::LevelMan(Clock& timers, LevelSource source) : timers_(timers), source_(std::move(source)) {
+LevelMan::LevelMan(Clock& timers, Space& space, LevelSource source)
+    : timers_(timers), space_(space), source_(std::move(source)) {
     if (INSTANCE) throw std::logic_error("Call LevelMan.INSTANCE instead of creating a new instance!");
     INSTANCE = this;
     init();
@@ -169,12 +169,12 @@ int LevelMan::globalLevelID2LevelPackInnerID(int id) const { return id - firstLe
 void LevelMan::loadLevel(int id) {
     stopHint();  // its part is about to go
     if (DraggingArea::INSTANCE) DraggingArea::INSTANCE->hide();
-    gameSpace()->reset();
+    space_.reset();
     try {
         std::optional<std::string> text;
         if (id >= 0 && id < totalLevels && source_) text = source_("level" + std::to_string(id));
         if (!text) throw std::runtime_error("CAN'T FIND LEVEL WITH ID " + std::to_string(id));
-        loadFromString(*gameSpace(), *text);
+        loadFromString(space_, *text);
         currentLevelIDAbs = id;
         currentLevelID = globalLevelID2LevelPackInnerID(id);
 
@@ -188,11 +188,11 @@ void LevelMan::loadLevel(int id) {
         scrambled = std::find(UNSCRAMBLED_LEVELS.begin(), UNSCRAMBLED_LEVELS.end(), id) == UNSCRAMBLED_LEVELS.end();
         hintUsed = false;
         storedFix = scrambled ? std::nullopt : readStoredFix(id);
-        if (scrambled) scrambleWithinReach(*gameSpace());
+        if (scrambled) scrambleWithinReach(space_);
     } catch (const std::exception& e) {
         // A level that cannot be found, built or scrambled leaves nothing
         // behind: the drawings and handles point at the parts just freed.
-        gameSpace()->reset();
+        space_.reset();
         if (Controllers::INSTANCE) Controllers::INSTANCE->reset();
         if (Optics::INSTANCE) Optics::INSTANCE->reset();
         trace("level " + std::to_string(id) + " not started: " + std::string(e.what()));
@@ -227,7 +227,7 @@ void LevelMan::loadNextLevel() {
     if (currentLevelIDAbs >= totalLevels) {
         stopHint();
         if (Background::INSTANCE) Background::INSTANCE->show();
-        gameSpace()->reset();
+        space_.reset();
         // The handles and drawings point at the parts just freed; drop them
         // before the next frame updates them.
         if (Controllers::INSTANCE) Controllers::INSTANCE->reset();
@@ -264,7 +264,7 @@ std::optional<hints::Fix> LevelMan::readStoredFix(int id) const {
     const std::string key = "level" + std::to_string(id);
     if (!all.is_object() || !all.contains(key) || !all[key].is_array() || all[key].empty()) return std::nullopt;
     const nlohmann::json& fix = all[key][0];
-    const Space& sp = *gameSpace();
+    const Space& sp = space_;
     const int part = fix.value("part", -1);
     if (part < 0 || part >= int(sp.optics.size()) || !fix.contains("set") || !fix["set"].is_object() ||
         fix["set"].empty())
@@ -295,7 +295,7 @@ std::optional<hints::Fix> LevelMan::readStoredFix(int id) const {
 }
 
 std::optional<hints::Fix> LevelMan::nextHint() const {
-    const Space* sp = gameSpace();
+    const Space* sp = &space_;
     if (!sp) return std::nullopt;
     if (storedFix && storedFix->part < int(sp->optics.size())) {
         const AbstractOpt& p = *sp->optics[storedFix->part];

@@ -14,7 +14,6 @@
 #include "view/controllers/dragging_area.h"
 #include "view/controllers/hint_motion.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
 #include "view/optics.h"
 #include "view/render_root.h"
 #include "view/ui_sizes.h"
@@ -95,7 +94,7 @@ void ClockButton::swapSand() {
 
 // ---- the bar ----
 
-TopMenuGameplay::TopMenuGameplay(Clock& timers) : timers_(timers) {
+TopMenuGameplay::TopMenuGameplay(Clock& timers, Space* space) : timers_(timers), space_(space) {
     if (INSTANCE) throw std::logic_error("Call TopMenuGameplay.INSTANCE instead of creating a new instance!");
     INSTANCE = this;
     addEventListener(Event::ADDED, [this](Event& e) {
@@ -171,7 +170,7 @@ void TopMenuGameplay::hideImmidiately() {
 }
 
 void TopMenuGameplay::toggleCounting(bool on) {
-    Space* sp = gameSpace();
+    Space* sp = space_;
     if (on) {
         if (readyListener_ || !sp) return;
         readyListener_ = sp->addEventListener(SpaceEvent::ALL_RECEIVERS_READY, [this](const SpaceEvent&) { onReady(); });
@@ -233,13 +232,13 @@ void TopMenuGameplay::onNextLevel() {
 }
 
 bool TopMenuGameplay::inPlay() const {
-    return built_ && touchable && visible && parent() != nullptr && gameSpace() &&
-           !gameSpace()->optics.empty();
+    return built_ && touchable && visible && parent() != nullptr && space_ &&
+           !space_->optics.empty();
 }
 
 bool TopMenuGameplay::onHint() {
     LevelMan* lm = LevelMan::INSTANCE;
-    Space* sp = gameSpace();
+    Space* sp = space_;
     if (!inPlay() || !lm || !sp || hintMoving()) return false;
     const auto fix = lm->nextHint();
     if (!fix || fix->part < 0 || fix->part >= int(sp->optics.size())) return false;
@@ -265,7 +264,7 @@ void TopMenuGameplay::onMenu() {
     timers_.setTimeout(300, [] {
         if (Background::INSTANCE) Background::INSTANCE->show();
     });
-    if (gameSpace()) gameSpace()->extinguish();
+    if (space_) space_->extinguish();
     hide();
 }
 

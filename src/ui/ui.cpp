@@ -15,7 +15,6 @@
 #include "view/controllers.h"
 #include "view/controllers/optic_controller.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
 #include "view/optics.h"
 #include "view/space_renderer.h"
 #include "view/ui_sizes.h"
@@ -57,8 +56,8 @@ void UI::init() {
     spaceRenderer = std::make_shared<SpaceRenderer>();
     optics = std::make_shared<Optics>();
     controllers = std::make_shared<Controllers>();
-    tutorial = std::make_shared<Tutorial>();
-    topMenu = std::make_shared<TopMenuGameplay>(*host_.timers);
+    tutorial = std::make_shared<Tutorial>(host_.space);
+    topMenu = std::make_shared<TopMenuGameplay>(*host_.timers, host_.space);
     titleMenu = std::make_shared<TitleMenu>();
     // The scattering only changes looks: it draws from the looks source.
     levelSelect = std::make_shared<LevelSelectMenu>(host_.visualRandom ? host_.visualRandom : host_.random);
@@ -67,7 +66,7 @@ void UI::init() {
     options = std::make_shared<Options>();
     profiles = std::make_shared<Profiles>();
     social = std::make_shared<Social>();
-    rateGame = std::make_shared<RateGame>();
+    rateGame = std::make_shared<RateGame>(host_.space);
     // Where the device shares, the title's SHARE starts the generic share;
     // elsewhere it opens the profiles screen.
     if (social->isSupported())
@@ -79,25 +78,26 @@ void UI::init() {
              background, spaceRenderer, optics, controllers, tutorial, topMenu, titleMenu, levelSelect,
              levelPacksList, credits, options, profiles, social, rateGame})
         addChild(layer);
-    if (Space* sp = gameSpace()) {
+    if (Space* sp = host_.space) {
         sp->setPhotonLayer(spaceRenderer.get());
         sp->setControllersFocus(controllers.get());
     }
 }
 
 void UI::update() {
-    if (Controllers::INSTANCE) Controllers::INSTANCE->update();
-    if (Optics::INSTANCE) Optics::INSTANCE->update();
-    if (gameSpace()) gameSpace()->update();
-    if (SpaceRenderer::INSTANCE) SpaceRenderer::INSTANCE->update();
+    // The layers are this root's own; the space is the one it was given.
+    controllers->update();
+    optics->update();
+    if (host_.space) host_.space->update();
+    spaceRenderer->update();
     if (keys) keys->update();
 }
 
 void UI::focus() {
     if (keys) keys->levelFocused();
-    if (Optics::INSTANCE) Optics::INSTANCE->focus();
-    if (Controllers::INSTANCE) Controllers::INSTANCE->focus();
-    if (TopMenuGameplay::INSTANCE) TopMenuGameplay::INSTANCE->show();
+    if (optics) optics->focus();
+    if (controllers) controllers->focus();
+    if (topMenu) topMenu->show();
 }
 
 void UI::onKey(const KeyEvent& key) {
@@ -136,13 +136,14 @@ void UI::activate() {
 }
 
 void UI::resumeLevel() {
-    host_.timers->setTimeout(500, [] {
-        if (TopMenuGameplay::INSTANCE) TopMenuGameplay::INSTANCE->show();
+    // Weak: a screen root torn down meanwhile leaves the timers nothing to do.
+    host_.timers->setTimeout(500, [top = std::weak_ptr<TopMenuGameplay>(topMenu)] {
+        if (auto t = top.lock()) t->show();
     });
-    if (Background::INSTANCE) Background::INSTANCE->hide();
-    host_.timers->setTimeout(600, [] {
-        if (Optics::INSTANCE) Optics::INSTANCE->show();
-        if (Controllers::INSTANCE) Controllers::INSTANCE->show();
+    if (background) background->hide();
+    host_.timers->setTimeout(600, [o = std::weak_ptr<Optics>(optics), c = std::weak_ptr<Controllers>(controllers)] {
+        if (auto p = o.lock()) p->show();
+        if (auto p = c.lock()) p->show();
     });
     LevelMan* lm = LevelMan::INSTANCE;
     const int level = lm ? lm->currentLevelIDAbs : -1;
@@ -150,14 +151,14 @@ void UI::resumeLevel() {
     // Back on the first tutorial level, its help comes again.
     if (level == 0 && c) c->skipTutorial = false;
     if (lm && lm->currentLevelPackID == 0 && !(c && c->skipTutorial)) {
-        host_.timers->setTimeout(600, [level] {
-            if (Tutorial::INSTANCE) Tutorial::INSTANCE->showHelp(level);
+        host_.timers->setTimeout(600, [level, t = std::weak_ptr<Tutorial>(tutorial)] {
+            if (auto p = t.lock()) p->showHelp(level);
         });
     }
     // Level 0's light comes on with its tutorial.
     if (level > 0) {
-        host_.timers->setTimeout(600, [] {
-            if (gameSpace()) gameSpace()->ignite();
+        host_.timers->setTimeout(600, [sp = host_.space] {
+            if (sp) sp->ignite();
         });
     }
 }

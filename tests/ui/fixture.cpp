@@ -44,7 +44,7 @@ HeadlessGame::HeadlessGame() {
     space->init(800, 600);
     spaceBinding = std::make_unique<GameSpaceBinding>(*space);
     cookies = std::make_unique<Cookies>(storage, timers);
-    levels = std::make_unique<LevelMan>(timers, LevelMan::fileSource(LUMORA_TEST_LEVELS_DIR));
+    levels = std::make_unique<LevelMan>(timers, *space, LevelMan::fileSource(LUMORA_TEST_LEVELS_DIR));
 }
 
 HeadlessGame::~HeadlessGame() {

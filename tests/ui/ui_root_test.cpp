@@ -23,6 +23,8 @@ protected:
         host.dpi = dpi;
         host.timers = &g.timers;
         host.random = &g.rng;
+    host.space = g.space.get();
+        host.space = g.space.get();
         host.setFrameRate = [this](double f) { fps = f; };
         host.stopFrames = [this] { framesRunning = false; };
         host.startFrames = [this] { framesRunning = true; };

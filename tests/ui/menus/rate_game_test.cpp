@@ -207,7 +207,7 @@ TEST_F(RatePrompt, AnsweredOnceTheFlagOutlivesTheRunAndAReset) {
 
 TEST_F(RatePrompt, SecondInstanceIsAnError) {
     try {
-        RateGame again;
+        RateGame again(nullptr);
         FAIL();
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "Call RateGame.INSTANCE instead of creating a new instance!");

@@ -41,6 +41,7 @@ protected:
         UiHost host;
         host.timers = &g.timers;
         host.random = &g.rng;
+        host.space = g.space.get();
         ui = std::make_shared<UI>(host);
         g.stage->addChild(ui);
     }

@@ -309,6 +309,7 @@ protected:
         UiHost host;
         host.timers = &timers;
         host.random = &rng;
+        host.space = space.get();
         ui = std::make_shared<UI>(host);
         root->onAdded(W, H, data, *space, ui);
         Language::setLang(lang);

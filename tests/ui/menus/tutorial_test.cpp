@@ -41,9 +41,9 @@ protected:
     void SetUp() override {
         layer = std::make_shared<Sprite>();
         g.stage->addChild(layer);
-        tutorial = std::make_shared<Tutorial>();
+        tutorial = std::make_shared<Tutorial>(g.space.get());
         layer->addChild(tutorial);
-        bar = std::make_shared<TopMenuGameplay>(g.timers);
+        bar = std::make_shared<TopMenuGameplay>(g.timers, g.space.get());
         layer->addChild(bar);
     }
     // Back to English (without a new event source, so listeners stay).
@@ -89,7 +89,7 @@ TEST_F(TutorialTest, OneInstanceWithItsFixedErrorAndHiddenPresenters) {
     ASSERT_TRUE(art.ok);
     EXPECT_EQ(Tutorial::INSTANCE, tutorial.get());
     try {
-        Tutorial second;
+        Tutorial second(nullptr);
         FAIL();
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "Call Tutorial.INSTANCE instead of creating a new instance!");

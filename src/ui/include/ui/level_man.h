@@ -66,7 +66,8 @@ public:
     static LevelSource folderSource(const std::string& folder);
 
     // Throws std::logic_error while another lives. Builds the catalogue.
-    LevelMan(Clock& timers, LevelSource source);
+    // Levels load into `space`, which must outlive the catalogue.
+    LevelMan(Clock& timers, Space& space, LevelSource source);
     ~LevelMan();
 
     std::vector<std::vector<std::string>> levelpacks;
@@ -110,6 +111,7 @@ public:
 private:
     std::optional<hints::Fix> readStoredFix(int id) const;
     Clock& timers_;
+    Space& space_;
     LevelSource source_;
 };
 

@@ -13,6 +13,8 @@
 
 namespace lumora {
 
+class Space;
+
 class Store;
 
 class RateGame : public Sprite {
@@ -33,7 +35,8 @@ public:
 
     // Throws std::logic_error "Call RateGame.INSTANCE instead of creating a
     // new instance!" while another lives.
-    RateGame();
+    // `space`: the world whose light goes out while it shows (null: none).
+    explicit RateGame(Space* space);
     ~RateGame() override;
 
     MenuTextButtonPtr rateBtn;     // "RATE_GAME", appear order 1
@@ -56,6 +59,7 @@ public:
     int showCount = 0;  // times shown this run
 
 private:
+    Space* space_;
     void build();
     void hideImmidiately();
     void listenBack(bool on);

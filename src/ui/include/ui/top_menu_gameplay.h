@@ -12,6 +12,8 @@
 
 namespace lumora {
 
+class Space;
+
 // The waiting clock: an hourglass icon whose sand runs and which keeps turning.
 class ClockButton : public UIButton {
 public:
@@ -37,7 +39,8 @@ public:
 
     // timers: the millisecond timers of the countdown. Throws
     // std::logic_error while another bar lives.
-    explicit TopMenuGameplay(Clock& timers);
+    // `space`: the level it counts down on (null: none).
+    TopMenuGameplay(Clock& timers, Space* space);
     ~TopMenuGameplay() override;
 
     std::shared_ptr<UIButton> nextLevelBtn;
@@ -72,6 +75,7 @@ private:
     void stopTimer();
     void slideTo(double y, const char* transition, bool removeAtEnd);
     Clock& timers_;
+    Space* space_;
     bool built_ = false;
     DisplayObjectContainer* layer_ = nullptr;  // the screen root
     TimerId readyTimer_ = 0;

@@ -18,6 +18,8 @@
 
 namespace lumora {
 
+class Space;
+
 // The speech panel. It ignores touches.
 class TutorialTextField : public Sprite {
 public:
@@ -135,7 +137,8 @@ public:
 
     // Throws std::logic_error "Call Tutorial.INSTANCE instead of creating a
     // new instance!" while another lives.
-    Tutorial();
+    // `space`: the world whose light it switches and watches (null: none).
+    explicit Tutorial(Space* space);
     ~Tutorial() override;
 
     std::shared_ptr<Character> rightCharacter;  // the professor
@@ -164,6 +167,7 @@ public:
     bool removalPending() const { return removeTimer_ != 0; }
 
 private:
+    Space* space_;
     void showFirstLevel();
     void showLevelText(int level);
     void putOnDisplay();

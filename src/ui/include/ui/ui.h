@@ -14,6 +14,7 @@
 namespace lumora {
 
 class Background;
+class Space;
 class SpaceRenderer;
 class Optics;
 class Controllers;
@@ -34,6 +35,7 @@ struct UiHost {
     double dpi = 96;
     Clock* timers = nullptr;   // millisecond timers (required)
     Random* random = nullptr;  // the run's uniform source (required)
+    Space* space = nullptr;    // the world the play field shows (none: menus only)
     // Draws that only change looks (the backdrop's hue); unset: `random`.
     Random* visualRandom = nullptr;
     std::function<void(double fps)> setFrameRate;

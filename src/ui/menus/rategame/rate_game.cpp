@@ -16,7 +16,6 @@
 #include "ui/ui_timers.h"
 #include "view/controllers.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
 #include "view/optics.h"
 #include "view/ui_sizes.h"
 
@@ -25,7 +24,7 @@ namespace lumora {
 std::string RateGame::RATE_AND_URL = StoreAddresses::fromBuild().android;
 std::string RateGame::RATE_IOS_URL = StoreAddresses::fromBuild().ios;
 
-RateGame::RateGame() {
+RateGame::RateGame(Space* space) : space_(space) {
     claimInstance(INSTANCE, this, "RateGame");
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this && !built_) build();
@@ -72,7 +71,7 @@ void RateGame::show() {
     if (Tutorial::INSTANCE) Tutorial::INSTANCE->hide();
     if (TopMenuGameplay::INSTANCE) TopMenuGameplay::INSTANCE->hide();
     if (Background::INSTANCE) Background::INSTANCE->show();
-    if (gameSpace()) gameSpace()->extinguish();
+    if (space_) space_->extinguish();
     // A removal still pending from an earlier hide must not take the prompt away.
     if (removeTimer_) uiTimers().clearTimer(removeTimer_);
     removeTimer_ = 0;

@@ -9,7 +9,6 @@
 #include "ui/ui_timers.h"
 #include "view/controllers.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
 #include "view/ui_sizes.h"
 
 namespace lumora {
@@ -28,7 +27,7 @@ double buttonHeight() {
 
 std::string Tutorial::textIDFor(int level) { return "TUT_BASICS_" + std::to_string(level + 1); }
 
-Tutorial::Tutorial() {
+Tutorial::Tutorial(Space* space) : space_(space) {
     claimInstance(INSTANCE, this, "Tutorial");
     continueButton = std::make_shared<MenuTextButton>("PROCEED", 0, buttonHeight());
     skipTutorialButton = std::make_shared<MenuTextButton>("SKIPTUTORIAL", 0, buttonHeight());
@@ -127,7 +126,7 @@ void Tutorial::showFirstLevel() {
     continueButton->blink();
     firstLevelPhase = 0;
     // No light while the professor greets.
-    if (gameSpace()) gameSpace()->extinguish();
+    if (space_) space_->extinguish();
     watching_ = false;
     touchable = true;
     tutTextField->setCharacterID(1);
@@ -169,7 +168,7 @@ void Tutorial::onProceed() {
             leftCharacter->hide();
             tutTextField->setCharacterID(1);
             tutTextField->setTextID("TUT_BASICS_0");
-            if (gameSpace()) gameSpace()->ignite();
+            if (space_) space_->ignite();
             startWaiting();
             skipTutorialButton->hide();
             continueButton->hide();
@@ -197,14 +196,14 @@ void Tutorial::onProceed() {
 void Tutorial::onSkip() {
     if (Cookies::INSTANCE) Cookies::INSTANCE->skipTutorial = true;
     tutTextField->setMarginBottom(margin(TEXT_MARGIN));
-    if (onFirstLevel() && gameSpace()) gameSpace()->ignite();
+    if (onFirstLevel() && space_) space_->ignite();
     hide();
 }
 
 void Tutorial::startWaiting() {
     stopWaiting();
-    if (!gameSpace()) return;
-    readyListener_ = gameSpace()->addEventListener(SpaceEvent::ALL_RECEIVERS_READY, [this](const SpaceEvent&) {
+    if (!space_) return;
+    readyListener_ = space_->addEventListener(SpaceEvent::ALL_RECEIVERS_READY, [this](const SpaceEvent&) {
         stopWaiting();
         continueButton->show();
         continueButton->blink();
@@ -212,13 +211,13 @@ void Tutorial::startWaiting() {
 }
 
 void Tutorial::stopWaiting() {
-    if (readyListener_ && gameSpace()) gameSpace()->removeEventListener(readyListener_);
+    if (readyListener_ && space_) space_->removeEventListener(readyListener_);
     readyListener_ = 0;
 }
 
 void Tutorial::watch() {
-    if (!watching_ || receiverBroken || !gameSpace()) return;
-    for (const Receiver* r : gameSpace()->receivers) {
+    if (!watching_ || receiverBroken || !space_) return;
+    for (const Receiver* r : space_->receivers) {
         if (!r->broken) continue;
         receiverBroken = true;
         tutTextField->setTextID("TUT_BASICS_13_2");
