@@ -21,7 +21,7 @@ constexpr double MAX_NEAR_SHARE = 0.05;
 constexpr int MAX_SUB_PUZZLES = 2;
 // Parts of the same kind this close (fractions of the frame's height) are at
 // the same place.
-constexpr double SAME_PLACE = 0.05;
+constexpr double SAME_PLACE = 0.08;
 
 std::string fmt(const char* f, double a) {
     char buf[64];
