@@ -709,7 +709,8 @@ std::vector<reach::HandleSpot> levelHandles(const Space& sp, const reach::Screen
     std::vector<reach::HandleSpot> spots;
     for (std::size_t i = 0; i < sp.optics.size(); ++i) {
         const AbstractOpt& p = *sp.optics[i];
-        const auto mine = reach::partHandles(p, int(i), reach::firstRimTouch(p, sp.w, sp.h), screen);
+        const reach::Vec rim = reach::firstRimTouch(p, sp.w, sp.h, screen.handleSide() / 2);
+        const auto mine = reach::partHandles(p, int(i), rim, screen);
         spots.insert(spots.end(), mine.begin(), mine.end());
     }
     reach::settle(spots, screen);
