@@ -23,12 +23,6 @@ constexpr int MAX_SUB_PUZZLES = 2;
 // the same place.
 constexpr double SAME_PLACE = 0.08;
 
-std::string fmt(const char* f, double a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, a);
-    return buf;
-}
-
 int lockCount(const AbstractOpt& p) {
     return int(p.positionLocked) + int(p.rotationLocked && p.asSegment()) + int(p.diameterLocked) +
            int(p.parameterLocked);
@@ -327,9 +321,11 @@ DesignFigures designFigures(const LevelInput& level, const SpaceSize& size, std:
         add(-1, std::to_string(d.subPuzzles) + " independent sub-puzzles, more than " +
                     std::to_string(MAX_SUB_PUZZLES));
     for (int i : d.idleParts) add(i, names[std::size_t(i)] + ": no light changes it in the solved layout");
-    if (d.turns > 0 && d.turnsNearSolved > MAX_NEAR_SHARE * d.turns)
-        add(-1, fmt("%.1f", 100.0 * d.turnsNearSolved / d.turns) +
-                    " % of scrambled turns land within 10 degrees of solved, 5 % at most");
+    if (d.turns > 0 && d.turnsNearSolved > MAX_NEAR_SHARE * d.turns) {
+        char share[32];
+        std::snprintf(share, sizeof share, "%.1f", 100.0 * d.turnsNearSolved / d.turns);
+        add(-1, std::string(share) + " % of scrambled turns land within 10 degrees of solved, 5 % at most");
+    }
     // A moderator at factor 1 does nothing, even where light reaches it.
     for (std::size_t i = 0; i < solved["optics"].size(); ++i) {
         const auto& e = solved["optics"][i];
