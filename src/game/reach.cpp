@@ -137,7 +137,7 @@ Vec changerPosition(const AbstractOpt& part, bool hasScaler, bool hasDragger, Ve
     return {0, 0};
 }
 
-Vec firstRimTouch(const AbstractOpt& part, double spaceW, double spaceH) {
+Vec firstRimTouch(const AbstractOpt& part, double spaceW, double spaceH, double inset) {
     const Vec middle{spaceW / 2.0 - part.x, spaceH / 2.0 - part.y};
     const bool scaler = part.diameterLocked;
     const bool changer = part.parameterLocked && (part.diameterLocked || part.positionLocked);
@@ -146,7 +146,10 @@ Vec firstRimTouch(const AbstractOpt& part, double spaceW, double spaceH) {
         const double phi = std::atan2(dir.y, dir.x);
         const Vec s{part.x + part.radius * std::cos(phi), part.y + part.radius * std::sin(phi)};
         const Vec c{part.x - part.radius * std::cos(phi), part.y - part.radius * std::sin(phi)};
-        return (!scaler || inside(s, spaceW, spaceH)) && (!changer || inside(c, spaceW, spaceH));
+        auto in = [&](Vec p) {
+            return p.x >= inset && p.y >= inset && p.x <= spaceW - inset && p.y <= spaceH - inset;
+        };
+        return (!scaler || in(s)) && (!changer || in(c));
     };
     if (fits(middle)) return middle;
     // Turn both ways in small steps; the first fit is the nearest turn.

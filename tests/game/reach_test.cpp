@@ -45,23 +45,23 @@ TEST_F(ReachTest, RimHandlesFaceTheMiddleUnlessThatLeavesOneOffTheSpace) {
     auto* small = add<Magnet>(300, 300, 50);
     small->diameterLocked = true;
     small->parameterLocked = true;
-    const reach::Vec v = reach::firstRimTouch(*small, 1024, 768);
+    const reach::Vec v = reach::firstRimTouch(*small, 1024, 768, 30);
     EXPECT_EQ(v.x, 512 - 300);
     EXPECT_EQ(v.y, 384 - 300);
     // A wide magnet low in the space: toward the middle is straight up, which
     // puts the parameter button 260 units below, off the space. The turn
-    // found keeps both buttons on.
+    // found keeps both buttons wholly on (30 units in: half a handle).
     auto* wide = add<Magnet>(512, 600, 260);
     wide->diameterLocked = true;
     wide->parameterLocked = true;
-    const reach::Vec t = reach::firstRimTouch(*wide, 1024, 768);
+    const reach::Vec t = reach::firstRimTouch(*wide, 1024, 768, 30);
     const double phi = std::atan2(t.y, t.x);
     for (double a : {phi, phi + std::acos(-1.0)}) {
         const double x = 512 + 260 * std::cos(a), y = 600 + 260 * std::sin(a);
-        EXPECT_GE(x, 0);
-        EXPECT_LE(x, 1024);
-        EXPECT_GE(y, 0);
-        EXPECT_LE(y, 768);
+        EXPECT_GE(x, 30);
+        EXPECT_LE(x, 1024 - 30);
+        EXPECT_GE(y, 30);
+        EXPECT_LE(y, 768 - 30);
     }
 }
 

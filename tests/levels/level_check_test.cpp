@@ -91,6 +91,12 @@ std::vector<BrokenCase> brokenCases() {
         // 1: the receiver wants far more light than the emitter gives.
         {"receiver out of reach of its target", replaced(GOOD, "\"targetPhotonsPerFrame\": 1.2", "\"targetPhotonsPerFrame\": 40"),
          1, -1, "does not hold \"all receivers ready\" for 3 s within 20 s"},
+        // 1: a fan whose light just meets the target with the first seed of
+        // the emitters' random table, not with every seed.
+        {"solved only with lucky seeds",
+         replaced(replaced(GOOD, "\"spread\": 0,", "\"spread\": 0.06,"), "\"targetPhotonsPerFrame\": 1.2",
+                  "\"targetPhotonsPerFrame\": 0.85"),
+         1, -1, "does not hold \"all receivers ready\" for 3 s within 20 s in 2 of 8 seeds"},
         // 2: a pin-point receiver far away: a 0.02 rad slip of the finger misses it.
         {"receiver too small for a finger",
          replaced(replaced(GOOD, "\"x\": 0.6, \"y\": 0.5, \"radius\": 0.03", "\"x\": 0.95, \"y\": 0.5, \"radius\": 0.006"),

@@ -12,6 +12,8 @@
 #include "base/random.h"
 #include "game/game.h"
 #include "game/reach.h"
+#include "level_design.h"
+#include "world.h"
 
 namespace lumora::levels {
 
@@ -34,22 +36,6 @@ std::string fmt(const char* f, double a) {
     std::snprintf(buf, sizeof buf, f, a);
     return buf;
 }
-
-// A space with its own clock and seeded random source, alive for one run.
-struct World {
-    ManualClock clock;
-    Xoshiro256 rng;
-    std::unique_ptr<Space> space;
-    World(std::uint64_t seed, const SpaceSize& size) : rng(seed) {
-        space = std::make_unique<Space>(clock, rng);
-        space->init(size.w, size.h);
-    }
-    ~World() {
-        // Parts (and the receivers' timers) go before the clock does.
-        space->reset();
-        space.reset();
-    }
-};
 
 const std::set<std::string>& segmentKinds() {
     static const std::set<std::string> k{"Emitter",     "Mirror",      "SegmentBlackBody", "Lens",
@@ -187,6 +173,7 @@ const char* checkName(int check) {
         case 4: return "not already solved";
         case 5: return "sane";
         case 6: return "handles";
+        case 7: return "design";
     }
     return "?";
 }
@@ -671,6 +658,7 @@ SizeResult checkLevelAtSize(const LevelInput& level, const SpaceSize& size, cons
                                                  : ""));
         }
     }
+    if (options.design) res.design = toJson(designFigures(level, size, options.baseSeed));
     if (wants(4)) {
         if (level.disarranged) {
             World w(options.baseSeed, size);
@@ -721,7 +709,8 @@ std::vector<reach::HandleSpot> levelHandles(const Space& sp, const reach::Screen
     std::vector<reach::HandleSpot> spots;
     for (std::size_t i = 0; i < sp.optics.size(); ++i) {
         const AbstractOpt& p = *sp.optics[i];
-        const auto mine = reach::partHandles(p, int(i), reach::firstRimTouch(p, sp.w, sp.h), screen);
+        const reach::Vec rim = reach::firstRimTouch(p, sp.w, sp.h, screen.handleSide() / 2);
+        const auto mine = reach::partHandles(p, int(i), rim, screen);
         spots.insert(spots.end(), mine.begin(), mine.end());
     }
     reach::settle(spots, screen);

@@ -56,6 +56,8 @@ struct CheckOptions {
     std::vector<ScreenSize> screens{{800, 600, 96},  {1024, 768, 96},  {1920, 1080, 96},
                                     {800, 600, 320}, {1024, 768, 320}, {1920, 1080, 320}};
     int handleSeeds = 2;
+    // Measures the design figures (level_design.h) in this job.
+    bool design = false;
 };
 
 struct Failure {
@@ -74,6 +76,7 @@ struct SizeResult {
     int scrambledSolved = 0;      // check 4: seeds that solved themselves
     int seedsRun = 0;
     std::uint64_t stateHash = 0;  // Space::stateHash at the end of check 1's run
+    nlohmann::json design;  // DesignFigures, when the options asked for them
 };
 
 // The side, in units, of the square at each top corner that the gameplay top

@@ -771,6 +771,35 @@ def lock_count(level):
     return n
 
 
+# The scramble turns a part by at least 0.4 / pi of its range, the rest
+# spread over it, so an aim range under 0.4 pi leaves over 1 % of the
+# scrambles within 10 degrees of solved (a full turn leaves none). A part
+# that looks the same after a half turn must not be allowed to reach it:
+# 0.9 pi stops 18 degrees short.
+MIN_TURN = 0.4
+HALF_TURN_MAX = 0.9
+HALF_TURN_KINDS = ("Lens", "SegmentBlackBody", "Luminophore", "ColorFilter", "Moderator", "Stabilisator")
+
+
+def looks_same_half_turned(p):
+    if p.kind == "Mirror":
+        return p.props.get("backState", 1) == 1
+    if p.kind == "SegmentBlackBody":
+        return not p.props.get("oneway", False)
+    return p.kind in HALF_TURN_KINDS
+
+
+def widen_turns(level):
+    """Sets every rotation lock to a range whose scrambles leave work."""
+    for p in level.parts:
+        if "rot" not in p.locks:
+            continue
+        rot = max(p.locks["rot"], MIN_TURN)
+        if looks_same_half_turned(p):
+            rot = min(rot, HALF_TURN_MAX)
+        p.locks["rot"] = rot
+
+
 def _clear_of_edges(p, m=75.0):
     return m <= p.u <= W - m and m <= p.v <= H - m
 

@@ -2,7 +2,10 @@
 // contact sheet of them.
 //
 //   lumora-levels check [--sizes WxH,...] [--seeds N] [--solve-seeds N] [--quick] [--jobs N] [--json]
-//                       [LEVEL.json ...]
+//                       [--design] [LEVEL.json ...]
+//
+// --design makes the design check (7) count; without it the figures are
+// only reported.
 //   lumora-levels sheet OUT.png [LEVEL.json ...]
 //
 // With no files both take the whole shipped set.
@@ -20,6 +23,7 @@
 
 #include "contact_sheet.h"
 #include "level_check.h"
+#include "level_design.h"
 #include "level_set.h"
 
 using namespace lumora::levels;
@@ -29,7 +33,8 @@ namespace {
 
 int usage() {
     std::cerr << "usage: lumora-levels check [--sizes 1024x768,1024x640,1024x576,1024x472] [--seeds 20] [--quick]\n"
-                 "                           [--solve-seeds 8] [--jobs N] [--json] [LEVEL.json ...]\n"
+                 "                           [--solve-seeds 8] [--jobs N] [--json] [--design]\n"
+                 "                           [LEVEL.json ...]\n"
                  "       lumora-levels sheet OUT.png [LEVEL.json ...]\n";
     return 2;
 }
@@ -109,7 +114,7 @@ std::string shortKind(const std::string& k) {
 int check(int argc, char** argv) {
     CheckOptions opt;
     std::vector<SpaceSize> sizes = opt.sizes;
-    bool asJson = false, quick = false;
+    bool asJson = false, quick = false, design = false;
     int seeds = -1, solveSeeds = -1;
     int workers = int(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::string> files;
@@ -119,6 +124,8 @@ int check(int argc, char** argv) {
             asJson = true;
         else if (a == "--quick")
             quick = true;
+        else if (a == "--design")
+            design = true;
         else if (a == "--sizes" && i + 1 < argc) {
             if (!parseSizes(argv[++i], sizes)) return usage();
         } else if (a == "--seeds" && i + 1 < argc) {
@@ -150,6 +157,7 @@ int check(int argc, char** argv) {
             o.seeds = seeds > 0 ? seeds : (quick ? 5 : 20);
             if (solveSeeds > 0) o.solveSeeds = solveSeeds;
             if (quick && s > 0) o.checks = {1, 3, 5};
+            o.design = s == 0;
             jobs.push_back({int(l), int(s), o});
         }
     const std::vector<SizeResult> results = runJobs(levels, sizes, jobs, workers);
@@ -165,12 +173,49 @@ int check(int argc, char** argv) {
     for (std::size_t j = 0; j < jobs.size(); ++j)
         for (const auto& f : results[j].failures) fails[jobs[j].level].push_back(f);
 
-    int passed = 0, failed = 0;
+    // Design figures, measured at the first size; the nearest other level
+    // needs them all.
+    std::vector<DesignFigures> designs(levels.size());
+    std::vector<json> solvedJson(levels.size());
+    for (std::size_t j = 0; j < jobs.size(); ++j)
+        if (jobs[j].size == 0) designs[std::size_t(jobs[j].level)] = designFromJson(results[j].design);
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+        try {
+            solvedJson[l] = solvedLevel(levels[l]);
+        } catch (...) {
+        }
+    }
+    std::vector<int> nearest(levels.size(), -1);
+    std::vector<double> nearestShare(levels.size(), 0);
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+        for (std::size_t k = 0; k < levels.size(); ++k) {
+            if (k == l) continue;
+            const double s = similarity(solvedJson[l], solvedJson[k]);
+            if (s > nearestShare[l]) {
+                nearestShare[l] = s;
+                nearest[l] = int(k);
+            }
+        }
+        DesignFigures& d = designs[l];
+        for (Failure& f : d.failures) f.level = levels[l].name;
+        // The later of two levels with the same layout repeats the earlier.
+        if (nearest[l] >= 0 && nearestShare[l] >= SAME_LAYOUT && std::size_t(nearest[l]) < l)
+            d.failures.push_back({levels[l].name, "", 7, -1,
+                                  "the same layout as " + levels[std::size_t(nearest[l])].name + " (" +
+                                      std::to_string(int(std::lround(nearestShare[l] * 100))) + " % alike)"});
+        if (design) fails[l].insert(fails[l].end(), d.failures.begin(), d.failures.end());
+    }
+
+    int passed = 0, failed = 0, designFailed = 0;
     for (const auto& f : fails) (f.empty() ? passed : failed)++;
+    for (const auto& d : designs) designFailed += d.failures.empty() ? 0 : 1;
 
     struct PackRow {
         int levels = 0, parts = 0, locks = 0;
         std::set<std::string> kinds;
+        int measured = 0, subPuzzles = 0, coupledLocks = 0, sharedLevels = 0, idle = 0, turns = 0, near = 0;
+        double alike = 0;
+        std::map<std::string, int> variants;
     };
     std::map<int, PackRow> packs;
     for (std::size_t l = 0; l < levels.size(); ++l) {
@@ -184,7 +229,21 @@ int check(int argc, char** argv) {
         row.parts += st.parts;
         row.locks += st.locks;
         row.kinds.insert(st.kinds.begin(), st.kinds.end());
+        const DesignFigures& d = designs[l];
+        if (d.measured) {
+            ++row.measured;
+            row.subPuzzles += d.subPuzzles;
+            row.coupledLocks += d.coupledLocks;
+            row.sharedLevels += d.sharedParts.empty() ? 0 : 1;
+            row.idle += int(d.idleParts.size());
+        }
+        row.turns += d.turns;
+        row.near += d.turnsNearSolved;
+        row.alike = std::max(row.alike, nearestShare[l]);
+        for (const auto& v : d.variants) row.variants[v]++;
     }
+    auto perLevel = [](int sum, int n) { return n > 0 ? double(sum) / n : 0.0; };
+    auto nearShare = [](int near, int turns) { return turns > 0 ? 100.0 * near / turns : 0.0; };
 
     if (asJson) {
         json out;
@@ -201,8 +260,16 @@ int check(int argc, char** argv) {
                                                              {"scrambledSolved", results[j].scrambledSolved},
                                                              {"seedsRun", results[j].seedsRun},
                                                              {"stateHash", hex(results[j].stateHash)}};
-            out["levels"].push_back(
-                {{"level", levels[l].name}, {"passed", fails[l].empty()}, {"failures", f}, {"sizes", sizesOut}});
+            json d = toJson(designs[l]);
+            d["nearest"] = nearest[l] >= 0 ? levels[std::size_t(nearest[l])].name : "";
+            d["similarity"] = nearestShare[l];
+            d["failures"] = json::array();
+            for (const auto& x : designs[l].failures) d["failures"].push_back({{"part", x.part}, {"message", x.message}});
+            out["levels"].push_back({{"level", levels[l].name},
+                                     {"passed", fails[l].empty()},
+                                     {"failures", f},
+                                     {"sizes", sizesOut},
+                                     {"design", d}});
         }
         out["packs"] = json::array();
         for (const auto& [p, row] : packs)
@@ -210,9 +277,17 @@ int check(int argc, char** argv) {
                                     {"levels", row.levels},
                                     {"meanParts", double(row.parts) / row.levels},
                                     {"meanLocks", double(row.locks) / row.levels},
-                                    {"kinds", std::vector<std::string>(row.kinds.begin(), row.kinds.end())}});
+                                    {"kinds", std::vector<std::string>(row.kinds.begin(), row.kinds.end())},
+                                    {"meanSubPuzzles", perLevel(row.subPuzzles, row.measured)},
+                                    {"meanCoupledLocks", perLevel(row.coupledLocks, row.measured)},
+                                    {"sharedLightLevels", row.sharedLevels},
+                                    {"idleParts", row.idle},
+                                    {"mostAlike", row.alike},
+                                    {"variantLevels", row.variants},
+                                    {"turnsNearSolvedPercent", nearShare(row.near, row.turns)}});
         out["passed"] = passed;
         out["failed"] = failed;
+        out["designFailed"] = designFailed;
         std::cout << out.dump(1) << "\n";
     } else {
         for (const auto& f : fails)
@@ -224,6 +299,14 @@ int check(int argc, char** argv) {
             std::printf("%-5s %6d %10.1f %10.1f  %s\n", p < 0 ? "-" : std::to_string(p).c_str(), row.levels,
                         double(row.parts) / row.levels, double(row.locks) / row.levels, k.c_str());
         }
+        std::printf("\n%-5s %8s %8s %7s %5s %6s %9s %7s\n", "pack", "sub-puz", "coupled", "shared", "idle",
+                    "alike", "variants", "near10");
+        for (const auto& [p, row] : packs)
+            std::printf("%-5s %8.1f %8.1f %7d %5d %5.0f%% %9zu %6.1f%%\n", p < 0 ? "-" : std::to_string(p).c_str(),
+                        perLevel(row.subPuzzles, row.measured), perLevel(row.coupledLocks, row.measured),
+                        row.sharedLevels, row.idle, row.alike * 100, row.variants.size(), nearShare(row.near, row.turns));
+        if (!design && designFailed > 0)
+            std::printf("%d levels fail the design check (check 7; --design counts and lists them)\n", designFailed);
         std::printf("%d passed, %d failed\n", passed, failed);
     }
     return failed == 0 ? 0 : 1;

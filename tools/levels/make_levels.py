@@ -16,7 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from levelkit import (Level, clear_top_corners, grow, in_bar_corner, make_fair, preview_ppm,  # noqa: E402
-                      size_targets, solution_entry, write)
+                      size_targets, solution_entry, widen_turns, write)
 import packs  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -67,6 +67,9 @@ def build_level(idx, build, keep_receivers):
     elif any(in_bar_corner(p) for p in lv.parts):
         raise RuntimeError("level %d: a tutorial part lies under the top bar" % idx)
     grow_pack(lv)
+    # The tutorial keeps its ranges: its texts walk the player through them.
+    if idx >= PACK_SIZES[0]:
+        widen_turns(lv)
     left = make_fair(lv)
     if left:
         print("level %d: still unfair for %s" % (idx, sorted({p.kind for p, _ in left})))

@@ -270,8 +270,9 @@ def p1_11(L):
 def p1_12(L):
     L.hole((512, 90), r=45)
     L.hole((512, 678), r=45)
-    path(L, [("E", 100, 384), ("M", 380, 384, ROT), ("M", 640, 120, POS), ("M", 900, 384), ("R", 640, 650)],
-         mr=55)
+    # Turned most of a half turn, the wide bank still finds the receiver.
+    path(L, [("E", 100, 384), ("M", 380, 384, {"lock": {"rot": 0.7}}), ("M", 640, 120, POS), ("M", 900, 384),
+             ("R", 640, 650)], mr=55)
 
 
 @level(30)

@@ -15,7 +15,7 @@ namespace lumora {
 namespace {
 handles::Vec firstRimTouch(const AbstractOpt& part) {
     const Space& sp = *gameSpace();
-    return reach::firstRimTouch(part, sp.w, sp.h);
+    return reach::firstRimTouch(part, sp.w, sp.h, currentScreen().handleSide() / 2);
 }
 }  // namespace
 

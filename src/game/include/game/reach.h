@@ -87,10 +87,11 @@ Vec changerPosition(const AbstractOpt& part, bool hasScaler, bool hasDragger, Ve
                     double textButtonHeight);
 
 // The first direction of a circular part's rim handles: toward the middle of
-// the space, unless that puts the scale handle or the parameter button off
-// the space; then the nearest turn of it that keeps both on.
-// A part without rim handles gets the direction toward the middle.
-Vec firstRimTouch(const AbstractOpt& part, double spaceW, double spaceH);
+// the space, unless that puts the scale handle or the parameter button less
+// than `inset` (half a handle: wholly shown) inside the space; then the
+// nearest turn of it that keeps both in. A part without rim handles gets the
+// direction toward the middle.
+Vec firstRimTouch(const AbstractOpt& part, double spaceW, double spaceH, double inset);
 
 enum class Handle { Dragger, Rotator, Scaler, Changer };
 struct HandleSpot {
