@@ -12,6 +12,7 @@
 #include "ui/screens.h"
 #include "ui/top_menu_gameplay.h"
 #include "ui/ui_timers.h"
+#include "view/colour_symbols.h"
 #include "view/controllers.h"
 #include "view/controllers/optic_controller.h"
 #include "view/game_parts.h"
@@ -86,6 +87,7 @@ void UI::init() {
 }
 
 void UI::update() {
+    ColourSymbols::on = ColourSymbols::forced || (Cookies::INSTANCE && Cookies::INSTANCE->symbols);
     if (Controllers::INSTANCE) Controllers::INSTANCE->update();
     if (Optics::INSTANCE) Optics::INSTANCE->update();
     if (gameSpace()) gameSpace()->update();
