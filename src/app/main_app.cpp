@@ -22,6 +22,7 @@
 #include "ui/level_man.h"
 #include "ui/title_menu.h"
 #include "ui/ui.h"
+#include "view/colour_symbols.h"
 #include "view/game_parts.h"
 #include "view/game_space.h"
 #include "view/render_root.h"
@@ -36,6 +37,8 @@ Main::Main(LaunchOptions options) : options_(std::move(options)) {
     const char* env = std::getenv("LUMORA_TRACE");
     const bool traceAsked = options_.verbose || (env && std::string(env) == "1");
     if (!traceSink() && traceAsked) setTraceSink(&Main::_trace);
+    ColourSymbols::forced = options_.symbols;
+    ColourSymbols::on = options_.symbols;  // also for --level-file runs, which have no screen root
 }
 
 Main::~Main() {

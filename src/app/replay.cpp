@@ -270,32 +270,20 @@ bool expectationHolds(const std::vector<std::string>& w, std::string* why) {
             if (got != want) return no("level " + std::to_string(got) + " is loaded, not " + w[1]);
             return true;
         }
-        if (what == "passed" && w.size() == 3) {
-            // In the saved object, so it reached the storage.
+        if ((what == "passed" || what == "hinted") && w.size() == 3) {
+            // In the saved object, so it reached the storage; "hinted": the
+            // pass used a hint (the level select shows the hint tick).
             const Cookies* c = Cookies::INSTANCE;
             if (!c) return no("no progress store");
             const auto& saved = c->savedObject();
             const std::string key = "profile" + std::to_string(c->profileID());
+            const char* list = what == "passed" ? "levelsPassed" : "levelsHinted";
             const std::size_t pack = std::stoul(w[1]), id = std::stoul(w[2]);
-            const bool ok = saved.contains(key) && saved[key].contains("levelsPassed") &&
-                            pack < saved[key]["levelsPassed"].size() &&
-                            id < saved[key]["levelsPassed"][pack].size() &&
-                            saved[key]["levelsPassed"][pack][id] == true;
-            if (!ok) return no("level " + w[2] + " of pack " + w[1] + " is not saved as passed");
-            return true;
-        }
-        if (what == "hinted" && w.size() == 3) {
-            // Saved with its pass: the level select shows the hint tick.
-            const Cookies* c = Cookies::INSTANCE;
-            if (!c) return no("no progress store");
-            const auto& saved = c->savedObject();
-            const std::string key = "profile" + std::to_string(c->profileID());
-            const std::size_t pack = std::stoul(w[1]), id = std::stoul(w[2]);
-            const bool ok = saved.contains(key) && saved[key].contains("levelsHinted") &&
-                            pack < saved[key]["levelsHinted"].size() &&
-                            id < saved[key]["levelsHinted"][pack].size() &&
-                            saved[key]["levelsHinted"][pack][id] == true;
-            if (!ok) return no("level " + w[2] + " of pack " + w[1] + " is not saved as passed with a hint");
+            const bool ok = saved.contains(key) && saved[key].contains(list) && pack < saved[key][list].size() &&
+                            id < saved[key][list][pack].size() && saved[key][list][pack][id] == true;
+            if (!ok)
+                return no("level " + w[2] + " of pack " + w[1] + " is not saved as passed" +
+                          (what == "hinted" ? " with a hint" : ""));
             return true;
         }
         if (what == "title" && w.size() == 1) {

@@ -468,34 +468,22 @@ bool Cookies::anyLevelFinished() const {
 
 void Cookies::grantAward(int) {}
 
-bool Cookies::isUnlocked(int pack, int id) const {
-    return pack >= 0 && pack < int(levelsUnlocked.size()) && id >= 0 && id < int(levelsUnlocked[pack].size()) &&
-           levelsUnlocked[pack][id];
+namespace {
+// Range-checked access to one entry of a profile's pack lists.
+bool entryOf(const std::vector<std::vector<bool>>& lists, int pack, int id) {
+    return pack >= 0 && pack < int(lists.size()) && id >= 0 && id < int(lists[pack].size()) && lists[pack][id];
 }
 
-bool Cookies::isPassed(int pack, int id) const {
-    return pack >= 0 && pack < int(levelsPassed.size()) && id >= 0 && id < int(levelsPassed[pack].size()) &&
-           levelsPassed[pack][id];
+void setEntry(std::vector<std::vector<bool>>& lists, int pack, int id, bool value) {
+    if (pack >= 0 && pack < int(lists.size()) && id >= 0 && id < int(lists[pack].size())) lists[pack][id] = value;
 }
+}  // namespace
 
-void Cookies::setUnlocked(int pack, int id, bool value) {
-    if (pack >= 0 && pack < int(levelsUnlocked.size()) && id >= 0 && id < int(levelsUnlocked[pack].size()))
-        levelsUnlocked[pack][id] = value;
-}
-
-bool Cookies::isHinted(int pack, int id) const {
-    return pack >= 0 && pack < int(levelsHinted.size()) && id >= 0 && id < int(levelsHinted[pack].size()) &&
-           levelsHinted[pack][id];
-}
-
-void Cookies::setHinted(int pack, int id, bool value) {
-    if (pack >= 0 && pack < int(levelsHinted.size()) && id >= 0 && id < int(levelsHinted[pack].size()))
-        levelsHinted[pack][id] = value;
-}
-
-void Cookies::setPassed(int pack, int id, bool value) {
-    if (pack >= 0 && pack < int(levelsPassed.size()) && id >= 0 && id < int(levelsPassed[pack].size()))
-        levelsPassed[pack][id] = value;
-}
+bool Cookies::isUnlocked(int pack, int id) const { return entryOf(levelsUnlocked, pack, id); }
+bool Cookies::isPassed(int pack, int id) const { return entryOf(levelsPassed, pack, id); }
+bool Cookies::isHinted(int pack, int id) const { return entryOf(levelsHinted, pack, id); }
+void Cookies::setUnlocked(int pack, int id, bool value) { setEntry(levelsUnlocked, pack, id, value); }
+void Cookies::setPassed(int pack, int id, bool value) { setEntry(levelsPassed, pack, id, value); }
+void Cookies::setHinted(int pack, int id, bool value) { setEntry(levelsHinted, pack, id, value); }
 
 }  // namespace lumora

@@ -223,6 +223,7 @@ App::App(const AppOptions& options) : options_(options) {
     setFrameRate(options.frameRate);
     startTicks_ = double(SDL_GetPerformanceCounter());
     g_fingers.clear();
+    gamepads_ = std::make_unique<Gamepads>();
     INSTANCE = this;
 }
 
@@ -258,6 +259,7 @@ void App::fitToDesktop() {
 }
 
 App::~App() {
+    gamepads_.reset();
     renderer_.reset();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_));
     SDL_DestroyWindow(window_);
@@ -351,6 +353,10 @@ void App::pumpEvents() {
     };
     while (SDL_PollEvent(&e)) {
         if (MixerAudio::handleEvent(&e)) continue;
+        if (gamepads_ && gamepads_->handle(e, [this](const KeyEvent& k) {
+                if (onKey) onKey(k);
+            }))
+            continue;
         switch (e.type) {
             case SDL_QUIT:
                 if (onQuit) onQuit(); else quit();

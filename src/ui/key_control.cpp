@@ -67,20 +67,56 @@ KeyCommand KeyControl::commandOf(int code, bool shift) {
         case KEY_SPACE: return KeyCommand::Tap;
         case KEY_ENTER: return KeyCommand::Confirm;
         case 'H': return KeyCommand::Hint;
+        case PAD_LB: return KeyCommand::PreviousPart;
+        case PAD_RB: return KeyCommand::NextPart;
+        case PAD_UP: return KeyCommand::Up;
+        case PAD_DOWN: return KeyCommand::Down;
+        case PAD_LEFT: return KeyCommand::Left;
+        case PAD_RIGHT: return KeyCommand::Right;
+        case PAD_START: return KeyCommand::Menu;
         default: return KeyCommand::None;
     }
 }
+
+namespace {
+// What a held stick or trigger does, every frame, during play.
+KeyCommand heldCommand(int code) {
+    switch (code) {
+        case PAD_LSTICK_LEFT: return KeyCommand::Left;
+        case PAD_LSTICK_RIGHT: return KeyCommand::Right;
+        case PAD_LSTICK_UP: return KeyCommand::Up;
+        case PAD_LSTICK_DOWN: return KeyCommand::Down;
+        case PAD_RSTICK_LEFT: return KeyCommand::TurnMinus;
+        case PAD_RSTICK_RIGHT: return KeyCommand::TurnPlus;
+        case PAD_LT: return KeyCommand::Shrink;
+        case PAD_RT: return KeyCommand::Grow;
+        default: return KeyCommand::None;
+    }
+}
+}  // namespace
 
 void KeyControl::keyDown(int code) {
     if (code == KEY_SHIFT) {
         shift_ = true;
         return;
     }
-    run(commandOf(code, shift_), shift_);
+    if (heldCommand(code) != KeyCommand::None) {
+        heldPad_.insert(code);
+        return;
+    }
+    if (code == PAD_A) {
+        // A taps the parameter, or plays on once the level is solved.
+        const TopMenuGameplay* bar = TopMenuGameplay::INSTANCE;
+        const bool next = playing() && bar->nextLevelBtn && !bar->nextLevelBtn->hidden;
+        run(playing() && !next ? KeyCommand::Tap : KeyCommand::Confirm);
+        return;
+    }
+    run(commandOf(code, shift_), shift_ ? FINE : 1);
 }
 
 void KeyControl::keyUp(int code) {
     if (code == KEY_SHIFT) shift_ = false;
+    heldPad_.erase(code);
 }
 
 bool KeyControl::playing() const { return TopMenuGameplay::INSTANCE && TopMenuGameplay::INSTANCE->inPlay(); }
@@ -114,9 +150,8 @@ bool KeyControl::cyclePart(int dir) {
 
 void KeyControl::levelFocused() { part_ = -1; }
 
-bool KeyControl::run(KeyCommand cmd, bool fine) {
+bool KeyControl::run(KeyCommand cmd, double k) {
     if (cmd == KeyCommand::None) return false;
-    const double k = fine ? FINE : 1;
     if (playing()) {
         TopMenuGameplay& bar = *TopMenuGameplay::INSTANCE;
         if (cmd == KeyCommand::Hint) return bar.onHint();
@@ -223,6 +258,14 @@ bool KeyControl::menuTap() {
 }
 
 void KeyControl::update() {
+    if (playing()) {
+        for (int code : heldPad_) {
+            const KeyCommand c = heldCommand(code);
+            const bool turn = c == KeyCommand::TurnPlus || c == KeyCommand::TurnMinus;
+            const bool scale = c == KeyCommand::Grow || c == KeyCommand::Shrink;
+            run(c, turn ? PAD_TURN : scale ? PAD_SCALE : PAD_MOVE);
+        }
+    }
     auto b = button_.lock();
     const bool show = b && !playing() && tappable(*b);
     if (!show) {

@@ -12,6 +12,7 @@
 #include "ui/screens.h"
 #include "ui/top_menu_gameplay.h"
 #include "ui/ui_timers.h"
+#include "view/colour_symbols.h"
 #include "view/controllers.h"
 #include "view/controllers/optic_controller.h"
 #include "view/game_parts.h"
@@ -85,6 +86,7 @@ void UI::init() {
 }
 
 void UI::update() {
+    ColourSymbols::on = ColourSymbols::forced || (Cookies::INSTANCE && Cookies::INSTANCE->symbols);
     // The layers are this root's own; the space is the one it was given.
     controllers->update();
     optics->update();

@@ -4,6 +4,7 @@
 
 #include "frame_juggler.h"
 #include "view/bodies/abstract_body.h"
+#include "view/colour_symbols.h"
 #include "view/game_parts.h"
 #include "view/game_space.h"
 
@@ -31,6 +32,16 @@ void Optics::stopFade() {
 
 void Optics::update() {
     for (std::size_t i = 0, n = optics.size(); i < n; ++i) optics[i]->update();
+    if (ColourSymbols::on && !symbolLayer && !optics.empty()) {
+        symbolLayer = std::make_shared<Sprite>();
+        symbolLayer->touchable = false;
+        for (std::size_t i = 0; i < optics.size(); ++i) {
+            symbols.push_back(std::make_shared<ColourSymbolMark>());
+            symbolLayer->addChild(symbols.back());
+        }
+        addChild(symbolLayer);
+    }
+    for (std::size_t i = 0; i < symbols.size() && i < optics.size(); ++i) symbols[i]->update(*optics[i]->part);
 }
 
 void Optics::focus() {
@@ -65,6 +76,9 @@ void Optics::hide() {
 void Optics::reset() {
     frameJuggler().removeTweens(this);
     fade_.reset();
+    symbols.clear();
+    if (symbolLayer) removeChild(symbolLayer.get(), true);
+    symbolLayer.reset();
     while (!optics.empty()) {
         auto body = optics.back();
         optics.pop_back();

@@ -88,22 +88,31 @@ protected:
     static inline std::map<std::string, Table> tables;
 };
 
+// IDs the game added beyond the base table, in all seven languages.
+const std::set<std::string> kAdded = {"SYMBOLS"};
+
 TEST_F(StringTables, EachLanguageHasExactlyItsIDs) {
-    const auto en = keys(tables["en"]);
+    for (const auto& l : kLangs)
+        for (const auto& id : kAdded) EXPECT_TRUE(tables[l].count(id)) << l << " lacks " << id;
+    // The base table without them.
+    auto base = tables;
+    for (auto& [l, t] : base)
+        for (const auto& id : kAdded) t.erase(id);
+    const auto en = keys(base["en"]);
     EXPECT_EQ(en.size(), 155u);
 
     auto ru = en;
     ru.erase("AWARD_7");
     ru.erase("AWARD_8");
-    EXPECT_EQ(keys(tables["ru"]), ru);
-    EXPECT_EQ(tables["ru"].size(), 153u);
+    EXPECT_EQ(keys(base["ru"]), ru);
+    EXPECT_EQ(base["ru"].size(), 153u);
 
     auto fr = en;
     for (const char* id : {"DONE", "UI_IOR_of_LENS", "UI_IOR_of_LENSMIRROR", "UI_Separator", "AWARD_7", "AWARD_8"})
         fr.erase(id);
     EXPECT_EQ(fr.size(), 149u);
     fr.insert(kFrenchOnly.begin(), kFrenchOnly.end());
-    EXPECT_EQ(keys(tables["fr"]), fr);
+    EXPECT_EQ(keys(base["fr"]), fr);
 
     const auto lacking = lackingIn99();
     ASSERT_EQ(lacking.size(), 56u);
@@ -111,8 +120,8 @@ TEST_F(StringTables, EachLanguageHasExactlyItsIDs) {
     for (const auto& id : en)
         if (!lacking.count(id)) rest.insert(id);
     for (const char* l : {"de", "nl", "pl", "ch"}) {
-        EXPECT_EQ(keys(tables[l]), rest) << l;
-        EXPECT_EQ(tables[l].size(), 99u) << l;
+        EXPECT_EQ(keys(base[l]), rest) << l;
+        EXPECT_EQ(base[l].size(), 99u) << l;
     }
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "colour_vision.h"
 #include "names_list.h"
 
 namespace fs = std::filesystem;
@@ -247,3 +248,45 @@ TEST(AtlasPacker, MissingSourceFailsNamingIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shape of a frame: which of its untrimmed pixels are mostly opaque.
+std::vector<bool> opaqueMask(const Rgba& atlas, const json& f) {
+  const int fw = f.value("frameW", f["w"].get<int>()), fh = f.value("frameH", f["h"].get<int>());
+  std::vector<bool> mask(size_t(fw) * fh, false);
+  const int ox = f.value("offX", 0), oy = f.value("offY", 0);
+  for (int y = 0; y < f["h"].get<int>(); ++y)
+    for (int x = 0; x < f["w"].get<int>(); ++x)
+      mask[size_t(y + oy) * fw + (x + ox)] = atlas.at(f["x"].get<int>() + x, f["y"].get<int>() + y)[3] > 128;
+  return mask;
+}
+
+}  // namespace
+
+// With the symbols on, two colours that a colour-vision deficiency merges
+// still differ by shape: red and green fall together for deutan vision (for
+// protan vision red only darkens), while every two shapes differ.
+TEST_F(BuiltAssets, ColourSymbolsTellEveryTwoColoursApartWhateverTheColourVision) {
+  struct Symbol {
+    const char* frame;
+    std::uint32_t colour;
+  } symbols[] = {{"symbolTriangle", 0xFF1111}, {"symbolSquare", 0x11FF11}, {"symbolCircle", 0x1111FF},
+                 {"symbolStar", 0xFFFFFF}};
+  std::vector<std::vector<bool>> masks;
+  for (const Symbol& s : symbols) masks.push_back(opaqueMask((*images_)[atlasOf(s.frame)], frame(s.frame)));
+  for (size_t a = 0; a < masks.size(); ++a)
+    for (size_t b = a + 1; b < masks.size(); ++b) {
+      ASSERT_EQ(masks[a].size(), masks[b].size());
+      int differ = 0, either = 0;
+      for (size_t i = 0; i < masks[a].size(); ++i) {
+        differ += masks[a][i] != masks[b][i];
+        either += masks[a][i] || masks[b][i];
+      }
+      EXPECT_GT(differ, either / 8) << symbols[a].frame << " and " << symbols[b].frame << " look alike";
+    }
+  using namespace lumora::cvd;
+  const double redGreen = distance(0xFF1111, 0x11FF11);
+  EXPECT_LT(distance(simulate(0xFF1111, Deficiency::Deutan), simulate(0x11FF11, Deficiency::Deutan)), redGreen / 2);
+  for (auto d : ALL) EXPECT_LT(distance(simulate(0xFFFFFF, d), 0xFFFFFF), 3) << name(d);  // grey stays grey
+}

@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "base/storage.h"
 #include "display/stage.h"
 #include "managers/cookies.h"
 #include "platform/app.h"
+#include "ui/key_control.h"
+#include "ui/level_man.h"
+#include "ui/top_menu_gameplay.h"
 #include "ui/ui.h"
 #include "view/game_parts.h"
 #include "view/game_space.h"
@@ -75,6 +82,64 @@ TEST_F(GameShellTest, EmittedPhotonsCountInTheStoreAndClosingTheWindowSaves) {
     app->onQuit();
     EXPECT_TRUE(app->quitting());
     EXPECT_GT(storage().flushes, flushes);
+}
+
+// SDL's virtual joystick as a game controller: plugged in, it is opened by
+// the app, and its buttons and sticks play a level to its end.
+TEST_F(GameShellTest, AVirtualGamepadPlaysALevel) {
+    ASSERT_TRUE(shell->startLevel(18, false));  // one scrambled two-sided mirror (part 1)
+    // A headless window never has the focus, and SDL keeps pads quiet without it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_TRUE(pad);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(step());
+    };
+    auto button = [&](SDL_GameControllerButton b) {
+        SDL_JoystickSetVirtualButton(pad, b, 1);
+        frames(2);
+        SDL_JoystickSetVirtualButton(pad, b, 0);
+        frames(2);
+    };
+    frames(3);
+    EXPECT_EQ(app->gamepads().count(), 1);
+
+    button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    ASSERT_EQ(UI::INSTANCE->keys->focusedPart(), 1);
+    auto* mirror = space->optics[1]->asSegment();
+    constexpr double PI = std::numbers::pi;
+    // Off from solved, modulo the half turn that looks the same.
+    auto off = [&] {
+        double d = std::fmod(mirror->angle - mirror->originalRotation, PI);
+        if (d > PI / 2) d -= PI;
+        if (d < -PI / 2) d += PI;
+        return d;
+    };
+    ASSERT_GT(std::fabs(off()), 0.05);
+    // The right stick turns while held, the way that closes the gap.
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, off() > 0 ? -32767 : 32767);
+    for (int i = 0; i < 2000 && std::fabs(off()) > 0.006; ++i) frames(1);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 0);
+    frames(2);
+    EXPECT_LE(std::fabs(off()), 0.02);
+
+    TopMenuGameplay& bar = *TopMenuGameplay::INSTANCE;
+    for (int i = 0; i < 1000 && bar.nextLevelBtn->hidden; ++i) frames(1);
+    ASSERT_FALSE(bar.nextLevelBtn->hidden) << "the turned mirror does not solve the level";
+    button(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(LevelMan::INSTANCE->currentLevelIDAbs, 19);
+
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    frames(3);
+    EXPECT_EQ(app->gamepads().count(), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "body_util.h"
 #include "view/bodies/round_black_body_body.h"
 #include "view/bodies/tints.h"
+#include "view/colour_symbols.h"
 #include "view/game_parts.h"
 #include "view/render_root.h"
 #include "view/ui_sizes.h"
@@ -123,10 +124,13 @@ void ReceiverBody::redraw() {
             tri.rotation = turn;
         }
     }
-    if (cachedColor != receiver->color) {
+    const int symbols = ColourSymbols::on ? 1 : 0;
+    if (cachedColor != receiver->color || cachedSymbols != symbols) {
+        if (cachedColor != receiver->color) tints::receiver(*indicatorFilter, receiver->color, receiverValue);
         cachedColor = receiver->color;
-        tints::receiver(*indicatorFilter, receiver->color, receiverValue);
-        const TextureRegion* frame = RenderRoot::getTexture(tints::receiverTriangleFrame(receiver->color));
+        cachedSymbols = symbols;
+        const char* shape = symbols ? ColourSymbols::frame(receiver->color) : nullptr;
+        const TextureRegion* frame = RenderRoot::getTexture(shape ? shape : tints::receiverTriangleFrame(receiver->color));
         for (auto& tri : triangles) tri->setTexture(frame);
     }
     const int broken = receiver->broken ? 1 : 0;

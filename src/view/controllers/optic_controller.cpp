@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "display/touch.h"
+#include "view/colour_symbols.h"
 #include "view/controllers/dragging_area.h"
 #include "view/game_parts.h"
 #include "view/game_space.h"
@@ -61,8 +62,30 @@ UIButtonPtr OpticController::makeHandle(const char* icon) {
     return b;
 }
 
+void OpticController::updateChangerSymbol() {
+    const std::string& type = part->lockedParameterType;
+    const bool picker = changer && (type == "UI_ColorPicker3" || type == "UI_ColorPicker4");
+    const char* frame = picker && ColourSymbols::on ? ColourSymbols::frame(std::uint32_t(part->parameterValue())) : nullptr;
+    if (frame == changerSymbolFrame_) return;
+    changerSymbolFrame_ = frame;
+    if (changerSymbol_) changerSymbol_->removeFromParent(true);
+    changerSymbol_.reset();
+    if (!frame) return;
+    changerSymbol_ = std::make_shared<DisplayImage>(RenderRoot::getTexture(frame));
+    const Rectangle b = changerSymbol_->localBounds();
+    changerSymbol_->pivotX = b.width / 2;
+    changerSymbol_->pivotY = b.height / 2;
+    // Half the button, upright whatever the part's angle.
+    const double bgW = changer->bg ? changer->bg->localBounds().width : b.width;
+    changerSymbol_->setScale(b.width > 0 ? 0.5 * bgW / b.width : 1);
+    changerSymbol_->touchable = false;
+    changer->addChild(changerSymbol_);
+}
+
 void OpticController::update() {
     const AbstractOpt& p = *part;
+    updateChangerSymbol();
+    if (changerSymbol_) changerSymbol_->rotation = -changer->rotation;
     setPosition(p.x, p.y);
     if (changer && !p.asSegment() && dragger && !lastRoundBodyScaleTouch) lastRoundBodyScaleTouch = firstRimTouch(p);
     const auto spots =
@@ -220,6 +243,7 @@ void OpticController::installFactories() {
 
 void OpticController::destroy() {
     rings_.clear();
+    changerSymbol_.reset();
     for (UIButtonPtr* h : {&dragger, &rotator, &scaler, &changer}) {
         if (*h) {
             removeChild(h->get(), true);

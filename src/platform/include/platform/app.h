@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/clocks.h"
+#include "platform/gamepad.h"
 #include "platform/input.h"
 #include "platform/renderer.h"
 #include "platform/window_geometry.h"
@@ -118,6 +119,8 @@ public:
 
     std::uint64_t frames() const { return frames_; }
     SDL_Window* window() const { return window_; }
+    // The connected gamepads; their input arrives through onKey.
+    const Gamepads& gamepads() const { return *gamepads_; }
 
     // Milliseconds of the clock that drives the timers (virtual or real).
     double timeMs() const;
@@ -134,6 +137,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* gl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Gamepads> gamepads_;
     Timers timers_;
     FrameClock frameClock_;
     int stageW_ = 0, stageH_ = 0;

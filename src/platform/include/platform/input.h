@@ -37,9 +37,32 @@ constexpr int KEY_MINUS = '-';   // also the keypad's minus
 constexpr int KEY_EQUALS = '=';  // also the keypad's plus
 constexpr int KEY_BACK = 0x1000016;  // the hardware back key (Android)
 
-// The keys that mean "back": the hardware back key, Backspace and Escape.
+// Gamepad buttons, and the sticks and triggers as buttons that go down past
+// half way and up again below a third (one stream with the keys, so replays
+// record them alike).
+constexpr int PAD_BASE = 0x2000000;
+constexpr int PAD_A = PAD_BASE + 1;
+constexpr int PAD_B = PAD_BASE + 2;
+constexpr int PAD_START = PAD_BASE + 3;
+constexpr int PAD_LB = PAD_BASE + 4;
+constexpr int PAD_RB = PAD_BASE + 5;
+constexpr int PAD_UP = PAD_BASE + 6;
+constexpr int PAD_DOWN = PAD_BASE + 7;
+constexpr int PAD_LEFT = PAD_BASE + 8;
+constexpr int PAD_RIGHT = PAD_BASE + 9;
+constexpr int PAD_LSTICK_LEFT = PAD_BASE + 10;
+constexpr int PAD_LSTICK_RIGHT = PAD_BASE + 11;
+constexpr int PAD_LSTICK_UP = PAD_BASE + 12;
+constexpr int PAD_LSTICK_DOWN = PAD_BASE + 13;
+constexpr int PAD_RSTICK_LEFT = PAD_BASE + 14;
+constexpr int PAD_RSTICK_RIGHT = PAD_BASE + 15;
+constexpr int PAD_LT = PAD_BASE + 16;
+constexpr int PAD_RT = PAD_BASE + 17;
+
+// The keys that mean "back": the hardware back key, Backspace, Escape and
+// the gamepad's B.
 constexpr bool isBackKey(int keyCode) {
-    return keyCode == KEY_BACK || keyCode == KEY_BACKSPACE || keyCode == KEY_ESCAPE;
+    return keyCode == KEY_BACK || keyCode == KEY_BACKSPACE || keyCode == KEY_ESCAPE || keyCode == PAD_B;
 }
 
 struct KeyEvent {

@@ -6,6 +6,7 @@
 // and Enter taps the focused one. The gamepad's buttons arrive as the same
 // commands.
 #include <memory>
+#include <set>
 
 #include "display/container.h"
 #include "display/display_image.h"
@@ -25,20 +26,27 @@ public:
     static constexpr double TURN_DEGREES = 1;      // per press
     static constexpr double SCALE_SHARE = 0.01;    // of the radius per press
     static constexpr double FINE = 0.25;           // with Shift held
+    // A held stick or trigger steps every frame by this share of a press.
+    static constexpr double PAD_MOVE = 0.25;
+    static constexpr double PAD_TURN = 0.5;
+    static constexpr double PAD_SCALE = 0.25;
 
     explicit KeyControl(DisplayObjectContainer& root) : root_(root) {}
 
     // A key went down (or repeats); Shift (KEY_SHIFT) is tracked here.
     void keyDown(int keyCode);
     void keyUp(int keyCode);
-    // Runs a command, at the fine step when fine is set. True when it did something.
-    bool run(KeyCommand c, bool fine);
+    // Runs a command with its step scaled by k (1 a press, FINE with Shift).
+    // True when it did something.
+    bool run(KeyCommand c, double k = 1);
     // The focused part's index in the space's parts (-1: none).
     int focusedPart() const { return part_; }
     // The menu button with the focus (null: none).
     std::shared_ptr<DisplayObject> focusedButton() const { return button_.lock(); }
     // Drops the part focus (a new level) and moves the menu ring after its button.
     void levelFocused();
+    // Once a frame: the held sticks and triggers step the focused part, and
+    // the menu focus ring follows its button.
     void update();
     static KeyCommand commandOf(int keyCode, bool shift);
 
@@ -51,6 +59,7 @@ private:
     bool menuTap();
     DisplayObjectContainer& root_;
     bool shift_ = false;
+    std::set<int> heldPad_;  // sticks and triggers held past their threshold
     int part_ = -1;
     std::weak_ptr<DisplayObject> button_;
     std::shared_ptr<Sprite> ring_;

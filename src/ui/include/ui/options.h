@@ -90,6 +90,8 @@ public:
     ~Options() override;
 
     MenuTextButtonPtr language, musicToggle, sfxToggle, resetProgress, areyousure, yes, no, backButton;
+    // "SYMBOLS: ON" / "SYMBOLS: OFF": a tap turns the profile's colour symbols over.
+    MenuTextButtonPtr symbolsToggle;
     std::shared_ptr<LanguageSelector> languageSelector;
     std::shared_ptr<Slider> musicSlider, sfxSlider;
 
@@ -107,6 +109,9 @@ public:
     void onYes();
     void onNo();
     void onBack();
+    void onSymbols();
+    // "SYMBOLS: " and the text of "ON" or "OFF".
+    static std::string symbolsText(bool on);
 
     // "MUSIC: 50%", "SOUND: OFF": the text of id, ": ", then the truncated
     // percentage or, for exactly 0, the text of "OFF".

@@ -23,6 +23,8 @@ std::string Options::volumeText(const std::string& id, double volume) {
     return stringByID(id) + ": " + std::to_string(int(volume * 100)) + "%";
 }
 
+std::string Options::symbolsText(bool on) { return stringByID("SYMBOLS") + ": " + stringByID(on ? "ON" : "OFF"); }
+
 Options::Options() {
     claimInstance(INSTANCE, this, "Options");
     addEventListener(Event::ADDED, [this](Event& e) {
@@ -52,12 +54,14 @@ void Options::build() {
     yes = std::make_shared<MenuTextButton>("YES", 0, h);
     no = std::make_shared<MenuTextButton>("NO", 0, h);
     backButton = std::make_shared<MenuTextButton>("BACK", 0, h);
+    symbolsToggle = std::make_shared<MenuTextButton>("", 0, h);
     areyousure->hideImmidiately();
     yes->hideImmidiately();
     no->hideImmidiately();
     for (const DisplayObjectPtr& item :
          std::initializer_list<DisplayObjectPtr>{languageSelector, language, musicToggle, sfxToggle, resetProgress,
-                                                 backButton, musicSlider, sfxSlider, yes, no, areyousure})
+                                                 backButton, musicSlider, sfxSlider, yes, no, areyousure,
+                                                 symbolsToggle})
         addChild(item);
     // Adding centres every text button; the layout puts them where they belong.
     update();
@@ -70,12 +74,12 @@ void Options::build() {
     const double sliderX = musicToggle->x + musicToggle->width() / 2 + musicSlider->width() / 2;
     musicSlider->setPosition(sliderX, musicToggle->y);
     sfxSlider->setPosition(sliderX, sfxToggle->y);
-    for (MenuTextButton* item : {resetProgress.get(), yes.get(), no.get(), backButton.get()})
+    for (MenuTextButton* item : {resetProgress.get(), yes.get(), no.get(), backButton.get(), symbolsToggle.get()})
         item->addEventListener(TouchEvent::TOUCH, [this, item](Event& e) { onItemTouch(e, item); });
     musicSlider->addEventListener(Event::CHANGE, [this](Event&) { onMusicChanged(); });
     sfxSlider->addEventListener(Event::CHANGE, [this](Event&) { onSoundChanged(); });
     for (MenuTextButton* b : {language.get(), musicToggle.get(), sfxToggle.get(), resetProgress.get(),
-                              areyousure.get(), yes.get(), no.get(), backButton.get()})
+                              areyousure.get(), yes.get(), no.get(), backButton.get(), symbolsToggle.get()})
         b->hideImmidiately();
     musicSlider->triangleButton->hideImmidiately();
     sfxSlider->triangleButton->hideImmidiately();
@@ -92,6 +96,7 @@ void Options::refreshTexts() {
     musicToggle->setText(volumeText("MUSIC", musicSlider->value()));
     sfxToggle->setText(volumeText("SFX", sfxSlider->value()));
     resetProgress->setText(stringByID("RESETPROGRESS"));
+    symbolsToggle->setText(symbolsText(Cookies::INSTANCE && Cookies::INSTANCE->symbols));
 }
 
 void Options::update() {
@@ -117,6 +122,8 @@ void Options::update() {
     yes->y = c + 0.17 * H;
     no->x = 0.6 * W;
     no->y = c + 0.17 * H;
+    // Below the reset area, above BACK.
+    symbolsToggle->y = c + 0.27 * H;
     // Its resting height: while it pops in its scale says nothing.
     backButton->y = H - 1.1 * backButton->tf->boxHeight() * backButton->targetScale;
     Cookies* cookies = Cookies::INSTANCE;
@@ -125,6 +132,7 @@ void Options::update() {
     sfxToggle->setText(volumeText("SFX", sv));
     musicToggle->setText(volumeText("MUSIC", mv));
     resetProgress->setText(stringByID("RESETPROGRESS"));
+    symbolsToggle->setText(symbolsText(cookies && cookies->symbols));
     musicSlider->setValue(mv);
     sfxSlider->setValue(sv);
 }
@@ -139,6 +147,7 @@ void Options::show() {
     musicToggle->show();
     sfxToggle->show();
     backButton->show();
+    symbolsToggle->show();
     musicSlider->show();
     sfxSlider->show();
     confirming_ = false;
@@ -154,7 +163,7 @@ void Options::show() {
 void Options::hide() {
     languageSelector->hide();
     for (MenuTextButton* b : {language.get(), musicToggle.get(), sfxToggle.get(), resetProgress.get(),
-                              areyousure.get(), yes.get(), no.get(), backButton.get()})
+                              areyousure.get(), yes.get(), no.get(), backButton.get(), symbolsToggle.get()})
         b->hide();
     musicSlider->hide();
     sfxSlider->hide();
@@ -182,6 +191,7 @@ void Options::onItemTouch(Event& e, MenuTextButton* item) {
     else if (item == yes.get()) onYes();
     else if (item == no.get()) onNo();
     else if (item == backButton.get()) onBack();
+    else if (item == symbolsToggle.get()) onSymbols();
 }
 
 void Options::onMusicChanged() {
@@ -223,6 +233,14 @@ void Options::onYes() {
 void Options::onNo() {
     hideConfirmation();
     resetProgress->show();
+}
+
+void Options::onSymbols() {
+    // Kept with the profile; saved on leaving the screen like the volumes.
+    Cookies* c = Cookies::INSTANCE;
+    if (!c) return;
+    c->symbols = !c->symbols;
+    symbolsToggle->setText(symbolsText(c->symbols));
 }
 
 void Options::onBack() {

@@ -11,6 +11,7 @@
 namespace lumora {
 
 class AbstractBody;
+class ColourSymbolMark;
 
 class Optics : public Sprite {
 public:
@@ -24,6 +25,10 @@ public:
     ~Optics() override;
 
     std::vector<std::shared_ptr<AbstractBody>> optics;
+    // The colour symbols over the bodies, one per body; made the first time
+    // a frame draws with symbols on, kept until the next reset.
+    std::shared_ptr<Sprite> symbolLayer;
+    std::vector<std::shared_ptr<ColourSymbolMark>> symbols;
     // The container the layer was first attached to (the screen root).
     DisplayObjectContainer* _parent = nullptr;
 

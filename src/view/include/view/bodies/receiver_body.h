@@ -44,6 +44,7 @@ public:
     double cachedRadius = std::numeric_limits<double>::quiet_NaN();
     std::uint64_t cachedColor = ~std::uint64_t(0);
     int cachedBroken = -1;  // never drawn
+    int cachedSymbols = -1;  // whether the triangles show the colour's shape
 
     void redraw() override;
     void destroy() override;

@@ -68,6 +68,9 @@ private:
     void onChange(Event& e);
     bool isEmitter_ = false;
     std::vector<std::shared_ptr<DisplayImage>> rings_;
+    std::shared_ptr<DisplayImage> changerSymbol_;  // a colour picker's shape
+    const char* changerSymbolFrame_ = nullptr;
+    void updateChangerSymbol();
 };
 
 using OpticControllerPtr = std::shared_ptr<OpticController>;
