@@ -215,7 +215,14 @@ void LevelLoader::loadFromString(Space& sp, std::string_view source) {
     if (source.size() > MAX_TEXT_BYTES)
         throw LevelError("A level text holds at most " + std::to_string(MAX_TEXT_BYTES) + " bytes, not " +
                          std::to_string(source.size()));
-    const json level = json::parse(source.begin(), source.end());
+    json level;
+    try {
+        level = json::parse(source.begin(), source.end());
+    } catch (const json::out_of_range& e) {
+        // A number too large for a double: as bad as a syntax error, but the
+        // parser reports it as a range error, which callers would not expect.
+        throw LevelError(std::string("Level text: ") + e.what());
+    }
     loadFromObject(sp, level);
 }
 
