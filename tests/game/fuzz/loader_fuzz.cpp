@@ -28,14 +28,6 @@ lumora::Space& space() {
     return *s;
 }
 
-// LUMORA_FUZZ_SCRAMBLE_ERRORS_OK=1 lets the scramble's "Unhandled parameter"
-// through, as the harness did before; for the suite's short run while that
-// known fault is open.
-const bool scrambleErrorsOk = [] {
-    const char* v = std::getenv("LUMORA_FUZZ_SCRAMBLE_ERRORS_OK");
-    return v && *v == '1';
-}();
-
 [[noreturn]] void crash(const char* where, const std::exception& e) {
     std::fprintf(stderr, "uncaught exception %s: %s\n", where, e.what());
     std::abort();
@@ -57,11 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         // The level start: every part's locks scrambled, then a few frames,
         // solved again, reset.
-        try {
-            sp.applyRandomValues();
-        } catch (const std::exception& e) {
-            if (!scrambleErrorsOk) throw;
-        }
+        sp.applyRandomValues();
         for (int i = 0; i < 4; ++i) {
             sp.update();
             clock_.advance(20);
