@@ -58,7 +58,8 @@ int walkLevels(ReplayTarget t, double minutes) {
                     total, solved, (unsigned long long)(t.app.frames() - framesBefore), passS,
                     double(peakRssBytes()) / (1024.0 * 1024.0));
         std::fflush(stdout);
-        if (elapsedS() >= minutes * 60) return 0;
+        // Two passes at least: growth shows only against the first.
+        if (pass >= 2 && elapsedS() >= minutes * 60) return 0;
     }
 }
 
