@@ -1,24 +1,25 @@
 #!/usr/bin/env bash
 # Soak test: one game process plays every shipped level solved in turn, pass
-# after pass, for at least MINUTES (default 10; it stops at the end of a
-# pass). Every 30 s it samples the process's resident memory and its peak;
-# it fails when the peak at the end exceeds the peak of the first pass by
-# more than 10 %, or when fewer than two passes were played.
+# after pass, for at least MINUTES (default 10) and two passes at least; it
+# stops at the end of a pass. Every 30 s it samples the process's resident
+# memory and its peak; it fails when the peak at the end exceeds the peak of
+# the first pass by more than 10 %.
 #
 #   bash scripts/soak.sh [MINUTES]
 #
-# LUMORA_SOAK_SIZE (default 480x360) sets the screen; smaller is faster.
+# LUMORA_SOAK_SIZE (default 320x240) sets the screen; smaller is faster.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 MINUTES="${1:-10}"
-SIZE="${LUMORA_SOAK_SIZE:-480x360}"
+SIZE="${LUMORA_SOAK_SIZE:-320x240}"
 BUILD_DIR="${LUMORA_BUILD_DIR:-build}"
 bash scripts/build.sh >/dev/null
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 
 log="$(mktemp)"
-trap 'rm -f "$log"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true' EXIT
-"$BUILD_DIR/src/app/lumora" --walk-levels "$MINUTES" --size "$SIZE" --seed 1 >"$log" 2>/dev/null &
+err="$(mktemp)"
+trap 'rm -f "$log" "$err"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true' EXIT
+"$BUILD_DIR/src/app/lumora" --walk-levels "$MINUTES" --size "$SIZE" --seed 1 >"$log" 2>"$err" &
 pid=$!
 echo "soak: $MINUTES min at $SIZE, process $pid"
 
@@ -36,7 +37,8 @@ while kill -0 "$pid" 2>/dev/null; do
   fi
   if [ $((SECONDS - start)) -ge "$next_sample" ]; then
     rss=$(kib VmRSS); hwm=$(kib VmHWM)
-    [ -n "$hwm" ] && echo "soak: ${next_sample}s RSS $((rss / 1024)) MB, peak $((hwm / 1024)) MB"
+    levels=$(grep -c '^walk: level' "$err" || true)
+    [ -n "$hwm" ] && echo "soak: ${next_sample}s RSS $((rss / 1024)) MB, peak $((hwm / 1024)) MB, $levels levels played"
     next_sample=$((next_sample + 30))
   fi
 done

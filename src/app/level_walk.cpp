@@ -25,10 +25,11 @@ int walkLevels(ReplayTarget t, double minutes) {
     const auto start = Clock::now();
     auto elapsedS = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     auto frame = [&t](double dtMs) { t.stage.frame(dtMs); };
-    // A level whose button has not shown after 8 s of game time is left (the
-    // five tutorial levels stored disarranged never show it); the pass line
-    // counts the solved ones.
+    // A level is played until every receiver is lit, then one second more;
+    // one not lit after 8 s of game time is left (the five tutorial levels
+    // stored disarranged never light). The pass line counts the lit ones.
     const std::uint64_t cap = std::uint64_t(8 * t.app.frameRate());
+    const std::uint64_t after = std::uint64_t(t.app.frameRate());
     const int total = t.shell.levels->totalLevels;
     // Straight into play, as `--level` does.
     if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->hide();
@@ -44,21 +45,22 @@ int walkLevels(ReplayTarget t, double minutes) {
                 return 1;
             }
             const std::uint64_t begin = t.app.frames();
-            bool next = false;
-            while (!next && t.app.frames() - begin < cap) {
+            std::uint64_t litAt = 0;
+            while (t.app.frames() - begin < cap && (!litAt || t.app.frames() - litAt < after)) {
                 if (!t.app.step(frame)) return 0;  // the window was closed
-                next = expectationHolds({"next"}, nullptr);
+                if (!litAt && expectationHolds({"ready"}, nullptr)) litAt = t.app.frames();
             }
-            solved += next;
-            std::fprintf(stderr, "walk: level %d %s after %llu frames\n", id, next ? "solved" : "not solved",
+            solved += litAt != 0;
+            std::fprintf(stderr, "walk: level %d %s after %llu frames\n", id, litAt ? "lit" : "not lit",
                          (unsigned long long)(t.app.frames() - begin));
         }
         const double passS = std::chrono::duration<double>(Clock::now() - passStart).count();
-        std::printf("walk pass %d: %d levels, %d solved, %llu frames, %.1f s, peak RSS %.1f MB\n", pass,
+        std::printf("walk pass %d: %d levels, %d lit, %llu frames, %.1f s, peak RSS %.1f MB\n", pass,
                     total, solved, (unsigned long long)(t.app.frames() - framesBefore), passS,
                     double(peakRssBytes()) / (1024.0 * 1024.0));
         std::fflush(stdout);
-        if (elapsedS() >= minutes * 60) return 0;
+        // Two passes at least: growth shows only against the first.
+        if (pass >= 2 && elapsedS() >= minutes * 60) return 0;
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The soak run (`lumora --walk-levels MINUTES`): every shipped level in turn,
-// solved, through the game's own level start, each played until the
-// next-level button shows (or 8 s of game time pass), pass after pass
-// until MINUTES of wall time are spent. Headless, on virtual time, progress
-// in memory. Each pass ends with a line on stdout:
-//   walk pass 1: 160 levels, 160 solved, 81234 frames, 95.2 s, peak RSS 251.3 MB
+// solved, through the game's own level start, each played until all its
+// receivers are lit and one second more (or 8 s of game time), pass after
+// pass until MINUTES of wall time are spent and two passes at least.
+// Headless, on virtual time, progress in memory. Each pass ends with a line on stdout:
+//   walk pass 1: 160 levels, 155 lit, 81234 frames, 95.2 s, peak RSS 251.3 MB
 // so a script watching the process can tell the passes apart.
 #include "replay.h"
 

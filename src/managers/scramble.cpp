@@ -1,5 +1,6 @@
 #include "managers/scramble.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -67,6 +68,25 @@ void toUnits(const std::vector<std::uint32_t>& cps, std::vector<std::uint32_t>& 
 }  // namespace
 
 std::string scrambleText(const std::string& text, int period) {
+    // What the store writes is ASCII (its JSON escapes the rest): one unit
+    // per byte, raised by at most period - 1, so one or two bytes out.
+    if (period > 0 && period <= 64 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string out;
+        out.reserve(text.size() + text.size() / 4);
+        std::uint32_t shift = 0;
+        for (const char c : text) {
+            const std::uint32_t u = static_cast<unsigned char>(c) + shift;
+            if (u < 0x80) {
+                out.push_back(char(u));
+            } else {
+                out.push_back(char(0xC0 | (u >> 6)));
+                out.push_back(char(0x80 | (u & 0x3F)));
+            }
+            if (++shift == std::uint32_t(period)) shift = 0;
+        }
+        return out;
+    }
     std::vector<std::uint32_t> cps, units;
     if (!decodeUtf8(text, cps)) cps.assign(text.begin(), text.end());  // bytes as they are
     toUnits(cps, units);

@@ -187,6 +187,10 @@ TEST_F(LoaderTest, SyntaxErrorReachesCallerAndBuildsNothing) {
     load(R"({"optics": [{"partClassName": "Magnet", "x": 0.5, "y": 0.5, "radius": 0.1}]})");
     EXPECT_THROW(load(R"({"optics": [)"), nlohmann::json::parse_error);
     EXPECT_EQ(space->optics.size(), 1u);  // the space was not touched
+    // A number past the double range is refused as a level error, not the
+    // parser's range error.
+    EXPECT_THROW(load(R"({"optics": [{"partClassName": "Magnet", "x": 11e3089}]})"), LevelError);
+    EXPECT_EQ(space->optics.size(), 1u);
 }
 
 TEST_F(LoaderTest, UnknownKindNamesIt) {

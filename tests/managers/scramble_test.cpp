@@ -12,6 +12,22 @@ TEST(Scramble, RaisesEachUnitByItsPositionModuloThePeriod) {
     EXPECT_EQ(scrambleText("~~~~~", 5), "~\x7f\xc2\x80\xc2\x81\xc2\x82");
 }
 
+TEST(Scramble, AsciiTextOfAnyPeriodIsEachByteRaisedAsOneCodePoint) {
+    std::string ascii;
+    for (int rep = 0; rep < 3; ++rep)
+        for (int c = 0; c < 0x80; ++c) ascii.push_back(char(c));
+    for (int period : {1, 2, 5, 64, 65, 300}) {
+        std::string want;
+        for (std::size_t i = 0; i < ascii.size(); ++i) {
+            const unsigned u = unsigned(ascii[i]) + unsigned(i % std::size_t(period));
+            if (u < 0x80) want.push_back(char(u));
+            else want += {char(0xC0 | (u >> 6)), char(0x80 | (u & 0x3F))};
+        }
+        EXPECT_EQ(scrambleText(ascii, period), want) << "period " << period;
+        EXPECT_EQ(unscrambleText(want, period), ascii) << "period " << period;
+    }
+}
+
 TEST(Scramble, RoundTripsAnyText) {
     for (const std::string& text : {std::string("{\"init\":true,\"language\":\"_en\"}"), std::string("Привет, 世界 €"),
                                    std::string("emoji \xF0\x9F\x98\x80 end"), std::string(1, '\0') + "x"}) {

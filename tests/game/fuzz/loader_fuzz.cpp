@@ -1,10 +1,16 @@
 // libFuzzer target: any bytes as a level text. Loading, scrambling and a few
-// frames must never crash, hang or touch memory they should not; refusing
-// the text with an exception is fine.
+// frames must never crash, hang or touch memory they should not. The loader
+// may refuse the text, with LevelError or the JSON parser's syntax error;
+// any other exception would escape the game's level start and end it, so it
+// counts as a crash here.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "base/clock.h"
 #include "base/random.h"
@@ -21,6 +27,11 @@ lumora::Space& space() {
     }();
     return *s;
 }
+
+[[noreturn]] void crash(const char* where, const std::exception& e) {
+    std::fprintf(stderr, "uncaught exception %s: %s\n", where, e.what());
+    std::abort();
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -28,22 +39,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         lumora::LevelLoader::loadFromString(sp, text);
-    } catch (const std::exception&) {
+    } catch (const lumora::LevelError&) {
         return 0;
+    } catch (const nlohmann::json::parse_error&) {
+        return 0;
+    } catch (const std::exception& e) {
+        crash("from the loader", e);
     }
     try {
+        // The level start: every part's locks scrambled, then a few frames,
+        // solved again, reset.
         sp.applyRandomValues();
-    } catch (const std::exception&) {
-        // "Unhandled parameter: ..." stops the level start; the parts stay.
-    }
-    for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 4; ++i) {
+            sp.update();
+            clock_.advance(20);
+        }
+        sp.solve();
         sp.update();
-        clock_.advance(20);
+        sp.reset();
+        sp.update();
+        clock_.advance(1000);
+    } catch (const std::exception& e) {
+        crash("while playing the level", e);
     }
-    sp.solve();
-    sp.update();
-    sp.reset();
-    sp.update();
-    clock_.advance(1000);
     return 0;
 }

@@ -13,7 +13,8 @@ namespace lumora {
 class Space;
 
 // Thrown for a level that parses but cannot be built (e.g. an unknown
-// "partClassName"). JSON syntax errors arrive as nlohmann::json::parse_error.
+// "partClassName", a number too large for a double). JSON syntax errors
+// arrive as nlohmann::json::parse_error.
 class LevelError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
