@@ -123,8 +123,10 @@ TEST_F(GameShellTest, AVirtualGamepadPlaysALevel) {
         return d;
     };
     ASSERT_GT(std::fabs(off()), 0.05);
-    // The right stick turns while held, the way that closes the gap.
-    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, off() > 0 ? -32767 : 32767);
+    // The right stick turns while held, straight back toward the solved
+    // angle: the turn limit lies around it, so that way is always open.
+    double back = std::remainder(mirror->angle - mirror->originalRotation, 2 * PI);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, back > 0 ? -32767 : 32767);
     for (int i = 0; i < 2000 && std::fabs(off()) > 0.006; ++i) frames(1);
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 0);
     frames(2);
