@@ -1,16 +1,21 @@
-// Full play-field frames at 1920 × 1080, headless: the heaviest shipped level
-// (most photons made per frame) and a stress level of about 6,000 photons,
-// each warmed up until its light fills the screen, beside an empty frame.
-// Reports draw calls and photons per frame. Every frame waits for the GPU
-// (a one-pixel read), so the time is the whole frame's.
+// Full play-field frames at 1920 × 1080, headless: the shipped level with the
+// most live photons, loaded solved, and a stress level of about 6,000
+// photons, each warmed up until its light fills the screen, beside an empty
+// frame. Reports draw calls, photons and heap allocations per frame. Every
+// frame waits for the GPU (a one-pixel read), so the time is the whole
+// frame's, measured in real time (the GPU's work is not this thread's CPU).
 //   bench_view [--warmup_frames=N] [google benchmark options]
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -29,11 +34,42 @@
 
 #include <nlohmann/json.hpp>
 
+namespace {
+std::atomic<long long> g_allocs{0};
+}  // namespace
+
+// Every heap allocation of the process is counted.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t n) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t n, std::align_val_t a) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t al = static_cast<std::size_t>(a);
+    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
 using namespace lumora;
 
 namespace {
 
 constexpr int W = 1920, H = 1080;
+constexpr int kDrawnWarmup = 40;
 int warmupFrames = 400;
 
 std::string readFile(const std::string& path) {
@@ -48,27 +84,36 @@ std::string dataDirectory() {
     return LUMORA_BENCH_DATA_DIR;
 }
 
-// The shipped level that makes the most photons a frame (emitters' flux).
-std::string heaviestLevel(std::string* name) {
+// Frames the core alone runs on each shipped level to find the busiest.
+constexpr int kSelectFrames = 300;
+
+// The shipped level with the most live photons after kSelectFrames frames of
+// the core alone (no drawing), loaded solved as it ships.
+std::string busiestLevel(std::uint32_t w, std::uint32_t h, std::string* name, std::size_t* livePhotons) {
     std::string best;
-    double bestFlux = -1;
+    std::size_t bestCount = 0;
     const std::filesystem::path dir = std::filesystem::path(dataDirectory()) / "levels";
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
         if (e.path().extension() != ".json") continue;
         const std::string text = readFile(e.path().string());
-        auto j = nlohmann::json::parse(text, nullptr, false);
-        if (!j.is_object() || !j.contains("optics") || !j["optics"].is_array()) continue;
-        double flux = 0;
-        for (const auto& p : j["optics"])
-            if (p.value("partClassName", "") == "Emitter" && p.contains("flux") && p["flux"].is_number())
-                flux += p["flux"].get<double>();
-        if (flux > bestFlux) {
-            bestFlux = flux;
+        ManualClock clock;
+        Xoshiro256 rng{2026};
+        Space space(clock, rng);
+        space.init(w, h);
+        try {
+            LevelLoader::loadFromString(space, text);
+        } catch (const std::exception&) {
+            continue;
+        }
+        for (int i = 0; i < kSelectFrames; ++i) space.update();
+        if (best.empty() || space.photons.size() > bestCount) {
+            bestCount = space.photons.size();
             best = text;
             *name = e.path().filename().string();
         }
     }
+    *livePhotons = bestCount;
     return best;
 }
 
@@ -117,14 +162,31 @@ struct Scene {
         app.reset();
     }
 
-    void load(const std::string& text) {
+    // Loads the level as it ships (solved), or scrambled as the player finds
+    // it, and warms it up; once: the benchmark library calls a benchmark
+    // more than once while it sizes the run.
+    void load(const std::string& name, const std::string& text, bool scramble) {
+        if (loaded == name) return;
+        clearLevel();
+        loaded = name;
         LevelLoader::loadFromString(*space, text);
-        space->applyRandomValues();
+        if (scramble) space->applyRandomValues();
         optics->focus();
         handles->focus();
-        for (int i = 0; i < warmupFrames; ++i) frame();
+        // The core alone until the light is spread, then drawn frames
+        // until the trails are as bright as they get (0.93 a paint).
+        for (int i = 0; i < warmupFrames; ++i) {
+            if (i + kDrawnWarmup >= warmupFrames) frame();
+            else coreFrame();
+        }
+    }
+    void coreFrame() {
+        handles->update();
+        optics->update();
+        space->update();
     }
     void clearLevel() {
+        loaded.clear();
         space->reset();
         space->clearRemovePhotonsList();
         optics->reset();
@@ -155,6 +217,7 @@ struct Scene {
 
     ManualClock clock;
     Xoshiro256 rng{2026};
+    std::string loaded;  // the level warmed up, if any
     std::unique_ptr<App> app;
     std::unique_ptr<Space> space;
     std::unique_ptr<GameSpaceBinding> spaceBinding;
@@ -171,6 +234,22 @@ Scene& scene() {
     return s;
 }
 
+// The last run's heap allocations per frame, by benchmark, for the summary.
+std::map<std::string, double>& allocsPerFrame() {
+    static std::map<std::string, double> m;
+    return m;
+}
+
+// Runs the timed frames, counting the heap allocations they make.
+template <typename F>
+void timeFrames(benchmark::State& state, const char* name, F&& frame) {
+    const long long before = g_allocs.load();
+    for (auto _ : state) frame();
+    const double perFrame = double(g_allocs.load() - before) / double(state.iterations());
+    state.counters["allocs_per_frame"] = perFrame;
+    allocsPerFrame()[name] = perFrame;
+}
+
 void report(benchmark::State& state, Scene& s) {
     state.counters["draw_calls"] = s.app->renderer().lastFrameDrawCalls();
     state.counters["photons"] = double(s.space->photons.size());
@@ -180,37 +259,38 @@ void report(benchmark::State& state, Scene& s) {
 void EmptyFrame(benchmark::State& state) {
     Scene& s = scene();
     s.clearLevel();
-    for (auto _ : state) s.emptyFrame();
+    timeFrames(state, "EmptyFrame", [&] { s.emptyFrame(); });
     state.counters["draw_calls"] = s.app->renderer().lastFrameDrawCalls();
 }
 
-void FullFrameHeaviestLevel(benchmark::State& state) {
+void FullFrameBusiestLevel(benchmark::State& state) {
     Scene& s = scene();
-    std::string name;
-    const std::string text = heaviestLevel(&name);
+    // Found once: every repetition runs the same level.
+    static std::string name;
+    static std::size_t live = 0;
+    static const std::string text = busiestLevel(s.space->w, s.space->h, &name, &live);
     if (text.empty()) {
         state.SkipWithError("no shipped levels found");
         return;
     }
-    s.load(text);
-    state.SetLabel(name);
-    for (auto _ : state) s.frame();
+    s.load(name, text, false);
+    state.SetLabel(name + " (solved)");
+    timeFrames(state, "FullFrameBusiestLevel", [&] { s.frame(); });
     report(state, s);
-    s.clearLevel();
 }
 
 void FullFrameStress6000(benchmark::State& state) {
     Scene& s = scene();
-    s.load(readFile(LUMORA_BENCH_STRESS_LEVEL));
+    s.load("stress6000.json", readFile(LUMORA_BENCH_STRESS_LEVEL), true);
     state.SetLabel("stress6000.json");
-    for (auto _ : state) s.frame();
+    timeFrames(state, "FullFrameStress6000", [&] { s.frame(); });
     report(state, s);
-    s.clearLevel();
 }
 
-BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(FullFrameHeaviestLevel)->Unit(benchmark::kMillisecond);
-BENCHMARK(FullFrameStress6000)->Unit(benchmark::kMillisecond);
+// Real time: the frame waits for the GPU, which is not this thread's CPU time.
+BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FullFrameBusiestLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FullFrameStress6000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -225,6 +305,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    std::printf("\nHeap allocations per frame, steady state (goal 0 in the play field):\n");
+    for (const auto& [name, n] : allocsPerFrame()) std::printf("  %-24s %8.2f\n", name.c_str(), n);
     benchmark::Shutdown();
     return 0;
 }
