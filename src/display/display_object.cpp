@@ -126,8 +126,20 @@ void DisplayObject::collectBubbleChain(std::vector<EventDispatcher*>& chain) con
 }
 
 void DisplayObject::dispatchEvent(Event& event) {
-    // Hold the target and its ancestors for the duration of the dispatch.
-    std::vector<std::shared_ptr<DisplayObject>> keep;
+    // Hold the target and its ancestors for the duration of the dispatch, on
+    // one stack shared by nested dispatches (no allocation once it has grown).
+    static std::vector<std::shared_ptr<DisplayObject>> keep;
+    // One by one, even when a listener throws: dropping the last hold may
+    // destroy an object, which may dispatch again onto this stack.
+    struct Release {
+        std::size_t base;
+        ~Release() {
+            while (keep.size() > base) {
+                std::shared_ptr<DisplayObject> last = std::move(keep.back());
+                keep.pop_back();
+            }
+        }
+    } release{keep.size()};
     for (DisplayObject* o = this; o; o = o->parent_)
         if (auto p = o->weak_from_this().lock()) keep.push_back(std::move(p));
     EventDispatcher::dispatchEvent(event);

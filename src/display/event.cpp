@@ -56,10 +56,28 @@ bool EventDispatcher::hasEventListener(const std::string& type, ListenerId id) c
 bool EventDispatcher::invokeListeners(Event& event) {
     auto it = listeners_.find(event.type());
     if (it == listeners_.end()) return !event.stopsPropagation_;
-    // A copy: listeners may add or remove listeners (even themselves) while running.
-    const std::vector<std::shared_ptr<Slot>> slots = it->second;
+    // A copy: listeners may add or remove listeners (even themselves) while
+    // running. It goes on one stack shared by nested dispatches, so a frame's
+    // events reuse the same storage instead of allocating.
+    static std::vector<std::shared_ptr<Slot>> held;
+    const std::size_t base = held.size();
+    // Released one by one, each outside the vector's own operations, even
+    // when a listener throws.
+    struct Release {
+        std::size_t base;
+        ~Release() {
+            while (held.size() > base) {
+                std::shared_ptr<Slot> last = std::move(held.back());
+                held.pop_back();
+            }
+        }
+    } release{base};
+    held.insert(held.end(), it->second.begin(), it->second.end());
+    const std::size_t end = held.size();
     event.currentTarget_ = this;
-    for (const auto& s : slots) {
+    for (std::size_t i = base; i < end; ++i) {
+        // By index: a nested dispatch may grow (and move) the stack.
+        Slot* s = held[i].get();
         if (s->removed) continue;
         s->fn(event);
         if (event.stopsImmediatePropagation_) break;
@@ -80,8 +98,13 @@ void EventDispatcher::dispatchAlong(Event& event, EventDispatcher* target,
 }
 
 void EventDispatcher::dispatchEvent(Event& event) {
+    if (!event.bubbles()) {
+        static const std::vector<EventDispatcher*> none;
+        dispatchAlong(event, this, none);
+        return;
+    }
     std::vector<EventDispatcher*> chain;
-    if (event.bubbles()) collectBubbleChain(chain);
+    collectBubbleChain(chain);
     dispatchAlong(event, this, chain);
 }
 

@@ -5,17 +5,23 @@
 
 namespace lumora {
 
-Painter::Painter(Renderer& renderer) : renderer_(renderer) { states_.emplace_back(); }
+Painter::Painter(Renderer& renderer) : renderer_(renderer) {}
 
 Painter::~Painter() {
     // Leave the renderer with its plain shader for whoever draws next.
     if (shaderKnown_ && !shader_.isIdentity()) renderer_.setPlainShader();
 }
 
-void Painter::pushState() { states_.push_back(states_.back()); }
+void Painter::pushState() {
+    const State copy = state();
+    ++depth_;
+    if (depth_ < kInline) inline_[depth_] = copy;
+    else if (depth_ - kInline < deep_.size()) deep_[depth_ - kInline] = copy;
+    else deep_.push_back(copy);
+}
 
 void Painter::popState() {
-    if (states_.size() > 1) states_.pop_back();
+    if (depth_ > 0) --depth_;
 }
 
 void Painter::drawObject(const DisplayObject& obj) {

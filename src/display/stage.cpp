@@ -172,10 +172,15 @@ void Stage::advanceTime(double seconds) {
     time_ += seconds;
     processQueuedTouches();
     // Per-frame listeners first, then the animations (Starling's order).
-    std::vector<std::shared_ptr<DisplayObject>> listeners;
+    // The list's storage is kept from frame to frame (taken, so a nested
+    // call would simply make its own).
+    std::vector<std::shared_ptr<DisplayObject>> listeners = std::move(frameListeners_);
+    listeners.clear();
     collectFrameListeners(this, listeners);
     EnterFrameEvent e(seconds);
     for (auto& o : listeners) o->dispatchEvent(e);
+    listeners.clear();
+    frameListeners_ = std::move(listeners);
     juggler.advanceTime(seconds);
 }
 

@@ -166,6 +166,13 @@ bool heldInFront(const AbstractOpt& part) { return dynamic_cast<const Emitter*>(
 
 std::vector<HandleSpot> partHandles(const AbstractOpt& part, int index, Vec rimTouch, const Screen& screen) {
     std::vector<HandleSpot> out;
+    partHandles(part, index, rimTouch, screen, out);
+    return out;
+}
+
+void partHandles(const AbstractOpt& part, int index, Vec rimTouch, const Screen& screen,
+                 std::vector<HandleSpot>& out) {
+    out.clear();
     const AbstractSegmOpt* seg = part.asSegment();
     auto add = [&](Handle k, Vec local) { out.push_back({index, k, {part.x + local.x, part.y + local.y}}); };
     if (part.positionLocked) add(Handle::Dragger, {0, 0});
@@ -175,7 +182,6 @@ std::vector<HandleSpot> partHandles(const AbstractOpt& part, int index, Vec rimT
     if (part.parameterLocked)
         add(Handle::Changer,
             changerPosition(part, part.diameterLocked, part.positionLocked, rimTouch, screen.textButtonHeight));
-    return out;
 }
 
 void settle(std::vector<HandleSpot>& spots, const Screen& screen) {

@@ -45,21 +45,26 @@ void Controllers::stopFade() {
 void Controllers::update() {
     for (std::size_t i = 0, n = controllers.size(); i < n; ++i) controllers[i]->update();
     if (!gameSpace()) return;
-    std::vector<reach::HandleSpot> spots;
-    std::vector<std::pair<HandleSet*, DisplayObject*>> refs;
+    // Member storage: settling runs every frame and should not allocate.
+    std::vector<reach::HandleSpot>& spots = settled_;
+    spots_.clear();
+    refs_.clear();
     for (std::size_t i = 0, n = controllers.size(); i < n; ++i) {
         HandleSet* set = controllers[i].get();
-        for (DisplayObject* h : set->handleObjects()) {
-            spots.push_back({int(i), reach::Handle::Dragger, {set->x + h->x, set->y + h->y}});
-            refs.emplace_back(set, h);
+        handles_.clear();
+        set->appendHandleObjects(handles_);
+        for (DisplayObject* h : handles_) {
+            spots_.push_back({int(i), reach::Handle::Dragger, {set->x + h->x, set->y + h->y}});
+            refs_.emplace_back(set, h);
         }
     }
-    if (spots.empty()) return;
-    const std::vector<reach::HandleSpot> before = spots;
+    if (spots_.empty()) return;
+    spots.assign(spots_.begin(), spots_.end());
     reach::settle(spots, currentScreen());
+    const std::vector<reach::HandleSpot>& before = spots_;
     for (std::size_t k = 0; k < spots.size(); ++k)
         if (spots[k].at.x != before[k].at.x || spots[k].at.y != before[k].at.y)
-            refs[k].second->setPosition(spots[k].at.x - refs[k].first->x, spots[k].at.y - refs[k].first->y);
+            refs_[k].second->setPosition(spots[k].at.x - refs_[k].first->x, spots[k].at.y - refs_[k].first->y);
 }
 
 void Controllers::focus() {

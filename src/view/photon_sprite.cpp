@@ -15,6 +15,15 @@ PhotonSprite::PhotonSprite(Photon& photon, const SpaceRenderer& layer)
     pivotY = h_ / 2;
 }
 
+void PhotonSprite::reuse(Photon& photon) {
+    target = &photon;
+    x = photon.x;
+    y = photon.y;
+    rotation = 0;
+    scaleX = 1;
+    chooseTexture();
+}
+
 void PhotonSprite::chooseTexture() {
     const TextureRegion* t = layer_->textureFor(target->c);
     setTexture(t);

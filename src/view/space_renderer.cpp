@@ -93,7 +93,15 @@ void SpaceRenderer::setUp() {
 
 void SpaceRenderer::addPhotonSprite(Photon& photon) {
     if (!setUp_) setUp();
-    auto sprite = std::make_shared<PhotonSprite>(photon, *this);
+    // Images of gone photons are kept and reused, as the space keeps photons.
+    PhotonSpritePtr sprite;
+    if (!pool_.empty()) {
+        sprite = std::move(pool_.back());
+        pool_.pop_back();
+        sprite->reuse(photon);
+    } else {
+        sprite = std::make_shared<PhotonSprite>(photon, *this);
+    }
     sprite->slot_ = photonSprites.size();
     photon.sprite = sprite.get();
     photonSprites.push_back(std::move(sprite));
@@ -106,8 +114,7 @@ void SpaceRenderer::removePhotonSprite(Photon& photon) {
     const std::size_t i = sprite->slot_;
     if (i < photonSprites.size() && photonSprites[i].get() == sprite) {
         sprite->target = nullptr;
-        sprite->dispose();
-        photonSprites[i].reset();
+        pool_.push_back(std::move(photonSprites[i]));
         ++holes_;
     }
 }

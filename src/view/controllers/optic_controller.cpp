@@ -88,9 +88,8 @@ void OpticController::update() {
     if (changerSymbol_) changerSymbol_->rotation = -changer->rotation;
     setPosition(p.x, p.y);
     if (changer && !p.asSegment() && dragger && !lastRoundBodyScaleTouch) lastRoundBodyScaleTouch = firstRimTouch(p);
-    const auto spots =
-        reach::partHandles(p, -1, lastRoundBodyScaleTouch.value_or(handles::Vec{}), currentScreen());
-    for (const auto& s : spots) {
+    reach::partHandles(p, -1, lastRoundBodyScaleTouch.value_or(handles::Vec{}), currentScreen(), spots_);
+    for (const auto& s : spots_) {
         UIButton* b = handleFor(s.kind);
         if (b) b->setPosition(s.at.x - p.x, s.at.y - p.y);
     }
@@ -108,9 +107,13 @@ UIButton* OpticController::handleFor(reach::Handle kind) const {
 
 std::vector<DisplayObject*> OpticController::handleObjects() {
     std::vector<DisplayObject*> out;
+    appendHandleObjects(out);
+    return out;
+}
+
+void OpticController::appendHandleObjects(std::vector<DisplayObject*>& out) {
     for (UIButton* b : {dragger.get(), rotator.get(), scaler.get(), changer.get()})
         if (b) out.push_back(b);
-    return out;
 }
 
 void OpticController::updateChangerIcon() {

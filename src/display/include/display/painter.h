@@ -26,8 +26,8 @@ public:
     ~Painter();
 
     Renderer& renderer() { return renderer_; }
-    const State& state() const { return states_.back(); }
-    State& state() { return states_.back(); }
+    const State& state() const { return depth_ < kInline ? inline_[depth_] : deep_[depth_ - kInline]; }
+    State& state() { return depth_ < kInline ? inline_[depth_] : deep_[depth_ - kInline]; }
 
     // Draws obj (when it shows anything) with its transform, alpha, blend mode
     // and filter on top of the current state.
@@ -53,7 +53,12 @@ public:
 private:
     Color colorFor(std::uint32_t rgb, double extraAlpha = 1) const;
     Renderer& renderer_;
-    std::vector<State> states_;
+    // The state stack: the tree's usual depth fits inline, so a frame's
+    // painters allocate nothing; deeper nesting spills into deep_.
+    static constexpr std::size_t kInline = 24;
+    State inline_[kInline];
+    std::vector<State> deep_;
+    std::size_t depth_ = 0;
     bool shaderKnown_ = false;
     ColorMatrix shader_;
 };

@@ -86,6 +86,7 @@ private:
         int count = 0;
     };
     std::map<int, Tap> lastTaps_;
+    std::vector<std::shared_ptr<DisplayObject>> frameListeners_;  // storage reused each frame
 };
 
 }  // namespace lumora

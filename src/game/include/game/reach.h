@@ -104,6 +104,9 @@ struct HandleSpot {
 // are made: move, rotation, scale, parameter.
 // rimTouch is the circular part's lastRoundBodyScaleTouch.
 std::vector<HandleSpot> partHandles(const AbstractOpt& part, int index, Vec rimTouch, const Screen& screen);
+// The same into `out` (cleared first), for callers that run every frame.
+void partHandles(const AbstractOpt& part, int index, Vec rimTouch, const Screen& screen,
+                 std::vector<HandleSpot>& out);
 
 // Whether a part kind takes its rotation handle in front (emitters).
 bool heldInFront(const AbstractOpt& part);

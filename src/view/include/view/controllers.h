@@ -6,11 +6,13 @@
 // depend on how they look or behave.
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "display/container.h"
 #include "display/tween.h"
 #include "game/hooks.h"
+#include "game/reach.h"
 
 namespace lumora {
 
@@ -24,6 +26,10 @@ public:
     virtual void update() {}
     // Its handles in the order they were made, for the layer to settle.
     virtual std::vector<DisplayObject*> handleObjects() { return {}; }
+    // The same, appended to `out` (the layer's per-frame storage).
+    virtual void appendHandleObjects(std::vector<DisplayObject*>& out) {
+        for (DisplayObject* h : handleObjects()) out.push_back(h);
+    }
     // Removes its handles and then itself.
     virtual void destroy() { removeFromParent(true); }
 };
@@ -80,6 +86,10 @@ private:
     TweenPtr fade_;
     DisplayObjectPtr draggingArea_;
     bool attached_ = false;
+    // Storage of update's handle settling, kept from frame to frame.
+    std::vector<reach::HandleSpot> spots_, settled_;
+    std::vector<std::pair<HandleSet*, DisplayObject*>> refs_;
+    std::vector<DisplayObject*> handles_;
 };
 
 }  // namespace lumora

@@ -24,6 +24,8 @@ public:
     // Position, rotation and stretch from the photon; a new texture when its
     // colour changed since the last choice.
     void update();
+    // Makes a pooled image stand for a new photon, as if just made for it.
+    void reuse(Photon& photon);
 
     // Horizontal scale for a photon speed: 4 times as long at speed 6.
     static double stretchFor(double speed) { return speed * 0.5 + 1; }

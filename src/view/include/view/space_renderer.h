@@ -78,6 +78,7 @@ public:
 
 private:
     void compact();
+    std::vector<PhotonSpritePtr> pool_;  // images of gone photons, for the next ones
     bool setUp_ = false;
     std::size_t holes_ = 0;
     std::uint64_t paints_ = 0;

@@ -32,9 +32,11 @@ public:
     UIButtonPtr dragger, rotator, scaler, changer;
     // Circular parts: the direction of the scale handle on the rim.
     std::optional<handles::Vec> lastRoundBodyScaleTouch;
+    std::vector<reach::HandleSpot> spots_;  // update's storage, kept from frame to frame
 
     void update() override;
     std::vector<DisplayObject*> handleObjects() override;
+    void appendHandleObjects(std::vector<DisplayObject*>& out) override;
     void updateChangerIcon();
 
     // Keys and the pad work on the focused part through the handles' own
