@@ -36,14 +36,16 @@
 
 namespace {
 std::atomic<long long> g_allocs{0};
+// Off while the benchmark itself waits for the GPU (its pixel read allocates).
+std::atomic<bool> g_counting{true};
 }  // namespace
 
-// Every heap allocation of the process is counted.
+// Every heap allocation of the process is counted, but the benchmark's own wait.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (g_counting.load(std::memory_order_relaxed)) g_allocs.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -53,7 +55,7 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void* operator new(std::size_t n, std::align_val_t a) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (g_counting.load(std::memory_order_relaxed)) g_allocs.fetch_add(1, std::memory_order_relaxed);
     const std::size_t al = static_cast<std::size_t>(a);
     if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
     throw std::bad_alloc();
@@ -193,6 +195,12 @@ struct Scene {
         handles->reset();
     }
 
+    static void waitForGpu(Renderer& r) {
+        g_counting = false;
+        benchmark::DoNotOptimize(r.readPixels(0, 0, 1, 1));
+        g_counting = true;
+    }
+
     // One frame as the screen root runs it, drawn and waited for.
     void frame() {
         Renderer& r = app->renderer();
@@ -203,7 +211,7 @@ struct Scene {
         photons->update();
         stage->advanceTime(1.0 / 63.04);
         stage->renderFrame();
-        benchmark::DoNotOptimize(r.readPixels(0, 0, 1, 1));
+        waitForGpu(r);
         r.endFrame();
     }
     void emptyFrame() {
@@ -211,7 +219,7 @@ struct Scene {
         r.beginFrame();
         r.clear(Color{0, 0, 0, 1});
         r.flush();
-        benchmark::DoNotOptimize(r.readPixels(0, 0, 1, 1));
+        waitForGpu(r);
         r.endFrame();
     }
 
