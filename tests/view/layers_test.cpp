@@ -77,6 +77,35 @@ TEST_F(PhotonLayerTest, ImageLivesExactlyAsLongAsItsPhoton) {
     EXPECT_EQ(layer->photonSprites[2]->texture()->name, "white");
 }
 
+TEST_F(PhotonLayerTest, ReusedImageIsLikeAFreshOne) {
+    // A fast red photon leaves an image with its texture, rotation and stretch...
+    Photon& a = photon(Space::RED, 6, 0.5);
+    layer->update();
+    PhotonSprite* used = &spriteOf(a);
+    a.destroy(*space);
+    space->clearRemovePhotonsList();
+    // ...which the next photon gets back, set up as for a new one.
+    Photon& b = photon(Space::WHITE, 2, 0);
+    b.x = 40;
+    b.y = 50;
+    Photon& fresh = photon(Space::WHITE, 2, 0);
+    ASSERT_EQ(&spriteOf(b), used);
+    PhotonSprite& s = spriteOf(b);
+    PhotonSprite& f = spriteOf(fresh);
+    EXPECT_EQ(s.target, &b);
+    EXPECT_EQ(s.texture()->name, f.texture()->name);
+    EXPECT_EQ(s.cachedColor, Space::WHITE);
+    EXPECT_DOUBLE_EQ(s.rotation, f.rotation);
+    EXPECT_DOUBLE_EQ(s.scaleX, f.scaleX);
+    EXPECT_DOUBLE_EQ(s.pivotX, f.pivotX);
+    EXPECT_DOUBLE_EQ(s.pivotY, f.pivotY);
+    EXPECT_DOUBLE_EQ(s.x, 100);  // placed where b was made
+    layer->update();
+    EXPECT_DOUBLE_EQ(s.x, 40);
+    EXPECT_DOUBLE_EQ(s.y, 50);
+    EXPECT_EQ(layer->numPhotonSprites(), 2u);
+}
+
 TEST_F(PhotonLayerTest, RemovingAPhotonWithoutImageChangesNothing) {
     Photon& p = photon(Space::RED);
     layer->removePhotonSprite(p);
