@@ -15,6 +15,7 @@
 #include "platform/app.h"
 #include "platform/data_dir.h"
 #include "platform/device.h"
+#include "platform/texture.h"
 #include "platform/window_settings.h"
 #include "level_walk.h"
 #include "replay.h"
@@ -103,6 +104,24 @@ void Main::startPlatform() {
     // Frames stop on the way to the background: show the dimmed picture first.
     app_->onRedraw = [this] { stage_->renderFrame(); };
     if (!headless) app_->hidePointer(false);
+}
+
+void Main::showPreloader() {
+    // Headless runs show nothing; their frames must stay as they were.
+    if (!options_.screenshot.empty() || !options_.replay.empty() || options_.walk) return;
+    const std::shared_ptr<Texture> tex = Texture::load(dataPath("images/preloader.png"));
+    if (!tex || tex->width() <= 0) return;
+    Renderer& r = app_->renderer();
+    const float w = float(stage_->stageWidth), h = float(stage_->stageHeight);
+    // A fifth of the stage wide, its own aspect, in the centre.
+    const float scale = 0.2f * w / float(tex->width());
+    const float x = (w - float(tex->width()) * scale) / 2, y = (h - float(tex->height()) * scale) / 2;
+    r.beginFrame();
+    r.clear(Color{0, 0, 0, 1});
+    r.drawRegion(TextureRegion::whole(tex), Affine{scale, 0, 0, scale, x, y});
+    r.flush();
+    r.endFrame();
+    app_->present();
 }
 
 void Main::startRenderRoot() {
@@ -252,6 +271,7 @@ int Main::run() {
         std::fprintf(stderr, "lumora: %s\n", e.what());
         return 1;
     }
+    showPreloader();
     startRenderRoot();
     // Without a level to play the game opens on the title screen.
     if (!options_.levelGiven) return runFrames();

@@ -39,6 +39,9 @@ public:
     void startPlatform();
     // The space, the render root on the stage, the screen root under it.
     void startRenderRoot();
+    // Shows the loading animation's picture in the window at once, before
+    // the atlases and fonts load (a window would otherwise stay black).
+    void showPreloader();
     // Loads the level file of that id into the space, scrambled unless
     // `solved`, and focuses the play field. False (traced) when it fails.
     bool loadLevel(int id, bool solved);

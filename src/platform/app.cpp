@@ -305,6 +305,8 @@ void App::startFrames() {
         for (const TouchPoint& p : waiting) onTouch(p);
 }
 
+void App::present() { SDL_GL_SwapWindow(window_); }
+
 void App::redrawNow() {
     renderer_->beginFrame();
     onRedraw();

@@ -116,6 +116,8 @@ public:
 
     // Saves the next frame (the whole output, opaque) as a PNG after it is drawn.
     void requestScreenshot(const std::string& path) { screenshotPath_ = path; }
+    // Shows what the renderer drew outside the frame loop (the loading picture).
+    void present();
 
     std::uint64_t frames() const { return frames_; }
     SDL_Window* window() const { return window_; }
