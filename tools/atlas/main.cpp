@@ -100,6 +100,15 @@ void writeAtlas(int index, std::vector<Frame>& frames, const fs::path& outDir) {
   if (W == 0)
     throw std::runtime_error("atlas " + std::to_string(index) + " does not fit into " +
                              std::to_string(kMaxAtlasSide) + "x" + std::to_string(kMaxAtlasSide));
+  // Trimmed to what the frames cover (with their extruded edges): the GPU
+  // takes any size without mipmaps, and the empty rest cost memory and load time.
+  int usedW = 1, usedH = 1;
+  for (const Frame* f : order) {
+    usedW = std::max(usedW, f->x + f->bmp.w + kExtrude);
+    usedH = std::max(usedH, f->y + f->bmp.h + kExtrude);
+  }
+  W = std::min(W, usedW);
+  H = std::min(H, usedH);
   Bitmap atlas(W, H);
   for (Frame* f : order) blitExtruded(atlas, f->bmp, f->x, f->y, kExtrude);
   const std::string img = "atlas" + std::to_string(index) + ".png";
