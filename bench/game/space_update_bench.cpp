@@ -16,38 +16,11 @@
 #include <numbers>
 
 #include "base/clock.h"
+#include "counting_new.h"
 #include "base/random.h"
 #include "game/game.h"
 
-namespace {
-std::atomic<long long> g_allocs{0};
-}  // namespace
-
-// Every heap allocation of the process is counted.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void* operator new(std::size_t n, std::align_val_t a) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t al = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+using lumora::bench::allocations;
 
 namespace lumora {
 namespace {
@@ -138,12 +111,12 @@ void record(benchmark::State& state, Result& out, double photonUpdates, long lon
 
 void runUpdate(benchmark::State& state, Stress& s, Result& out) {
     double photonUpdates = 0;
-    const long long before = g_allocs.load();
+    const long long before = allocations.load();
     for (auto _ : state) {
         photonUpdates += double(s.space.photons.size());
         s.step();
     }
-    record(state, out, photonUpdates, g_allocs.load() - before);
+    record(state, out, photonUpdates, allocations.load() - before);
 }
 
 void spaceUpdate(benchmark::State& state, Size* size) { runUpdate(state, stressFor(size->scale), size->update); }
@@ -167,11 +140,11 @@ void movePhotonsOnly(benchmark::State& state, Size* size) {
             p->vy = -p->vy;
         }
         state.ResumeTiming();
-        const long long before = g_allocs.load();
+        const long long before = allocations.load();
         photonUpdates += double(s.space.photons.size());
         s.space.movePhotons();
         s.space.clearRemovePhotonsList();
-        allocs += g_allocs.load() - before;
+        allocs += allocations.load() - before;
     }
     record(state, size->floor, photonUpdates, allocs);
 }

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "base/clock.h"
+#include "counting_new.h"
 #include "base/random.h"
 #include "display/display.h"
 #include "platform/app.h"
@@ -34,37 +35,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
-std::atomic<long long> g_allocs{0};
-// Off while the benchmark itself waits for the GPU (its pixel read allocates).
-std::atomic<bool> g_counting{true};
-}  // namespace
-
-// Every heap allocation of the process is counted, but the benchmark's own wait.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void* operator new(std::size_t n, std::align_val_t a) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocs.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t al = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+using lumora::bench::allocations;
 
 using namespace lumora;
 
@@ -196,9 +167,9 @@ struct Scene {
     }
 
     static void waitForGpu(Renderer& r) {
-        g_counting = false;
+        lumora::bench::counting = false;
         benchmark::DoNotOptimize(r.readPixels(0, 0, 1, 1));
-        g_counting = true;
+        lumora::bench::counting = true;
     }
 
     // One frame as the screen root runs it, drawn and waited for.
@@ -251,9 +222,9 @@ std::map<std::string, double>& allocsPerFrame() {
 // Runs the timed frames, counting the heap allocations they make.
 template <typename F>
 void timeFrames(benchmark::State& state, const char* name, F&& frame) {
-    const long long before = g_allocs.load();
+    const long long before = allocations.load();
     for (auto _ : state) frame();
-    const double perFrame = double(g_allocs.load() - before) / double(state.iterations());
+    const double perFrame = double(allocations.load() - before) / double(state.iterations());
     state.counters["allocs_per_frame"] = perFrame;
     allocsPerFrame()[name] = perFrame;
 }
