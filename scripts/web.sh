@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The browser build. Installs what is missing (emscripten, chromium, Debian's
+# source packages of SDL2, SDL2_mixer and SDL2_image), builds those libraries
+# once with emcc into a cache outside the clone, keyed by their versions, so
+# a fresh clone reuses them; then builds the game into build-web/.
+#
+#   bash scripts/web.sh            # dependencies + the game's libraries
+#   bash scripts/web.sh --deps     # only the dependencies' cache
+#
+# Emscripten's own "ports" download code at build time; we never use them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT="$PWD"
+DEPS_ONLY=0
+for arg in "$@"; do
+  case "$arg" in
+    --deps) DEPS_ONLY=1 ;;
+    *) echo "usage: scripts/web.sh [--deps]" >&2; exit 2 ;;
+  esac
+done
+JOBS="${LUMORA_JOBS:-$(nproc)}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+# dpkg-dev unpacks source packages.
+bash scripts/install-deps.sh emscripten chromium dpkg-dev
+
+# Debian's emscripten tools run under node and need Debian's acorn.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+
+# Source packages come from the same archive as the binary ones: a deb-src
+# entry of our own, copied from the system's Debian entry.
+SRC_LIST=/etc/apt/sources.list.d/lumora-web-src.sources
+if [ ! -f "$SRC_LIST" ]; then
+  SYS=/etc/apt/sources.list.d/debian.sources
+  if [ ! -f "$SYS" ]; then
+    echo "web.sh: $SYS not found; add a deb-src entry for Debian 12 by hand" >&2
+    exit 1
+  fi
+  # Keep only the first stanza (the main archive) and turn it into deb-src.
+  awk 'BEGIN{RS=""; ORS="\n\n"} NR==1{print}' "$SYS" \
+    | sed -e 's/^Types:.*/Types: deb-src/' -e '/^#/d' \
+    | $SUDO tee "$SRC_LIST" >/dev/null
+  $SUDO apt-get update
+fi
+
+src_version() { apt-cache showsrc "$1" | awk '/^Version:/{print $2; exit}'; }
+V_SDL=$(src_version libsdl2)
+V_MIX=$(src_version libsdl2-mixer)
+V_IMG=$(src_version libsdl2-image)
+V_EMCC=$(dpkg-query -W -f='${Version}' emscripten)
+if [ -z "$V_SDL" ] || [ -z "$V_MIX" ] || [ -z "$V_IMG" ]; then
+  echo "web.sh: source packages not found (apt-get update with $SRC_LIST?)" >&2
+  exit 1
+fi
+KEY="emcc-${V_EMCC}_sdl2-${V_SDL}_mixer-${V_MIX}_image-${V_IMG}"
+KEY="${KEY//[^A-Za-z0-9._-]/_}"
+CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/lumora/web-deps"
+PREFIX="$CACHE/$KEY"
+# Debian's emscripten ships its system libraries prebuilt in a frozen cache
+# under /usr/share/emscripten/cache; pointing EM_CACHE elsewhere breaks it.
+unset EM_CACHE
+
+build_deps() {
+  local work="$CACHE/src-$KEY"
+  rm -rf "$work" "$PREFIX.partial"
+  mkdir -p "$work" "$PREFIX.partial"
+  (cd "$work" && apt-get source --download-only libsdl2 libsdl2-mixer libsdl2-image >/dev/null \
+    && for dsc in *.dsc; do dpkg-source -x "$dsc" >/dev/null; done)
+  local sdl mix img
+  sdl=$(find "$work" -maxdepth 1 -type d -name 'libsdl2-2*' | head -1)
+  mix=$(find "$work" -maxdepth 1 -type d -name 'libsdl2-mixer-*' | head -1)
+  img=$(find "$work" -maxdepth 1 -type d -name 'libsdl2-image-*' | head -1)
+  local P="$PREFIX.partial"
+
+  echo "web.sh: SDL2 $V_SDL"
+  emcmake cmake -S "$sdl" -B "$work/build-sdl" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$P" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >/dev/null
+  cmake --build "$work/build-sdl" -j "$JOBS" >/dev/null
+  cmake --install "$work/build-sdl" >/dev/null
+
+  # Ogg Vorbis through the bundled stb_vorbis; nothing else is played.
+  echo "web.sh: SDL2_mixer $V_MIX"
+  emcmake cmake -S "$mix" -B "$work/build-mix" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$P" -DCMAKE_PREFIX_PATH="$P" -DCMAKE_FIND_ROOT_PATH="$P" \
+    -DSDL2_DIR="$P/lib/cmake/SDL2" -DBUILD_SHARED_LIBS=OFF \
+    -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_SAMPLES=OFF \
+    -DSDL2MIXER_DEPS_SHARED=OFF >/dev/null
+  cmake --build "$work/build-mix" -j "$JOBS" >/dev/null
+  cmake --install "$work/build-mix" >/dev/null
+
+  # SDL2_image's CMake insists on emscripten's SDL2 port; the three files
+  # we need (PNG through the bundled stb_image) compile on their own.
+  echo "web.sh: SDL2_image $V_IMG"
+  local ob="$work/build-img"
+  mkdir -p "$ob"
+  for f in IMG.c IMG_png.c IMG_stb.c; do
+    emcc -O2 -DLOAD_PNG -DUSE_STBIMAGE -I"$P/include/SDL2" -I"$img" -I"$img/include" \
+      -c "$img/$f" -o "$ob/${f%.c}.o"
+  done
+  emar rcs "$P/lib/libSDL2_image.a" "$ob"/*.o
+  local hdr
+  hdr=$(find "$img" -name SDL_image.h -not -path '*/external/*' | head -1)
+  cp "$hdr" "$P/include/SDL2/"
+
+  rm -rf "$PREFIX"
+  mv "$P" "$PREFIX"
+  rm -rf "$work"
+}
+
+if [ ! -f "$PREFIX/lib/libSDL2_image.a" ]; then
+  start=$(date +%s)
+  build_deps
+  echo "web.sh: dependencies built in $(( $(date +%s) - start )) s into $PREFIX"
+fi
+[ "$DEPS_ONLY" = 1 ] && exit 0
+
+echo "web.sh: the game's browser build needs cmake/web.cmake (not there yet)" >&2
