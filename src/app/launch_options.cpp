@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "parse_double.h"
 #include "replay.h"
 #include "ui/level_man.h"
 
@@ -15,6 +16,7 @@ bool number(const std::string& s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && p == end;
 }
+bool number(const std::string& s, double& out) { return parseDouble(s, out); }
 
 bool size(const std::string& s, int& w, int& h) {
     const auto x = s.find_first_of("xX");

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "parse_double.h"
 #include "replay.h"
 #include "ui/level_man.h"
 
@@ -53,9 +54,7 @@ bool whole(const std::string& s, T& out, int base = 10) {
 // A position: a plain decimal number within reach of any screen.
 bool position(const std::string& s, float& out) {
     double d = 0;
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, d);
-    if (ec != std::errc() || p != end || !std::isfinite(d) || std::fabs(d) > Replay::MAX_POSITION) return false;
+    if (!parseDouble(s, d) || !std::isfinite(d) || std::fabs(d) > Replay::MAX_POSITION) return false;
     out = float(d);
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // 64-bit FNV-1a, fed little-endian so a hash is the same on every machine.
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace lumora {
 
@@ -13,7 +13,12 @@ struct Fnv1a {
             h *= 1099511628211ull;
         }
     }
-    void num(double v) { u(std::bit_cast<std::uint64_t>(v)); }
+    // memcpy rather than std::bit_cast: the browser toolchain's libc++ lacks it.
+    void num(double v) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        u(bits);
+    }
 };
 
 }  // namespace lumora
