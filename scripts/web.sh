@@ -4,7 +4,7 @@
 # once with emcc into a cache outside the clone, keyed by their versions, so
 # a fresh clone reuses them; then builds the game into build-web/.
 #
-#   bash scripts/web.sh            # dependencies + the game's libraries
+#   bash scripts/web.sh            # dependencies + the game's libraries + lumora-sim
 #   bash scripts/web.sh --deps     # only the dependencies' cache
 #
 # Emscripten's own "ports" download code at build time; we never use them.
@@ -53,7 +53,9 @@ if [ -z "$V_SDL" ] || [ -z "$V_MIX" ] || [ -z "$V_IMG" ]; then
   echo "web.sh: source packages not found (apt-get update with $SRC_LIST?)" >&2
   exit 1
 fi
-KEY="emcc-${V_EMCC}_sdl2-${V_SDL}_mixer-${V_MIX}_image-${V_IMG}"
+# RECIPE changes whenever build_deps below builds something different.
+RECIPE=2
+KEY="r${RECIPE}_emcc-${V_EMCC}_sdl2-${V_SDL}_mixer-${V_MIX}_image-${V_IMG}"
 KEY="${KEY//[^A-Za-z0-9._-]/_}"
 CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/lumora/web-deps"
 PREFIX="$CACHE/$KEY"
@@ -90,12 +92,14 @@ build_deps() {
   cmake --build "$work/build-mix" -j "$JOBS" >/dev/null
   cmake --install "$work/build-mix" >/dev/null
 
-  # SDL2_image's CMake insists on emscripten's SDL2 port; the three files
-  # we need (PNG through the bundled stb_image) compile on their own.
+  # SDL2_image's CMake insists on emscripten's SDL2 port; its sources
+  # compile on their own, with PNG through the bundled stb_image only.
   echo "web.sh: SDL2_image $V_IMG"
   local ob="$work/build-img"
   mkdir -p "$ob"
-  for f in IMG.c IMG_png.c IMG_stb.c; do
+  # The other loaders' files compile to stubs that IMG.c refers to.
+  local f
+  for f in $(cd "$img" && ls IMG*.c | grep -v '^IMG_WIC.c$'); do
     emcc -O2 -DLOAD_PNG -DUSE_STBIMAGE -I"$P/include/SDL2" -I"$img" -I"$img/include" \
       -c "$img/$f" -o "$ob/${f%.c}.o"
   done
@@ -114,6 +118,23 @@ if [ ! -f "$PREFIX/lib/libSDL2_image.a" ]; then
   build_deps
   echo "web.sh: dependencies built in $(( $(date +%s) - start )) s into $PREFIX"
 fi
+# nlohmann-json is header-only: Debian's copy serves the browser build too,
+# placed beside the libraries so the cross build never looks into /usr.
+if [ ! -f "$PREFIX/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ]; then
+  mkdir -p "$PREFIX/include" "$PREFIX/share/cmake"
+  cp -r /usr/include/nlohmann "$PREFIX/include/"
+  cp -r /usr/share/cmake/nlohmann_json "$PREFIX/share/cmake/"
+fi
 [ "$DEPS_ONLY" = 1 ] && exit 0
 
-echo "web.sh: the game's browser build needs cmake/web.cmake (not there yet)" >&2
+# The game, cross-compiled: tests, benchmarks and the asset tools stay with
+# the desktop build (the top CMakeLists leaves them out under emscripten).
+BUILD_DIR="${LUMORA_WEB_BUILD_DIR:-build-web}"
+start=$(date +%s)
+emcmake cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
+  -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_BENCH=OFF -DLUMORA_BUILD_FUZZ=OFF >/dev/null
+# Every library and lumora-sim (runs under node); the lumora page itself
+# links once the event log has a browser transport.
+cmake --build "$BUILD_DIR" -j "$JOBS" --target lumora_app lumora-sim
+echo "web.sh: game built in $(( $(date +%s) - start )) s into $BUILD_DIR/"

@@ -3,6 +3,9 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -502,19 +505,35 @@ bool App::step(const FrameFn& frame) {
         frameNow(frame, dt);
         return !quit_;
     }
-    // Sleep until the next frame or timer, waking for events.
+#ifndef __EMSCRIPTEN__
+    // Sleep until the next frame or timer, waking for events. In a browser
+    // the page's animation frames pace the loop instead.
     double until = timers_.nextDue();
     if (framesRunning_) until = std::min(until, nextFrameAt_);
     const double wait = std::clamp(until - now, 0.0, 100.0);
     if (wait >= 1.0) SDL_WaitEventTimeout(nullptr, int(wait));
+#endif
     return !quit_;
 }
 
 void App::run(const FrameFn& frame) {
     nextFrameAt_ = timeMs();
     resumeFrame_ = true;
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop and calls back once per animation frame;
+    // this call never returns and the caller's stack frame is dropped, so
+    // the frame function is kept here.
+    static FrameFn kept;
+    kept = frame;
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            if (!static_cast<App*>(self)->step(kept)) emscripten_cancel_main_loop();
+        },
+        this, 0, 1);
+#else
     while (step(frame)) {
     }
+#endif
 }
 
 }  // namespace lumora
