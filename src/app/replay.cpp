@@ -266,39 +266,29 @@ int recordReplay(ReplayTarget t, Replay r, const std::string& path, const Screen
     }
     auto onTouch = t.app.onTouch;
     auto onKey = t.app.onKey;
-    t.app.onTouch = [&, onTouch](const TouchPoint& p) {
-        ReplayEvent e;
+    // Every input is stamped with the frame it arrived in.
+    auto recordPlain = [&](ReplayEvent::Kind kind) -> ReplayEvent& {
+        ReplayEvent& e = r.events.emplace_back();
         e.frame = t.app.frames();
-        e.kind = ReplayEvent::Kind::Touch;
-        e.touch = p;
-        r.events.push_back(e);
+        e.kind = kind;
+        return e;
+    };
+    t.app.onTouch = [&, onTouch](const TouchPoint& p) {
+        recordPlain(ReplayEvent::Kind::Touch).touch = p;
         if (onTouch) onTouch(p);
     };
     t.app.onKey = [&, onKey](const KeyEvent& k) {
-        ReplayEvent e;
-        e.frame = t.app.frames();
-        e.kind = k.down ? ReplayEvent::Kind::KeyDown : ReplayEvent::Kind::KeyUp;
-        e.keyCode = k.keyCode;
-        r.events.push_back(e);  // a held key repeats, and every repeat acts
+        // A held key repeats, and every repeat acts.
+        recordPlain(k.down ? ReplayEvent::Kind::KeyDown : ReplayEvent::Kind::KeyUp).keyCode = k.keyCode;
         if (onKey) onKey(k);
     };
     auto onWheel = t.app.onWheel;
     t.app.onWheel = [&, onWheel](const WheelInput& w) {
-        ReplayEvent e;
-        e.frame = t.app.frames();
-        e.kind = ReplayEvent::Kind::Wheel;
-        e.wheel = w;
-        r.events.push_back(e);
+        recordPlain(ReplayEvent::Kind::Wheel).wheel = w;
         if (onWheel) onWheel(w);
     };
     auto onDeactivate = t.app.onDeactivate;
     auto onActivate = t.app.onActivate;
-    auto recordPlain = [&](ReplayEvent::Kind kind) {
-        ReplayEvent e;
-        e.frame = t.app.frames();
-        e.kind = kind;
-        r.events.push_back(e);
-    };
     std::uint64_t turnsAway = 0;
     bool away = false;
     t.app.onDeactivate = [&, onDeactivate] {

@@ -25,6 +25,7 @@
 #include "managers/cookies.h"
 #include "managers/language.h"
 #include "platform/file_storage.h"
+#include "test_assets.h"
 
 extern char** environ;
 
@@ -39,18 +40,6 @@ std::string slurp(const std::string& path) {
     ss << in.rdbuf();
     return ss.str();
 }
-
-struct TempDir {
-    TempDir() {
-        std::string t = (fs::temp_directory_path() / "lumora_crash_XXXXXX").string();
-        path = mkdtemp(t.data()) ? t : std::string();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
-    std::string path;
-};
 
 // What the game would read from the file at its next start, read through a
 // copy so the check itself writes nothing. Nothing when the store had to
@@ -85,7 +74,7 @@ protected:
         path = dir.path + "/" + Cookies::STORAGE_NAME + ".json";
     }
     void TearDown() override { Language::reset(); }
-    TempDir dir;
+    test::TempDir dir;
     std::string path;
 };
 
