@@ -3,10 +3,11 @@
 
     python3 tools/levels/make_levels.py [--preview DIR] [LEVEL ...]
 
-Each level is a few lines below, in design units of a 1024 x 768 space (see
-levelkit.py). Receivers sit on traced beams and their targets are sized from
-the light that reaches them, so a level is fair by construction; the level
-checker (`lumora-levels check`) then proves it with the real simulation.
+Each level is a few lines in its pack's file (pack00.py .. pack10.py), in
+design units of a 1024 x 768 space (see levelkit.py). Receivers sit on
+traced beams and their targets are sized from the light that reaches them,
+so a level is fair by construction; the level checker (`lumora-levels
+check`) then proves it with the real simulation.
 Parts keep out of the top corners, where the gameplay top bar's buttons sit:
 a level that reaches into them is shrunk towards the bottom edge.
 """
@@ -48,7 +49,7 @@ KEEP_AS_DESIGNED = {70, 82, 97}
 
 def grow_pack(lv):
     pack, i, n = pack_place(lv.idx)
-    if pack not in GROWTH or lv.idx in KEEP_AS_DESIGNED:
+    if pack not in GROWTH or lv.idx in KEEP_AS_DESIGNED or not getattr(packs.module_of(lv.idx), "GROW", True):
         return
     parts, locks = GROWTH[pack]
     t = i / (n - 1) - 0.5
