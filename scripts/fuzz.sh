@@ -14,17 +14,19 @@ case "$SECONDS_EACH" in ''|*[!0-9]*) echo "usage: scripts/fuzz.sh [SECONDS]" >&2
 BUILD_DIR="${LUMORA_BUILD_DIR:-build}"
 bash scripts/build.sh -DLUMORA_BUILD_TESTS=ON -DLUMORA_BUILD_BENCH=ON -DLUMORA_BUILD_FUZZ=ON >/dev/null
 
-# name | binary | extra seed folders | options
+# name | binary | extra seed folders | options | a second build that replays
+# the whole corpus at the end (the store searches without AddressSanitizer,
+# which costs it half its speed, and checks what it kept with it)
 FUZZERS=(
-  "loader|$BUILD_DIR/tests/game/fuzz/loader_fuzz|assets/samples assets/levels|-max_len=1048576 -timeout=10 -rss_limit_mb=2048 -dict=tests/game/fuzz/level.dict"
-  "store|$BUILD_DIR/tests/managers/fuzz/cookies_load_fuzz||-max_len=65536 -timeout=10 -rss_limit_mb=1024"
-  "replay|$BUILD_DIR/tests/app/fuzz/replay_fuzz|tests/replays|-max_len=1048576 -timeout=10 -rss_limit_mb=1024"
+  "loader|$BUILD_DIR/tests/game/fuzz/loader_fuzz|assets/samples assets/levels|-max_len=1048576 -timeout=10 -rss_limit_mb=2048 -dict=tests/game/fuzz/level.dict|"
+  "store|$BUILD_DIR/tests/managers/fuzz/cookies_load_fuzz||-max_len=65536 -timeout=10 -rss_limit_mb=1024|$BUILD_DIR/tests/managers/fuzz/cookies_load_fuzz_asan"
+  "replay|$BUILD_DIR/tests/app/fuzz/replay_fuzz|tests/replays|-max_len=1048576 -timeout=10 -rss_limit_mb=1024|"
 )
 
 summary=()
 found_any=0
 for entry in "${FUZZERS[@]}"; do
-  IFS='|' read -r name bin extra opts <<<"$entry"
+  IFS='|' read -r name bin extra opts check <<<"$entry"
   corpus="tests/fuzz/corpus/$name"
   findings="$BUILD_DIR/fuzz/findings/$name"
   mkdir -p "$corpus/grown" "$findings"
@@ -55,9 +57,19 @@ for entry in "${FUZZERS[@]}"; do
     finds=$((finds + 1))
     [ "$rounds" -ge 5 ] && break
   done
+  elapsed=$((SECONDS - start))
+  if [ -n "$check" ]; then
+    kept=$(find "$corpus" -type f | wc -l)
+    echo "fuzz: $name: replaying $kept kept inputs under AddressSanitizer"
+    # shellcheck disable=SC2086
+    if ! "$check" -runs=0 -artifact_prefix="$findings/" $opts "$corpus/grown" "$corpus" $extra >>"$log" 2>&1; then
+      finds=$((finds + 1))
+      echo "fuzz: $name: AddressSanitizer found a fault in the corpus (see $log)"
+    fi
+  fi
   artifacts=$(( $(find "$findings" -type f | wc -l) - before ))
-  rate=$(( runs / (SECONDS - start > 0 ? SECONDS - start : 1) ))
-  line="$name: $runs executions in $((SECONDS - start)) s ($rate/s), $finds finding(s)"
+  rate=$(( runs / (elapsed > 0 ? elapsed : 1) ))
+  line="$name: $runs executions in $elapsed s ($rate/s), $finds finding(s)"
   [ "$artifacts" -gt 0 ] && line="$line; inputs in $findings"
   echo "fuzz: $line"
   summary+=("$line")

@@ -299,13 +299,13 @@ void Cookies::firstRun() {
     (*saved_)["init"] = true;
     (*saved_)["language"] = language_;
     fullscreen = fullScreen_.width >= 800 && fullScreen_.height >= 600 && fullScreen_.width > fullScreen_.height;
-    for (int p = 0; p < TOTAL_PROFILES; ++p) {
-        profileID_ = p;
-        resetProgress();
-        saveCookies();
-    }
+    // Every profile's record is built first and the file written once:
+    // one flush (an fsync on the desktop) instead of one per profile.
+    resetProgress();
+    const json fresh = buildRecord();
+    for (int p = 0; p < TOTAL_PROFILES; ++p) (*saved_)[recordKey(p)] = fresh;
+    profileID_ = -1;
     setProfileID(0);
-    saveCookies();
 }
 
 json Cookies::buildRecord() const {

@@ -12,6 +12,7 @@ namespace {
 bool decodeUtf8(const std::string& s, std::vector<std::uint32_t>& out) {
     std::size_t i = 0;
     const std::size_t n = s.size();
+    out.reserve(n);  // at most one code point a byte
     while (i < n) {
         const auto b0 = static_cast<unsigned char>(s[i]);
         std::uint32_t cp;
@@ -54,6 +55,7 @@ void encodeUtf8(std::uint32_t cp, std::string& out) {
 }
 
 void toUnits(const std::vector<std::uint32_t>& cps, std::vector<std::uint32_t>& units) {
+    units.reserve(cps.size() + cps.size() / 8);
     for (std::uint32_t cp : cps) {
         if (cp >= 0x10000) {
             cp -= 0x10000;

@@ -73,6 +73,7 @@ TEST_F(CookiesTest, FirstRunBuildsThreeDefaultProfiles) {
     EXPECT_EQ(saved["init"], true);
     EXPECT_EQ(saved["language"], "_de");
     EXPECT_EQ(saved["profileID"], 0);
+    EXPECT_EQ(storage.flushes, 1);  // one write for all three profiles
     for (int p = 0; p < 3; ++p) {
         const json& r = saved["profile" + std::to_string(p)];
         EXPECT_EQ(r["levelsUnlocked"], freshLists(true)) << p;

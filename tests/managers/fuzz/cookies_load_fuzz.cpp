@@ -1,8 +1,9 @@
 // Feeds arbitrary stored texts to the progress store. The first byte picks
-// how the rest is stored: as it is, or scrambled first so the fuzzer reaches
-// the JSON reader and the record checks. Whatever it loads, reading every
-// level, switching profiles and saving must work, and the saved text must
-// load again without being taken for damaged.
+// how the rest is stored (as it is, or scrambled first so the fuzzer reaches
+// the JSON reader and the record checks) and whether the run then switches
+// profiles or only saves. Whatever it loads, reading every level, switching
+// profiles and saving must work, and the saved text must load again without
+// being taken for damaged.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@ bool damaged = false;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const bool scramble = data[0] & 1;
+    const bool switchProfile = data[0] & 2;
     std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     if (scramble) text = scrambleText(text, Cookies::SCRAMBLE_PERIOD);
 
@@ -48,8 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int p = -1; p <= 3; ++p) (void)c.getProgress(p);
         (void)c.anyLevelFinished();
         ++c.photonsEmitted;
-        c.setProfileID((c.profileID() + 1) % 3);
-        clock.advance(Cookies::SAVE_INTERVAL_MS);
+        // A switch saves the old profile, loads and saves the next; the
+        // timer's save is the same call as the plain one.
+        if (switchProfile) c.setProfileID((c.profileID() + 1) % 3);
+        else c.saveCookies();
     }
     damaged = false;
     {
