@@ -1,159 +1,267 @@
-"""Pack 3: LET THERE BE LIGHT."""
+"""Pack 3: LET THERE BE LIGHT.
+
+Ideas:
+1. A lens gathers a wide beam (or two beams) into one bright spot for a
+   small, hungry receiver: its strength and its size set where the spot is.
+2. A negative lens opens a narrow beam into a fan that must reach several
+   receivers at once.
+3. A mirror-lens folds and focuses in one part; a convex one spreads; its
+   back (reflecting, black or see-through) decides what light from behind does.
+"""
 from shorthand import *  # noqa: F401,F403
 
+GROW = False
 
-# Lenses that gather light, mirrors that focus it, and prisms that open white
-# light into its colours.
 
+def toward(p, q):
+    return math.atan2(q[1] - p[1], q[0] - p[0])
+
+
+def dist(p, q):
+    return math.hypot(q[0] - p[0], q[1] - p[1])
+
+
+def reflected(lm_angle, a):
+    """The direction a ray of direction `a` leaves a flat mirror at `lm_angle`."""
+    out = 2 * lm_angle - a
+    while out > PI:
+        out -= 2 * PI
+    while out < -PI:
+        out += 2 * PI
+    return out
+
+
+def ray_points(L, e, c, d):
+    """Where each traced probe of `e` lies `d` from c (after last passing
+    near c), sorted by angle around c: receivers go on real rays."""
+    import levelkit
+    ps, _ = levelkit.trace(L, [e])
+    out = []
+    for p in ps:
+        pts = p.path
+        best = None
+        for (x0, y0, _), (x1, y1, _) in zip(pts, pts[1:]):
+            if math.hypot(x0 - c[0], y0 - c[1]) < d <= math.hypot(x1 - c[0], y1 - c[1]):
+                best = (x1, y1)
+        if best:
+            out.append(best)
+    out.sort(key=lambda q: math.atan2(q[1] - c[1], q[0] - c[0]))
+    return out
+
+
+def best_focus(L, e, c, lo=80, hi=700):
+    """The distance from c at which the traced rays of `e` lie closest
+    together, and the middle of them there: where a hungry receiver goes."""
+    best = None
+    for d in range(lo, hi, 6):
+        pts = ray_points(L, e, c, d)
+        if len(pts) < 3:
+            continue
+        w = math.hypot(pts[0][0] - pts[-1][0], pts[0][1] - pts[-1][1])
+        if best is None or w < best[0]:
+            mx = sum(p[0] for p in pts) / len(pts)
+            my = sum(p[1] for p in pts) / len(pts)
+            best = (w, (round(mx, 1), round(my, 1)))
+    return best[1]
+
+
+def ray_row(L, e, c, d, picks, colour, r=34, margin=0.6, mid_margin=None):
+    """Receivers on the traced rays of `e`, `d` from c, at fractions `picks`
+    (0 and 1 the outermost rays) across the fan; the tracer's few rays
+    overrate the outer ones, so the middle may ask for less."""
+    pts = ray_points(L, e, c, d)
+    n = len(pts)
+    out = []
+    for f in picks:
+        m = mid_margin if (mid_margin and f == 0.5) else margin
+        out.append(L.receiver(pts[int(round(f * (n - 1)))], colour, r=r, margin=m))
+    return out
+
+
+def fan_row(L, c, heading, turns, d, colour, r=34, margin=0.6):
+    """Receivers `d` from c along heading + each turn."""
+    return [L.receiver(at(c, heading + t, d), colour, r=r, margin=margin) for t in turns]
+
+
+# Idea 1 alone: strength and width of one lens put the spot on the receiver.
 @level(55)
 def p3_1(L):
-    L.emitter((110, 384), 0.0, GREEN, flux=4, r=90)
-    ln = L.across("Lens", (360, 384), (110, 384), r=120, ior=0.45)
-    ln.lock(param=pl("UI_IOR", 0.45, 2, 0.225))
-    L.receiver(at((360, 384), 0.0, focus_dist(120, 0.45, 76)), GREEN, r=16, margin=0.8)
-    L.wall((700, 200), (700, 330))
-    L.wall((700, 438), (700, 568))
+    L.emitter((110, 384), 0.0, GREEN, flux=5, r=125)
+    ln = L.across("Lens", (360, 384), (110, 384), r=130, ior=0.6)
+    ln.lock(param=pl("UI_IOR", 0.6, 3, 0.18), size=(0.62, 1.08))
+    f = focus_dist(130, 0.6, 106)
+    L.receiver(at((360, 384), 0.0, f), GREEN, r=13, margin=0.9)
+    L.wall((360 + f + 60, 230), (360 + f + 60, 538))
 
 
+# Idea 2 alone: aim a narrow beam at a negative lens that fans it over three receivers.
 @level(56)
 def p3_2(L):
-    L.emitter((512, 700), -PI / 2, BLUE, flux=6, r=60)
+    e = L.emitter((512, 700), -PI / 2, BLUE, flux=6, r=60)
+    e.lock(rot=0.4)
     ln = L.across("Lens", (512, 560), (512, 700), r=80, ior=-0.6)
     ln.lock(param=pl("UI_IOR", -0.6, 0, 0.4))
-    for u, v, a in fan_targets((512, 560), -PI / 2, 0.42, 3, 430):
-        L.receiver((u, v), BLUE, r=44)
+    fan_row(L, (512, 560), -PI / 2, (-0.42, 0.0, 0.42), 430, BLUE, r=44)
 
 
+# Idea 3 alone: a concave mirror-lens folds a wide beam down into a small receiver.
 @level(57)
 def p3_3(L):
-    L.emitter((130, 200), 0.0, RED, flux=4, r=70)
-    lm = L.lensmirror((800, 200), (130, 200), (560, 600), r=110, ior=0.3)
-    lm.lock(param=pl("UI_IOR", 0.3, 1, 0.3))
-    L.receiver_on(L.parts[0], RED, 680 + 400, r=30)
+    e = L.emitter((130, 230), 0.0, RED, flux=4, r=70)
+    lm = L.lensmirror((800, 230), (130, 230), (520, 640), r=110, ior=0.3, back=2)
+    lm.lock(rot=1.0, param=pl("UI_IOR", 0.3, 1, 0.15))
+    L.receiver(best_focus(L, e, (800, 230)), RED, r=30, margin=0.7)
 
 
+# Both faces of one mirror-lens fold and focus: two beams, one turn, one strength.
 @level(58)
 def p3_4(L):
-    e = L.emitter((110, 384), 0.0, WHITE, flux=3)
-    p = L.across("Prism", (330, 384), (110, 384), r=50, spread=0.32, separation=65535)
-    p.lock(param=pl("UI_IOR", 0.32, 2, 0.12))
-    for c in (RED, GREEN, BLUE):
-        L.receiver_on(e, c, 560, r=38)
+    c = (512, 384)
+    for src, col in (((120, 180), RED), ((904, 588), BLUE)):
+        e = L.emitter(src, c, col, flux=4, r=50)
+    lm = L.lensmirror(c, (120, 180), (120, 588), r=110, ior=0.35, back=1)
+    lm.lock(rot=1.0, param=pl("UI_IOR", 0.35, 1, 0.175))
+    for i, col in enumerate((RED, BLUE)):
+        L.receiver(best_focus(L, L.parts[i], c), col, r=24, margin=0.8)
 
 
+# A convex mirror-lens: its turn, strength and width spread one beam over a row.
 @level(59)
 def p3_5(L):
-    e = L.emitter((110, 384), 0.0, WHITE, flux=3)
-    L.across("Prism", (300, 384), (110, 384), r=50, spread=0.4, separation=65535).lock(pos=0.2)
-    r_at = at((300, 384), -0.4, 300)
-    b_at = at((300, 384), 0.4, 300)
-    L.mirror(r_at, (300, 384), (r_at[0] + 130, 60), r=45).lock(rot=1.0)
-    L.mirror(b_at, (300, 384), (b_at[0] + 130, 708), r=45).lock(rot=1.0)
-    L.receiver((r_at[0] + 130, 60), RED, r=40)
-    L.receiver((b_at[0] + 130, 708), BLUE, r=40)
-    L.receiver_on(e, GREEN, 640, r=40)
+    c = (512, 660)
+    src = (150, 330)
+    e = L.emitter(src, c, GREEN, flux=6, r=55)
+    lm = L.lensmirror(c, src, (874, 330), r=80, ior=-0.3, back=2)
+    lm.lock(rot=1.0, param=pl("UI_IOR", -0.3, 0, 0.2), size=(0.62, 1.08))
+    ray_row(L, e, c, 440, (0.06, 0.5, 0.94), GREEN, r=40)
 
 
+# Ideas 1 and 2: a negative lens opens the beam, a positive lens sets it
+# parallel and wide enough for a column of three receivers.
 @level(60)
 def p3_6(L):
-    for v, col, ior, idx in ((230, RED, 0.5, 2), (538, BLUE, 0.4, 1)):
-        L.emitter((110, v), 0.0, col, flux=4, r=70)
-        L.across("Lens", (330, v), (110, v), r=90, ior=ior).lock(param=pl("UI_IOR", ior, idx, ior / idx))
-        L.receiver(at((330, v), 0.0, focus_dist(90, ior, 60)), col, r=16, margin=0.8)
-    L.wall((820, 200), (820, 568))
+    L.emitter((90, 384), 0.0, GREEN, flux=6, r=22)
+    neg = L.across("Lens", (220, 384), (90, 384), r=40, ior=-0.5)
+    neg.lock(param=pl("UI_IOR", -0.5, 0, 0.3))
+    pos = L.across("Lens", (540, 384), (90, 384), r=120, ior=0.3)
+    pos.lock(pos=0.08)
+    for dv in (-68, 0, 68):
+        L.receiver((900, 384 + dv), GREEN, r=30, margin=0.75)
 
 
+# Idea 1 with two emitters: one lens gathers a red and a blue beam into a white receiver.
 @level(61)
 def p3_7(L):
-    e = L.emitter((512, 700), -PI / 2, WHITE, flux=3)
-    L.across("Prism", (512, 520), (512, 700), r=50, spread=0.5, separation=65535).lock(
-        param=pl("UI_IOR", 0.5, 2, 0.2))
-    for c, fc in ((RED, RED), (GREEN, GREEN), (BLUE, BLUE)):
-        L.receiver_on(e, c, 430, r=40)
-    L.seg("ColorFilter", at((512, 520), -PI / 2 - 0.5, 250), -0.5, r=40, color=BLUE,
-          diffuse=0.0).lock(param="UI_ColorPicker3")
-    L.parts.insert(2, L.parts.pop())
-    L.parts[2].props["color"] = RED
+    e1 = L.emitter((100, 250), 0.0, RED, flux=3, r=24)
+    L.emitter((100, 518), 0.0, BLUE, flux=3, r=24)
+    e1.lock(rot=0.4)
+    ln = L.across("Lens", (360, 384), (100, 384), r=190, ior=0.5)
+    ln.lock(pos=0.15, param=pl("UI_IOR", 0.5, 2, 0.15))
+    f = 134 / math.tan(0.5 * 134 / 190)
+    L.receiver((360 + f, 384), WHITE, r=26, margin=0.8)
 
 
+# Idea 3 with a see-through back: red folds and focuses off the face while
+# blue shines through the back onto the same white spot.
 @level(62)
 def p3_8(L):
-    L.emitter((110, 600), 0.0, BLUE, flux=4, r=80)
-    L.across("Lens", (420, 600), (110, 600), r=100, ior=0.4).lock(pos=0.2)
-    f = focus_dist(100, 0.4, 68)
-    m = L.mirror((420 + f * 0.6, 600), (110, 600), (420 + f * 0.6, 600 - f * 0.4 - 200), r=70)
-    m.lock(rot=1.0)
-    L.receiver((420 + f * 0.6, 600 - f * 0.4), BLUE, r=32)
+    c = (430, 300)
+    red_src = (110, 300)
+    e1 = L.emitter(red_src, c, RED, flux=4, r=60)
+    lm = L.lensmirror(c, red_src, (430, 700), r=100, ior=0.3, back=3)
+    lm.lock(rot=1.0, param=pl("UI_IOR", 0.3, 1, 0.15))
+    spot = best_focus(L, e1, c)
+    blue_src = (spot[0], 60)
+    # Blue aims through the back of the mirror-lens at the spot.
+    e2 = L.emitter(blue_src, spot, BLUE, flux=4, r=8)
+    e2.lock(rot=0.4)
+    L.receiver(spot, WHITE, r=24, margin=0.8)
+    del e1
 
 
+# Ideas 1 and 3: a concave mirror-lens gathers a spread emitter's fan into a hungry receiver.
 @level(63)
 def p3_9(L):
-    L.emitter((110, 250), 0.0, GREEN, flux=4, r=70)
-    L.across("Lens", (330, 250), (110, 250), r=90, ior=0.35).lock(param=pl("UI_IOR", 0.35, 1, 0.35))
-    L.receiver(at((330, 250), 0.0, focus_dist(90, 0.35, 60)), GREEN, r=16, margin=0.8)
-    L.emitter((760, 700), -PI / 2, BLUE, flux=4, r=70)
-    L.across("Lens", (760, 520), (760, 700), r=90, ior=0.45).lock(pos=0.2)
-    L.receiver(at((760, 520), -PI / 2, focus_dist(90, 0.45, 60)), BLUE, r=16, margin=0.8)
+    src = (200, 560)
+    c = (720, 300)
+    e = L.emitter(src, c, BLUE, flux=7, r=0, spread=0.06)
+    lm = L.lensmirror(c, src, (250, 250), r=120, ior=0.55, back=2)
+    lm.lock(pos=0.15, param=pl("UI_IOR", 0.55, 3, 0.15), size=(0.62, 1.08))
+    L.receiver(best_focus(L, e, c), BLUE, r=24, margin=0.8)
 
 
+# Idea 2 with two emitters: one negative lens fans a red and a blue beam apart.
 @level(64)
 def p3_10(L):
-    e = L.emitter((110, 130), 0.0, WHITE, flux=3)
-    L.mirror((560, 130), (110, 130), (560, 500), r=50).lock(rot=1.0)
-    pr = L.across("Prism", (560, 330), (560, 130), r=50, spread=0.35, separation=65535)
-    pr.lock(param=pl("UI_IOR", 0.35, 1, 0.35))
-    for c in (RED, GREEN, BLUE):
-        L.receiver_on(e, c, 370, r=40)
+    L.emitter((100, 330), 0.0, RED, flux=5, r=30)
+    e2 = L.emitter((100, 438), 0.0, BLUE, flux=5, r=30)
+    e2.lock(rot=0.4)
+    c = (330, 384)
+    ln = L.across("Lens", c, (100, 384), r=110, ior=-0.6)
+    ln.lock(pos=0.15, param=pl("UI_IOR", -0.6, 0, 0.3))
+    # Each beam is turned away from the axis by the lens; a pair of receivers per colour.
+    for dv, col, sgn in ((-54, RED, -1), (54, BLUE, 1)):
+        base = sgn * 0.6 * 54 / 110
+        for t in (-0.11, 0.11):
+            a = base + t
+            h = dv + math.tan(a) * 560
+            L.receiver((c[0] + 560, c[1] + h), col, r=34)
 
 
+# Ideas 2 and 3: a mirror-lens folds a beam down into a negative lens that fans it.
 @level(65)
 def p3_11(L):
-    L.emitter((130, 620), -0.6, RED, flux=4, r=60)
-    lm = L.lensmirror((600, 330), (130, 620), (900, 620), r=100, ior=0.25, back=3)
-    lm.lock(rot=1.0, param=pl("UI_IOR", 0.25, 1, 0.25))
-    L.parts[0].angle = round(math.atan2(330 - 620, 600 - 130) - PI / 2, 5)
-    L.emitter((600, 60), PI / 2, BLUE, flux=3)
-    L.receiver_on(L.parts[0], RED, 900, r=34)
-    L.receiver((600, 690), BLUE, r=40)
+    src = (120, 200)
+    c = (700, 200)
+    e = L.emitter(src, c, RED, flux=6, r=50)
+    lm = L.lensmirror(c, src, (700, 700), r=80, ior=0.1, back=3)
+    lm.lock(rot=1.0, param=pl("UI_IOR", 0.1, 1, 0.1))
+    lc = (700, 380)
+    ln = L.across("Lens", lc, c, r=45, ior=-0.8)
+    ln.lock(param=pl("UI_IOR", -0.8, 0, 0.4))
+    ray_row(L, e, lc, 300, (0.08, 0.5, 0.92), RED, r=36, mid_margin=0.45)
 
 
+# Ideas 1 and 3: a periscope of two concave mirror-lenses folds a wide beam
+# twice; their strengths add up to one spot on a hungry receiver.
 @level(66)
 def p3_12(L):
-    e = L.emitter((100, 384), 0.0, WHITE, flux=3, r=70)
-    L.across("Lens", (260, 384), (100, 384), r=90, ior=0.4).lock(param=pl("UI_IOR", 0.4, 2, 0.2))
-    f = focus_dist(90, 0.4, 60)
-    L.across("Prism", (260 + f, 384), (100, 384), r=40, spread=0.3, separation=65535).lock(pos=0.2)
-    for c in (RED, BLUE):
-        L.receiver(at((260 + f, 384), -0.3 if c == RED else 0.3, 420), c, r=44, margin=0.8)
-    L.receiver(at((260 + f, 384), 0.0, 420), GREEN, r=44, margin=0.8)
+    e = L.emitter((120, 230), 0.0, BLUE, flux=6, r=80)
+    a = L.lensmirror((820, 230), (120, 230), (820, 620), r=100, ior=0.2, back=2)
+    a.lock(rot=1.0, param=pl("UI_IOR", 0.2, 1, 0.15))
+    b = L.lensmirror((820, 620), (820, 230), (120, 620), r=70, ior=0.25, back=3)
+    b.lock(param=pl("UI_IOR", 0.25, 1, 0.2), size=(0.62, 1.08))
+    L.receiver(best_focus(L, e, (820, 620), hi=650), BLUE, r=28, margin=0.7)
 
 
+# Ideas 1 and 2 with two emitters: a lens and a negative lens squeeze a red
+# and a green beam into two parallel neighbours.
 @level(67)
 def p3_13(L):
-    e = L.emitter((512, 60), PI / 2, WHITE, flux=3)
-    L.across("Prism", (512, 200), (512, 60), r=45, spread=0.6, separation=65535).lock(
-        param=pl("UI_IOR", 0.6, 2, 0.2))
-    r_at = at((512, 200), PI / 2 - 0.6, 260)
-    b_at = at((512, 200), PI / 2 + 0.6, 260)
-    L.mirror(r_at, (512, 200), (r_at[0] + 0, 680), r=45)
-    L.mirror(b_at, (512, 200), (b_at[0], 680), r=45)
-    L.parts[-2].lock(rot=1.0)
-    L.parts[-1].lock(rot=1.0)
-    L.receiver((r_at[0], 680), RED, r=40)
-    L.receiver((b_at[0], 680), BLUE, r=40)
-    L.receiver_on(e, GREEN, 460, r=40)
+    L.emitter((90, 250), 0.0, RED, flux=4, r=24)
+    e2 = L.emitter((90, 518), 0.0, GREEN, flux=4, r=24)
+    c1 = (300, 384)
+    ln = L.across("Lens", c1, (90, 384), r=180, ior=0.5)
+    ln.lock(param=pl("UI_IOR", 0.5, 3, 0.15), size=(0.62, 1.08))
+    neg = L.across("Lens", (520, 384), (90, 384), r=80, ior=-0.6)
+    neg.lock(pos=0.12, param=pl("UI_IOR", -0.6, 0, 0.25))
+    for e, col in ((L.parts[0], RED), (e2, GREEN)):
+        L.receiver(ray_points(L, e, (520, 384), 380)[4], col, r=26, margin=0.85)
 
 
+# All three: a lens gathers a wide red beam onto a two-faced mirror-lens,
+# which folds it into a negative lens's fan and focuses blue off its back.
 @level(68)
 def p3_14(L):
-    e = L.emitter((60, 384), 0.0, WHITE, flux=3)
-    pc = (200, 384)
-    L.across("Prism", pc, (60, 384), r=45, spread=0.5, separation=65535).lock(param=pl("UI_IOR", 0.5, 2, 0.2))
-    up = at(pc, -0.5, 280)
-    dn = at(pc, 0.5, 280)
-    L.mirror(up, pc, (up[0] + 420, up[1]), r=50).lock(rot=1.0)
-    L.mirror(dn, pc, (dn[0] + 420, dn[1]), r=50).lock(rot=1.0)
-    L.across("Luminophore", (560, 384), pc, r=45, color=RED, diffuse=0.0).lock(param="UI_ColorPicker3")
-    L.receiver((up[0] + 420, up[1]), RED, r=40)
-    L.receiver((dn[0] + 420, dn[1]), BLUE, r=40)
-    L.receiver((900, 384), RED, r=40)
+    e1 = L.emitter((90, 340), 0.0, RED, flux=6, r=80)
+    ln = L.across("Lens", (240, 340), (90, 340), r=100, ior=0.3)
+    ln.lock(param=pl("UI_IOR", 0.3, 1, 0.15))
+    c = (520, 340)
+    lm = L.lensmirror(c, (90, 340), (520, 700), r=80, ior=0.35, back=1)
+    lm.lock(rot=1.0, param=pl("UI_IOR", 0.35, 1, 0.15))
+    e2 = L.emitter((930, 340), PI, BLUE, flux=5, r=55)
+    nc = (520, 470)
+    neg = L.across("Lens", nc, c, r=45, ior=-0.8)
+    neg.lock(param=pl("UI_IOR", -0.8, 0, 0.4))
+    ray_row(L, e1, nc, 240, (0.08, 0.5, 0.92), RED, r=34, mid_margin=0.3)
+    L.receiver(best_focus(L, e2, c, hi=300), BLUE, r=24, margin=0.75)

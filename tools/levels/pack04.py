@@ -1,124 +1,176 @@
-"""Pack 4: SUPERMASSIVE BLACK HOLE."""
+"""Pack 4: SUPERMASSIVE BLACK HOLE.
+
+Ideas:
+1. An attracting magnet is a gravity well: its pull, place and size decide
+   how far a beam bends, and slow light bends further than fast light.
+2. Orbits and slingshots: a round absorber at the heart of a well swallows
+   light that falls too deep; a beam swings round it just outside.
+3. A repelling magnet is a shield: it pushes light away from a black hole
+   or splits beams to either side of it.
+"""
 from shorthand import *  # noqa: F401,F403
 
+GROW = False
 
-# Fields that bend light around black holes: set the pull, place and size the
-# field, and steer beams past the holes.
 
+def well(L, p, r, force, hole=0.0, **lock):
+    m = L.magnet(p, r=r, force=force)
+    if lock:
+        m.lock(**lock)
+    if hole:
+        L.hole(p, r=hole)
+    return m
+
+
+def fl(f, idx, step):
+    return pl("UI_Force", f, idx, step)
+
+
+# Idea 1 alone: place a well and set its pull to bend a beam round a wall.
 @level(69)
 def p4_1(L):
     e = L.emitter((100, 250), 0.0, RED, flux=3, r=6)
-    hole_magnet(L, (512, 420), r=230, force=0.15, lock=dict(param=pl("UI_Force", 0.15, 2, 0.1)))
-    L.receiver_on(e, RED, None, r=40)
+    well(L, (520, 430), 230, 0.035, pos=0.08, param=fl(0.035, 1, 0.035))
+    L.wall((780, 150), (780, 300))
+    L.receiver_on(e, RED, 840, r=36, margin=0.75)
 
 
+# Idea 1: one well bends a fast and a slow beam by different amounts.
 @level(70)
 def p4_2(L):
-    e1 = L.emitter((100, 230), 0.0, BLUE, flux=3, r=6)
-    e2 = L.emitter((924, 538), PI, BLUE, flux=3, r=6)
-    hole_magnet(L, (512, 384), r=240, force=0.12, core=40, lock=dict(param=pl("UI_Force", 0.12, 2, 0.08)))
-    L.receiver_on(e1, BLUE, None, r=40)
-    L.receiver_on(e2, BLUE, None, r=40)
+    e1 = L.emitter((100, 250), 0.0, BLUE, flux=3, r=6, speed=7.0)
+    e2 = L.emitter((100, 310), 0.0, GREEN, flux=3, r=6, speed=4.0)
+    well(L, (500, 470), 250, 0.12, size=(0.62, 1.3), param=fl(0.12, 1, 0.1))
+    L.receiver_on(e1, BLUE, 760, r=52, margin=0.45)
+    L.receiver_on(e2, GREEN, 640, r=52, margin=0.45)
 
 
+# Idea 2 alone: a slingshot round a black hole, aimed by the emitter.
 @level(71)
 def p4_3(L):
-    e = L.emitter((100, 560), 0.0, GREEN, flux=3, r=6)
-    hole_magnet(L, (520, 420), r=220, force=0.1, lock=dict(pos=0.2, param=pl("UI_Force", 0.1, 2, 0.05)))
-    L.wall((860, 480), (860, 740))
-    L.receiver_on(e, GREEN, None, r=40)
+    e = L.emitter((100, 560), -0.05, GREEN, flux=3, r=6)
+    e.lock(rot=0.4)
+    well(L, (540, 420), 220, 0.2, hole=40, size=(0.62, 1.3), param=fl(0.2, 2, 0.1))
+    L.receiver_on(e, GREEN, 760, r=42)
 
 
+# Idea 2: two beams orbit one black hole in opposite senses.
 @level(72)
 def p4_4(L):
-    e = L.emitter((100, 300), 0.0, RED, flux=3, r=6)
-    m = hole_magnet(L, (480, 470), r=240, force=0.18, core=34)
-    m.lock(size=(0.45, 1.6))
-    L.receiver_on(e, RED, None, r=40)
+    e1 = L.emitter((100, 250), 0.0, RED, flux=3, r=6)
+    e2 = L.emitter((924, 518), PI, BLUE, flux=3, r=6)
+    e1.lock(rot=0.4)
+    well(L, (512, 384), 230, 0.14, hole=44, pos=0.1, param=fl(0.14, 1, 0.1))
+    L.receiver_on(e1, RED, 820, r=42)
+    L.receiver_on(e2, BLUE, 820, r=42)
 
 
+# Idea 3 alone: a beam aimed at a black hole, pushed round it by a shield.
 @level(73)
 def p4_5(L):
     e = L.emitter((100, 384), 0.0, BLUE, flux=3, r=6)
-    L.hole((560, 384), r=60)
-    m = L.magnet((560, 430), r=200, force=-0.15)
-    m.lock(param=pl("UI_Force", -0.15, 0, 0.15))
-    L.receiver_on(e, BLUE, None, r=40)
+    e.lock(rot=0.4)
+    L.hole((600, 384), r=60)
+    well(L, (560, 440), 200, -0.05, pos=0.1, param=fl(-0.05, 0, 0.04))
+    L.receiver_on(e, BLUE, 640, r=42)
 
 
+# Idea 3: one shield splits a red and a blue beam to either side of a hole.
 @level(74)
 def p4_6(L):
-    e = L.emitter((120, 700), -PI / 2, RED, flux=3, r=6)
-    L.mirror((120, 200), (120, 700), (900, 200), r=50).lock(pos=0.2)
-    hole_magnet(L, (560, 330), r=200, force=0.15, lock=dict(param=pl("UI_Force", 0.15, 1, 0.15)))
-    L.receiver_on(e, RED, None, r=42)
+    e1 = L.emitter((100, 350), 0.0, RED, flux=3, r=6)
+    e2 = L.emitter((100, 418), 0.0, BLUE, flux=3, r=6)
+    L.hole((720, 384), r=50)
+    well(L, (450, 384), 180, -0.05, size=(0.62, 1.3), pos=0.1, param=fl(-0.05, 0, 0.04))
+    L.receiver_on(e1, RED, 570, r=42)
+    L.receiver_on(e2, BLUE, 570, r=42)
 
 
+# Ideas 1 with pack 3's lens: a lens gathers a wide beam, a well bends the
+# bright ray into a hungry receiver.
 @level(75)
 def p4_7(L):
-    e = L.emitter((100, 140), 0.0, GREEN, flux=3, r=6)
-    hole_magnet(L, (600, 330), r=260, force=0.22, core=44, lock=dict(param=pl("UI_Force", 0.22, 3, 0.22)))
-    L.receiver_on(e, GREEN, None, r=42)
+    e = L.emitter((100, 230), 0.0, RED, flux=5, r=60)
+    ln = L.across("Lens", (250, 230), (100, 230), r=80, ior=0.25)
+    ln.lock(param=pl("UI_IOR", 0.25, 1, 0.15))
+    well(L, (600, 400), 220, 0.14, pos=0.1, param=fl(0.14, 2, 0.07))
+    L.receiver_on(e, RED, 830, r=22, margin=0.85)
 
 
+# Ideas 1 and 3: an S-curve, pulled by a well and pushed by a shield.
 @level(76)
 def p4_8(L):
-    e = L.emitter((80, 384), 0.0, BLUE, flux=3, r=6)
-    hole_magnet(L, (330, 250), r=170, force=0.08, core=28, lock=dict(pos=0.2, param=pl("UI_Force", 0.08, 1, 0.08)))
-    hole_magnet(L, (700, 540), r=170, force=0.08, core=28, lock=dict(param=pl("UI_Force", 0.08, 2, 0.04)))
-    L.receiver_on(e, BLUE, None, r=42)
+    e = L.emitter((100, 300), 0.0, GREEN, flux=3, r=6)
+    well(L, (330, 420), 180, 0.1, param=fl(0.1, 1, 0.1))
+    well(L, (600, 560), 180, -0.08, hole=36, pos=0.08, param=fl(-0.08, 0, 0.08))
+    L.receiver_on(e, GREEN, 640, r=34, margin=0.85)
 
 
+# Ideas 1 and 2: a slow beam and a fast one fall past the same black hole.
 @level(77)
 def p4_9(L):
-    e = L.emitter((90, 600), -0.25, RED, flux=3, r=6)
-    for p in ((300, 250), (512, 620), (724, 250)):
-        L.hole(p, r=40)
-    hole_magnet(L, (512, 384), r=200, force=0.14, core=0, lock=dict(pos=0.2, param=pl("UI_Force", 0.14, 1, 0.14)))
-    L.receiver_on(e, RED, None, r=42)
+    e1 = L.emitter((330, 720), -PI / 2, RED, flux=3, r=6, speed=4.0)
+    e2 = L.emitter((694, 720), -PI / 2, BLUE, flux=3, r=6, speed=7.0)
+    e2.lock(rot=0.4)
+    well(L, (512, 360), 240, 0.12, hole=46, size=(0.62, 1.3), param=fl(0.12, 1, 0.09))
+    L.receiver_on(e1, RED, 900, r=42)
+    L.receiver_on(e2, BLUE, 760, r=42)
 
 
+# Idea 3 with pack 3's convex mirror-lens: the mirror-lens spreads a beam
+# and a shield over a black hole opens it further onto two receivers.
 @level(78)
 def p4_10(L):
-    e = L.emitter((100, 200), 0.0, RED, flux=3, r=6)
-    L.across("Luminophore", (250, 200), (100, 200), r=40, color=BLUE, diffuse=0.0).lock(param="UI_ColorPicker3")
-    hole_magnet(L, (560, 380), r=230, force=0.16, core=36, lock=dict(size=(0.45, 1.5)))
-    L.receiver_on(e, BLUE, None, r=50)
+    src = (120, 620)
+    c = (400, 690)
+    e = L.emitter(src, c, BLUE, flux=6, r=30)
+    lm = L.lensmirror(c, src, (540, 250), r=60, ior=-0.25, back=2)
+    lm.lock(rot=1.0, param=pl("UI_IOR", -0.25, 0, 0.2))
+    L.hole((640, 380), r=40)
+    well(L, (640, 380), 170, -0.05, param=fl(-0.05, 0, 0.04))
+    L.receiver_on(e, BLUE, 780, r=34)
 
 
+# Ideas 1 and 2 with a mirror-lens: folded and focused, the beam slingshots round a hole.
 @level(79)
 def p4_11(L):
-    e = L.emitter((512, 700), -PI / 2 - 0.35, GREEN, flux=3, r=6)
-    e.lock(rot=0.2)
-    hole_magnet(L, (512, 330), r=230, force=0.18, core=40, lock=dict(param=pl("UI_Force", 0.18, 2, 0.09)))
-    L.receiver_on(e, GREEN, None, r=42)
+    src = (120, 640)
+    c = (260, 300)
+    e = L.emitter(src, c, RED, flux=4, r=30)
+    lm = L.lensmirror(c, src, (700, 300), r=60, ior=0.15, back=1)
+    lm.lock(rot=1.0, param=pl("UI_IOR", 0.15, 1, 0.1))
+    well(L, (620, 430), 210, 0.18, hole=40, size=(0.62, 1.3), param=fl(0.18, 2, 0.08))
+    L.receiver_on(e, RED, 900, r=34, margin=0.8)
 
 
+# Ideas 1 and 2: a binary black hole; the beam weaves between two wells.
 @level(80)
 def p4_12(L):
-    e1 = L.emitter((90, 150), 0.0, RED, flux=3, r=6)
-    e2 = L.emitter((90, 618), 0.0, BLUE, flux=3, r=6)
-    hole_magnet(L, (500, 230), r=150, force=0.08, core=26, lock=dict(param=pl("UI_Force", 0.08, 2, 0.04)))
-    hole_magnet(L, (500, 538), r=150, force=0.08, core=26, lock=dict(param=pl("UI_Force", 0.08, 1, 0.08)))
-    L.receiver_on(e1, RED, None, r=42)
-    L.receiver_on(e2, BLUE, None, r=42)
+    e = L.emitter((80, 384), 0.0, BLUE, flux=3, r=6)
+    well(L, (330, 270), 170, 0.05, hole=30, size=(0.62, 1.3), param=fl(0.05, 1, 0.04))
+    well(L, (640, 330), 170, 0.06, hole=30, pos=0.1, param=fl(0.06, 2, 0.03))
+    L.receiver_on(e, BLUE, 800, r=42)
 
 
+# Ideas 1 and 3 with two emitters: a well draws a red and a slow green beam
+# in; a shield keeps them both off its black hole.
 @level(81)
 def p4_13(L):
-    es = [L.emitter((100, 180), 0.0, RED, flux=3, r=6), L.emitter((100, 588), 0.0, BLUE, flux=3, r=6),
-          L.emitter((512, 720), -PI / 2 + 0.05, GREEN, flux=3, r=6)]
-    hole_magnet(L, (560, 384), r=250, force=0.1, core=44,
-                lock=dict(pos=0.2, param=pl("UI_Force", 0.1, 2, 0.05)))
-    for e, c in zip(es, (RED, BLUE, GREEN)):
-        L.receiver_on(e, c, None, r=50)
+    e1 = L.emitter((100, 200), 0.0, RED, flux=3, r=6)
+    e2 = L.emitter((100, 568), 0.0, GREEN, flux=3, r=6, speed=4.0)
+    well(L, (540, 384), 260, 0.1, pos=0.065, param=fl(0.1, 2, 0.05))
+    well(L, (540, 384), 90, -0.3, hole=32, param=fl(-0.3, 0, 0.15))
+    L.receiver_on(e1, RED, 840, r=42, margin=0.7)
+    L.receiver_on(e2, GREEN, 760, r=42, margin=0.7)
 
 
+# All three: a lens gathers a wide beam into a slow, bright ray; a well
+# slingshots it round a black hole and a shield sends it home.
 @level(82)
 def p4_14(L):
-    e = L.emitter((100, 660), 0.0, WHITE, flux=3, r=6)
-    L.mirror((400, 660), (100, 660), (400, 200), r=50).lock(rot=1.0)
-    L.across("ColorFilter", (400, 420), (400, 660), r=40, color=GREEN, diffuse=0.0).lock(param="UI_ColorPicker3")
-    hole_magnet(L, (530, 240), r=190, force=0.1, core=30, lock=dict(pos=0.2))
-    L.hole((800, 520), r=50)
-    L.receiver_on(e, GREEN, None, r=42)
+    e = L.emitter((100, 600), 0.0, GREEN, flux=5, r=50, speed=5.0)
+    ln = L.across("Lens", (240, 600), (100, 600), r=70, ior=0.25)
+    ln.lock(param=pl("UI_IOR", 0.25, 1, 0.15))
+    well(L, (520, 420), 200, 0.18, hole=40, param=fl(0.18, 2, 0.08))
+    well(L, (420, 250), 130, -0.08, pos=0.1, param=fl(-0.08, 0, 0.06))
+    L.receiver_on(e, GREEN, 1250, r=40, margin=0.7)
