@@ -136,3 +136,42 @@ def p5_8(L):
     field(L, (600, 320), r=220, force=0.04, core=36, lock=dict(size=(0.6, 1.4)))
     L.receiver_on(e1, RED, None, r=42)
     L.receiver_on(e2, BLUE, None, r=42, margin=0.8)
+
+
+# Ideas 1 and 2: the emitter's speed sets the turn round the well, and an
+# accelerator on the way out gives the speed-sensitive receiver fast light.
+@level(91)
+def p5_9(L):
+    e = L.emitter((90, 600), 0.0, BLUE, flux=3, r=6, speed=4)
+    e.lock(param=pl("UI_Force", 4.0, 2, 1.0))
+    field(L, beside(L, e, BLUE, 200, 200, 0.55, -1), r=200, force=0.05, core=34, lock=dict(pos=0.1))
+    q, a = on_path(L, e, BLUE, 620)
+    L.seg("Moderator", q, a + PI / 2, r=45, speed=2.5).lock(param=pl("UI_Force", 2.5, 3, 0.5))
+    L.receiver_on(e, BLUE, 860, r=44, speed=True, margin=0.85)
+
+
+# Ideas 1 and 3: two beams of one speed; a brake on one and an accelerator on
+# the other make the same field bend them far apart.
+@level(92)
+def p5_10(L):
+    e1 = L.emitter((90, 230), 0.0, RED, flux=3, r=6, speed=4)
+    e2 = L.emitter((90, 540), 0.0, BLUE, flux=3, r=6, speed=4)
+    brake(L, (210, 230), (90, 230), 0.75, 1, 0.25)
+    brake(L, (210, 540), (90, 540), 1.5, 1, 0.5)
+    field(L, (540, 384), r=240, force=0.04, core=36,
+          lock=dict(param=pl("UI_Force", 0.04, 1, 0.02), pos=0.1))
+    L.receiver_on(e1, RED, None, r=42)
+    L.receiver_on(e2, BLUE, None, r=42)
+
+
+# Ideas 1 and 3 with a shield: the repelling field turns slow light aside but
+# lets the accelerated beam through to the receiver behind it.
+@level(93)
+def p5_11(L):
+    e1 = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=5)
+    e2 = L.emitter((512, 700), -PI / 2, GREEN, flux=3, r=6, speed=3)
+    brake(L, (210, 250), (90, 250), 0.75, 1, 0.25)
+    brake(L, (512, 590), (512, 700), 2.5, 3, 0.5)
+    field(L, (540, 330), r=170, force=-0.03, lock=dict(param=pl("UI_Force", -0.03, 2, 0.012), pos=0.1))
+    L.receiver_on(e1, RED, 600, r=42)
+    L.receiver_on(e2, GREEN, 600, r=42)
