@@ -1,137 +1,177 @@
-"""Pack 5: THE FORCE IS WITH YOU."""
+"""Pack 5: THE FORCE IS WITH YOU.
+
+Speed decides what a field does:
+1. Brakes and accelerators before a magnet: slow light bends more, fast light
+   bends less and can climb out of a well that swallows slow light.
+2. Speed-sensitive receivers count speed, so they want fast light, often
+   just where only slow light could be bent to.
+3. Stabilisers give every beam one speed, whatever it had, so one field
+   bends beams of different speeds alike; a field bends two speeds apart.
+"""
 from shorthand import *  # noqa: F401,F403
+from levelkit import trace_point
+
+GROW = False
 
 
-# Speed and force: accelerators, brakes and stabilisers decide how far a field
-# bends the light, and speed-sensitive receivers want fast photons.
+def brake(L, p, frm, f, idx, step, r=40, lock=True, **more):
+    m = L.across("Moderator", p, frm, r=r, speed=f)
+    if lock:
+        m.lock(param=pl("UI_Force", f, idx, step), **more)
+    return m
 
+
+def on_path(L, e, color, length):
+    """A point `length` units along the traced beam of `e` and the beam's
+    heading there."""
+    a = trace_point(L, e, color, length)
+    b = trace_point(L, e, color, length + 12)
+    return a, math.atan2(b[1] - a[1], b[0] - a[0])
+
+
+def beside(L, e, color, length, r, b, side=1):
+    """The centre of a field of radius r that the traced beam of `e` enters
+    `length` units along, passing b x r from its centre on the given side
+    (1: the centre lies to the beam's right as it flies)."""
+    q, a = on_path(L, e, color, length)
+    fwd = math.sqrt(max(r * r - (b * r) ** 2, 0.0))
+    return (round(q[0] + math.cos(a) * fwd - math.sin(a) * b * r * side, 1),
+            round(q[1] + math.sin(a) * fwd + math.cos(a) * b * r * side, 1))
+
+
+def stab(L, p, frm, s, idx, step, r=40, lock=True, **more):
+    m = L.across("Stabilisator", p, frm, r=r, speed=s)
+    if lock:
+        m.lock(param=pl("UI_Force", s, idx, step), **more)
+    return m
+
+
+# Idea 1 alone: the brake before the field slows the beam until the field
+# can turn it down to the receiver.
 @level(83)
 def p5_1(L):
-    e = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=3)
-    L.across("Moderator", (220, 250), (90, 250), r=40, speed=2.0).lock(param=pl("UI_Force", 2.0, 2, 0.75))
-    field(L, (560, 430), r=230, force=0.12, core=36)
-    L.receiver_on(e, RED, None, r=40)
+    e = L.emitter((90, 210), 0.0, BLUE, flux=3, r=6, speed=6)
+    brake(L, (230, 210), (90, 210), 0.5, 0, 0.25)
+    field(L, (560, 390), r=230, force=0.05, core=36, lock=dict(pos=0.15))
+    L.receiver_on(e, BLUE, None, r=40)
 
 
+# Idea 1 alone: slow light falls into the well; the accelerator lets it
+# swing round the hole and out to the receiver.
 @level(84)
 def p5_2(L):
-    e = L.emitter((90, 560), 0.0, BLUE, flux=3, r=6, speed=4)
-    e.lock(param=pl("UI_Force", 4.0, 1, 2.0))
-    field(L, (520, 360), r=240, force=0.12, core=40)
-    L.receiver_on(e, BLUE, None, r=40)
-
-
-@level(85)
-def p5_3(L):
-    e = L.emitter((90, 200), 0.0, GREEN, flux=3, r=6, speed=8)
-    L.across("Stabilisator", (220, 200), (90, 200), r=40, speed=3.0).lock(param=pl("UI_Force", 3.0, 0, 0.8))
-    field(L, (540, 400), r=240, force=0.1, core=40)
-    L.receiver_on(e, GREEN, None, r=36, margin=0.7)
-
-
-@level(86)
-def p5_4(L):
-    e = L.emitter((90, 384), 0.0, RED, flux=2, r=6, speed=3)
-    L.across("Moderator", (260, 384), (90, 384), r=40, speed=2.5).lock(param=pl("UI_Force", 2.5, 2, 1.0))
-    field(L, (600, 250), r=200, force=0.2, core=0, lock=dict(pos=0.2))
-    L.receiver_on(e, RED, None, r=40, speed=True, margin=0.8)
-
-
-@level(87)
-def p5_5(L):
-    e1 = L.emitter((90, 200), 0.0, RED, flux=3, r=6, speed=5)
-    e2 = L.emitter((90, 568), 0.0, BLUE, flux=3, r=6, speed=3)
-    L.across("Moderator", (220, 568), (90, 568), r=40, speed=1.5).lock(param=pl("UI_Force", 1.5, 1, 1.0))
-    field(L, (560, 384), r=260, force=0.1, core=44, lock=dict(param=pl("UI_Force", 0.1, 2, 0.05)))
-    L.receiver_on(e1, RED, None, r=40)
-    L.receiver_on(e2, BLUE, None, r=40)
-
-
-@level(88)
-def p5_6(L):
-    e = L.emitter((90, 220), 0.0, GREEN, flux=3, r=6, speed=6)
-    L.across("Moderator", (250, 220), (90, 220), r=40, speed=0.5).lock(param=pl("UI_Force", 0.5, 0, 0.5))
-    field(L, (600, 400), r=250, force=0.12, core=40)
-    L.receiver_on(e, GREEN, None, r=40)
-
-
-@level(89)
-def p5_7(L):
-    e = L.emitter((90, 430), 0.0, BLUE, flux=3, r=6, speed=3)
-    L.across("Moderator", (230, 430), (90, 430), r=40, speed=1.6).lock(param=pl("UI_Force", 1.6, 1, 0.8))
-    L.hole((600, 384), r=50)
-    field(L, (600, 384), r=200, force=-0.16, lock=dict(param=pl("UI_Force", -0.16, 1, 0.08)))
-    L.receiver_on(e, BLUE, None, r=40)
-
-
-@level(90)
-def p5_8(L):
-    e = L.emitter((80, 150), 0.0, RED, flux=3, r=6, speed=3)
-    L.across("Moderator", (200, 150), (80, 150), r=40, speed=1.5).lock(param=pl("UI_Force", 1.5, 1, 1.0))
-    field(L, (480, 330), r=220, force=0.06, core=30, lock=dict(param=pl("UI_Force", 0.06, 1, 0.06)))
+    e = L.emitter((200, 700), -1.0, RED, flux=3, r=6, speed=2)
+    brake(L, (265, 600), (200, 700), 3.0, 1, 1.0)
+    field(L, (600, 350), r=250, force=0.08, core=50, lock=dict(pos=0.15))
     L.receiver_on(e, RED, None, r=40)
 
 
+# Idea 2 alone: the speed-sensitive receiver wants fast light, but too fast
+# a beam no longer bends round to it.
+@level(85)
+def p5_3(L):
+    e = L.emitter((90, 560), 0.0, GREEN, flux=3, r=6, speed=2)
+    brake(L, (210, 560), (90, 560), 3.0, 1, 1.0)
+    field(L, (560, 400), r=230, force=0.06, core=36, lock=dict(pos=0.15, param=pl("UI_Force", 0.06, 1, 0.03)))
+    L.receiver_on(e, GREEN, None, r=44, speed=True, margin=0.85)
+
+
+# Ideas 1 and 2: brake so the field turns the beam, then accelerate it again
+# for the speed-sensitive receiver.
+@level(86)
+def p5_4(L):
+    e = L.emitter((90, 170), 0.0, RED, flux=3, r=6, speed=6)
+    brake(L, (220, 170), (90, 170), 0.5, 0, 0.25)
+    field(L, (520, 360), r=220, force=0.05, core=36)
+    q, a = on_path(L, e, RED, 940)
+    L.seg("Moderator", q, a + PI / 2, r=45, speed=3.0).lock(param=pl("UI_Force", 3.0, 3, 0.75))
+    L.receiver_on(e, RED, None, r=44, speed=True, margin=0.72)
+
+
+# Idea 3 alone: one stabiliser gives a fast and a slow beam the same speed,
+# so one field bends them alike into a crossing.
+@level(87)
+def p5_5(L):
+    e1 = L.emitter((90, 260), 0.0, RED, flux=3, r=6, speed=7)
+    e2 = L.emitter((90, 508), 0.0, BLUE, flux=3, r=6, speed=2)
+    stab(L, (220, 384), (90, 384), 4.0, 1, 1.0, r=150)
+    field(L, (560, 384), r=240, force=0.06, lock=dict(size=(0.6, 1.4), pos=0.12))
+    L.receiver_on(e1, RED, None, r=42)
+    L.receiver_on(e2, BLUE, None, r=42)
+
+
+# Idea 3: one field bends a fast and a slow beam apart, each to its own
+# receiver; the accelerator decides how fast the red one is.
+@level(88)
+def p5_6(L):
+    e1 = L.emitter((520, 90), PI / 2, RED, flux=3, r=6, speed=3)
+    e2 = L.emitter((430, 90), PI / 2, BLUE, flux=3, r=6, speed=3)
+    brake(L, (520, 200), (520, 90), 2.0, 3, 0.5)
+    field(L, (640, 400), r=260, force=0.04, core=40, lock=dict(param=pl("UI_Force", 0.04, 1, 0.015)))
+    L.receiver_on(e1, RED, None, r=42)
+    L.receiver_on(e2, BLUE, None, r=42, margin=0.85)
+
+
+# Idea 3: the emitter's speed decides the first bend, the stabiliser between
+# the fields the second, whatever speed reached it.
+@level(89)
+def p5_7(L):
+    e = L.emitter((90, 230), 0.0, GREEN, flux=3, r=6, speed=4)
+    e.lock(param=pl("UI_Force", 4.0, 2, 1.0))
+    field(L, (330, 330), r=170, force=0.05, core=30)
+    q, a = on_path(L, e, GREEN, 420)
+    L.seg("Stabilisator", q, a + PI / 2, r=50, speed=3.0).lock(param=pl("UI_Force", 3.0, 1, 1.5))
+    field(L, beside(L, e, GREEN, 470, 170, 0.6, -1), r=170, force=0.04, core=30, lock=dict(pos=0.15))
+    L.receiver_on(e, GREEN, None, r=42)
+
+
+# Ideas 3 and 1: the stabiliser evens a fast and a slow beam, then a brake on
+# one of them sets it apart, so the shared field bends it further.
+@level(90)
+def p5_8(L):
+    e1 = L.emitter((90, 200), 0.0, RED, flux=3, r=6, speed=7)
+    e2 = L.emitter((90, 440), 0.0, BLUE, flux=3, r=6, speed=2)
+    stab(L, (200, 320), (90, 320), 4.0, 1, 1.0, r=140)
+    brake(L, (300, 440), (200, 440), 0.75, 1, 0.25)
+    field(L, (600, 320), r=220, force=0.04, core=36, lock=dict(size=(0.6, 1.4)))
+    L.receiver_on(e1, RED, None, r=42)
+    L.receiver_on(e2, BLUE, None, r=42, margin=0.8)
+
+
+# Ideas 1 and 2: the emitter's speed sets the turn round the well, and an
+# accelerator on the way out gives the speed-sensitive receiver fast light.
 @level(91)
 def p5_9(L):
-    e = L.emitter((512, 720), -PI / 2, GREEN, flux=2, r=6, speed=2)
-    L.across("Moderator", (512, 620), (512, 720), r=40, speed=3.0).lock(param=pl("UI_Force", 3.0, 2, 1.25))
-    field(L, (380, 330), r=200, force=0.1, core=30, lock=dict(param=pl("UI_Force", 0.1, 2, 0.05)))
-    L.receiver_on(e, GREEN, None, r=44, speed=True, margin=0.8)
+    e = L.emitter((90, 600), 0.0, BLUE, flux=3, r=6, speed=4)
+    e.lock(param=pl("UI_Force", 4.0, 2, 1.0))
+    field(L, beside(L, e, BLUE, 200, 200, 0.55, -1), r=200, force=0.05, core=34, lock=dict(pos=0.1))
+    q, a = on_path(L, e, BLUE, 620)
+    L.seg("Moderator", q, a + PI / 2, r=45, speed=2.5).lock(param=pl("UI_Force", 2.5, 3, 0.5))
+    L.receiver_on(e, BLUE, 860, r=44, speed=True, margin=0.85)
 
 
+# Ideas 1 and 3: two beams of one speed; a brake on one and an accelerator on
+# the other make the same field bend them far apart.
 @level(92)
 def p5_10(L):
-    e = L.emitter((90, 560), 0.0, BLUE, flux=3, r=6, speed=4)
-    e.lock(param=pl("UI_Force", 4.0, 1, 2.0))
-    field(L, (560, 360), r=230, force=0.12, core=36, lock=dict(param=pl("UI_Force", 0.12, 2, 0.06)))
-    L.receiver_on(e, BLUE, None, r=40)
+    e1 = L.emitter((90, 230), 0.0, RED, flux=3, r=6, speed=4)
+    e2 = L.emitter((90, 540), 0.0, BLUE, flux=3, r=6, speed=4)
+    brake(L, (210, 230), (90, 230), 0.75, 1, 0.25)
+    brake(L, (210, 540), (90, 540), 1.5, 1, 0.5)
+    field(L, (540, 384), r=240, force=0.04, core=36,
+          lock=dict(param=pl("UI_Force", 0.04, 1, 0.02), pos=0.1))
+    L.receiver_on(e1, RED, None, r=42)
+    L.receiver_on(e2, BLUE, None, r=42)
 
 
+# Ideas 1 and 3 with a shield: the repelling field turns slow light aside but
+# lets the accelerated beam through to the receiver behind it.
 @level(93)
 def p5_11(L):
-    e1 = L.emitter((90, 384), 0.0, RED, flux=3, r=6, speed=3)
-    e2 = L.emitter((934, 384), PI, GREEN, flux=3, r=6, speed=3)
-    L.across("Moderator", (220, 384), (90, 384), r=40, speed=2.0).lock(param=pl("UI_Force", 2.0, 1, 1.0))
-    L.across("Moderator", (804, 384), (934, 384), r=40, speed=1.0).lock(param=pl("UI_Force", 1.0, 0, 1.0))
-    field(L, (512, 260), r=200, force=0.12, core=36)
-    L.receiver_on(e1, RED, None, r=40)
-    L.receiver_on(e2, GREEN, None, r=40)
-
-
-@level(94)
-def p5_12(L):
-    e = L.emitter((120, 700), -PI / 2, RED, flux=3, r=6, speed=3)
-    L.mirror((120, 150), (120, 700), (900, 150), r=50).lock(pos=0.2)
-    L.across("Moderator", (260, 150), (120, 150), r=40, speed=2.0).lock(param=pl("UI_Force", 2.0, 1, 1.0))
-    L.hole((600, 420), r=60)
-    L.receiver((900, 150), RED, r=44, speed=True, margin=0.8)
-
-
-@level(95)
-def p5_13(L):
-    e = L.emitter((90, 300), 0.0, WHITE, flux=3, r=6, speed=3)
-    L.across("ColorFilter", (200, 300), (90, 300), r=40, color=BLUE, diffuse=0.0).lock(param="UI_ColorPicker3")
-    L.across("Moderator", (300, 300), (90, 300), r=40, speed=2.0).lock(param=pl("UI_Force", 2.0, 1, 1.0))
-    field(L, (600, 470), r=230, force=0.12, core=40, lock=dict(pos=0.2))
-    L.receiver_on(e, BLUE, None, r=42)
-
-
-@level(96)
-def p5_14(L):
-    es = []
-    for v, col, f in ((150, RED, 1.5), (384, GREEN, 1.0), (618, BLUE, 2.0)):
-        es.append(L.emitter((90, v), 0.0, col, flux=2, r=6, speed=3))
-        L.across("Moderator", (220, v), (90, v), r=40, speed=f).lock(param=pl("UI_Force", f, 1, f))
-    field(L, (640, 300), r=300, force=0.05, core=50)
-    for e, col in zip(es, (RED, GREEN, BLUE)):
-        L.receiver_on(e, col, None, r=40)
-
-
-@level(97)
-def p5_15(L):
-    e = L.emitter((90, 130), 0.0, GREEN, flux=3, r=6, speed=3)
-    L.across("Moderator", (210, 130), (90, 130), r=40, speed=1.5).lock(param=pl("UI_Force", 1.5, 1, 1.0))
-    field(L, (420, 250), r=180, force=0.1, core=30, lock=dict(param=pl("UI_Force", 0.1, 2, 0.05)))
-    L.across("Stabilisator", (640, 600), (520, 420), r=60, speed=5.4)
-    L.receiver_on(e, GREEN, None, r=42, speed=True, margin=0.8)
+    e1 = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=5)
+    e2 = L.emitter((512, 700), -PI / 2, GREEN, flux=3, r=6, speed=3)
+    brake(L, (210, 250), (90, 250), 0.75, 1, 0.25)
+    brake(L, (512, 590), (512, 700), 2.5, 3, 0.5)
+    field(L, (540, 330), r=170, force=-0.03, lock=dict(param=pl("UI_Force", -0.03, 2, 0.012), pos=0.1))
+    L.receiver_on(e1, RED, 600, r=42)
+    L.receiver_on(e2, GREEN, 600, r=42)
