@@ -74,14 +74,13 @@ def p7_2(L):
     L.receiver((930, 170), GREEN, r=42)
 
 
-# Idea 2 alone: a white and a red beam cross at a (slightly diffusing)
-# filter; the red one must live, so the filter is red, and the white beam
-# leaves it red as well.
+# Idea 2 alone: a white and a red beam cross at a filter; the red one must
+# live, so the filter is red, and the white beam leaves it red as well.
 @level(116)
 def p7_3(L):
     ray(L, (300, 720), (512, 430), WHITE, rot=0.5)
     ray(L, (724, 720), (512, 430), RED)
-    filt(L, (512, 430), (300, 720), RED, r=44, diffuse=0.02, param=COLOUR)
+    filt(L, (512, 430), (300, 720), RED, r=44, param=COLOUR)
     a = at((512, 430), direction((300, 720), (512, 430)), 200)
     b = at((512, 430), direction((724, 720), (512, 430)), 200)
     turn(L, a, (512, 430), (a[0] + 180, a[1]), rot=1.0)

@@ -90,15 +90,16 @@ def p8_4(L):
     L.receiver((800, 180), RED, r=26, margin=0.72)
 
 
-# Ideas 2 and 1: a plain director turns a flux-dialled beam and a bank shot
-# into the same breakable receiver; their sum must land between dark and
-# burst.
+# Ideas 2 and 1: a plain director turns a flux-dialled beam and a filtered
+# bank shot into the same breakable receiver; their sum must land between
+# dark and burst, and unfiltered white light does not count there.
 @level(131)
 def p8_5(L):
     dp = (600, 384)
     ray(L, (140, 200), dp, RED, flux=3, param=FLUX, rot=0.5)
-    ray(L, (330, 720), (330, 580), RED, flux=2)
-    turn(L, (330, 580), (330, 720), dp, rot=1.0)
+    ray(L, (330, 730), (330, 580), WHITE, flux=2)
+    L.across("ColorFilter", (330, 660), (330, 730), r=36, color=RED, diffuse=0.0).lock(pos=0.1)
+    turn(L, (330, 580), (330, 730), dp, rot=1.0)
     gather(L, dp, (140, 384), (910, 384), r=60, rot=1.0)
     L.receiver((910, 384), RED, r=42, breakable=True, margin=0.66)
 
@@ -123,3 +124,73 @@ def p8_7(L):
     gather(L, d1, (400, 730), (400, 380), r=110, rot=1.0, size=(0.5, 1.5))
     squeeze(L, (400, 380), d1, (620, 160), r=150, width=0.1, param=WIDTH, rot=1.0)
     L.receiver((620, 160), GREEN, r=30, margin=0.6)
+
+
+# Ideas 2 and 1 with a filter: a director gathers a flux-dialled red beam and
+# a white one, filtered green for its gate, onto one white breakable receiver.
+@level(134)
+def p8_8(L):
+    dp = (512, 520)
+    ray(L, (120, 720), dp, RED, flux=3, param=FLUX)
+    e2a, e2b = (934, 720), dp
+    ray(L, e2a, e2b, WHITE, flux=2, rot=0.5)
+    dd = direction(e2a, e2b)
+    L.across("ColorFilter", at(e2a, dd, 110), e2a, r=36, color=GREEN, diffuse=0.0).lock(param="UI_ColorPicker3")
+    L.receiver(at(e2a, dd, 250), GREEN, r=36, transparent=True)
+    gather(L, dp, (512, 720), (512, 170), r=60, rot=1.0, pos=0.1)
+    L.receiver((512, 170), WHITE, r=42, breakable=True, margin=0.66)
+
+
+# Ideas 3 and 1: the concentrated band must pass a small breakable gate and
+# then a breakable receiver; flux, band and length are dialled together.
+@level(135)
+def p8_9(L):
+    ray(L, (400, 730), (400, 600), BLUE, flux=3, r=80, param=FLUX)
+    dp = (400, 620)
+    squeeze(L, dp, (400, 730), (400, 200), r=64, width=0.1, param=WIDTH, size=(0.5, 1.4), rot=1.0)
+    L.receiver((400, 380), BLUE, r=28, transparent=True, breakable=True, margin=0.7)
+    turn(L, (400, 200), dp, (880, 420), rot=1.0)
+    L.receiver((880, 420), BLUE, r=40, breakable=True, margin=0.75)
+
+
+# Ideas 1 and 2: two dials feed one breakable receiver through one director;
+# the first is held by its own breakable gate, the second sets the balance.
+@level(136)
+def p8_10(L):
+    dp = (640, 440)
+    ray(L, (100, 160), dp, RED, flux=3, param=FLUX)
+    L.receiver(at((100, 160), direction((100, 160), dp), 200), RED, r=38, transparent=True, breakable=True,
+               margin=0.75)
+    ray(L, (560, 730), dp, RED, flux=1, param=pl("UI_Flux", 1, 0, 3), rot=0.5)
+    gather(L, dp, (300, 440), (920, 440), r=60, rot=1.0, pos=0.1)
+    L.receiver((920, 440), RED, r=42, breakable=True, margin=0.8)
+
+
+# Ideas 1 to 3 with a prism: a concentrated white sun is split; its green ray
+# feeds a breakable gate, so the flux is set, and a long concentrator takes
+# red and blue at its two ends and green at its middle to the white receiver.
+@level(137)
+def p8_11(L):
+    ray(L, (512, 730), (512, 600), WHITE, flux=3, r=70, param=FLUX)
+    squeeze(L, (512, 665), (512, 730), (512, 300), r=60, width=0.1, param=WIDTH, rot=1.0)
+    pc = (512, 570)
+    L.across("Prism", pc, (512, 665), r=40, spread=0.35, separation=65535).lock(param=pl("UI_IOR", 0.35, 0, 0.2))
+    L.receiver((512, 470), GREEN, r=30, transparent=True, breakable=True, margin=0.75)
+    squeeze(L, (512, 300), pc, (512, 150), r=125, width=0.1, rot=1.0, size=(0.5, 1.5))
+    L.receiver((512, 150), WHITE, r=40, margin=0.78)
+
+
+# Everything the pack taught: a wide beam squeezed by a concentrator through a
+# breakable gate, turned by a director that also gathers a second dialled
+# beam, and the two balanced on one breakable receiver.
+@level(138)
+def p8_12(L):
+    ray(L, (360, 730), (360, 620), GREEN, flux=3, r=80, param=FLUX)
+    c = (360, 645)
+    squeeze(L, c, (360, 730), (360, 380), r=64, width=0.1, param=WIDTH, size=(0.5, 1.4))
+    L.receiver((360, 548), GREEN, r=28, transparent=True, breakable=True, margin=0.7)
+    dp = (360, 450)
+    ray(L, (90, 290), dp, GREEN, flux=1, param=pl("UI_Flux", 1, 0, 3), rot=0.5)
+    goal = at(dp, -PI / 4, 300)
+    gather(L, dp, (360, 730), goal, r=60, rot=1.0)
+    L.receiver(goal, GREEN, r=42, breakable=True, margin=0.8)
