@@ -1,170 +1,240 @@
-"""Pack 7: SOLAR LEVELS."""
+"""Pack 7: SOLAR LEVELS.
+
+Colour. The pack's ideas:
+1. Luminophores repaint every photon that crosses them; which colour a painter
+   must have follows from the receiver its light ends in, and where it sits
+   matters (after a transparent receiver that wants the old colour).
+2. Filters sort light: a filter passes its own colour and white (which it
+   turns into its colour) and stops the rest, so a filter on a crossing of
+   two beams decides which of them lives. Diffusing painters and filters
+   open a beam into a fan that feeds several receivers at once.
+3. White receivers count every colour: beams of several colours, from several
+   emitters or split by a prism, must meet on one to add up to its rate.
+"""
 from shorthand import *  # noqa: F401,F403
+from levelkit import direction
+
+GROW = False
 
 
-# White suns split by prisms into the colours that feed each panel; filters
-# and luminophores repaint the rays, soft prisms spread them.
+def lum(L, p, frm, color, r=40.0, diffuse=0.0, **lock):
+    """A luminophore square to the beam that arrives at p from frm."""
+    part = L.across("Luminophore", p, frm, r=r, color=color, diffuse=diffuse)
+    if lock:
+        part.lock(**lock)
+    return part
 
+
+def filt(L, p, frm, color, r=40.0, diffuse=0.0, **lock):
+    part = L.across("ColorFilter", p, frm, r=r, color=color, diffuse=diffuse)
+    if lock:
+        part.lock(**lock)
+    return part
+
+
+def ray(L, a, b, color, flux=3, r=8.0, **lock):
+    e = L.emitter(a, b, color, flux=flux, r=r)
+    if lock:
+        e.lock(**lock)
+    return e
+
+
+def turn(L, p, frm, to, r=48.0, **lock):
+    m = L.mirror(p, frm, to, r=r)
+    if lock:
+        m.lock(**lock)
+    return m
+
+
+COLOUR = "UI_ColorPicker3"
+
+
+# Idea 1 alone: the red gate takes its share first, then the painter turns the
+# beam blue for the far receiver; painted too early, the gate goes dark.
 @level(114)
 def p7_1(L):
-    e = sun(L, (100, 384), 0.0, lock4=True)
-    split(L, (300, 384), (100, 384), 0.35, lock=dict(pos=0.2))
-    for c in (RED, GREEN, BLUE):
-        L.receiver_on(e, c, 560, r=40)
+    ray(L, (90, 420), (900, 420), RED)
+    L.receiver((290, 420), RED, r=42, transparent=True)
+    lum(L, (520, 420), (90, 420), BLUE, param=COLOUR, pos=0.2)
+    turn(L, (780, 420), (90, 420), (780, 190), rot=1.0)
+    turn(L, (780, 190), (780, 420), (300, 190), rot=1.0)
+    L.receiver((300, 190), BLUE, r=42)
 
 
+# Idea 1 alone: one painter where a red and a blue beam cross serves both; both
+# far receivers are green, so it must be green and sit on the crossing.
 @level(115)
 def p7_2(L):
-    e1 = sun(L, (100, 200), 0.0, lock4=True)
-    e2 = sun(L, (924, 568), PI)
-    split(L, (280, 200), (100, 200), 0.3)
-    split(L, (744, 568), (924, 568), 0.3, lock=dict(param=pl("UI_IOR", 0.3, 1, 0.3)))
-    L.receiver_on(e1, RED, 520, r=40)
-    L.receiver_on(e1, BLUE, 520, r=40)
-    L.receiver_on(e2, GREEN, 560, r=40)
-    L.receiver_on(e2, RED, 520, r=40)
+    ray(L, (90, 170), (400, 384), RED)
+    ray(L, (90, 598), (400, 384), BLUE)
+    lum(L, (400, 384), (90, 170), GREEN, r=44, param=COLOUR, pos=0.15)
+    turn(L, (710, 598), (90, 170), (930, 598), rot=1.0)
+    turn(L, (710, 170), (90, 598), (930, 170), rot=1.0)
+    L.receiver((930, 598), GREEN, r=42)
+    L.receiver((930, 170), GREEN, r=42)
 
 
+# Idea 2 alone: a white and a red beam cross at a filter; the red one must
+# live, so the filter is red, and the white beam leaves it red as well.
 @level(116)
 def p7_3(L):
-    e = sun(L, (100, 384), 0.0, flux=5)
-    split(L, (280, 384), (100, 384), 0.5, sep=2.68, lock=dict(param=pl("UI_IOR", 0.5, 1, 0.5)))
-    L.receiver(at((280, 384), -0.42, 520), RED, r=56, margin=0.5)
-    L.receiver(at((280, 384), 0.42, 520), BLUE, r=56, margin=0.5)
-    L.hole(at((280, 384), 0.0, 420), r=50)
+    ray(L, (300, 720), (512, 430), WHITE, rot=0.5)
+    ray(L, (724, 720), (512, 430), RED)
+    filt(L, (512, 430), (300, 720), RED, r=44, param=COLOUR)
+    a = at((512, 430), direction((300, 720), (512, 430)), 200)
+    b = at((512, 430), direction((724, 720), (512, 430)), 200)
+    turn(L, a, (512, 430), (a[0] + 180, a[1]), rot=1.0)
+    turn(L, b, (512, 430), (b[0] - 180, b[1]), rot=1.0)
+    L.receiver((a[0] + 180, a[1]), RED, r=42)
+    L.receiver((b[0] - 180, b[1]), RED, r=42)
 
 
+# Idea 2 alone: a diffusing painter opens a beam into a fan over three
+# receivers; too narrow misses the outer two, too wide starves all three.
 @level(117)
 def p7_4(L):
-    e = sun(L, (512, 720), -PI / 2)
-    pc = (512, 560)
-    split(L, pc, (512, 720), 0.45, lock=dict(param=pl("UI_IOR", 0.45, 2, 0.15)))
-    up_r = at(pc, -PI / 2 - 0.45, 300)
-    up_b = at(pc, -PI / 2 + 0.45, 300)
-    L.mirror(up_r, pc, (up_r[0], 60), r=50).lock(rot=1.0)
-    L.mirror(up_b, pc, (up_b[0], 60), r=50).lock(rot=1.0)
-    L.across("Luminophore", (512, 300), pc, r=40, color=BLUE, diffuse=0.0).lock(param="UI_ColorPicker3")
-    L.receiver((up_r[0], 60), RED, r=40)
-    L.receiver((up_b[0], 60), BLUE, r=40)
-    L.receiver((512, 80), BLUE, r=40)
+    ray(L, (160, 690), (160, 384), RED, rot=0.5)
+    turn(L, (160, 384), (160, 690), (380, 384), pos=0.1)
+    lum(L, (380, 384), (160, 384), BLUE, r=40, diffuse=0.075, param=pl("UI_Diffuser", 0.075, 1, 0.075), pos=0.12)
+    for a in (-0.15, 0.0, 0.15):
+        L.receiver(at((380, 384), a, 500), BLUE, r=44)
 
 
+# Idea 3 alone: a white receiver counts every colour, but needs the red and
+# the blue beam together; each alone is too dim.
 @level(118)
 def p7_5(L):
-    e = sun(L, (90, 384), 0.0, lock4=True)
-    pc = (260, 384)
-    split(L, pc, (90, 384), 0.4)
-    for c, a in ((RED, -0.4), (GREEN, 0.0), (BLUE, 0.4)):
-        q = at(pc, a, 300)
-        new = {RED: GREEN, GREEN: BLUE, BLUE: RED}[c]
-        L.seg("Luminophore", q, a + PI / 2, r=40, color=new, diffuse=0.0).lock(param="UI_ColorPicker3")
-        L.receiver(at(pc, a, 560), new, r=42)
+    ray(L, (160, 690), (330, 200), RED, rot=0.5)
+    ray(L, (864, 690), (694, 200), BLUE, rot=0.5)
+    turn(L, (330, 200), (160, 690), (512, 470), rot=1.0)
+    turn(L, (694, 200), (864, 690), (512, 470), rot=1.0)
+    L.receiver((512, 470), WHITE, r=46, margin=0.7)
+    L.hole((512, 250), r=40)
 
 
+# Idea 3 with prisms: a prism opens white light into three colours and two
+# mirrors bring red and blue back onto the green ray, where a white receiver
+# needs all three again; a red or green sun cannot do it.
 @level(119)
 def p7_6(L):
-    e = sun(L, (100, 130), 0.0)
-    L.mirror((560, 130), (100, 130), (560, 600), r=50).lock(pos=0.2)
-    pc = (560, 300)
-    split(L, pc, (560, 130), 0.45, lock=dict(param=pl("UI_IOR", 0.45, 1, 0.45)))
-    L.seg("ColorFilter", at(pc, PI / 2 + 0.45, 230), PI + 0.45, r=40, color=BLUE, diffuse=0.0).lock(
-        param="UI_ColorPicker3")
-    for c, a in ((RED, -0.45), (GREEN, 0.0), (BLUE, 0.45)):
-        L.receiver(at(pc, PI / 2 + a, 400), c, r=40)
+    e = ray(L, (512, 720), (512, 100), WHITE, param="UI_ColorPicker4")
+    pc = (512, 600)
+    L.across("Prism", pc, (512, 720), r=44, spread=0.4, separation=65535).lock(pos=0.12)
+    goal = (512, 170)
+    for a in (-PI / 2 - 0.4, -PI / 2 + 0.4):
+        turn(L, at(pc, a, 260), pc, goal, r=50, rot=1.0)
+    L.receiver(goal, WHITE, r=46, margin=0.78)
+    del e
 
 
+# Ideas 1 and 2: the painter must turn red into green before the green
+# diffusing filter, which opens the beam over three receivers; the filter
+# placed before the painter swallows the red beam.
 @level(120)
 def p7_7(L):
-    e = sun(L, (90, 384), 0.0)
-    p1 = (240, 384)
-    split(L, p1, (90, 384), 0.5, lock=dict(param=pl("UI_IOR", 0.5, 1, 0.5)))
-    g = at(p1, 0.0, 300)
-    split(L, g, p1, 0.4, lock=dict(pos=0.2), r=40)
-    L.across("Luminophore", at(p1, 0.0, 150), p1, r=34, color=RED, diffuse=0.0).lock(param="UI_ColorPicker3")
-    L.receiver(at(p1, -0.5, 480), RED, r=40)
-    L.receiver(at(p1, 0.5, 480), BLUE, r=40)
-    L.receiver(at(g, -0.4, 330), RED, r=40)
-    L.hole(at(g, 0.0, 250), r=36)
+    ray(L, (512, 730), (512, 100), RED, rot=0.5)
+    lum(L, (512, 640), (512, 730), GREEN, r=40, param=COLOUR)
+    fp = (512, 500)
+    filt(L, fp, (512, 730), GREEN, r=40, diffuse=0.1, param=pl("UI_Diffuser", 0.1, 1, 0.1), pos=0.1)
+    for a in (-0.27, 0.0, 0.27):
+        L.receiver(at(fp, -PI / 2 + a, 340), GREEN, r=42)
 
 
+# Ideas 2 and 3: a diffusing painter fans a red beam out blue over two blue
+# receivers; the white receiver between them also needs the green beam.
 @level(121)
 def p7_8(L):
-    e1 = sun(L, (100, 150), 0.35)
-    e2 = sun(L, (100, 618), -0.35, lock4=True)
-    L.hole((512, 384), r=70)
-    pc1 = at((100, 150), 0.35, 200)
-    pc2 = at((100, 618), -0.35, 200)
-    split(L, pc1, (100, 150), 0.3, lock=dict(param=pl("UI_IOR", 0.3, 1, 0.3)))
-    split(L, pc2, (100, 618), 0.3)
-    for e, cs in ((e1, (RED, GREEN)), (e2, (BLUE, GREEN))):
-        for c in cs:
-            L.receiver_on(e, c, 600, r=40)
+    ray(L, (90, 300), (330, 300), RED)
+    lum(L, (330, 300), (90, 300), BLUE, r=40, diffuse=0.1, param=pl("UI_Diffuser", 0.1, 1, 0.1), pos=0.12)
+    L.receiver(at((330, 300), -0.21, 520), BLUE, r=42)
+    L.receiver(at((330, 300), 0.21, 520), BLUE, r=42)
+    w = at((330, 300), 0.0, 520)
+    ray(L, (600, 720), (600, 560), GREEN, rot=0.5)
+    turn(L, (600, 560), (600, 720), w, rot=1.0)
+    L.receiver(w, WHITE, r=44, margin=0.62)
 
 
+# Ideas 1 and 3: the painter sits between a red gate and a green one, so it is
+# green; the green light and a blue beam then add up on a white receiver.
 @level(122)
 def p7_9(L):
-    e = sun(L, (512, 60), PI / 2, lock4=True)
-    pc = (512, 200)
-    split(L, pc, (512, 60), 0.6, lock=dict(param=pl("UI_IOR", 0.6, 2, 0.2)))
-    rl = at(pc, PI / 2 - 0.6, 250)
-    bl = at(pc, PI / 2 + 0.6, 250)
-    L.mirror(rl, pc, (930, rl[1]), r=55).lock(rot=1.0)
-    L.mirror(bl, pc, (94, bl[1]), r=55).lock(rot=1.0)
-    L.across("ColorFilter", at(pc, PI / 2, 300), pc, r=40, color=GREEN, diffuse=0.0).lock(param="UI_ColorPicker3")
-    L.receiver((930, rl[1]), RED, r=40)
-    L.receiver((94, bl[1]), BLUE, r=40)
-    L.receiver(at(pc, PI / 2, 480), GREEN, r=40)
+    ray(L, (90, 200), (900, 200), RED, rot=0.5)
+    L.receiver((250, 200), RED, r=40, transparent=True)
+    lum(L, (450, 200), (90, 200), GREEN, param=COLOUR, pos=0.1)
+    L.receiver((640, 200), GREEN, r=40, transparent=True)
+    turn(L, (820, 200), (90, 200), (512, 560), rot=1.0)
+    ray(L, (160, 700), (240, 560), BLUE, rot=0.5)
+    turn(L, (240, 560), (160, 700), (512, 560), rot=1.0)
+    L.receiver((512, 560), WHITE, r=46, margin=0.7)
 
 
+# Ideas 1 to 3: a prism's red and blue meet on a white receiver, while its
+# green ray is painted for the blue receiver beyond it.
 @level(123)
 def p7_10(L):
-    e = sun(L, (90, 600), -0.3, flux=5)
-    pc = at((90, 600), -0.3, 200)
-    split(L, pc, (90, 600), 0.45, sep=6.67, lock=dict(param=pl("UI_IOR", 0.45, 2, 0.225)))
-    L.across("Lens", at(pc, -0.3 - 0.38, 260), pc, r=70, ior=0.35).lock(param=pl("UI_IOR", 0.35, 1, 0.35))
-    L.receiver(at(pc, -0.3 - 0.38, 500), RED, r=44, margin=0.62)
-    L.receiver(at(pc, -0.3 + 0.38, 470), BLUE, r=54, margin=0.5)
+    ray(L, (90, 384), (240, 384), WHITE, rot=0.5)
+    pc = (240, 384)
+    L.across("Prism", pc, (90, 384), r=44, spread=0.45, separation=65535).lock(pos=0.12)
+    goal = (740, 160)
+    for a in (-0.45, 0.45):
+        turn(L, at(pc, a, 300), pc, goal, r=50, rot=1.0)
+    L.receiver(goal, WHITE, r=44, margin=0.7)
+    lum(L, (480, 384), pc, BLUE, r=36, param=COLOUR)
+    L.receiver((930, 384), BLUE, r=40)
 
 
+# Ideas 2 and 3: two white suns cross on one diffusing red filter; each fan
+# lights a red receiver, and their edges meet on the white one between them.
 @level(124)
 def p7_11(L):
-    e = sun(L, (90, 384), 0.0, lock4=True)
-    pc = (240, 384)
-    split(L, pc, (90, 384), 0.45, lock=dict(param=pl("UI_IOR", 0.45, 1, 0.45)))
-    r1 = at(pc, -0.45, 260)
-    b1 = at(pc, 0.45, 260)
-    L.mirror(r1, pc, (r1[0] + 380, r1[1]), r=48).lock(rot=1.0)
-    L.mirror(b1, pc, (b1[0] + 380, b1[1]), r=48).lock(pos=0.2)
-    L.seg("Luminophore", (r1[0] + 200, r1[1]), PI / 2 + 0.01, r=40, color=GREEN, diffuse=0.0).lock(
-        param="UI_ColorPicker3")
-    L.receiver((r1[0] + 380, r1[1]), GREEN, r=40)
-    L.receiver((b1[0] + 380, b1[1]), BLUE, r=40)
-    L.receiver(at(pc, 0.0, 600), GREEN, r=40)
+    fp = (512, 470)
+    ray(L, (400, 730), fp, WHITE, rot=0.5)
+    ray(L, (624, 730), fp, WHITE, rot=0.5)
+    filt(L, fp, (400, 730), RED, r=46, diffuse=0.15, param=pl("UI_Diffuser", 0.15, 1, 0.15), pos=0.1)
+    a1 = direction((400, 730), fp)
+    a2 = direction((624, 730), fp)
+    L.receiver(at(fp, a1, 330), RED, r=44)
+    L.receiver(at(fp, a2, 330), RED, r=44)
+    L.receiver((512, 150), WHITE, r=44, margin=0.62)
 
 
+# Ideas 1 to 3: red feeds its gate, turns at a mirror and crosses a diffusing
+# painter whose colour the two outer receivers give away; the fan's middle
+# and a blue beam add up on the white receiver.
 @level(125)
 def p7_12(L):
-    suns = [sun(L, (100, 200), 0.0, lock4=True), sun(L, (100, 568), 0.0)]
-    for y, sp, lk in ((200, 0.3, dict(pos=0.2)), (568, 0.3, dict(param=pl("UI_IOR", 0.3, 1, 0.3)))):
-        split(L, (260, y), (100, y), sp, lock=lk)
-    L.across("ColorFilter", (560, 200), (260, 200), r=40, color=GREEN, diffuse=0.0).lock(param="UI_ColorPicker3")
-    L.across("Luminophore", (560, 568), (260, 568), r=40, color=RED, diffuse=0.0).lock(param="UI_ColorPicker3")
-    L.receiver((860, 200), GREEN, r=40)
-    L.receiver((860, 568), RED, r=40)
-    L.receiver_on(suns[0], RED, 480, r=40)
-    L.receiver_on(suns[1], BLUE, 480, r=40)
+    ray(L, (90, 640), (400, 640), RED, rot=0.5)
+    L.receiver((250, 640), RED, r=40, transparent=True)
+    turn(L, (512, 640), (90, 640), (512, 460), rot=1.0)
+    dp = (512, 460)
+    lum(L, dp, (512, 640), GREEN, r=40, diffuse=0.1, param=COLOUR, pos=0.1)
+    L.receiver(at(dp, -PI / 2 - 0.18, 250), GREEN, r=40)
+    L.receiver(at(dp, -PI / 2 + 0.18, 250), GREEN, r=40)
+    w = at(dp, -PI / 2, 330)
+    ray(L, (800, 560), (800, w[1]), BLUE)
+    turn(L, (800, w[1]), (800, 560), w, rot=1.0)
+    L.receiver(w, WHITE, r=42, margin=0.62)
 
 
+# Everything the pack taught: a prism opens a white sun; its red ray feeds a
+# gate and is painted for the far receiver, its blue ray is fanned by a
+# diffusing filter, and its green ray meets a second beam on a white receiver.
 @level(126)
 def p7_13(L):
-    e = sun(L, (512, 720), -PI / 2, flux=4, lock4=True)
-    pc = (512, 590)
-    split(L, pc, (512, 720), 0.55, lock=dict(param=pl("UI_IOR", 0.55, 1, 0.55)))
-    rl = at(pc, -PI / 2 - 0.55, 260)
-    bl = at(pc, -PI / 2 + 0.55, 260)
-    L.mirror(rl, pc, (rl[0], 90), r=48).lock(rot=1.0)
-    L.mirror(bl, pc, (bl[0], 90), r=48).lock(rot=1.0)
-    L.mirror((512, 360), pc, (250, 120), r=45).lock(pos=0.2)
-    L.receiver((rl[0], 90), RED, r=40)
-    L.receiver((bl[0], 90), BLUE, r=40)
-    L.receiver((250, 120), GREEN, r=40)
+    ray(L, (90, 384), (250, 384), WHITE)
+    pc = (250, 384)
+    L.across("Prism", pc, (90, 384), r=44, spread=0.4, separation=65535).lock(param=pl("UI_IOR", 0.4, 1, 0.4))
+    r1 = at(pc, -0.4, 200)
+    L.receiver(r1, RED, r=40, transparent=True)
+    lum(L, at(pc, -0.4, 360), pc, GREEN, r=36, param=COLOUR)
+    L.receiver(at(pc, -0.4, 560), GREEN, r=42)
+    fb = at(pc, 0.4, 220)
+    filt(L, fb, pc, BLUE, r=38, diffuse=0.06, param=pl("UI_Diffuser", 0.06, 1, 0.06))
+    L.receiver(at(fb, 0.4 - 0.12, 340), BLUE, r=40)
+    L.receiver(at(fb, 0.4 + 0.12, 340), BLUE, r=40)
+    g = (640, 384)
+    w = (820, 240)
+    turn(L, g, pc, w, rot=1.0)
+    ray(L, (934, 620), (934, 240), RED, rot=0.5)
+    turn(L, (934, 240), (934, 620), w, rot=1.0)
+    L.receiver(w, WHITE, r=42, margin=0.62)

@@ -1,130 +1,196 @@
-"""Pack 8: MASTER BLASTER."""
+"""Pack 8: MASTER BLASTER.
+
+Intensity. The pack's ideas:
+1. Flux and breakable receivers: an emitter's flux sets how much light
+   arrives, and a breakable receiver wants it between dark and burst; two
+   emitters balance one breakable receiver, each dial pulling on the other.
+2. Plain directors send every photon out along their normal whatever way
+   it came, so one director gathers beams from several sides into one.
+3. Concentrating directors squeeze a wide beam into a narrow band: the band's
+   width and the director's length (its size) decide how much of the light a
+   small receiver gets.
+"""
 from shorthand import *  # noqa: F401,F403
+from levelkit import direction  # noqa: F401
+
+GROW = False
+
+FLUX = pl("UI_Flux", 3, 1, 2)  # 1, 3, 5, 7 photons per frame, 3 solved
+WIDTH = pl("UI_EmittingWidth", 0.1, 0, 0.3)  # a band of 0.1, 0.4, 0.7 or 1.0
 
 
-# Directors that turn and squeeze beams, fluxes to dial in, and receivers that
-# burst when they get too much.
+def ray(L, a, b, color, flux=3, r=8.0, **lock):
+    e = L.emitter(a, b, color, flux=flux, r=r)
+    if lock:
+        e.lock(**lock)
+    return e
 
+
+def turn(L, p, frm, to, r=48.0, **lock):
+    m = L.mirror(p, frm, to, r=r)
+    if lock:
+        m.lock(**lock)
+    return m
+
+
+def gather(L, p, frm, to, r=60.0, **lock):
+    """A plain director at p sending light that arrives from frm's side to `to`."""
+    d = L.director(p, frm, to, r=r, width=0.1, conc=False)
+    if lock:
+        d.lock(**lock)
+    return d
+
+
+def squeeze(L, p, frm, to, r=70.0, width=0.1, **lock):
+    d = L.director(p, frm, to, r=r, width=width, conc=True)
+    if lock:
+        d.lock(**lock)
+    return d
+
+
+# Idea 1 alone: the flux dial decides whether the breakable receiver stays
+# dark, lights or bursts; the bank shot must bring all of it.
 @level(127)
 def p8_1(L):
-    L.emitter((100, 384), 0.0, RED, flux=4, r=70)
-    conc(L, (420, 384), (100, 384), (800, 120), r=90, width=0.1,
-         lock=dict(param=pl("UI_EmittingWidth", 0.1, 0, 0.3)))
-    L.receiver((800, 120), RED, r=22, margin=0.8)
-    L.hole((800, 300), r=40)
+    ray(L, (150, 690), (150, 200), RED, flux=3, param=FLUX, rot=0.5)
+    turn(L, (150, 200), (150, 690), (860, 420), rot=1.0)
+    turn(L, (860, 420), (150, 200), (400, 640), rot=1.0)
+    L.receiver((400, 640), RED, r=40, breakable=True, margin=0.75)
 
 
+# Idea 1 alone: two emitters feed one breakable receiver; the first is held
+# at its rate by its own breakable gate, so the second sets the balance.
 @level(128)
 def p8_2(L):
-    e = L.emitter((100, 250), 0.0, BLUE, flux=3, r=8)
-    e.lock(param=pl("UI_Flux", 3, 1, 2))
-    L.receiver((900, 250), BLUE, r=42, breakable=True, margin=0.75)
-    e2 = L.emitter((100, 560), 0.0, BLUE, flux=4, r=60)
-    conc(L, (400, 560), (100, 560), (750, 700), r=80, width=0.1, lock=dict(rot=0.5))
-    L.receiver((750, 700), BLUE, r=28, margin=0.7)
-    del e2
+    ray(L, (90, 250), (600, 250), BLUE, flux=3, param=FLUX)
+    L.receiver((300, 250), BLUE, r=40, transparent=True, breakable=True, margin=0.75)
+    turn(L, (600, 250), (90, 250), (780, 520), rot=1.0)
+    ray(L, (934, 690), (934, 250), BLUE, flux=1, param=pl("UI_Flux", 1, 0, 3))
+    turn(L, (934, 250), (934, 690), (780, 520), rot=1.0)
+    L.receiver((780, 520), BLUE, r=42, breakable=True, margin=0.8)
 
 
+# Idea 2 alone: one plain director takes two beams from opposite sides and
+# sends both straight up to a receiver that needs them together.
 @level(129)
 def p8_3(L):
-    path(L, [("E", 90, 650, o(r=35, flux=3, param=pl("UI_Flux", 3, 1, 2))),
-             ("D", 330, 650, o(r=100, width=0.15, conc=True, rot=0.5)),
-             ("M", 560, 200, o(r=50, pos=0.2)), ("R", 930, 330, o(r=34, breakable=True, margin=0.75))], color=GREEN)
+    dp = (512, 470)
+    ray(L, (150, 700), dp, GREEN, rot=0.5)
+    ray(L, (874, 700), dp, GREEN, rot=0.5)
+    gather(L, dp, (512, 700), (512, 160), r=60, rot=1.0, pos=0.12)
+    L.receiver((512, 160), GREEN, r=44, margin=0.7)
 
 
+# Idea 3 alone: a concentrator gathers a wide beam into the small receiver;
+# too short it loses light, too wide a band and the light misses.
 @level(130)
 def p8_4(L):
-    es = []
-    for v in (150, 384, 618):
-        es.append(L.emitter((90, v), 0.0, RED, flux=2, r=40))
-    for i, v in enumerate((150, 384, 618)):
-        d = conc(L, (400, v), (90, v), (820, 384), r=60, width=0.1)
-        if i != 1:
-            d.lock(rot=0.5)
-    es[1].lock(param=pl("UI_Flux", 2, 1, 1))
-    L.receiver((820, 384), RED, r=44, breakable=True, margin=0.75)
+    ray(L, (100, 500), (500, 500), RED, flux=4, r=80, rot=0.5)
+    squeeze(L, (500, 500), (100, 500), (800, 180), r=80, width=0.1, param=WIDTH, size=(0.35, 1.0), rot=1.0)
+    L.receiver((800, 180), RED, r=26, margin=0.72)
 
 
+# Ideas 2 and 1: a plain director turns a flux-dialled beam and a filtered
+# bank shot into the same breakable receiver; their sum must land between
+# dark and burst, and unfiltered white light does not count there.
 @level(131)
 def p8_5(L):
-    L.emitter((512, 720), -PI / 2, GREEN, flux=5, r=90)
-    d = conc(L, (512, 560), (512, 720), (150, 200), r=110, width=0.1,
-             lock=dict(pos=0.2, param=pl("UI_EmittingWidth", 0.1, 0, 0.3)))
-    L.mirror((150, 200), (512, 560), (874, 200), r=50).lock(pos=0.2)
-    L.receiver((874, 200), GREEN, r=26, margin=0.75)
-    del d
+    dp = (600, 384)
+    ray(L, (140, 200), dp, RED, flux=3, param=FLUX, rot=0.5)
+    ray(L, (330, 730), (330, 580), WHITE, flux=2)
+    L.across("ColorFilter", (330, 660), (330, 730), r=36, color=RED, diffuse=0.0).lock(pos=0.1)
+    turn(L, (330, 580), (330, 730), dp, rot=1.0)
+    gather(L, dp, (140, 384), (910, 384), r=60, rot=1.0)
+    L.receiver((910, 384), RED, r=42, breakable=True, margin=0.66)
 
 
+# Ideas 3 and 1: a wide beam's flux, the concentrator's length and its band
+# together set what reaches a small breakable receiver.
 @level(132)
 def p8_6(L):
-    e1 = L.emitter((90, 200), 0.0, RED, flux=3, r=8)
-    e2 = L.emitter((90, 568), 0.0, BLUE, flux=3, r=8)
-    e1.lock(param=pl("UI_Flux", 3, 1, 2))
-    e2.lock(param=pl("UI_Flux", 3, 1, 2))
-    L.mirror((512, 200), (90, 200), (512, 384), r=50, back=3).lock(rot=1.0)
-    L.mirror((512, 568), (90, 568), (512, 384), r=50, back=3).lock(rot=1.0)
-    L.receiver((512, 384), WHITE, r=46, breakable=True, margin=0.75)
+    ray(L, (512, 720), (512, 520), BLUE, flux=3, r=80, param=FLUX)
+    squeeze(L, (512, 520), (512, 720), (200, 180), r=56, width=0.1, param=WIDTH, size=(0.5, 1.4), rot=1.0)
+    L.receiver((200, 180), BLUE, r=28, breakable=True, margin=0.63)
 
 
+# Ideas 2 and 3: a long plain director catches two slanting beams at its ends
+# and sends them up side by side into a concentrator that squeezes both
+# into one small receiver.
 @level(133)
 def p8_7(L):
-    path(L, [("E", 90, 130, o(r=45, flux=5)), ("D", 380, 130, o(r=120, width=0.12, conc=True,
-                                                                   param=pl("UI_EmittingWidth", 0.12, 0, 0.29))),
-             ("M", 560, 620, o(rot=1.0)), ("R", 930, 620, o(r=36, breakable=True, margin=0.75))], color=BLUE)
-    e = L.emitter((930, 90), PI / 2, BLUE, flux=2, r=8)
-    e.lock(param=pl("UI_Flux", 2, 1, 1))
-    L.receiver((930, 400), BLUE, r=40)
+    d1 = (400, 600)
+    ray(L, (150, 730), (305, 600), GREEN, rot=0.5)
+    ray(L, (650, 730), (495, 600), GREEN)
+    gather(L, d1, (400, 730), (400, 380), r=110, rot=1.0, size=(0.5, 1.5))
+    squeeze(L, (400, 380), d1, (620, 160), r=150, width=0.1, param=WIDTH, rot=1.0)
+    L.receiver((620, 160), GREEN, r=30, margin=0.6)
 
 
+# Ideas 2 and 1 with a filter: a director gathers a flux-dialled red beam and
+# a white one, filtered green for its gate, onto one white breakable receiver.
 @level(134)
 def p8_8(L):
-    L.emitter((100, 384), 0.0, WHITE, flux=6, r=80)
-    base = math.atan2(300 - 384, 700 - 330)
-    conc(L, (330, 384), (100, 384), (700, 300), r=100, width=0.1, lock=dict(rot=0.5))
-    pc = at((330, 384), base, 160)
-    L.across("Prism", pc, (330, 384), r=40, spread=0.35, separation=65535).lock(param=pl("UI_IOR", 0.35, 1, 0.35))
-    for c, a in ((RED, -0.35), (GREEN, 0.0), (BLUE, 0.35)):
-        L.receiver(at(pc, base + a, 360), c, r=40, breakable=(c == GREEN), margin=0.7)
+    dp = (512, 520)
+    ray(L, (120, 720), dp, RED, flux=3, param=FLUX)
+    e2a, e2b = (934, 720), dp
+    ray(L, e2a, e2b, WHITE, flux=2, rot=0.5)
+    dd = direction(e2a, e2b)
+    L.across("ColorFilter", at(e2a, dd, 110), e2a, r=36, color=GREEN, diffuse=0.0).lock(param="UI_ColorPicker3")
+    L.receiver(at(e2a, dd, 250), GREEN, r=36, transparent=True)
+    gather(L, dp, (512, 720), (512, 170), r=60, rot=1.0, pos=0.1)
+    L.receiver((512, 170), WHITE, r=42, breakable=True, margin=0.66)
 
 
+# Ideas 3 and 1: the concentrated band must pass a small breakable gate and
+# then a breakable receiver; flux, band and length are dialled together.
 @level(135)
 def p8_9(L):
-    for sgn, col in ((1, RED), (-1, GREEN)):
-        x0 = 512 - sgn * 420
-        L.emitter((x0, 700), -PI / 2, col, flux=4, r=40)
-        conc(L, (x0, 420), (x0, 700), (512, 120), r=100, width=0.1,
-             lock=dict(rot=0.5) if sgn > 0 else dict(param=pl("UI_EmittingWidth", 0.1, 0, 0.3)))
-    L.receiver((512, 120), WHITE, r=36, breakable=True, margin=0.7)
-    L.hole((512, 420), r=60)
+    ray(L, (400, 730), (400, 600), BLUE, flux=3, r=80, param=FLUX)
+    dp = (400, 620)
+    squeeze(L, dp, (400, 730), (400, 200), r=64, width=0.1, param=WIDTH, size=(0.5, 1.4), rot=1.0)
+    L.receiver((400, 380), BLUE, r=28, transparent=True, breakable=True, margin=0.7)
+    turn(L, (400, 200), dp, (880, 420), rot=1.0)
+    L.receiver((880, 420), BLUE, r=40, breakable=True, margin=0.75)
 
 
+# Ideas 1 and 2: two dials feed one breakable receiver through one director;
+# the first is held by its own breakable gate, the second sets the balance.
 @level(136)
 def p8_10(L):
-    e = L.emitter((90, 600), 0.0, RED, flux=4, r=8)
-    e.lock(param=pl("UI_Flux", 4, 1, 2))
-    L.across("Luminophore", (260, 600), (90, 600), r=40, color=BLUE, diffuse=0.0).lock(param="UI_ColorPicker3")
-    conc(L, (520, 600), (90, 600), (820, 200), r=60, width=0.2, lock=dict(pos=0.2))
-    L.receiver((820, 200), BLUE, r=40, breakable=True, margin=0.75)
-    L.wall((300, 300), (600, 300))
+    dp = (640, 440)
+    ray(L, (100, 160), dp, RED, flux=3, param=FLUX)
+    L.receiver(at((100, 160), direction((100, 160), dp), 200), RED, r=38, transparent=True, breakable=True,
+               margin=0.75)
+    ray(L, (560, 730), dp, RED, flux=1, param=pl("UI_Flux", 1, 0, 3), rot=0.5)
+    gather(L, dp, (300, 440), (920, 440), r=60, rot=1.0, pos=0.1)
+    L.receiver((920, 440), RED, r=42, breakable=True, margin=0.8)
 
 
+# Ideas 1 to 3 with a prism: a concentrated white sun is split; its green ray
+# feeds a breakable gate, so the flux is set, and a long concentrator takes
+# red and blue at its two ends and green at its middle to the white receiver.
 @level(137)
 def p8_11(L):
-    path(L, [("E", 90, 384, o(r=60, flux=3, param=pl("UI_Flux", 3, 1, 2))),
-             ("D", 300, 384, o(r=80, width=0.1, conc=True, rot=1.0)),
-             ("D", 520, 180, o(r=50, width=0.2, conc=True, pos=0.2)),
-             ("D", 760, 300, o(r=50, width=0.2, conc=True, param=pl("UI_EmittingWidth", 0.2, 0, 0.25))),
-             ("R", 900, 600, o(r=30, breakable=True, margin=0.75))], color=GREEN)
-    L.hole((520, 384), r=60)
+    ray(L, (512, 730), (512, 600), WHITE, flux=3, r=70, param=FLUX)
+    squeeze(L, (512, 665), (512, 730), (512, 300), r=60, width=0.1, param=WIDTH, rot=1.0)
+    pc = (512, 570)
+    L.across("Prism", pc, (512, 665), r=40, spread=0.35, separation=65535).lock(param=pl("UI_IOR", 0.35, 0, 0.2))
+    L.receiver((512, 470), GREEN, r=30, transparent=True, breakable=True, margin=0.75)
+    squeeze(L, (512, 300), pc, (512, 150), r=125, width=0.1, rot=1.0, size=(0.5, 1.5))
+    L.receiver((512, 150), WHITE, r=40, margin=0.78)
 
 
+# Everything the pack taught: a wide beam squeezed by a concentrator through a
+# breakable gate, turned by a director that also gathers a second dialled
+# beam, and the two balanced on one breakable receiver.
 @level(138)
 def p8_12(L):
-    es = [L.emitter((90, 130), 0.0, RED, flux=3, r=40), L.emitter((90, 638), 0.0, BLUE, flux=3, r=40)]
-    conc(L, (330, 130), (90, 130), (760, 300), r=60, width=0.1, lock=dict(rot=0.5))
-    conc(L, (330, 638), (90, 638), (760, 468), r=60, width=0.1, lock=dict(param=pl("UI_EmittingWidth", 0.1, 0, 0.3)))
-    es[0].lock(param=pl("UI_Flux", 3, 1, 2))
-    es[1].lock(param=pl("UI_Flux", 3, 1, 2))
-    L.receiver((760, 300), RED, r=40, breakable=True, margin=0.75)
-    L.receiver((760, 468), BLUE, r=40, breakable=True, margin=0.75)
-    L.hole((920, 384), r=50)
+    ray(L, (360, 730), (360, 620), GREEN, flux=3, r=80, param=FLUX)
+    c = (360, 645)
+    squeeze(L, c, (360, 730), (360, 380), r=64, width=0.1, param=WIDTH, size=(0.5, 1.4))
+    L.receiver((360, 548), GREEN, r=28, transparent=True, breakable=True, margin=0.7)
+    dp = (360, 450)
+    ray(L, (90, 290), dp, GREEN, flux=1, param=pl("UI_Flux", 1, 0, 3), rot=0.5)
+    goal = at(dp, -PI / 4, 300)
+    gather(L, dp, (360, 730), goal, r=60, rot=1.0)
+    L.receiver(goal, GREEN, r=42, breakable=True, margin=0.8)
