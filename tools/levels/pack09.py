@@ -83,3 +83,42 @@ def p9_2(L):
     f = tune(L, setter(m, "force"), 0.02, 0.3, lambda: miss(L, b, (rb.u, rb.v)))
     m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.3, 1.05), pos=0.12)
     del r
+
+
+def gap(L, e, colours, target):
+    """The worst miss of the given colours of `e` from `target`."""
+    return max(miss(L, e, target, c) for c in colours)
+
+
+# Colour x field: the prism fans the sun out round a black hole, and the field
+# must gather red and blue again on one white receiver; a wider fan needs a
+# stronger pull.
+@level(141)
+def p9_3(L):
+    s = L.emitter((90, 384), 0.0, WHITE, flux=3, r=6, speed=5)
+    s.lock(param="UI_ColorPicker4")
+    pr = L.seg("Prism", (190, 384), PI / 2 + 0.01, r=36, spread=0.3, separation=65535)
+    pr.lock(param=pl("UI_IOR", 0.3, 1, 0.15))
+    L.hole((330, 384), r=34)
+    m = L.magnet((500, 384), r=250, force=0.1)
+    L.receiver((880, 384), WHITE, r=36, margin=0.75)
+    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: gap(L, s, (RED, BLUE), (880, 384)))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+
+
+# Colour x speed x field: two beams of different speeds cross in one field;
+# only the field shows which one reaches which receiver, and so which colour
+# the luminophore on the fast beam must give it.
+@level(142)
+def p9_4(L):
+    slow = L.emitter((90, 300), 0.0, RED, flux=3, r=6, speed=5)
+    L.across("Moderator", (220, 300), (90, 300), r=34, speed=0.6).lock(param=pl("UI_Force", 0.6, 1, 0.4))
+    fast = L.emitter((90, 468), 0.0, GREEN, flux=3, r=6, speed=6)
+    L.across("Luminophore", (220, 468), (90, 468), r=34, color=BLUE, diffuse=0.0).lock(param="UI_ColorPicker3")
+    m = L.magnet((500, 384), r=240, force=0.1)
+    L.receiver((880, 640), RED, r=36)
+    L.receiver((900, 300), BLUE, r=36)
+    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, slow, (880, 640)))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    v = tune(L, setter(fast, "speed"), 3.0, 14.0, lambda: miss(L, fast, (900, 300)), digits=1)
+    fast.lock(param=pl("UI_Force", v, 1, v * 0.4))
