@@ -122,3 +122,68 @@ def p9_4(L):
     m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
     v = tune(L, setter(fast, "speed"), 3.0, 14.0, lambda: miss(L, fast, (900, 300)), digits=1)
     fast.lock(param=pl("UI_Force", v, 1, v * 0.4))
+
+
+# Flux x field: the field brings a red and a blue beam together on one
+# breakable white receiver; both must arrive, and the red flux must be just
+# enough: one step more bursts it.
+@level(143)
+def p9_5(L):
+    red = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=3)
+    red.lock(param=pl("UI_Flux", 3, 1, 2))
+    L.across("Moderator", (210, 250), (90, 250), r=34, speed=1.5).lock(param=pl("UI_Force", 1.5, 1, 0.75))
+    blue = L.emitter((90, 518), 0.0, BLUE, flux=2, r=6, speed=4.5)
+    m = L.magnet((480, 384), r=250, force=0.1)
+    L.receiver((880, 384), WHITE, r=36, breakable=True, margin=0.667)
+    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, blue, (880, 384)))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    blue.lock(param=pl("UI_Force", 4.5, 1, 2.0))
+
+
+# Speed x field, merged: a concentrating director folds a slow red and a fast
+# blue beam into one narrow beam, and the field sorts it again by speed.
+@level(144)
+def p9_6(L):
+    red = L.emitter((90, 170), 0.0, RED, flux=3, r=0, speed=3, spread=0.02)
+    blue = L.emitter((90, 598), 0.0, BLUE, flux=3, r=6, speed=6)
+    red.angle = round(math.atan2(384 - 170, 250 - 90) - PI / 2, 5)
+    blue.angle = round(math.atan2(384 - 598, 250 - 90) - PI / 2, 5)
+    d = L.director((250, 384), (90, 384), (900, 384), r=60, width=0.1, conc=True)
+    d.lock(rot=0.5)
+    m = L.magnet((560, 250), r=230, force=0.1)
+    L.receiver((740, 150), RED, r=36)
+    L.receiver((900, 300), BLUE, r=36)
+    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, red, (740, 150)))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    v = tune(L, setter(blue, "speed"), 3.0, 14.0, lambda: miss(L, blue, (900, 300)), digits=1)
+    blue.lock(param=pl("UI_Force", v, 1, v * 0.4))
+
+
+def spot(L, e, target):
+    """The worst miss of any of `e`'s probes from `target` (how tight a focus is)."""
+    ps, _ = trace(L, [e])
+    worst = 0.0
+    for p in ps[:len(probes_of(e))]:
+        worst = max(worst, min(math.hypot(x - target[0], y - target[1]) for (x, y, c) in p.path))
+    return worst
+
+
+# Focus x field: a mirror-lens folds a wide beam to a point on a transparent
+# receiver; past it the field gathers the beam again onto a second receiver,
+# and a fast red beam through the same field fixes how strong it must be.
+@level(145)
+def p9_7(L):
+    b = L.emitter((290, 720), -PI / 2, BLUE, flux=4, r=40, speed=4)
+    lm = L.lensmirror((290, 200), (290, 720), (900, 200), r=80, ior=0.3)
+    t = L.receiver((500, 200), BLUE, r=20, transparent=True, margin=0.8)
+    red = L.emitter((90, 430), 0.0, RED, flux=3, r=6, speed=7)
+    m = L.magnet((690, 330), r=230, force=0.1)
+    goal = (880, 560)
+    L.receiver(goal, BLUE, r=36)
+    L.receiver((900, 200), RED, r=36)
+    tune(L, setter(lm, "ior"), 0.05, 1.0, lambda: spot(L, b, (t.u, t.v)))
+    lm.lock(pos=0.08, param=pl("UI_IOR", lm.props["ior"], 1, 0.2), size=(0.45, 1.1))
+    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, b, goal))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    v = tune(L, setter(red, "speed"), 3.0, 14.0, lambda: miss(L, red, (900, 200)), digits=1)
+    red.lock(param=pl("UI_Force", v, 1, v * 0.4))
