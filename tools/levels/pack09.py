@@ -159,11 +159,14 @@ def p9_6(L):
     blue.lock(param=pl("UI_Force", v, 1, v * 0.4))
 
 
-def spot(L, e, target):
-    """The worst miss of any of `e`'s probes from `target` (how tight a focus is)."""
+def spot(L, e, target, reach=None):
+    """The worst miss of any of `e`'s probes from `target` (how tight a focus
+    is); with `reach`, only of the probes that get within it of the target."""
     ps, _ = trace(L, [e])
     worst = 0.0
     for p in ps[:len(probes_of(e))]:
+        if reach and min(math.hypot(x - target[0], y - target[1]) for (x, y, c) in p.path) > reach:
+            continue
         worst = max(worst, min(math.hypot(x - target[0], y - target[1]) for (x, y, c) in p.path))
     return worst
 
@@ -187,3 +190,20 @@ def p9_7(L):
     m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
     v = tune(L, setter(red, "speed"), 3.0, 14.0, lambda: miss(L, red, (900, 200)), digits=1)
     red.lock(param=pl("UI_Force", v, 1, v * 0.4))
+
+
+# Speed x flux x field: a red and a blue beam rise through one field onto one
+# breakable, speed-sensitive white receiver: the speeds must match for both
+# to arrive, and speed times flux must stay under what bursts it.
+@level(146)
+def p9_8(L):
+    red = L.emitter((300, 720), -PI / 2, RED, flux=3, r=6, speed=3)
+    red.lock(param=pl("UI_Flux", 3, 1, 2))
+    L.across("Moderator", (300, 610), (300, 720), r=34, speed=1.5).lock(param=pl("UI_Force", 1.5, 1, 0.75))
+    blue = L.emitter((724, 720), -PI / 2, BLUE, flux=2, r=6, speed=4.5)
+    m = L.magnet((512, 480), r=300, force=0.1)
+    goal = (512, 200)
+    L.receiver(goal, WHITE, r=36, breakable=True, speed=True, margin=0.667)
+    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, blue, goal))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6))
+    blue.lock(param=pl("UI_Force", 4.5, 1, 2.0))
