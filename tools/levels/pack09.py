@@ -1,84 +1,209 @@
-"""Pack 9: PHOTON ATTACK."""
+"""Pack 9: PHOTON ATTACK.
+
+Everything at once, one clear combination per level:
+- speed x field: one magnet bends beams of different speeds, so what a
+  moderator or stabiliser does before the field decides where each lands;
+- colour x field: colours split or repainted before or after the field pick
+  their own gates, and a colour that must arrive somewhere follows from the
+  field that carries it there;
+- flux x field: beams that the field brings together sum on one receiver
+  (breakable or white), so fluxes and bends must be balanced at once.
+The last level needs all three.
+"""
 from shorthand import *  # noqa: F401,F403
+from levelkit import probes_of, trace
+
+GROW = False
 
 
-# Swarms of beams at once: every band of the screen has its own stream to
-# tame, and the streams share the receivers' space.
+def miss(L, e, target, color=None):
+    """How far the central light of `e` (of `color`) passes from `target`."""
+    ps, _ = trace(L, [e])
+    n0 = len(probes_of(e))
+    best = 1e9
+    for p in [ps[n0 // 2]] + ps[n0:]:
+        for (x, y, c) in p.path:
+            if color is None or c == color:
+                best = min(best, math.hypot(x - target[0], y - target[1]))
+    return best
+
+
+def tune(L, set_value, lo, hi, cost, steps=24, rounds=3, digits=3):
+    """Sets the value in [lo, hi] that makes cost() smallest, rounded."""
+    best = None
+    for _ in range(rounds):
+        for i in range(steps + 1):
+            v = lo + (hi - lo) * i / steps
+            set_value(v)
+            c = cost()
+            if best is None or c < best[0]:
+                best = (c, v)
+        w = (hi - lo) / steps
+        lo, hi = best[1] - w, best[1] + w
+    v = round(best[1], digits)
+    set_value(v)
+    return v
+
+
+def setter(part, key):
+    def s(v):
+        part.props[key] = v
+    return s
+
+
+# Speed x field: a repelling field round a black hole shields it; the red beam
+# needs the blue one's speed to be pushed round it alike, and its receiver
+# counts that speed.
 @level(139)
 def p9_1(L):
-    L.emitter((90, 150), (930, 618), RED, flux=3, r=8)
-    L.across("Luminophore", (370, 306), (90, 150), r=40, color=GREEN, diffuse=0.0).lock(param="UI_ColorPicker3")
-    L.receiver((930, 618), GREEN, r=42)
-    L.emitter((90, 618), (930, 150), BLUE, flux=2, r=8, speed=3)
-    L.across("Moderator", (370, 462), (90, 618), r=40, speed=2.5).lock(param=pl("UI_Force", 2.5, 2, 1.25))
-    L.receiver((930, 150), BLUE, r=42, speed=True, margin=0.8)
-    e = L.emitter((90, 384), 0.0, RED, flux=3, r=8)
-    e.lock(param=pl("UI_Flux", 3, 1, 2))
-    L.receiver((930, 384), RED, r=42, breakable=True, margin=0.75)
+    L.hole((512, 384), r=44)
+    b = L.emitter((90, 330), 0.0, BLUE, flux=3, r=6, speed=5)
+    b.lock(param=pl("UI_Force", 5.0, 1, 2.0))
+    r = L.emitter((90, 438), 0.0, RED, flux=3, r=6, speed=8)
+    L.across("Stabilisator", (230, 438), (90, 438), r=36, speed=5.0).lock(param=pl("UI_Force", 5.0, 2, 2.0))
+    m = L.magnet((512, 384), r=230, force=-0.1)
+    rb = L.receiver((910, 190), BLUE, r=36)
+    L.receiver((910, 578), RED, r=36, speed=True, margin=0.7)
+    f = tune(L, setter(m, "force"), -0.4, -0.02, lambda: miss(L, b, (rb.u, rb.v)))
+    m.lock(param=pl("UI_Force", f, 2, -f * 0.4))
+    del r
 
 
+# Speed x field: the slow red beam must be brought to the blue one's speed
+# before the field, and then the one magnet bends both alike.
 @level(140)
 def p9_2(L):
-    m_filter(L, 130, c=BLUE)
-    m_flux(L, 384, flip=True, c=GREEN, rot=True)
-    m_colour(L, 638, cin=BLUE, cout=RED)
+    b = L.emitter((90, 250), 0.0, BLUE, flux=3, r=6, speed=6)
+    r = L.emitter((90, 518), 0.0, RED, flux=3, r=6, speed=3)
+    mo = L.across("Moderator", (230, 518), (90, 518), r=36, speed=2.0)
+    mo.lock(param=pl("UI_Force", 2.0, 2, 0.5))
+    m = L.magnet((520, 384), r=240, force=0.1)
+    rb = L.receiver((930, 560), BLUE, r=34)
+    L.receiver((930, 208), RED, r=34)
+    f = tune(L, setter(m, "force"), 0.02, 0.3, lambda: miss(L, b, (rb.u, rb.v)))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.3, 1.05), pos=0.12)
+    del r
 
 
+def gap(L, e, colours, target):
+    """The worst miss of the given colours of `e` from `target`."""
+    return max(miss(L, e, target, c) for c in colours)
+
+
+# Colour x field: the prism fans the sun out round a black hole, and the field
+# must gather red and blue again on one white receiver; a wider fan needs a
+# stronger pull.
 @level(141)
 def p9_3(L):
-    m_turn(L, 330, 210, c=RED)
-    m_turn(L, 438, -200, flip=True, c=BLUE)
-    m_speed(L, 720, c=GREEN)
-    m_flux(L, 45, flip=True, c=GREEN)
+    s = L.emitter((90, 384), 0.0, WHITE, flux=3, r=6, speed=5)
+    s.lock(param="UI_ColorPicker4")
+    pr = L.seg("Prism", (190, 384), PI / 2 + 0.01, r=36, spread=0.3, separation=65535)
+    pr.lock(param=pl("UI_IOR", 0.3, 1, 0.15))
+    L.hole((330, 384), r=34)
+    m = L.magnet((500, 384), r=250, force=0.1)
+    L.receiver((880, 384), WHITE, r=36, margin=0.75)
+    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: gap(L, s, (RED, BLUE), (880, 384)))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
 
 
+# Colour x speed x field: two beams of different speeds cross in one field;
+# only the field shows which one reaches which receiver, and so which colour
+# the luminophore on the fast beam must give it.
 @level(142)
 def p9_4(L):
-    m_conc(L, 200, c=GREEN, to_dv=-100)
-    m_conc(L, 568, flip=True, c=BLUE, to_dv=100)
-    m_colour(L, 384, cin=GREEN, cout=RED, extra={"rot": 0.1})
+    slow = L.emitter((90, 300), 0.0, RED, flux=3, r=6, speed=5)
+    L.across("Moderator", (220, 300), (90, 300), r=34, speed=0.6).lock(param=pl("UI_Force", 0.6, 1, 0.4))
+    fast = L.emitter((90, 468), 0.0, GREEN, flux=3, r=6, speed=6)
+    L.across("Luminophore", (220, 468), (90, 468), r=34, color=BLUE, diffuse=0.0).lock(param="UI_ColorPicker3")
+    m = L.magnet((500, 384), r=240, force=0.1)
+    L.receiver((880, 640), RED, r=36)
+    L.receiver((900, 300), BLUE, r=36)
+    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, slow, (880, 640)))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    v = tune(L, setter(fast, "speed"), 3.0, 14.0, lambda: miss(L, fast, (900, 300)), digits=1)
+    fast.lock(param=pl("UI_Force", v, 1, v * 0.4))
 
 
+# Flux x field: the field brings a red and a blue beam together on one
+# breakable white receiver; both must arrive, and the red flux must be just
+# enough: one step more bursts it.
 @level(143)
 def p9_5(L):
-    m_prism(L, 384)
-    m_flux(L, 70, c=GREEN)
-    m_speed(L, 700, flip=True, c=GREEN)
+    red = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=3)
+    red.lock(param=pl("UI_Flux", 3, 1, 2))
+    L.across("Moderator", (210, 250), (90, 250), r=34, speed=1.5).lock(param=pl("UI_Force", 1.5, 1, 0.75))
+    blue = L.emitter((90, 518), 0.0, BLUE, flux=2, r=6, speed=4.5)
+    m = L.magnet((480, 384), r=250, force=0.1)
+    L.receiver((880, 384), WHITE, r=36, breakable=True, margin=0.667)
+    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, blue, (880, 384)))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    blue.lock(param=pl("UI_Force", 4.5, 1, 2.0))
 
 
+# Speed x field, merged: a concentrating director folds a slow red and a fast
+# blue beam into one narrow beam, and the field sorts it again by speed.
 @level(144)
 def p9_6(L):
-    m_filter(L, 110, c=RED, pos=True)
-    m_filter(L, 658, flip=True, c=BLUE, pos=True)
-    m_turn(L, 384, 170, c=GREEN, pos=True)
+    red = L.emitter((90, 170), 0.0, RED, flux=3, r=0, speed=3, spread=0.02)
+    blue = L.emitter((90, 598), 0.0, BLUE, flux=3, r=6, speed=6)
+    red.angle = round(math.atan2(384 - 170, 250 - 90) - PI / 2, 5)
+    blue.angle = round(math.atan2(384 - 598, 250 - 90) - PI / 2, 5)
+    d = L.director((250, 384), (90, 384), (900, 384), r=60, width=0.1, conc=True)
+    d.lock(rot=0.5)
+    m = L.magnet((560, 250), r=230, force=0.1)
+    L.receiver((740, 150), RED, r=36)
+    L.receiver((900, 300), BLUE, r=36)
+    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, red, (740, 150)))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    v = tune(L, setter(blue, "speed"), 3.0, 14.0, lambda: miss(L, blue, (900, 300)), digits=1)
+    blue.lock(param=pl("UI_Force", v, 1, v * 0.4))
 
 
+def spot(L, e, target, reach=None):
+    """The worst miss of any of `e`'s probes from `target` (how tight a focus
+    is); with `reach`, only of the probes that get within it of the target."""
+    ps, _ = trace(L, [e])
+    worst = 0.0
+    for p in ps[:len(probes_of(e))]:
+        if reach and min(math.hypot(x - target[0], y - target[1]) for (x, y, c) in p.path) > reach:
+            continue
+        worst = max(worst, min(math.hypot(x - target[0], y - target[1]) for (x, y, c) in p.path))
+    return worst
+
+
+# Focus x field: a mirror-lens folds a wide beam to a point on a transparent
+# receiver; past it the field gathers the beam again onto a second receiver,
+# and a fast red beam through the same field fixes how strong it must be.
 @level(145)
 def p9_7(L):
-    m_colour(L, 70, cin=GREEN, cout=BLUE)
-    m_speed(L, 220, flip=True, c=BLUE)
-    m_field(L, 420, c=RED, dv=150)
+    b = L.emitter((290, 720), -PI / 2, BLUE, flux=4, r=40, speed=4)
+    lm = L.lensmirror((290, 200), (290, 720), (900, 200), r=80, ior=0.3)
+    t = L.receiver((500, 200), BLUE, r=20, transparent=True, margin=0.8)
+    red = L.emitter((90, 430), 0.0, RED, flux=3, r=6, speed=7)
+    m = L.magnet((690, 330), r=230, force=0.1)
+    goal = (880, 560)
+    L.receiver(goal, BLUE, r=36)
+    L.receiver((900, 200), RED, r=36)
+    tune(L, setter(lm, "ior"), 0.05, 1.0, lambda: spot(L, b, (t.u, t.v)))
+    lm.lock(pos=0.08, param=pl("UI_IOR", lm.props["ior"], 1, 0.2), size=(0.45, 1.1))
+    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, b, goal))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    v = tune(L, setter(red, "speed"), 3.0, 14.0, lambda: miss(L, red, (900, 200)), digits=1)
+    red.lock(param=pl("UI_Force", v, 1, v * 0.4))
 
 
+# Speed x flux x field: a red and a blue beam rise through one field onto one
+# breakable, speed-sensitive white receiver: the speeds must match for both
+# to arrive, and speed times flux must stay under what bursts it.
 @level(146)
 def p9_8(L):
-    for (a, b), c, rot in ((((90, 120), (640, 600)), RED, True), (((934, 120), (384, 600)), GREEN, False),
-                           (((90, 648), (640, 168)), BLUE, False), (((934, 648), (384, 168)), RED, True)):
-        e = L.emitter(a, b, c, flux=3, r=6)
-        e.lock(param=pl("UI_Flux", 3, 1, 2), **({"rot": 0.1} if rot else {}))
-        L.receiver(b, c, r=40, breakable=True, margin=0.75)
-
-
-@level(147)
-def p9_9(L):
-    m_prism(L, 250, spread=0.2, cols=(RED, GREEN, BLUE))
-    m_conc(L, 640, flip=True, c=GREEN, to_dv=-60)
-    m_colour(L, 730, cin=RED, cout=BLUE)
-
-
-@level(148)
-def p9_10(L):
-    m_turn(L, 260, 200, c=BLUE, pos=True)
-    m_speed(L, 384, flip=True, c=RED)
-    m_filter(L, 520, c=GREEN, pos=True)
-    m_flux(L, 700, flip=True, c=BLUE, rot=True)
+    red = L.emitter((300, 720), -PI / 2, RED, flux=3, r=6, speed=3)
+    red.lock(param=pl("UI_Flux", 3, 1, 2))
+    L.across("Moderator", (300, 610), (300, 720), r=34, speed=1.5).lock(param=pl("UI_Force", 1.5, 1, 0.75))
+    blue = L.emitter((724, 720), -PI / 2, BLUE, flux=2, r=6, speed=4.5)
+    m = L.magnet((512, 480), r=300, force=0.1)
+    goal = (512, 200)
+    L.receiver(goal, WHITE, r=36, breakable=True, speed=True, margin=0.667)
+    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, blue, goal))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6))
+    blue.lock(param=pl("UI_Force", 4.5, 1, 2.0))
