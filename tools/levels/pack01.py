@@ -1,144 +1,239 @@
-"""Pack 1: LASER LOVER."""
+"""Pack 1: LASER LOVER.
+
+Ideas:
+- Bank shots: a red laser reaches its receiver over one mirror, then two,
+  around absorber walls that close the straight way.
+- A mirror's back: a see-through back lets a second beam pass where the
+  front turns the first; a black back makes the mirror work one way round
+  only, so it must face the right side (a full turn of choice).
+- One beam, two receivers: a size-locked mirror takes its share of a wide
+  beam and lets the rest go on; its size sets the split.
+The last levels mix all three.
+"""
 from shorthand import *  # noqa: F401,F403
 
+GROW = False
 
-# Red lasers and mirrors: turning, then moving, then several mirrors at once,
-# absorbers in the way and mirrors with a see-through back.
+
+def full(**kw):
+    """A rotation lock over the whole turn, for mirrors whose back matters."""
+    return o(rot=1.0, **kw)
+
+
+def splitter(L, end, r=120.0, up=True, size=(0.5, 1.5), rot=None, back=1):
+    """A mirror whose lower end sits on the middle of a wide rightward beam:
+    it turns the half above its end up (or the half below down) and lets the
+    other half pass; its size sets the share."""
+    s = 1 if up else -1
+    c = (end[0] + r * math.cos(PI / 4), end[1] - s * r * math.sin(PI / 4))
+    # Facing the beam, so that a black or see-through back stays behind it.
+    m = L.mirror_a(c, 3 * PI / 4 if up else PI / 4, r=r, back=back)
+    m.lock(size=size, **({"rot": rot} if rot else {}))
+    return m
+
+
+# One mirror turns the laser onto its receiver.
 @level(18)
 def p1_1(L):
-    path(L, [("E", 512, 690), ("M", 512, 200, ROT), ("R", 130, 200)])
+    path(L, [("E", 220, 660), ("M", 220, 300, ROT), ("R", 800, 300)], mr=55)
 
 
+# A bank shot over two mirrors.
 @level(19)
 def p1_2(L):
-    path(L, [("E", 130, 130), ("M", 360, 640, ROT), ("M", 664, 130), ("R", 894, 640)], mr=55)
+    path(L, [("E", 150, 620), ("M", 720, 620, ROT), ("M", 720, 230, ROT), ("R", 300, 230)], mr=55)
 
 
+# A wall closes the floor: the shot goes over it off a mirror that must be
+# put back on the beam and turned.
 @level(20)
 def p1_3(L):
-    path(L, [("E", 150, 600, o(rot=0.3)), ("M", 512, 120, ROT), ("R", 874, 600)], mr=55)
+    L.wall((512, 360), (512, 740))
+    path(L, [("E", 170, 640), ("M", 512, 180, RP), ("R", 854, 640)], mr=55)
 
 
+# Walls close the short way up: the laser banks round the room.
 @level(21)
 def p1_4(L):
-    left = [("E", 140, 690), ("M", 140, 160, ROT), ("R", 440, 160)]
-    path(L, left)
-    path(L, flip(left))
+    L.wall((160, 330), (160, 560))
+    L.wall((260, 450), (760, 450))
+    path(L, [("E", 160, 670), ("M", 860, 670, ROT), ("M", 860, 240, ROT), ("R", 300, 240)], mr=55)
 
 
+# A see-through back: one beam turns off the front, the other passes the
+# back, and the receiver needs both.
 @level(22)
 def p1_5(L):
-    path(L, [("E", 110, 384), ("M", 700, 384, POS), ("R", 700, 90)], mr=50)
+    m = L.mirror((512, 430), (140, 430), (512, 150), r=60, back=3)
+    m.lock(rot=1.0)
+    L.emitter((140, 430), (512, 430), RED, flux=2, r=10)
+    L.emitter((512, 700), (512, 430), RED, flux=2, r=10)
+    L.receiver((512, 150), RED, r=44)
 
 
+# A black-backed floor serves two bank shots; upside down it swallows both.
 @level(23)
 def p1_6(L):
-    path(L, [("E", 200, 650), ("M", 200, 140), ("M", 824, 140, POS), ("M", 824, 650, ROT), ("R", 512, 650)],
-         mr=55)
+    L.mirror_a((512, 640), PI, r=90, back=2).lock(rot=1.0)
+    L.emitter((180, 300), (452, 640), RED, flux=2, r=8)
+    L.emitter((844, 300), (572, 640), RED, flux=2, r=8).lock(rot=0.15)
+    L.receiver((724, 300), RED, r=44)
+    L.receiver((300, 300), RED, r=44)
 
 
+# Through the back, then off the front: the laser crosses the see-through
+# mirror once and comes back to be turned by it.
 @level(24)
 def p1_7(L):
-    L.hole((512, 384), r=70)
-    path(L, [("E", 110, 384), ("M", 512, 90, ROT), ("M", 914, 384, POS), ("R", 512, 680)], mr=55)
+    L.emitter((130, 420), (400, 420), RED, flux=2, r=8)
+    L.mirror((400, 420), (800, 420), (400, 150), r=60, back=3).lock(rot=1.0)
+    L.mirror((700, 420), (400, 420), (400, 420), r=55)
+    L.parts[-1].angle = PI / 2 + 0.004
+    L.parts[-1].lock(rot=0.9)
+    L.receiver((400, 150), RED, r=50)
 
 
+# A wide beam and a mirror that takes half of it: the mirror's size shares
+# the light between two receivers.
 @level(25)
 def p1_8(L):
-    m = L.mirror_a((512, 384), 3 * PI / 4, r=80, back=3)
-    m.lock(rot=1.0, param="UI_OnewayBlackBack")
-    path(L, [("E", 512, 60), ("M", 512, 384), ("R", 100, 384)])
-    L.parts.pop(-2)  # the path's own mirror: the locked one above does the work
-    path(L, [("E", 300, 700), ("R", 700, 90)])
+    L.emitter((130, 420), (900, 420), RED, flux=6, r=50)
+    splitter(L, (430, 420))
+    L.receiver((455, 150), RED, r=45, margin=0.8)
+    L.receiver((880, 445), RED, r=45, margin=0.8)
 
 
+# The split half banks off a second mirror to its receiver.
 @level(26)
 def p1_9(L):
-    path(L, [("E", 100, 120), ("M", 360, 640, POS), ("M", 620, 120), ("M", 880, 640, ROT), ("R", 880, 130)],
-         mr=55)
+    L.emitter((130, 300), (900, 300), RED, flux=6, r=50)
+    splitter(L, (380, 300), up=False)
+    path(L, [("E", 405, 300), ("M", 405, 650, ROT), ("R", 880, 650, o(r=55, margin=0.75))], mr=60)
+    L.parts.pop(-3)  # the split beam stands in for the path's emitter
+    L.receiver((880, 275), RED, r=45, margin=0.75)
 
 
+# The see-through receiver of level 22 again, the second beam now banked in.
 @level(27)
 def p1_10(L):
-    a = [("E", 120, 130), ("M", 380, 130, ROT), ("M", 380, 640), ("R", 120, 640)]
-    path(L, a, mr=55)
-    path(L, flip(a), color=BLUE, mr=55)
-    L.wall((512, 150), (512, 618))
+    L.mirror((620, 450), (150, 450), (620, 170), r=60, back=3).lock(rot=1.0)
+    L.emitter((150, 450), (620, 450), RED, flux=2, r=10)
+    path(L, [("E", 250, 680), ("M", 620, 680, ROT), ("R", 620, 170, o(r=46))], mr=55)
 
 
+# Two black-backed mirrors make a periscope over a wall: each must face
+# the beam.
 @level(28)
 def p1_11(L):
-    path(L, [("E", 512, 700), ("M", 200, 384, POS), ("M", 512, 80), ("M", 824, 384, ROT),
-             ("R", 512, 384)],
-         mr=55)
+    L.wall((660, 380), (660, 720))
+    path(L, [("E", 160, 650), ("M", 440, 650, full(back=2)), ("M", 440, 270, full(back=2)),
+             ("R", 820, 270)], mr=55, rr=50)
 
 
+# A two-sided mirror turns one beam up with its front and the other down
+# with its back.
 @level(29)
 def p1_12(L):
-    L.hole((512, 90), r=45)
-    L.hole((512, 678), r=45)
-    # Turned most of a half turn, the wide bank still finds the receiver.
-    path(L, [("E", 100, 384), ("M", 380, 384, {"lock": {"rot": 0.7}}), ("M", 640, 120, POS), ("M", 900, 384),
-             ("R", 640, 650)], mr=55)
+    m = L.mirror((512, 384), (140, 384), (512, 140), r=70)
+    m.lock(rot=0.9)
+    L.emitter((140, 384), (512, 384), RED, flux=2, r=8)
+    L.emitter((884, 384), (512, 384), RED, flux=2, r=8).lock(rot=0.15)
+    L.receiver((512, 150), RED, r=44)
+    L.receiver((512, 640), RED, r=44)
 
 
+# The splitter turned and sized: its half goes up to a bank mirror.
 @level(30)
 def p1_13(L):
-    m = L.mirror_a((512, 384), 3 * PI / 4 + 0.0, r=90, back=3)
-    m.lock(param="UI_OnewayBlackBack")
-    path(L, [("E", 512, 60, ROT), ("M", 512, 384), ("R", 100, 384)])
-    L.parts.pop(-2)
-    path(L, [("E", 280, 720), ("M", 720, 60, ROT), ("R", 930, 380)], mr=55)
+    L.emitter((130, 560), (900, 560), RED, flux=6, r=50)
+    splitter(L, (330, 560), rot=0.4)
+    path(L, [("E", 355, 560), ("M", 355, 200, ROT), ("R", 760, 200, o(r=50, margin=0.75))], mr=60)
+    L.parts.pop(-3)
+    L.receiver((880, 585), RED, r=45, margin=0.75)
 
 
+# The black floor of level 23 with a see-through mirror above it: one
+# bounce passes its back, the other turns off its front.
 @level(31)
 def p1_14(L):
-    a = [("E", 100, 700), ("M", 100, 300, ROT), ("M", 400, 80, POS), ("R", 460, 400)]
-    path(L, a, mr=55)
-    path(L, flip(a), mr=55)
+    L.mirror_a((512, 680), PI, r=120, back=2).lock(rot=1.0)
+    L.emitter((140, 420), (412, 680), RED, flux=2, r=8)
+    L.emitter((884, 420), (612, 680), RED, flux=2, r=8)
+    L.mirror((512, 584), (612, 680), (512, 200), r=50, back=3).lock(rot=1.0)
+    L.receiver((512, 200), RED, r=44)
+    L.receiver((684, 420), RED, r=44)
 
 
+# A split beam, its half banked twice round a wall.
 @level(32)
 def p1_15(L):
-    path(L, [("E", 140, 140), ("M", 880, 140), ("M", 880, 640, POS), ("M", 140, 640), ("M", 140, 384, ROT),
-             ("R", 760, 384)], mr=55)
-    L.wall((400, 260), (620, 260))
-    L.wall((400, 520), (620, 520))
+    L.emitter((130, 250), (900, 250), RED, flux=6, r=50)
+    splitter(L, (300, 250), up=False)
+    L.wall((560, 330), (560, 560))
+    path(L, [("E", 325, 250), ("M", 325, 650, ROT), ("M", 760, 650, ROT), ("R", 760, 430)], mr=60)
+    L.parts.pop(-4)
+    L.receiver((880, 225), RED, r=45, margin=0.75)
 
 
+# One beam split and joined again: the halves take two ways to the same
+# receiver, one off the see-through mirror's front, one through its back.
 @level(33)
 def p1_16(L):
-    L.hole((512, 384), r=80)
-    a = [("E", 100, 120), ("M", 300, 600, ROT), ("M", 724, 600, POS), ("R", 924, 120)]
-    path(L, a, mr=55)
-    path(L, flipv(a), color=BLUE, mr=55)
+    L.emitter((130, 250), (900, 250), RED, flux=6, r=50)
+    splitter(L, (300, 250), up=False, size=None)
+    L.parts[-1].locks.clear()
+    L.mirror((325, 620), (325, 250), (720, 620), r=60).lock(rot=0.9)
+    L.mirror((720, 225), (300, 225), (720, 620), r=60).lock(rot=0.9)
+    L.mirror((720, 620), (325, 620), (720, 700), r=60, back=3).lock(rot=1.0)
+    L.receiver((720, 700), RED, r=44)
 
 
+# A black-backed splitter: sized and faced, its share banks to the second
+# receiver.
 @level(34)
 def p1_17(L):
-    path(L, [("E", 512, 60), ("M", 512, 384, POS), ("M", 140, 384), ("M", 140, 700), ("M", 884, 700, ROT),
-             ("M", 884, 384), ("R", 700, 384)], mr=55)
+    L.emitter((130, 420), (900, 420), RED, flux=6, r=50)
+    splitter(L, (300, 420), rot=1.0, back=2)
+    path(L, [("E", 325, 420), ("M", 325, 180, ROT), ("R", 640, 180, o(r=50, margin=0.75))], mr=60)
+    L.parts.pop(-3)
+    L.wall((520, 260), (520, 360))
+    L.receiver((880, 445), RED, r=45, margin=0.75)
 
 
+# A two-sided mirror sends one beam up and the other down; a bank mirror
+# each brings them to their receivers.
 @level(35)
 def p1_18(L):
-    L.wall((300, 300), (300, 468))
-    L.wall((724, 300), (724, 468))
-    a = [("E", 100, 384), ("M", 200, 120, ROT), ("M", 512, 384, RP), ("R", 824, 120)]
-    path(L, a, mr=55)
-    path(L, [("E", 924, 384), ("M", 824, 648, ROT), ("R", 200, 648)], color=BLUE, mr=55)
+    L.mirror((512, 384), (140, 384), (512, 160), r=70).lock(rot=0.9)
+    L.emitter((140, 384), (512, 384), RED, flux=2, r=8)
+    L.emitter((884, 384), (512, 384), RED, flux=2, r=8)
+    path(L, [("E", 512, 384), ("M", 512, 180, ROT), ("R", 820, 180)], mr=55)
+    L.parts.pop(-3)
+    path(L, [("E", 512, 384), ("M", 512, 620, ROT), ("R", 204, 620)], mr=55)
+    L.parts.pop(-3)
 
 
+# Round the walls to a see-through mirror: the banked beam turns off its
+# front and the other passes its back into the same receiver.
 @level(36)
 def p1_19(L):
-    L.hole((512, 384), r=60)
-    path(L, [("E", 112, 100), ("M", 112, 668, ROT), ("M", 612, 668, POS), ("R", 612, 200)], color=RED, mr=55)
-    path(L, [("E", 912, 668), ("M", 912, 100, ROT), ("M", 412, 100, POS), ("R", 412, 568)], color=BLUE, mr=55)
+    L.wall((330, 300), (330, 560))
+    L.wall((580, 420), (580, 580))
+    path(L, [("E", 180, 660), ("M", 460, 660, ROT), ("M", 460, 300, ROT), ("M", 710, 300, full(back=3)),
+             ("R", 710, 120, o(r=46))], mr=55)
+    L.emitter((710, 660), (710, 300), RED, flux=2, r=10)
 
 
+# Everything: a sized splitter shares a wide beam; its half banks off a
+# black-backed mirror over a wall to the front of a see-through mirror,
+# whose back lets a second laser join it in one receiver.
 @level(37)
 def p1_20(L):
-    L.hole((350, 384), r=45)
-    L.hole((674, 384), r=45)
-    path(L, [("E", 100, 700), ("M", 100, 100, POS), ("M", 512, 250, POS), ("M", 924, 100),
-             ("M", 924, 668, ROT), ("R", 512, 560)], mr=60, rr=45)
+    L.emitter((130, 600), (900, 600), RED, flux=6, r=50)
+    splitter(L, (300, 600))
+    L.wall((500, 330), (500, 520))
+    path(L, [("E", 325, 600), ("M", 325, 250, full(back=2)), ("M", 700, 250, full(back=3)),
+             ("R", 700, 120, o(r=46, margin=0.75))], mr=60)
+    L.parts.pop(-4)
+    L.emitter((700, 480), (700, 250), RED, flux=3, r=10)
+    L.receiver((880, 625), RED, r=45, margin=0.75)

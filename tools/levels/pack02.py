@@ -1,156 +1,262 @@
-"""Pack 2: THE BIG BANG."""
+"""Pack 2: THE BIG BANG.
+
+Ideas:
+- Fans: a spreading emitter opens its light over several receivers; its
+  spread must cover them all without thinning the light below their need.
+- Prisms: white light opens into red, green and blue, and each colour needs
+  its own way on (a sharp prism's spread sets the angles; a soft prism
+  smears each colour into a fan of its own).
+- White receivers take every colour: they sum beams of different colours,
+  and some need all three colours of a prism back together.
+The last levels combine them with the mirrors of pack 1.
+"""
+from levelkit import trace_point
 from shorthand import *  # noqa: F401,F403
 
+GROW = False
 
-# Light that bursts into fans: the spread of an emitter, diffusing
-# luminophores, and the colours that filters and luminophores give a fan.
 
+def ray_at(L, src, ang, cin, cout, length):
+    """Where a thin ray from src at angle ang, of colour cin, is `length`
+    units after it took colour cout, through the parts placed so far."""
+    e = L.emitter(src, ang, cin, flux=1, r=0.0)
+    try:
+        return trace_point(L, e, cout, length)
+    finally:
+        L.parts.remove(e)
+
+
+def spread_lock(s, idx=1):
+    return pl("UI_Diffuser", s, idx, s / idx)
+
+
+def ior_lock(s, idx=1):
+    return pl("UI_IOR", s, idx, s / idx)
+
+
+# A fan: the emitter's spread must cover three receivers.
 @level(38)
 def p2_1(L):
-    bang(L, (130, 384), 0.0, 0.05)
-    fan(L, (130, 384), 0.0, 0.13, [RED, RED, RED])
+    bang(L, (512, 690), -PI / 2, 0.09)
+    fan(L, (512, 690), -PI / 2, 0.25, [RED, RED, RED], dist=540, rr=44, margin=0.7)
 
 
+# The fan bounces off a mirror before it opens over its receivers.
 @level(39)
 def p2_2(L):
-    bang(L, (130, 384), 0.0, 0.05, WHITE)
-    fan(L, (130, 384), 0.0, 0.13, [RED, GREEN, BLUE], filters=[RED, GREEN, BLUE])
+    src = (150, 600)
+    bang(L, src, 0.0, 0.045)
+    L.mirror((540, 600), src, (540, 200), r=105).lock(rot=0.9)
+    pts = [ray_at(L, src, a, RED, RED, 840) for a in (-0.12, 0.0, 0.12)]
+    for p in pts:
+        L.receiver(p, RED, r=50, margin=0.55)
 
 
+# A prism opens a white laser into its three colours.
 @level(40)
 def p2_3(L):
-    L.emitter((130, 384), 0.0, WHITE, flux=7, r=0.0, spread=0.05)
-    fan(L, (130, 384), 0.0, 0.13, [BLUE, RED, GREEN], filters=[BLUE, RED, GREEN], flocks=(0, 2))
+    src = (170, 660)
+    h = -0.6
+    L.emitter(src, h, WHITE, flux=3, r=8)
+    split(L, at(src, h, 130), src, spread=0.3, lock=dict(param=ior_lock(0.3)))
+    for c in (RED, GREEN, BLUE):
+        L.receiver(ray_at(L, src, h, WHITE, c, 560), c, r=44)
 
 
+# Each colour of the prism needs its own mirror to reach its receiver.
 @level(41)
 def p2_4(L):
-    path(L, [("E", 120, 660), ("Lu", 120, 400, o(color=GREEN, param="UI_ColorPicker3")), ("M", 120, 130, ROT),
-             ("R", 900, 130)], mr=55)
-    path(L, [("E", 904, 660), ("Lu", 904, 400, o(color=BLUE, param="UI_ColorPicker3")), ("R", 904, 300)])
+    src = (130, 384)
+    L.emitter(src, 0.0, WHITE, flux=3, r=8)
+    split(L, (260, 384), src, spread=0.35, lock=dict(param=ior_lock(0.35)))
+    pr = (260, 384)
+    mr = at(pr, -0.35, 320)
+    mb = at(pr, 0.35, 320)
+    L.mirror(mr, pr, (330, 150), r=55).lock(rot=0.9)
+    L.mirror(mb, pr, (330, 618), r=55).lock(rot=0.9)
+    L.receiver((330, 150), RED, r=44)
+    L.receiver((330, 618), BLUE, r=44)
+    L.receiver(at(pr, 0.0, 620), GREEN, r=44)
 
 
+# A white receiver sums a red and a blue laser: neither alone lights it.
 @level(42)
 def p2_5(L):
-    bang(L, (512, 700), -PI / 2, 0.07, WHITE)
-    fan(L, (512, 700), -PI / 2, 0.2, [RED, GREEN, GREEN, RED], dist=560, filters=[RED, GREEN, GREEN, RED],
-        flocks=(1,))
+    path(L, [("E", 180, 660), ("M", 420, 660, ROT), ("R", 512, 240, o(color=WHITE, r=50))], mr=55)
+    L.parts.pop()
+    path(L, [("E", 844, 660, o(color=BLUE)), ("M", 604, 660, ROT), ("R", 512, 240)], mr=55)
+    L.parts.pop()
+    L.receiver((512, 240), WHITE, r=50)
 
 
+# All three colours back together: two mirrors bring red and blue back to
+# the green on a white receiver that needs them all.
 @level(43)
 def p2_6(L):
-    e = L.emitter((512, 700), -PI / 2, WHITE, flux=6, r=70)
-    e.lock(param="UI_ColorPicker4")
-    L.seg("ColorFilter", (467, 420), 0.0, r=44, color=RED, diffuse=0.0)
-    L.seg("ColorFilter", (557, 420), 0.0, r=44, color=BLUE, diffuse=0.0)
-    L.hole((512, 250), r=32)
-    L.receiver((440, 140), RED, r=44)
-    L.receiver((584, 140), BLUE, r=44)
+    src = (512, 700)
+    L.emitter(src, -PI / 2, WHITE, flux=3, r=8)
+    pr = (512, 600)
+    split(L, pr, src, spread=0.5)
+    goal = (512, 160)
+    mr = at(pr, -PI / 2 - 0.5, 250)
+    mb = at(pr, -PI / 2 + 0.5, 250)
+    L.mirror(mr, pr, goal, r=55).lock(rot=0.9)
+    L.mirror(mb, pr, goal, r=55).lock(rot=0.9)
+    L.receiver(goal, WHITE, r=50, margin=0.8)
 
 
+# Two fans, red and blue, meet on a column of white receivers that each
+# need both.
 @level(44)
 def p2_7(L):
-    path(L, [("E", 120, 384), ("Lu", 420, 384, o(color=BLUE, diffuse=0.075, r=40,
-                                                   param=pl("UI_Diffuser", 0.075, 1, 0.075)))],
-         flux=6)
-    for u, v, a in fan_targets((420, 384), 0.0, 0.22, 3, 460):
-        L.receiver((u, v), BLUE, r=42)
+    bang(L, (130, 384), 0.0, 0.1, RED)
+    bang(L, (894, 384), PI, 0.1, BLUE)
+    for v in (284, 384, 484):
+        L.receiver((512, v), WHITE, r=50, margin=0.6)
 
 
+# A soft prism smears each colour into a fan: the receivers between the
+# colours' edges get light only from a soft enough prism.
 @level(45)
 def p2_8(L):
-    bang(L, (110, 384), 0.0, 0.15, RED)
-    bang(L, (914, 384), PI, 0.15, BLUE, lock=False).lock(param="UI_ColorPicker3")
-    for v, c in ((200, BLUE), (384, RED), (568, BLUE)):
-        L.receiver((512, v), c, r=42, transparent=True)
+    src = (130, 384)
+    L.emitter(src, 0.0, WHITE, flux=4, r=8)
+    pr = (250, 384)
+    split(L, pr, src, spread=0.5, sep=2.68, lock=dict(param=ior_lock(0.5, 2), pos=0.12))
+    for a, c in ((-0.5, RED), (-0.25, RED), (0.0, GREEN), (0.25, BLUE), (0.5, BLUE)):
+        L.receiver(at(pr, a, 560), c, r=44, margin=0.75 if abs(a) < 0.4 and c != GREEN else 0.6)
 
 
+# One prism straightens two lasers: red bends one way, blue the other, and
+# where they cross it must stand so both reach the white receiver.
 @level(46)
 def p2_9(L):
-    path(L, [("E", 110, 130), ("Lu", 330, 130, o(color=GREEN, param="UI_ColorPicker3")), ("M", 560, 130, ROT),
-             ("Lu", 560, 400, o(color=BLUE, param="UI_ColorPicker3")), ("M", 560, 660),
-             ("R", 900, 660)], mr=55)
+    pr = (470, 384)
+    L.emitter(at(pr, PI + 0.35, 360), 0.35, RED, flux=2, r=8)
+    L.emitter(at(pr, PI - 0.35, 360), -0.35, BLUE, flux=2, r=8)
+    split(L, pr, (0, 384), spread=0.35, r=50, lock=dict(param=ior_lock(0.35), pos=0.12))
+    L.receiver((880, 384), WHITE, r=48)
 
 
+# A white fan through a prism: the colours' fans overlap into white in the
+# middle, two colours beside it and pure red and blue at the edges.
 @level(47)
 def p2_10(L):
-    bang(L, (120, 384), 0.0, 0.08, WHITE)
-    fan(L, (120, 384), 0.0, 0.26, [RED, GREEN, BLUE, GREEN, RED], dist=640,
-        filters=[RED, GREEN, BLUE, GREEN, RED], flocks=(1, 3), rr=40, margin=0.5)
+    src = (880, 660)
+    h = math.atan2(-1.0, -1.4)
+    bang(L, src, h, 0.095, WHITE, flux=7)
+    pr = at(src, h, 60)
+    split(L, pr, src, spread=0.15, r=60, lock=dict(param=ior_lock(0.15, 2)))
+    # Five bands: red, red and green, all three, green and blue, blue.
+    for a, c, r in ((-0.375, RED, 34), (-0.225, WHITE, 34), (0.0, WHITE, 68), (0.225, WHITE, 34),
+                    (0.375, BLUE, 34)):
+        L.receiver(at(pr, h + a, 470), c, r=r, margin=0.7)
 
 
+# A red fan bounces off a see-through mirror whose back lets a blue laser
+# into the middle receiver; white, it needs both.
 @level(48)
 def p2_11(L):
-    path(L, [("E", 512, 700), ("M", 512, 420),
-             ("Lu", 400, 420, o(color=GREEN, diffuse=0.1, pos=0.2, param=pl("UI_Diffuser", 0.1, 2, 0.05)))],
-         flux=6)
-    for u, v, a in fan_targets((400, 420), PI, 0.28, 3, 290):
-        L.receiver((u, v), GREEN, r=36)
+    src = (874, 280)
+    bang(L, src, PI, 0.05, RED)
+    m = L.mirror((420, 280), src, (420, 650), r=125, back=3)
+    m.lock(rot=1.0)
+    pts = [ray_at(L, src, PI + a, RED, RED, 830) for a in (-0.13, 0.0, 0.13)]
+    L.emitter((420, 110), (420, 280), BLUE, flux=2, r=8)
+    for i, p in enumerate(pts):
+        L.receiver(p, WHITE if i == 1 else RED, r=52, margin=0.6)
 
 
-@level(49)
-def p2_12(L):
-    bang(L, (300, 80), PI / 2, 0.065, RED)
-    bang(L, (724, 80), PI / 2, 0.065, GREEN, lock=False).lock(param="UI_ColorPicker3")
-    fan(L, (300, 80), PI / 2, 0.2, [RED, RED, RED], dist=570)
-    fan(L, (724, 80), PI / 2, 0.2, [GREEN, GREEN, GREEN], dist=570)
-
-
-@level(50)
-def p2_13(L):
-    bang(L, (120, 200), 0.0, 0.04, RED)
-    bang(L, (120, 568), 0.0, 0.04, GREEN, lock=False).lock(param=pl("UI_Diffuser", 0.04, 1, 0.04))
-    fan(L, (120, 200), 0.0, 0.1, [RED, RED], dist=700)
-    fan(L, (120, 568), 0.0, 0.1, [GREEN, GREEN], dist=700)
-
-
+# Two white lasers share one prism: each splits, and the red of one and the
+# blue of the other leave along the same line into a white receiver.
 @level(51)
 def p2_14(L):
-    path(L, [("E", 110, 384, o(color=WHITE)),
-             ("Lu", 400, 384, o(color=RED, diffuse=0.11, param=pl("UI_Diffuser", 0.11, 2, 0.055)))], flux=7)
-    pts = fan_targets((400, 384), 0.0, 0.33, 4, 470)
-    for i, (u, v, a) in enumerate(pts):
-        c = (GREEN, BLUE, BLUE, GREEN)[i]
-        f = L.seg("Luminophore", (u - math.cos(a) * 100, v - math.sin(a) * 100), a + PI / 2, r=36, color=c,
-                  diffuse=0.0)
-        if i in (0, 2):
-            f.lock(param="UI_ColorPicker3")
-        L.receiver((u, v), c, r=44)
+    pr = (400, 384)
+    L.emitter(at(pr, PI + 0.35, 260), 0.35, WHITE, flux=2, r=8)
+    L.emitter(at(pr, PI - 0.35, 260), -0.35, WHITE, flux=2, r=8)
+    split(L, pr, (0, 384), spread=0.35, r=50, lock=dict(param=ior_lock(0.35), pos=0.12))
+    for a, c in ((-0.7, RED), (-0.35, GREEN), (0.0, WHITE), (0.35, GREEN), (0.7, BLUE)):
+        L.receiver(at(pr, a, 480), c, r=44)
 
 
+# The soft prism's smeared colours gathered again: two mirrors bring the
+# red and the blue fans back to the green on a white receiver.
+@level(49)
+def p2_12(L):
+    src = (170, 660)
+    h = -0.55
+    L.emitter(src, h, WHITE, flux=4, r=8)
+    pr = at(src, h, 90)
+    split(L, pr, src, spread=0.45, sep=6.67)
+    goal = at(pr, h, 700)
+    for a in (-0.42, 0.42):
+        m = at(pr, h + a, 330)
+        L.mirror(m, pr, goal, r=70).lock(rot=0.9)
+    L.receiver(goal, WHITE, r=55, margin=0.75)
+
+
+# Two fans on one two-sided mirror: the red fan turns up off its front,
+# the blue fan down off its back.
+@level(50)
+def p2_13(L):
+    bang(L, (140, 384), 0.0, 0.035, RED)
+    bang(L, (884, 384), PI, 0.035, BLUE)
+    L.mirror((512, 384), (140, 384), (512, 100), r=90).lock(rot=0.9)
+    ups = [ray_at(L, (140, 384), a, RED, RED, 620) for a in (-0.08, 0.08)]
+    downs = [ray_at(L, (884, 384), PI + a, BLUE, BLUE, 620) for a in (-0.08, 0.08)]
+    for p in ups:
+        L.receiver(p, RED, r=44, margin=0.6)
+    for p in downs:
+        L.receiver(p, BLUE, r=44, margin=0.6)
+
+
+# The prism's colours fall on one sized mirror: it must turn red and green
+# up to their receivers and end before the blue, which goes on below it.
 @level(52)
 def p2_15(L):
-    bang(L, (512, 384), 0.0, 0.05, WHITE, lock=False).lock(param="UI_ColorPicker4")
-    bang(L, (512, 384), PI, 0.05, WHITE)
-    fan(L, (512, 384), 0.0, 0.13, [RED, BLUE], dist=400, filters=[RED, BLUE], flocks=(1,))
-    fan(L, (512, 384), PI, 0.13, [GREEN, RED], dist=400, filters=[GREEN, RED], flocks=(0,))
+    src = (130, 600)
+    L.emitter(src, 0.0, WHITE, flux=3, r=6)
+    pr = (230, 600)
+    split(L, pr, src, spread=0.3, lock=dict(param=ior_lock(0.3)))
+    # Green meets the mirror 98 units below its centre, blue 22 beyond its
+    # end: a fifth smaller loses the green, a fifth larger takes the blue.
+    u = (math.cos(-PI / 4), math.sin(-PI / 4))
+    g = (360, 600)
+    L.mirror_a((g[0] + 98 * u[0], g[1] + 98 * u[1]), -PI / 4, r=120).lock(size=(0.5, 1.5), rot=0.9)
+    for c in (RED, GREEN):
+        L.receiver(ray_at(L, src, 0.0, WHITE, c, 410), c, r=46)
+    L.receiver(at(pr, 0.3, 390), BLUE, r=44)
 
 
+# Two suns share a prism again; now their greens must be turned back in to
+# join the red and blue that the white receiver already gets.
 @level(53)
 def p2_16(L):
-    path(L, [("E", 110, 660), ("M", 110, 110),
-             ("Lu", 370, 238, o(color=GREEN, diffuse=0.07, param=pl("UI_Diffuser", 0.07, 1, 0.07)))],
-         flux=7, mr=55)
-    pts = fan_targets((370, 238), 0.45, 0.2, 3, 500)
-    for i, (u, v, a) in enumerate(pts):
-        c = (GREEN, RED, GREEN)[i]
-        if c != GREEN:
-            L.seg("Luminophore", (u - math.cos(a) * 110, v - math.sin(a) * 110), a + PI / 2, r=36, color=c,
-                  diffuse=0.0).lock(param="UI_ColorPicker3")
-        L.receiver((u, v), c, r=44)
-    L.hole((250, 450), r=60)
+    pr = (330, 384)
+    L.emitter(at(pr, PI + 0.35, 200), 0.35, WHITE, flux=2, r=8)
+    L.emitter(at(pr, PI - 0.35, 200), -0.35, WHITE, flux=2, r=8)
+    split(L, pr, (0, 384), spread=0.35, r=50, lock=dict(param=ior_lock(0.35)))
+    goal = at(pr, 0.0, 560)
+    for a in (-0.35, 0.35):
+        L.mirror(at(pr, a, 300), pr, goal, r=60).lock(rot=0.9)
+    L.receiver(goal, WHITE, r=50, margin=0.85)
+    L.receiver(at(pr, -0.7, 420), RED, r=44)
+    L.receiver(at(pr, 0.7, 420), BLUE, r=44)
 
 
+# Everything: a white fan through a soft prism, its red and blue fans turned
+# back by a black-backed and a plain mirror to the green on a white receiver
+# that needs all three.
 @level(54)
 def p2_17(L):
-    bang(L, (110, 384), 0.0, 0.06, WHITE)
-    pts = fan_targets((110, 384), 0.0, 0.2, 3, 420)
-    for i, (u, v, a) in enumerate(pts):
-        c = (RED, GREEN, BLUE)[i]
-        L.seg("ColorFilter", (u, v), a + PI / 2, r=40, color=c, diffuse=0.0).lock(param="UI_ColorPicker3")
-        L.seg("Luminophore", (u + math.cos(a) * 150, v + math.sin(a) * 150), a + PI / 2, r=40,
-              color=(BLUE, RED, GREEN)[i], diffuse=0.0)
-        # The fan's outer rays flicker with the emitter's random table: the
-        # targets leave room for its unlucky runs.
-        L.receiver((u + math.cos(a) * 330, v + math.sin(a) * 330), (BLUE, RED, GREEN)[i], r=42,
-                   margin=0.6 if i == 1 else 0.5)
+    src = (900, 300)
+    e = L.emitter(src, PI, WHITE, flux=6, r=0.0, spread=0.02)
+    e.lock(param=pl("UI_Diffuser", 0.02, 0, 0.02))
+    pr = (800, 300)
+    # No straight-through value: at spread 0 every colour would reach the
+    # receiver without the mirrors.
+    split(L, pr, src, spread=0.45, sep=6.67, lock=dict(param=pl("UI_IOR", 0.45, 0, 0.2)))
+    goal = at(pr, PI, 640)
+    L.mirror(at(pr, PI + 0.42, 330), pr, goal, r=75, back=2).lock(rot=1.0)
+    L.mirror(at(pr, PI - 0.42, 330), pr, goal, r=75).lock(rot=0.9)
+    L.receiver(goal, WHITE, r=55, margin=0.75)
