@@ -102,6 +102,7 @@ def p3_2(L):
     ln = L.across("Lens", (512, 560), (512, 700), r=80, ior=-0.6)
     ln.lock(param=pl("UI_IOR", -0.6, 0, 0.4))
     fan_row(L, (512, 560), -PI / 2, (-0.42, 0.0, 0.42), 430, BLUE, r=44)
+    L.wall((250, 60), (774, 60))
 
 
 # Idea 3 alone: a concave mirror-lens folds a wide beam down into a small receiver.
@@ -147,6 +148,7 @@ def p3_6(L):
     pos.lock(pos=0.08)
     for dv in (-68, 0, 68):
         L.receiver((900, 384 + dv), GREEN, r=30, margin=0.75)
+    L.wall((960, 250), (960, 518))
 
 
 # Idea 1 with two emitters: one lens gathers a red and a blue beam into a white receiver.
@@ -206,6 +208,7 @@ def p3_10(L):
             a = base + t
             h = dv + math.tan(a) * 560
             L.receiver((c[0] + 560, c[1] + h), col, r=34)
+    L.wall((960, 150), (960, 700))
 
 
 # Ideas 2 and 3: a mirror-lens folds a beam down into a negative lens that fans it.
@@ -220,17 +223,18 @@ def p3_11(L):
     ln = L.across("Lens", lc, c, r=45, ior=-0.8)
     ln.lock(param=pl("UI_IOR", -0.8, 0, 0.4))
     ray_row(L, e, lc, 300, (0.08, 0.5, 0.92), RED, r=36, mid_margin=0.45)
+    L.wall((480, 740), (920, 740))
 
 
-# Ideas 1 and 3: a periscope of two concave mirror-lenses folds a wide beam
-# twice; their strengths add up to one spot on a hungry receiver.
+# Ideas 1 and 3: a periscope of a concave and a convex mirror-lens folds a
+# wide beam twice; together their strengths put one spot on a hungry receiver.
 @level(66)
 def p3_12(L):
     e = L.emitter((120, 230), 0.0, BLUE, flux=6, r=80)
-    a = L.lensmirror((820, 230), (120, 230), (820, 620), r=100, ior=0.2, back=2)
-    a.lock(rot=1.0, param=pl("UI_IOR", 0.2, 1, 0.15))
-    b = L.lensmirror((820, 620), (820, 230), (120, 620), r=70, ior=0.25, back=3)
-    b.lock(param=pl("UI_IOR", 0.25, 1, 0.2), size=(0.62, 1.08))
+    a = L.lensmirror((820, 230), (120, 230), (820, 620), r=120, ior=0.16, back=2)
+    a.lock(rot=1.0, param=pl("UI_IOR", 0.16, 1, 0.12))
+    b = L.lensmirror((820, 620), (820, 230), (120, 620), r=70, ior=-0.15, back=3)
+    b.lock(param=pl("UI_IOR", -0.15, 0, 0.2), size=(0.62, 1.08))
     L.receiver(best_focus(L, e, (820, 620), hi=650), BLUE, r=28, margin=0.7)
 
 
@@ -264,4 +268,5 @@ def p3_14(L):
     neg = L.across("Lens", nc, c, r=45, ior=-0.8)
     neg.lock(param=pl("UI_IOR", -0.8, 0, 0.4))
     ray_row(L, e1, nc, 240, (0.08, 0.5, 0.92), RED, r=34, mid_margin=0.3)
+    L.wall((300, 745), (740, 745))
     L.receiver(best_focus(L, e2, c, hi=300), BLUE, r=24, margin=0.75)

@@ -117,18 +117,22 @@ def p4_9(L):
     L.receiver_on(e2, BLUE, 760, r=42)
 
 
-# Idea 3 with pack 3's convex mirror-lens: the mirror-lens spreads a beam
-# and a shield over a black hole opens it further onto two receivers.
+# Idea 3 with pack 3's convex mirror-lens: the mirror-lens opens a beam into
+# a fan, and a shield round a black hole parts the fan onto two receivers.
 @level(78)
 def p4_10(L):
-    src = (120, 620)
-    c = (400, 690)
+    src = (250, 190)
+    c = (512, 690)
     e = L.emitter(src, c, BLUE, flux=6, r=30)
-    lm = L.lensmirror(c, src, (540, 250), r=60, ior=-0.25, back=2)
+    lm = L.lensmirror(c, src, (774, 190), r=60, ior=-0.25, back=2)
     lm.lock(rot=1.0, param=pl("UI_IOR", -0.25, 0, 0.2))
-    L.hole((640, 380), r=40)
-    well(L, (640, 380), 170, -0.05, param=fl(-0.05, 0, 0.04))
-    L.receiver_on(e, BLUE, 780, r=34)
+    out = math.atan2(190 - 690, 774 - 512)
+    hc = at(c, out, 300)
+    well(L, hc, 150, -0.06, hole=40, param=fl(-0.06, 0, 0.05))
+    import pack03
+    pts = pack03.ray_points(L, e, c, 470)
+    for f in (0.1, 0.9):
+        L.receiver(pts[int(round(f * (len(pts) - 1)))], BLUE, r=34)
 
 
 # Ideas 1 and 2 with a mirror-lens: folded and focused, the beam slingshots round a hole.
