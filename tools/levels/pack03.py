@@ -221,7 +221,7 @@ def p3_11(L):
     c = (700, 200)
     e = L.emitter(src, c, RED, flux=6, r=50)
     lm = L.lensmirror(c, src, (700, 700), r=80, ior=0.1, back=3)
-    lm.lock(rot=1.0, param=pl("UI_IOR", 0.1, 1, 0.1))
+    lm.lock(rot=1.0)
     lc = (700, 380)
     ln = L.across("Lens", lc, c, r=45, ior=-0.8)
     ln.lock(param=pl("UI_IOR", -0.8, 0, 0.4))
@@ -230,14 +230,14 @@ def p3_11(L):
 
 
 # Ideas 1 and 3: a periscope of a concave and a convex mirror-lens folds a
-# wide beam twice; together their strengths put one spot on a hungry receiver.
+# wide beam twice; the first one's turn and strength put the spot on a
+# hungry receiver.
 @level(66)
 def p3_12(L):
     e = L.emitter((120, 230), 0.0, BLUE, flux=6, r=80)
     a = L.lensmirror((820, 230), (120, 230), (820, 620), r=120, ior=0.16, back=2)
     a.lock(rot=1.0, param=pl("UI_IOR", 0.16, 1, 0.12))
-    b = L.lensmirror((820, 620), (820, 230), (120, 620), r=70, ior=-0.15, back=3)
-    b.lock(param=pl("UI_IOR", -0.15, 0, 0.2), size=(0.62, 1.08))
+    L.lensmirror((820, 620), (820, 230), (120, 620), r=70, ior=-0.15, back=3)
     L.receiver(best_focus(L, e, (820, 620), hi=650), BLUE, r=28, margin=0.7)
 
 
