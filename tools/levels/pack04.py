@@ -142,9 +142,9 @@ def p4_11(L):
     c = (260, 300)
     e = L.emitter(src, c, RED, flux=4, r=30)
     lm = L.lensmirror(c, src, (700, 300), r=60, ior=0.15, back=1)
-    lm.lock(rot=1.0, param=pl("UI_IOR", 0.15, 1, 0.1))
+    lm.lock(rot=1.0)
     well(L, (620, 430), 210, 0.18, hole=40, size=(0.62, 1.3), param=fl(0.18, 2, 0.08))
-    L.receiver_on(e, RED, 900, r=34, margin=0.8)
+    L.receiver_on(e, RED, 1100, r=44, margin=0.6)
 
 
 # Ideas 1 and 2: a binary black hole; the beam weaves between two wells.
@@ -163,18 +163,18 @@ def p4_13(L):
     e1 = L.emitter((100, 200), 0.0, RED, flux=3, r=6)
     e2 = L.emitter((100, 568), 0.0, GREEN, flux=3, r=6, speed=4.0)
     well(L, (540, 384), 260, 0.1, pos=0.065, param=fl(0.1, 2, 0.05))
-    well(L, (540, 384), 90, -0.3, hole=32, param=fl(-0.3, 0, 0.15))
-    L.receiver_on(e1, RED, 840, r=42, margin=0.7)
-    L.receiver_on(e2, GREEN, 760, r=42, margin=0.7)
+    well(L, (540, 384), 140, -0.1, hole=32, param=fl(-0.1, 0, 0.08))
+    L.receiver_on(e1, RED, 960, r=42, margin=0.7)
+    L.receiver_on(e2, GREEN, 900, r=42, margin=0.7)
 
 
-# All three: a lens gathers a wide beam into a slow, bright ray; a well
-# slingshots it round a black hole and a shield sends it home.
+# All three: a lens gathers a wide beam into a bright ray aimed at a black
+# hole; a shield turns it off the hole and a well beyond bends it home.
 @level(82)
 def p4_14(L):
-    e = L.emitter((100, 600), 0.0, GREEN, flux=5, r=50, speed=5.0)
-    ln = L.across("Lens", (240, 600), (100, 600), r=70, ior=0.25)
+    e = L.emitter((100, 300), 0.0, GREEN, flux=5, r=50, speed=5.0)
+    ln = L.across("Lens", (240, 300), (100, 300), r=70, ior=0.25)
     ln.lock(param=pl("UI_IOR", 0.25, 1, 0.15))
-    well(L, (520, 420), 200, 0.18, hole=40, param=fl(0.18, 2, 0.08))
-    well(L, (420, 250), 130, -0.08, pos=0.1, param=fl(-0.08, 0, 0.06))
-    L.receiver_on(e, GREEN, 1250, r=40, margin=0.7)
+    well(L, (500, 270), 150, -0.05, hole=36, param=fl(-0.05, 0, 0.04))
+    well(L, (650, 540), 190, 0.1, size=(0.62, 1.3), param=fl(0.1, 1, 0.07))
+    L.receiver_on(e, GREEN, 960, r=40, margin=0.7)
