@@ -102,15 +102,16 @@ def p3_2(L):
     ln = L.across("Lens", (512, 560), (512, 700), r=80, ior=-0.6)
     ln.lock(param=pl("UI_IOR", -0.6, 0, 0.4))
     fan_row(L, (512, 560), -PI / 2, (-0.42, 0.0, 0.42), 430, BLUE, r=44)
+    L.wall((250, 60), (774, 60))
 
 
 # Idea 3 alone: a concave mirror-lens folds a wide beam down into a small receiver.
 @level(57)
 def p3_3(L):
-    e = L.emitter((130, 230), 0.0, RED, flux=4, r=70)
-    lm = L.lensmirror((800, 230), (130, 230), (520, 640), r=110, ior=0.3, back=2)
-    lm.lock(rot=1.0, param=pl("UI_IOR", 0.3, 1, 0.15))
-    L.receiver(best_focus(L, e, (800, 230)), RED, r=30, margin=0.7)
+    e = L.emitter((130, 260), 0.0, RED, flux=5, r=90)
+    lm = L.lensmirror((800, 260), (130, 260), (520, 640), r=130, ior=0.6, back=2)
+    lm.lock(rot=1.0, param=pl("UI_IOR", 0.6, 1, 0.2))
+    L.receiver(best_focus(L, e, (800, 260)), RED, r=16, margin=0.85)
 
 
 # Both faces of one mirror-lens fold and focus: two beams, one turn, one strength.
@@ -118,11 +119,11 @@ def p3_3(L):
 def p3_4(L):
     c = (512, 384)
     for src, col in (((120, 180), RED), ((904, 588), BLUE)):
-        e = L.emitter(src, c, col, flux=4, r=50)
-    lm = L.lensmirror(c, (120, 180), (120, 588), r=110, ior=0.35, back=1)
-    lm.lock(rot=1.0, param=pl("UI_IOR", 0.35, 1, 0.175))
+        e = L.emitter(src, c, col, flux=5, r=80)
+    lm = L.lensmirror(c, (120, 180), (120, 588), r=130, ior=0.6, back=1)
+    lm.lock(rot=1.0, param=pl("UI_IOR", 0.6, 1, 0.2))
     for i, col in enumerate((RED, BLUE)):
-        L.receiver(best_focus(L, L.parts[i], c), col, r=24, margin=0.8)
+        L.receiver(best_focus(L, L.parts[i], c), col, r=16, margin=0.85)
 
 
 # A convex mirror-lens: its turn, strength and width spread one beam over a row.
@@ -133,20 +134,24 @@ def p3_5(L):
     e = L.emitter(src, c, GREEN, flux=6, r=55)
     lm = L.lensmirror(c, src, (874, 330), r=80, ior=-0.3, back=2)
     lm.lock(rot=1.0, param=pl("UI_IOR", -0.3, 0, 0.2), size=(0.62, 1.08))
-    ray_row(L, e, c, 440, (0.06, 0.5, 0.94), GREEN, r=40)
+    ray_row(L, e, c, 440, (0.06, 0.5, 0.94), GREEN, r=34, margin=0.65, mid_margin=0.6)
 
 
 # Ideas 1 and 2: a negative lens opens the beam, a positive lens sets it
-# parallel and wide enough for a column of three receivers.
+# parallel and wide enough for two receivers; only one pair of strengths
+# does both.
 @level(60)
 def p3_6(L):
     L.emitter((90, 384), 0.0, GREEN, flux=6, r=22)
     neg = L.across("Lens", (220, 384), (90, 384), r=40, ior=-0.5)
-    neg.lock(param=pl("UI_IOR", -0.5, 0, 0.3))
+    neg.lock(param=pl("UI_IOR", -0.5, 3, 0.5))
     pos = L.across("Lens", (540, 384), (90, 384), r=120, ior=0.3)
-    pos.lock(pos=0.08)
-    for dv in (-68, 0, 68):
-        L.receiver((900, 384 + dv), GREEN, r=30, margin=0.75)
+    pos.lock(param=pl("UI_IOR", 0.3, 1, 0.15))
+    # The few traced rays undercount these receivers; the targets are 0.82
+    # of the light the game delivers to each (1.6 and 1.7).
+    for dv, t in ((-68, 1.3), (68, 1.4)):
+        L.receiver((900, 384 + dv), GREEN, r=30, target=t)
+    L.wall((960, 250), (960, 518))
 
 
 # Idea 1 with two emitters: one lens gathers a red and a blue beam into a white receiver.
@@ -167,15 +172,15 @@ def p3_7(L):
 def p3_8(L):
     c = (430, 300)
     red_src = (110, 300)
-    e1 = L.emitter(red_src, c, RED, flux=4, r=60)
-    lm = L.lensmirror(c, red_src, (430, 700), r=100, ior=0.3, back=3)
-    lm.lock(rot=1.0, param=pl("UI_IOR", 0.3, 1, 0.15))
+    e1 = L.emitter(red_src, c, RED, flux=5, r=85)
+    lm = L.lensmirror(c, red_src, (430, 700), r=120, ior=0.55, back=3)
+    lm.lock(rot=1.0, param=pl("UI_IOR", 0.55, 1, 0.25))
     spot = best_focus(L, e1, c)
     blue_src = (spot[0], 60)
     # Blue aims through the back of the mirror-lens at the spot.
-    e2 = L.emitter(blue_src, spot, BLUE, flux=4, r=8)
+    e2 = L.emitter(blue_src, spot, BLUE, flux=2, r=8)
     e2.lock(rot=0.4)
-    L.receiver(spot, WHITE, r=24, margin=0.8)
+    L.receiver(spot, WHITE, r=16, margin=0.72)
     del e1
 
 
@@ -186,7 +191,7 @@ def p3_9(L):
     c = (720, 300)
     e = L.emitter(src, c, BLUE, flux=7, r=0, spread=0.06)
     lm = L.lensmirror(c, src, (250, 250), r=120, ior=0.55, back=2)
-    lm.lock(pos=0.15, param=pl("UI_IOR", 0.55, 3, 0.15), size=(0.62, 1.08))
+    lm.lock(pos=0.15, param=pl("UI_IOR", 0.55, 3, 0.15))
     L.receiver(best_focus(L, e, c), BLUE, r=24, margin=0.8)
 
 
@@ -206,6 +211,7 @@ def p3_10(L):
             a = base + t
             h = dv + math.tan(a) * 560
             L.receiver((c[0] + 560, c[1] + h), col, r=34)
+    L.wall((960, 150), (960, 700))
 
 
 # Ideas 2 and 3: a mirror-lens folds a beam down into a negative lens that fans it.
@@ -215,22 +221,23 @@ def p3_11(L):
     c = (700, 200)
     e = L.emitter(src, c, RED, flux=6, r=50)
     lm = L.lensmirror(c, src, (700, 700), r=80, ior=0.1, back=3)
-    lm.lock(rot=1.0, param=pl("UI_IOR", 0.1, 1, 0.1))
+    lm.lock(rot=1.0)
     lc = (700, 380)
     ln = L.across("Lens", lc, c, r=45, ior=-0.8)
     ln.lock(param=pl("UI_IOR", -0.8, 0, 0.4))
-    ray_row(L, e, lc, 300, (0.08, 0.5, 0.92), RED, r=36, mid_margin=0.45)
+    ray_row(L, e, lc, 300, (0.08, 0.92), RED, r=32, margin=0.75)
+    L.wall((480, 740), (920, 740))
 
 
-# Ideas 1 and 3: a periscope of two concave mirror-lenses folds a wide beam
-# twice; their strengths add up to one spot on a hungry receiver.
+# Ideas 1 and 3: a periscope of a concave and a convex mirror-lens folds a
+# wide beam twice; the first one's turn and strength put the spot on a
+# hungry receiver.
 @level(66)
 def p3_12(L):
     e = L.emitter((120, 230), 0.0, BLUE, flux=6, r=80)
-    a = L.lensmirror((820, 230), (120, 230), (820, 620), r=100, ior=0.2, back=2)
-    a.lock(rot=1.0, param=pl("UI_IOR", 0.2, 1, 0.15))
-    b = L.lensmirror((820, 620), (820, 230), (120, 620), r=70, ior=0.25, back=3)
-    b.lock(param=pl("UI_IOR", 0.25, 1, 0.2), size=(0.62, 1.08))
+    a = L.lensmirror((820, 230), (120, 230), (820, 620), r=120, ior=0.16, back=2)
+    a.lock(rot=1.0, param=pl("UI_IOR", 0.16, 1, 0.12))
+    L.lensmirror((820, 620), (820, 230), (120, 620), r=70, ior=-0.15, back=3)
     L.receiver(best_focus(L, e, (820, 620), hi=650), BLUE, r=28, margin=0.7)
 
 
@@ -249,19 +256,21 @@ def p3_13(L):
         L.receiver(ray_points(L, e, (520, 384), 380)[4], col, r=26, margin=0.85)
 
 
-# All three: a lens gathers a wide red beam onto a two-faced mirror-lens,
-# which folds it into a negative lens's fan and focuses blue off its back.
+# All three: a lens and a two-faced mirror-lens together focus a wide red
+# beam into a hungry receiver; the mirror-lens's back folds blue up into a
+# negative lens that fans it over two receivers.
 @level(68)
 def p3_14(L):
-    e1 = L.emitter((90, 340), 0.0, RED, flux=6, r=80)
-    ln = L.across("Lens", (240, 340), (90, 340), r=100, ior=0.3)
-    ln.lock(param=pl("UI_IOR", 0.3, 1, 0.15))
-    c = (520, 340)
-    lm = L.lensmirror(c, (90, 340), (520, 700), r=80, ior=0.35, back=1)
-    lm.lock(rot=1.0, param=pl("UI_IOR", 0.35, 1, 0.15))
-    e2 = L.emitter((930, 340), PI, BLUE, flux=5, r=55)
-    nc = (520, 470)
+    c = (520, 400)
+    e1 = L.emitter((90, 400), 0.0, RED, flux=5, r=80)
+    ln = L.across("Lens", (240, 400), (90, 400), r=100, ior=0.25)
+    ln.lock(param=pl("UI_IOR", 0.25, 1, 0.15))
+    lm = L.lensmirror(c, (90, 400), (520, 700), r=100, ior=0.6, back=1)
+    lm.lock(rot=1.0, param=pl("UI_IOR", 0.6, 0, 0.15))
+    e2 = L.emitter((930, 400), PI, BLUE, flux=6, r=60)
+    nc = (520, 300)
     neg = L.across("Lens", nc, c, r=45, ior=-0.8)
-    neg.lock(param=pl("UI_IOR", -0.8, 0, 0.4))
-    ray_row(L, e1, nc, 240, (0.08, 0.5, 0.92), RED, r=34, mid_margin=0.3)
-    L.receiver(best_focus(L, e2, c, hi=300), BLUE, r=24, margin=0.75)
+    neg.lock(param=pl("UI_IOR", -0.8, 0, 0.5))
+    L.receiver(best_focus(L, e1, c, hi=360), RED, r=16, margin=0.85)
+    ray_row(L, e2, nc, 230, (0.08, 0.92), BLUE, r=34, margin=0.6)
+    L.wall((300, 40), (740, 40))

@@ -117,18 +117,22 @@ def p4_9(L):
     L.receiver_on(e2, BLUE, 760, r=42)
 
 
-# Idea 3 with pack 3's convex mirror-lens: the mirror-lens spreads a beam
-# and a shield over a black hole opens it further onto two receivers.
+# Idea 3 with pack 3's convex mirror-lens: the mirror-lens opens a beam into
+# a fan, and a shield round a black hole parts the fan onto two receivers.
 @level(78)
 def p4_10(L):
-    src = (120, 620)
-    c = (400, 690)
+    src = (250, 190)
+    c = (512, 690)
     e = L.emitter(src, c, BLUE, flux=6, r=30)
-    lm = L.lensmirror(c, src, (540, 250), r=60, ior=-0.25, back=2)
+    lm = L.lensmirror(c, src, (774, 190), r=60, ior=-0.25, back=2)
     lm.lock(rot=1.0, param=pl("UI_IOR", -0.25, 0, 0.2))
-    L.hole((640, 380), r=40)
-    well(L, (640, 380), 170, -0.05, param=fl(-0.05, 0, 0.04))
-    L.receiver_on(e, BLUE, 780, r=34)
+    out = math.atan2(190 - 690, 774 - 512)
+    hc = at(c, out, 300)
+    well(L, hc, 150, -0.06, hole=40, param=fl(-0.06, 0, 0.05))
+    import pack03
+    pts = pack03.ray_points(L, e, c, 470)
+    for f in (0.1, 0.9):
+        L.receiver(pts[int(round(f * (len(pts) - 1)))], BLUE, r=34)
 
 
 # Ideas 1 and 2 with a mirror-lens: folded and focused, the beam slingshots round a hole.
@@ -138,9 +142,9 @@ def p4_11(L):
     c = (260, 300)
     e = L.emitter(src, c, RED, flux=4, r=30)
     lm = L.lensmirror(c, src, (700, 300), r=60, ior=0.15, back=1)
-    lm.lock(rot=1.0, param=pl("UI_IOR", 0.15, 1, 0.1))
+    lm.lock(rot=1.0)
     well(L, (620, 430), 210, 0.18, hole=40, size=(0.62, 1.3), param=fl(0.18, 2, 0.08))
-    L.receiver_on(e, RED, 900, r=34, margin=0.8)
+    L.receiver_on(e, RED, 1100, r=44, margin=0.6)
 
 
 # Ideas 1 and 2: a binary black hole; the beam weaves between two wells.
@@ -159,18 +163,18 @@ def p4_13(L):
     e1 = L.emitter((100, 200), 0.0, RED, flux=3, r=6)
     e2 = L.emitter((100, 568), 0.0, GREEN, flux=3, r=6, speed=4.0)
     well(L, (540, 384), 260, 0.1, pos=0.065, param=fl(0.1, 2, 0.05))
-    well(L, (540, 384), 90, -0.3, hole=32, param=fl(-0.3, 0, 0.15))
-    L.receiver_on(e1, RED, 840, r=42, margin=0.7)
-    L.receiver_on(e2, GREEN, 760, r=42, margin=0.7)
+    well(L, (540, 384), 140, -0.1, hole=32, param=fl(-0.1, 0, 0.08))
+    L.receiver_on(e1, RED, 960, r=42, margin=0.7)
+    L.receiver_on(e2, GREEN, 900, r=42, margin=0.7)
 
 
-# All three: a lens gathers a wide beam into a slow, bright ray; a well
-# slingshots it round a black hole and a shield sends it home.
+# All three: a lens gathers a wide beam into a bright ray aimed at a black
+# hole; a shield turns it off the hole and a well beyond bends it home.
 @level(82)
 def p4_14(L):
-    e = L.emitter((100, 600), 0.0, GREEN, flux=5, r=50, speed=5.0)
-    ln = L.across("Lens", (240, 600), (100, 600), r=70, ior=0.25)
+    e = L.emitter((100, 300), 0.0, GREEN, flux=5, r=50, speed=5.0)
+    ln = L.across("Lens", (240, 300), (100, 300), r=70, ior=0.25)
     ln.lock(param=pl("UI_IOR", 0.25, 1, 0.15))
-    well(L, (520, 420), 200, 0.18, hole=40, param=fl(0.18, 2, 0.08))
-    well(L, (420, 250), 130, -0.08, pos=0.1, param=fl(-0.08, 0, 0.06))
-    L.receiver_on(e, GREEN, 1250, r=40, margin=0.7)
+    well(L, (500, 270), 150, -0.05, hole=36, param=fl(-0.05, 0, 0.04))
+    well(L, (650, 540), 190, 0.1, size=(0.62, 1.3), param=fl(0.1, 1, 0.07))
+    L.receiver_on(e, GREEN, 960, r=40, margin=0.7)
