@@ -9,7 +9,7 @@ Speed decides what a field does:
    bends beams of different speeds alike; a field bends two speeds apart.
 """
 from shorthand import *  # noqa: F401,F403
-from levelkit import trace_point
+from levelkit import trace, trace_point
 
 GROW = False
 
@@ -37,6 +37,17 @@ def beside(L, e, color, length, r, b, side=1):
     fwd = math.sqrt(max(r * r - (b * r) ** 2, 0.0))
     return (round(q[0] + math.cos(a) * fwd - math.sin(a) * b * r * side, 1),
             round(q[1] + math.sin(a) * fwd + math.cos(a) * b * r * side, 1))
+
+
+def where_x(L, e, color, x):
+    """The first point of the traced beam of `e` at or past the line u = x."""
+    ps, _ = trace(L, [e])
+    pts = [(u, v) for (u, v, c) in ps[0].path if c == color]
+    side = pts[0][0] < x
+    for u, v in pts:
+        if (u >= x) == side:
+            return (round(u, 1), round(v, 1))
+    raise RuntimeError("level %d: the beam never reaches u = %s" % (L.idx, x))
 
 
 def stab(L, p, frm, s, idx, step, r=40, lock=True, **more):
@@ -82,10 +93,10 @@ def p5_3(L):
 def p5_4(L):
     e = L.emitter((90, 170), 0.0, RED, flux=3, r=6, speed=6)
     brake(L, (220, 170), (90, 170), 0.5, 0, 0.25)
-    field(L, (520, 360), r=220, force=0.05, core=36)
-    q, a = on_path(L, e, RED, 940)
+    field(L, beside(L, e, RED, 250, 230, 0.72, 1), r=230, force=0.024, core=36, lock=dict(pos=0.12))
+    q, a = on_path(L, e, RED, 700)
     L.seg("Moderator", q, a + PI / 2, r=45, speed=3.0).lock(param=pl("UI_Force", 3.0, 3, 0.75))
-    L.receiver_on(e, RED, None, r=44, speed=True, margin=0.72)
+    L.receiver_on(e, RED, 1000, r=44, speed=True, margin=0.8)
 
 
 # Idea 3 alone: one stabiliser gives a fast and a slow beam the same speed,
@@ -101,11 +112,12 @@ def p5_5(L):
 
 
 # Idea 3: one field bends a fast and a slow beam apart, each to its own
-# receiver; the accelerator decides how fast the red one is.
+# receiver; the accelerator and the blue emitter set their speeds.
 @level(88)
 def p5_6(L):
     e1 = L.emitter((520, 90), PI / 2, RED, flux=3, r=6, speed=3)
     e2 = L.emitter((430, 90), PI / 2, BLUE, flux=3, r=6, speed=3)
+    e2.lock(param=pl("UI_Force", 3.0, 1, 1.0))
     brake(L, (520, 200), (520, 90), 2.0, 3, 0.5)
     field(L, (640, 400), r=260, force=0.04, core=40, lock=dict(param=pl("UI_Force", 0.04, 1, 0.015)))
     L.receiver_on(e1, RED, None, r=42)
@@ -138,13 +150,26 @@ def p5_8(L):
     L.receiver_on(e2, BLUE, None, r=42, margin=0.8)
 
 
-# Ideas 1 and 2: the emitter's speed sets the turn round the well, and an
-# accelerator on the way out gives the speed-sensitive receiver fast light.
+# Ideas 3 and 2: a slow and a fast red beam, evened by one stabiliser, meet
+# in the speed-sensitive receiver where the field brings them together; it
+# needs both.
 @level(91)
 def p5_9(L):
+    e1 = L.emitter((380, 90), PI / 2, RED, flux=3, r=6, speed=2)
+    e2 = L.emitter((644, 90), PI / 2, RED, flux=3, r=6, speed=7)
+    stab(L, (512, 150), (512, 90), 5.0, 3, 1.0, r=180)
+    field(L, (512, 380), r=230, force=0.045, core=40,
+          lock=dict(param=pl("UI_Force", 0.045, 1, 0.025), size=(0.6, 1.4)))
+    L.receiver(where_x(L, e1, RED, 512), RED, r=38, speed=True, margin=0.8)
+
+
+# Ideas 1 and 2: the emitter's speed sets the turn round the well, and an
+# accelerator on the way out gives the speed-sensitive receiver fast light.
+@level(92)
+def p5_10(L):
     e = L.emitter((90, 600), 0.0, BLUE, flux=3, r=6, speed=4)
     e.lock(param=pl("UI_Force", 4.0, 2, 1.0))
-    field(L, beside(L, e, BLUE, 200, 200, 0.55, -1), r=200, force=0.05, core=34, lock=dict(pos=0.1))
+    field(L, beside(L, e, BLUE, 200, 200, 0.55, -1), r=200, force=0.05, core=34, lock=dict(pos=0.1, size=(0.6, 1.4)))
     q, a = on_path(L, e, BLUE, 620)
     L.seg("Moderator", q, a + PI / 2, r=45, speed=2.5).lock(param=pl("UI_Force", 2.5, 3, 0.5))
     L.receiver_on(e, BLUE, 860, r=44, speed=True, margin=0.85)
@@ -152,8 +177,8 @@ def p5_9(L):
 
 # Ideas 1 and 3: two beams of one speed; a brake on one and an accelerator on
 # the other make the same field bend them far apart.
-@level(92)
-def p5_10(L):
+@level(93)
+def p5_11(L):
     e1 = L.emitter((90, 230), 0.0, RED, flux=3, r=6, speed=4)
     e2 = L.emitter((90, 540), 0.0, BLUE, flux=3, r=6, speed=4)
     brake(L, (210, 230), (90, 230), 0.75, 1, 0.25)
@@ -166,8 +191,8 @@ def p5_10(L):
 
 # Ideas 1 and 3 with a shield: the repelling field turns slow light aside but
 # lets the accelerated beam through to the receiver behind it.
-@level(93)
-def p5_11(L):
+@level(94)
+def p5_12(L):
     e1 = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=5)
     e2 = L.emitter((512, 700), -PI / 2, GREEN, flux=3, r=6, speed=3)
     brake(L, (210, 250), (90, 250), 0.75, 1, 0.25)
@@ -175,3 +200,51 @@ def p5_11(L):
     field(L, (540, 330), r=170, force=-0.03, lock=dict(param=pl("UI_Force", -0.03, 2, 0.012), pos=0.1))
     L.receiver_on(e1, RED, 600, r=42)
     L.receiver_on(e2, GREEN, 600, r=42)
+
+
+# Ideas 1 and 2 round one well: each beam needs the speed that swings it
+# round the hole to its receiver; the red one counts speed.
+@level(95)
+def p5_13(L):
+    e1 = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=2)
+    e2 = L.emitter((934, 518), PI, BLUE, flux=3, r=6, speed=6)
+    brake(L, (200, 250), (90, 250), 2.0, 1, 1.0)
+    brake(L, (824, 518), (934, 518), 0.75, 1, 0.25)
+    field(L, (512, 384), r=250, force=0.05, core=50,
+          lock=dict(param=pl("UI_Force", 0.05, 1, 0.02), size=(0.6, 1.4), pos=0.1))
+    L.receiver_on(e1, RED, None, r=44, speed=True, margin=0.75)
+    L.receiver_on(e2, BLUE, None, r=42)
+
+
+# Ideas 3 and 1: the S-bend again, but the second field also bends a blue
+# beam whose brake has to be set for it.
+@level(96)
+def p5_14(L):
+    e = L.emitter((90, 560), 0.0, GREEN, flux=3, r=6, speed=4)
+    e.lock(param=pl("UI_Force", 4.0, 2, 1.0))
+    field(L, (330, 460), r=170, force=0.05, core=30, lock=dict(size=(0.6, 1.4), pos=0.1))
+    q, a = on_path(L, e, GREEN, 420)
+    L.seg("Stabilisator", q, a + PI / 2, r=50, speed=3.0).lock(param=pl("UI_Force", 3.0, 1, 1.5))
+    c = beside(L, e, GREEN, 470, 170, 0.6, 1)
+    e2 = L.emitter((c[0] + 90, 730), -PI / 2, BLUE, flux=3, r=6, speed=6)
+    brake(L, (c[0] + 90, 640), (c[0] + 90, 730), 0.5, 1, 0.25)
+    field(L, c, r=170, force=0.04, core=30, lock=dict(param=pl("UI_Force", 0.04, 0, 0.04)))
+    L.receiver_on(e, GREEN, 1000, r=42, margin=0.7)
+    L.receiver(where_x(L, e2, BLUE, 300), BLUE, r=42, margin=0.7)
+
+
+# Everything: the stabiliser evens a fast and a slow beam, a brake sets the
+# blue one apart so the shared field turns it round, and an accelerator
+# gives the red one the speed its receiver counts.
+@level(97)
+def p5_15(L):
+    e1 = L.emitter((300, 700), -PI / 2, RED, flux=3, r=6, speed=7)
+    e2 = L.emitter((560, 700), -PI / 2, BLUE, flux=3, r=6, speed=2)
+    stab(L, (430, 600), (430, 700), 4.0, 1, 1.0, r=170)
+    brake(L, (560, 510), (560, 600), 0.75, 1, 0.25)
+    field(L, (420, 330), r=220, force=0.04, core=36,
+          lock=dict(param=pl("UI_Force", 0.04, 1, 0.02), size=(0.6, 1.4), pos=0.1))
+    q, a = on_path(L, e1, RED, 640)
+    L.seg("Moderator", q, a + PI / 2, r=45, speed=2.0).lock(param=pl("UI_Force", 2.0, 3, 0.5))
+    L.receiver_on(e1, RED, None, r=44, speed=True, margin=0.85)
+    L.receiver_on(e2, BLUE, None, r=42)
