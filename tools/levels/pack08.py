@@ -16,6 +16,7 @@ from levelkit import direction  # noqa: F401
 GROW = False
 
 FLUX = pl("UI_Flux", 3, 1, 2)  # 1, 3, 5, 7 photons per frame, 3 solved
+LOW_FLUX = pl("UI_Flux", 2, 0, 2)  # 2, 4, 6, 8: any other doubles the light at least
 WIDTH = pl("UI_EmittingWidth", 0.1, 0, 0.3)  # a band of 0.1, 0.4, 0.7 or 1.0
 
 
@@ -33,6 +34,8 @@ def turn(L, p, frm, to, r=48.0, **lock):
     return m
 
 
+# A director turned by half a turn sends light the same way, so its turn is
+# locked to a quarter turn either way, which reaches every distinct angle.
 def gather(L, p, frm, to, r=60.0, **lock):
     """A plain director at p sending light that arrives from frm's side to `to`."""
     d = L.director(p, frm, to, r=r, width=0.1, conc=False)
@@ -77,7 +80,7 @@ def p8_3(L):
     dp = (512, 470)
     ray(L, (150, 700), dp, GREEN, rot=0.5)
     ray(L, (874, 700), dp, GREEN, rot=0.5)
-    gather(L, dp, (512, 700), (512, 160), r=60, rot=1.0, pos=0.12)
+    gather(L, dp, (512, 700), (512, 160), r=60, rot=0.5, pos=0.12)
     L.receiver((512, 160), GREEN, r=44, margin=0.7)
 
 
@@ -86,7 +89,7 @@ def p8_3(L):
 @level(130)
 def p8_4(L):
     ray(L, (100, 500), (500, 500), RED, flux=4, r=80, rot=0.5)
-    squeeze(L, (500, 500), (100, 500), (800, 180), r=80, width=0.1, param=WIDTH, size=(0.35, 1.0), rot=1.0)
+    squeeze(L, (500, 500), (100, 500), (800, 180), r=118, width=0.1, param=WIDTH, size=(0.3, 1.05), rot=0.5)
     L.receiver((800, 180), RED, r=26, margin=0.72)
 
 
@@ -100,7 +103,7 @@ def p8_5(L):
     ray(L, (330, 730), (330, 580), WHITE, flux=2)
     L.across("ColorFilter", (330, 660), (330, 730), r=36, color=RED, diffuse=0.0).lock(pos=0.1)
     turn(L, (330, 580), (330, 730), dp, rot=1.0)
-    gather(L, dp, (140, 384), (910, 384), r=60, rot=1.0)
+    gather(L, dp, (140, 384), (910, 384), r=60, rot=0.5)
     L.receiver((910, 384), RED, r=42, breakable=True, margin=0.66)
 
 
@@ -108,9 +111,9 @@ def p8_5(L):
 # together set what reaches a small breakable receiver.
 @level(132)
 def p8_6(L):
-    ray(L, (512, 720), (512, 520), BLUE, flux=3, r=80, param=FLUX)
-    squeeze(L, (512, 520), (512, 720), (200, 180), r=56, width=0.1, param=WIDTH, size=(0.5, 1.4), rot=1.0)
-    L.receiver((200, 180), BLUE, r=28, breakable=True, margin=0.63)
+    ray(L, (512, 720), (512, 520), BLUE, flux=2, r=40, param=LOW_FLUX)
+    squeeze(L, (512, 520), (512, 720), (200, 180), r=56, width=0.1, param=WIDTH, size=(0.5, 1.25), rot=0.5)
+    L.receiver((200, 180), BLUE, r=28, breakable=True, margin=0.85)
 
 
 # Ideas 2 and 3: a long plain director catches two slanting beams at its ends
@@ -121,8 +124,8 @@ def p8_7(L):
     d1 = (400, 600)
     ray(L, (150, 730), (305, 600), GREEN, rot=0.5)
     ray(L, (650, 730), (495, 600), GREEN)
-    gather(L, d1, (400, 730), (400, 380), r=110, rot=1.0, size=(0.5, 1.5))
-    squeeze(L, (400, 380), d1, (620, 160), r=150, width=0.1, param=WIDTH, rot=1.0)
+    gather(L, d1, (400, 730), (400, 380), r=110, rot=0.5, size=(0.5, 1.5))
+    squeeze(L, (400, 380), d1, (620, 160), r=150, width=0.1, param=WIDTH, rot=0.5)
     L.receiver((620, 160), GREEN, r=30, margin=0.6)
 
 
@@ -137,7 +140,7 @@ def p8_8(L):
     dd = direction(e2a, e2b)
     L.across("ColorFilter", at(e2a, dd, 110), e2a, r=36, color=GREEN, diffuse=0.0).lock(param="UI_ColorPicker3")
     L.receiver(at(e2a, dd, 250), GREEN, r=36, transparent=True)
-    gather(L, dp, (512, 720), (512, 170), r=60, rot=1.0, pos=0.1)
+    gather(L, dp, (512, 720), (512, 170), r=60, rot=0.5, pos=0.1)
     L.receiver((512, 170), WHITE, r=42, breakable=True, margin=0.66)
 
 
@@ -145,12 +148,12 @@ def p8_8(L):
 # then a breakable receiver; flux, band and length are dialled together.
 @level(135)
 def p8_9(L):
-    ray(L, (400, 730), (400, 600), BLUE, flux=3, r=80, param=FLUX)
+    ray(L, (400, 730), (400, 600), BLUE, flux=2, r=64, param=LOW_FLUX)
     dp = (400, 620)
-    squeeze(L, dp, (400, 730), (400, 200), r=64, width=0.1, param=WIDTH, size=(0.5, 1.4), rot=1.0)
-    L.receiver((400, 380), BLUE, r=28, transparent=True, breakable=True, margin=0.7)
+    squeeze(L, dp, (400, 730), (400, 200), r=64, width=0.1, param=WIDTH, size=(0.5, 1.25), rot=0.5)
+    L.receiver((400, 380), BLUE, r=28, transparent=True, breakable=True, margin=0.85)
     turn(L, (400, 200), dp, (880, 420), rot=1.0)
-    L.receiver((880, 420), BLUE, r=40, breakable=True, margin=0.75)
+    L.receiver((880, 420), BLUE, r=40, breakable=True, margin=0.85)
 
 
 # Ideas 1 and 2: two dials feed one breakable receiver through one director;
@@ -162,7 +165,7 @@ def p8_10(L):
     L.receiver(at((100, 160), direction((100, 160), dp), 200), RED, r=38, transparent=True, breakable=True,
                margin=0.75)
     ray(L, (560, 730), dp, RED, flux=1, param=pl("UI_Flux", 1, 0, 3), rot=0.5)
-    gather(L, dp, (300, 440), (920, 440), r=60, rot=1.0, pos=0.1)
+    gather(L, dp, (300, 440), (920, 440), r=60, rot=0.5, pos=0.1)
     L.receiver((920, 440), RED, r=42, breakable=True, margin=0.8)
 
 
@@ -171,12 +174,12 @@ def p8_10(L):
 # red and blue at its two ends and green at its middle to the white receiver.
 @level(137)
 def p8_11(L):
-    ray(L, (512, 730), (512, 600), WHITE, flux=3, r=70, param=FLUX)
-    squeeze(L, (512, 665), (512, 730), (512, 300), r=60, width=0.1, param=WIDTH, rot=1.0)
+    ray(L, (512, 730), (512, 600), WHITE, flux=3, r=60, param=FLUX)
+    squeeze(L, (512, 665), (512, 730), (512, 300), r=60, width=0.1, param=WIDTH, rot=0.5)
     pc = (512, 570)
     L.across("Prism", pc, (512, 665), r=40, spread=0.35, separation=65535).lock(param=pl("UI_IOR", 0.35, 0, 0.2))
     L.receiver((512, 470), GREEN, r=30, transparent=True, breakable=True, margin=0.75)
-    squeeze(L, (512, 300), pc, (512, 150), r=125, width=0.1, rot=1.0, size=(0.5, 1.5))
+    squeeze(L, (512, 300), pc, (512, 150), r=125, width=0.1, rot=0.5, size=(0.5, 1.5))
     L.receiver((512, 150), WHITE, r=40, margin=0.78)
 
 
@@ -185,12 +188,12 @@ def p8_11(L):
 # beam, and the two balanced on one breakable receiver.
 @level(138)
 def p8_12(L):
-    ray(L, (360, 730), (360, 620), GREEN, flux=3, r=80, param=FLUX)
+    ray(L, (360, 730), (360, 620), GREEN, flux=3, r=64, param=FLUX)
     c = (360, 645)
-    squeeze(L, c, (360, 730), (360, 380), r=64, width=0.1, param=WIDTH, size=(0.5, 1.4))
+    squeeze(L, c, (360, 730), (360, 380), r=64, width=0.1, param=WIDTH, size=(0.5, 1.25))
     L.receiver((360, 548), GREEN, r=28, transparent=True, breakable=True, margin=0.7)
     dp = (360, 450)
     ray(L, (90, 290), dp, GREEN, flux=1, param=pl("UI_Flux", 1, 0, 3), rot=0.5)
     goal = at(dp, -PI / 4, 300)
-    gather(L, dp, (360, 730), goal, r=60, rot=1.0)
+    gather(L, dp, (360, 730), goal, r=60, rot=0.5)
     L.receiver(goal, GREEN, r=42, breakable=True, margin=0.8)
