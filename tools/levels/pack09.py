@@ -237,3 +237,21 @@ def p9_9(L):
     L.parts.remove(lu)
     L.parts.insert(4, lu)
     lu.lock(param="UI_ColorPicker3")
+
+
+# Speed x colour x flux x field: a slow red and a fast blue beam fall through
+# one field onto one breakable red receiver; the blue must be painted red,
+# the red brought to the blue one's speed, and the blue flux kept just enough.
+@level(148)
+def p9_10(L):
+    red = L.emitter((300, 60), PI / 2, RED, flux=2, r=6, speed=3)
+    L.across("Moderator", (300, 170), (300, 60), r=34, speed=1.5).lock(param=pl("UI_Force", 1.5, 1, 0.75))
+    blue = L.emitter((724, 60), PI / 2, BLUE, flux=3, r=6, speed=4.5)
+    blue.lock(param=pl("UI_Flux", 3, 1, 2))
+    L.across("Luminophore", (724, 170), (724, 60), r=34, color=RED, diffuse=0.0).lock(param="UI_ColorPicker3")
+    m = L.magnet((512, 330), r=300, force=0.1)
+    goal = (512, 650)
+    L.receiver(goal, RED, r=36, breakable=True, margin=0.667)
+    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, blue, goal))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    del red
