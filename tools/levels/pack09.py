@@ -214,23 +214,24 @@ def p9_8(L):
 # give it the colour of the receiver it is bent to.
 @level(147)
 def p9_9(L):
-    slow = L.emitter((90, 600), 0.0, GREEN, flux=3, r=0, speed=3, spread=0.02)
-    fast = L.emitter((90, 170), 0.0, RED, flux=3, r=6, speed=6)
-    slow.angle = round(math.atan2(384 - 600, 250 - 90) - PI / 2, 5)
-    fast.angle = round(math.atan2(384 - 170, 250 - 90) - PI / 2, 5)
-    d = L.director((250, 384), (90, 384), (900, 384), r=60, width=0.1, conc=True)
+    slow = L.emitter((300, 60), 0.0, GREEN, flux=3, r=0, speed=3, spread=0.02)
+    fast = L.emitter((724, 60), 0.0, RED, flux=3, r=6, speed=6)
+    hub, sg, fg = (512, 240), (170, 560), (300, 700)
+    slow.angle = round(math.atan2(hub[1] - 60, hub[0] - 300) - PI / 2, 5)
+    fast.angle = round(math.atan2(hub[1] - 60, hub[0] - 724) - PI / 2, 5)
+    d = L.director(hub, (512, 60), (512, 700), r=60, width=0.1, conc=True)
     d.lock(rot=0.5)
-    m = L.magnet((560, 520), r=230, force=0.1)
-    L.receiver((760, 650), BLUE, r=36)
-    L.receiver((910, 470), RED, r=36)
-    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, slow, (760, 650)))
+    m = L.magnet((400, 470), r=220, force=0.1)
+    L.receiver(sg, BLUE, r=36)
+    L.receiver(fg, RED, r=36)
+    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, slow, sg))
     m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
-    v = tune(L, setter(fast, "speed"), 3.0, 14.0, lambda: miss(L, fast, (910, 470)), digits=1)
+    v = tune(L, setter(fast, "speed"), 3.0, 14.0, lambda: miss(L, fast, fg), digits=1)
     fast.lock(param=pl("UI_Force", v, 1, v * 0.4))
     # Square to the slow beam, a little before its receiver.
     ps, _ = trace(L, [slow])
     pts = [(x, y) for (x, y, c) in ps[len(probes_of(slow)) // 2].path]
-    k = min(range(len(pts)), key=lambda i: abs(math.hypot(pts[i][0] - 760, pts[i][1] - 650) - 110))
+    k = min(range(len(pts)), key=lambda i: abs(math.hypot(pts[i][0] - sg[0], pts[i][1] - sg[1]) - 110))
     q = pts[k - 1]
     lu = L.seg("Luminophore", pts[k], math.atan2(pts[k][1] - q[1], pts[k][0] - q[0]) + PI / 2, r=36,
                color=BLUE, diffuse=0.0)
