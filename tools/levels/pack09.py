@@ -103,7 +103,7 @@ def p9_3(L):
     m = L.magnet((500, 384), r=250, force=0.1)
     L.receiver((880, 384), WHITE, r=36, margin=0.75)
     f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: gap(L, s, (RED, BLUE), (880, 384)))
-    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1), pos=0.1)
 
 
 # Colour x speed x field: two beams of different speeds cross in one field;
@@ -119,7 +119,7 @@ def p9_4(L):
     L.receiver((880, 640), RED, r=36)
     L.receiver((900, 300), BLUE, r=36)
     f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, slow, (880, 640)))
-    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1), pos=0.1)
     v = tune(L, setter(fast, "speed"), 3.0, 14.0, lambda: miss(L, fast, (900, 300)), digits=1)
     fast.lock(param=pl("UI_Force", v, 1, v * 0.4))
 
