@@ -103,7 +103,7 @@ def p9_3(L):
     m = L.magnet((500, 384), r=250, force=0.1)
     L.receiver((880, 384), WHITE, r=36, margin=0.75)
     f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: gap(L, s, (RED, BLUE), (880, 384)))
-    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1), pos=0.1)
 
 
 # Colour x speed x field: two beams of different speeds cross in one field;
@@ -119,7 +119,7 @@ def p9_4(L):
     L.receiver((880, 640), RED, r=36)
     L.receiver((900, 300), BLUE, r=36)
     f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, slow, (880, 640)))
-    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1), pos=0.1)
     v = tune(L, setter(fast, "speed"), 3.0, 14.0, lambda: miss(L, fast, (900, 300)), digits=1)
     fast.lock(param=pl("UI_Force", v, 1, v * 0.4))
 
@@ -207,3 +207,52 @@ def p9_8(L):
     f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, blue, goal))
     m.lock(param=pl("UI_Force", f, 1, f * 0.6))
     blue.lock(param=pl("UI_Force", 4.5, 1, 2.0))
+
+
+# Colour x speed x field: the director folds a slow green and a fast red beam
+# into one; the field parts them by speed, and the slow one's luminophore must
+# give it the colour of the receiver it is bent to.
+@level(147)
+def p9_9(L):
+    slow = L.emitter((300, 60), 0.0, GREEN, flux=3, r=0, speed=3, spread=0.02)
+    fast = L.emitter((724, 60), 0.0, RED, flux=3, r=6, speed=6)
+    hub, sg, fg = (512, 240), (170, 560), (300, 700)
+    slow.angle = round(math.atan2(hub[1] - 60, hub[0] - 300) - PI / 2, 5)
+    fast.angle = round(math.atan2(hub[1] - 60, hub[0] - 724) - PI / 2, 5)
+    d = L.director(hub, (512, 60), (512, 700), r=60, width=0.1, conc=True)
+    d.lock(rot=0.5)
+    m = L.magnet((400, 470), r=220, force=0.1)
+    L.receiver(sg, BLUE, r=36)
+    L.receiver(fg, RED, r=36)
+    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, slow, sg))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    v = tune(L, setter(fast, "speed"), 3.0, 14.0, lambda: miss(L, fast, fg), digits=1)
+    fast.lock(param=pl("UI_Force", v, 1, v * 0.4))
+    # Square to the slow beam, a little before its receiver.
+    ps, _ = trace(L, [slow])
+    pts = [(x, y) for (x, y, c) in ps[len(probes_of(slow)) // 2].path]
+    k = min(range(len(pts)), key=lambda i: abs(math.hypot(pts[i][0] - sg[0], pts[i][1] - sg[1]) - 110))
+    q = pts[k - 1]
+    lu = L.seg("Luminophore", pts[k], math.atan2(pts[k][1] - q[1], pts[k][0] - q[0]) + PI / 2, r=36,
+               color=BLUE, diffuse=0.0)
+    L.parts.remove(lu)
+    L.parts.insert(4, lu)
+    lu.lock(param="UI_ColorPicker3")
+
+
+# Speed x colour x flux x field: a slow red and a fast blue beam fall through
+# one field onto one breakable red receiver; the blue must be painted red,
+# the red brought to the blue one's speed, and the blue flux kept just enough.
+@level(148)
+def p9_10(L):
+    red = L.emitter((300, 60), PI / 2, RED, flux=2, r=6, speed=3)
+    L.across("Moderator", (300, 170), (300, 60), r=34, speed=1.5).lock(param=pl("UI_Force", 1.5, 1, 0.75))
+    blue = L.emitter((724, 60), PI / 2, BLUE, flux=3, r=6, speed=4.5)
+    blue.lock(param=pl("UI_Flux", 3, 1, 2))
+    L.across("Luminophore", (724, 170), (724, 60), r=34, color=RED, diffuse=0.0).lock(param="UI_ColorPicker3")
+    m = L.magnet((512, 330), r=300, force=0.1)
+    goal = (512, 650)
+    L.receiver(goal, RED, r=36, breakable=True, margin=0.667)
+    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, blue, goal))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    del red
