@@ -12,6 +12,7 @@
 #include "base/trace.h"
 #include "data_check.h"
 #include "display/stage.h"
+#include "managers/language.h"
 #include "platform/app.h"
 #include "platform/data_dir.h"
 #include "platform/device.h"
@@ -21,6 +22,7 @@
 #include "replay.h"
 #include "ui/game_shell.h"
 #include "ui/level_man.h"
+#include "ui/strings.h"
 #include "ui/title_menu.h"
 #include "ui/ui.h"
 #include "view/colour_symbols.h"
@@ -45,6 +47,7 @@ Main::Main(LaunchOptions options) : options_(std::move(options)) {
 Main::~Main() {
     // The tree first (its images hold GL textures), then the space, the
     // window last.
+    removeLanguageListener(languageListener_);
     if (root_) root_->removeFromParent(true);
     shell_.reset();
     root_.reset();
@@ -130,6 +133,9 @@ void Main::startRenderRoot() {
     space_ = std::make_unique<Space>(app_->timers(), *random_);
     spaceBinding_ = std::make_unique<GameSpaceBinding>(*space_);
     root_ = std::make_shared<RenderRoot>();
+    // The Chinese glyph page is the largest texture after the art: on the
+    // GPU only while Chinese is the language.
+    root_->lazyFonts = {Language::fontFor(Language::LANG_CH)};
     stage_->addChild(root_);
     const bool headless = !options_.screenshot.empty() || !options_.replay.empty() || options_.walk;
     GameShellOptions so;
@@ -146,6 +152,9 @@ void Main::startRenderRoot() {
     app_->onTouch = [this](const TouchPoint& p) { stage_->enqueueTouch(p); };
     app_->onWheel = [this](const WheelInput& w) { stage_->enqueueWheel(w); };
     root_->onAdded(stage_->stageWidth, stage_->stageHeight, dataDir(), *space_, shell_->ui);
+    languageListener_ = onLanguageChange([this] {
+        if (root_) root_->releaseLazyFontsExcept(textFont());
+    });
 }
 
 bool Main::loadLevel(int id, bool solved) {

@@ -67,6 +67,7 @@ private:
     std::unique_ptr<GameSpaceBinding> spaceBinding_;
     std::unique_ptr<Stage> stage_;
     std::shared_ptr<RenderRoot> root_;
+    std::uint64_t languageListener_ = 0;  // gives back the glyph pages of other languages
     std::unique_ptr<GameShell> shell_;
     std::uint64_t seed_ = 0;
     Replay replay_;

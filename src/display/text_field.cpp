@@ -22,6 +22,10 @@ void TextField::unregisterBitmapFont(const std::string& name) { fonts().erase(na
 
 const BitmapFont* TextField::getBitmapFont(const std::string& name) {
     auto it = fonts().find(name);
+    if (it == fonts().end() && loadMissingFont) {
+        loadMissingFont(name);
+        it = fonts().find(name);
+    }
     return it == fonts().end() ? nullptr : it->second.get();
 }
 

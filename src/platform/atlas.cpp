@@ -97,7 +97,9 @@ std::optional<Atlas> Atlas::load(const std::string& jsonPath, std::string* error
         return std::nullopt;
     }
     const std::string imagePath = (std::filesystem::path(jsonPath).parent_path() / image).string();
-    auto tex = Texture::load(imagePath);
+    // Glyph-page atlases are stored as coverage alone.
+    const bool alphaOnly = doc.is_object() && doc.value("format", std::string()) == "alpha";
+    auto tex = Texture::load(imagePath, alphaOnly);
     if (!tex) {
         if (error) *error = "cannot load atlas image " + imagePath;
         return std::nullopt;
@@ -120,6 +122,11 @@ std::vector<std::string> Atlas::names() const {
 void Atlases::set(int index, Atlas atlas) {
     if (index < 0 || index >= COUNT) return;
     atlases_[std::size_t(index)] = std::move(atlas);
+}
+
+void Atlases::clear(int index) {
+    if (index < 0 || index >= COUNT) return;
+    atlases_[std::size_t(index)].reset();
 }
 
 const Atlas* Atlases::get(int index) const {

@@ -48,14 +48,21 @@ precision highp float;
 precision mediump float;
 #endif
 uniform sampler2D u_tex;
+uniform float u_alphaOnly;
 varying vec2 v_uv;
 varying vec4 v_color;
 varying float v_fill;
+// A one-channel texture holds coverage of white: premultiplied, that is the
+// coverage in every channel.
+vec4 texel(vec2 uv) {
+    vec4 t = texture2D(u_tex, uv);
+    return mix(t, t.aaaa, u_alphaOnly);
+}
 )";
 
 const char* PLAIN_FRAG = R"(
 void main() {
-    vec4 t = mix(texture2D(u_tex, v_uv), vec4(1.0), v_fill);
+    vec4 t = mix(texel(v_uv), vec4(1.0), v_fill);
     gl_FragColor = t * v_color;
 }
 )";
@@ -66,7 +73,7 @@ const char* MATRIX_FRAG = R"(
 uniform vec4 u_rows[4];
 uniform vec4 u_offset;
 void main() {
-    vec4 t = mix(texture2D(u_tex, v_uv), vec4(1.0), v_fill);
+    vec4 t = mix(texel(v_uv), vec4(1.0), v_fill);
     vec4 c = vec4(t.a > 0.0 ? t.rgb / t.a : vec3(0.0), t.a);
     vec4 o = clamp(vec4(dot(u_rows[0], c), dot(u_rows[1], c), dot(u_rows[2], c), dot(u_rows[3], c)) + u_offset,
                    0.0, 1.0);
@@ -76,7 +83,7 @@ void main() {
 
 const char* TINT_FRAG = R"(
 void main() {
-    float a = mix(texture2D(u_tex, v_uv), vec4(1.0), v_fill).a;
+    float a = mix(texel(v_uv), vec4(1.0), v_fill).a;
     gl_FragColor = v_color * a;
 }
 )";
@@ -113,7 +120,7 @@ GLuint compile(GLenum type, const std::string& src) {
 
 struct Program {
     GLuint id = 0;
-    GLint proj = -1, tex = -1, rows = -1, offset = -1, step = -1;
+    GLint proj = -1, tex = -1, rows = -1, offset = -1, step = -1, alphaOnly = -1;
 };
 
 Program link(const char* fragBody) {
@@ -142,6 +149,7 @@ Program link(const char* fragBody) {
     p.rows = glGetUniformLocation(p.id, "u_rows");
     p.offset = glGetUniformLocation(p.id, "u_offset");
     p.step = glGetUniformLocation(p.id, "u_step");
+    p.alphaOnly = glGetUniformLocation(p.id, "u_alphaOnly");
     return p;
 }
 
@@ -296,6 +304,7 @@ void Renderer::flush() {
     }
     glUniform4f(p.proj, im.proj[0], im.proj[1], im.proj[2], im.proj[3]);
     glUniform1i(p.tex, 0);
+    if (p.alphaOnly >= 0) glUniform1f(p.alphaOnly, im.batchTexture && im.batchTexture->alphaOnly() ? 1.0f : 0.0f);
     if (im.batchShader.kind == ShaderKind::Matrix) {
         const auto& m = im.batchShader.matrix.m;
         const float rows[16] = {m[0], m[1], m[2], m[3], m[5], m[6], m[7], m[8],

@@ -40,6 +40,7 @@ RenderRoot::~RenderRoot() {
     // The font registry outlives us; its pages must not keep our textures
     // alive past the GL context.
     for (const std::string& f : fontsRegistered_) TextField::unregisterBitmapFont(f);
+    if (!lazy_.empty()) TextField::loadMissingFont = nullptr;
     if (INSTANCE == this) INSTANCE = nullptr;
 }
 
@@ -51,8 +52,37 @@ void RenderRoot::setAtlas(int index, Atlas atlas) {
 
 bool RenderRoot::initAtlasesAndFonts(const std::string& dataDir) {
     bool ok = true;
+    // The descriptions first: they name the pages that lazy fonts keep off
+    // the GPU for now.
+    std::map<std::string, std::string> fontJson, lazyPage;
+    for (const char* font : {"gothic", "gothic_ch"}) {
+        std::string json;
+        if (!readFile(dataDir + "/fonts/" + font + ".json", json)) {
+            trace(std::string("RenderRoot: font description missing: ") + font);
+            ok = false;
+            continue;
+        }
+        if (std::find(lazyFonts.begin(), lazyFonts.end(), font) != lazyFonts.end())
+            if (auto parsed = BitmapFont::parse(json)) lazyPage[parsed->page.empty() ? font : parsed->page] = font;
+        fontJson[font] = std::move(json);
+    }
     for (int k = 0; k < Atlases::COUNT; ++k) {
         const std::string path = dataDir + "/atlas/atlas" + std::to_string(k) + ".json";
+        std::string text, lazyFont;
+        if (!lazyPage.empty() && readFile(path, text))
+            if (auto frames = Atlas::parse(text, nullptr)) {
+                // An atlas that holds nothing but one lazy font's page waits.
+                const std::vector<std::string> n = frames->names();
+                if (n.size() == 1 && lazyPage.count(n[0])) lazyFont = lazyPage[n[0]];
+            }
+        if (!lazyFont.empty()) {
+            LazyFont& lf = lazy_[lazyFont];
+            lf.json = std::move(fontJson[lazyFont]);
+            lf.atlasPath = path;
+            lf.atlas = k;
+            fontJson.erase(lazyFont);
+            continue;
+        }
         std::string error;
         auto atlas = Atlas::load(path, &error);
         if (!atlas) {
@@ -62,16 +92,40 @@ bool RenderRoot::initAtlasesAndFonts(const std::string& dataDir) {
         }
         setAtlas(k, std::move(*atlas));
     }
-    for (const char* font : {"gothic", "gothic_ch"}) {
-        std::string json;
-        if (!readFile(dataDir + "/fonts/" + font + ".json", json)) {
-            trace(std::string("RenderRoot: font description missing: ") + font);
-            ok = false;
-            continue;
-        }
-        ok = registerFont(font, json) && ok;
-    }
+    for (const auto& [font, json] : fontJson) ok = registerFont(font, json) && ok;
+    if (!lazy_.empty()) TextField::loadMissingFont = [this](const std::string& name) { loadLazyFont(name); };
     return ok;
+}
+
+bool RenderRoot::loadLazyFont(const std::string& name) {
+    auto it = lazy_.find(name);
+    if (it == lazy_.end() || it->second.failed) return false;
+    LazyFont& lf = it->second;
+    if (lf.loaded) return true;
+    std::string error;
+    auto atlas = Atlas::load(lf.atlasPath, &error);
+    if (!atlas) {
+        // Once: text fields ask again every frame.
+        trace("RenderRoot: atlas " + std::to_string(lf.atlas) + " not loaded: " + error);
+        lf.failed = true;
+        return false;
+    }
+    setAtlas(lf.atlas, std::move(*atlas));
+    lf.loaded = registerFont(name, lf.json);
+    lf.failed = !lf.loaded;
+    return lf.loaded;
+}
+
+void RenderRoot::releaseLazyFontsExcept(const std::string& keep) {
+    for (auto& [name, lf] : lazy_) {
+        if (name == keep || !lf.loaded) continue;
+        TextField::unregisterBitmapFont(name);
+        fontsRegistered_.erase(std::remove(fontsRegistered_.begin(), fontsRegistered_.end(), name),
+                               fontsRegistered_.end());
+        atlases.clear(lf.atlas);
+        names[std::size_t(lf.atlas)].clear();
+        lf.loaded = false;
+    }
 }
 
 bool RenderRoot::registerFont(const std::string& name, const std::string& json) {

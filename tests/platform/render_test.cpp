@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <cstdlib>
 #include <memory>
 
@@ -293,6 +294,44 @@ TEST_F(Render, TextDrawsGlyphBoxesFromThePage) {
     EXPECT_EQ(px(9, 4)[1], 0);      // gap before the second at x = 11
     EXPECT_EQ(px(11, 4)[1], 255);
     EXPECT_EQ(px(1, 3)[1], 0);
+}
+
+// Glyph pages ship as grey coverage: one channel that draws as premultiplied
+// white at that coverage, tinted like any texel, in every shader.
+TEST_F(Render, CoverageAtlasDrawsWhiteAtItsCoverage) {
+    // Coverage in red (the game's own pages are grey files; both read alike).
+    Image cover;
+    cover.width = 12;  // coverage 255, 128 and 0, four texels each
+    cover.height = 1;
+    for (const std::uint8_t v : {255, 128, 0})
+        for (int i = 0; i < 4; ++i) cover.rgba.insert(cover.rgba.end(), {v, v, v, 255});
+    ASSERT_TRUE(savePng(cover, dir.file("cover.png")));
+    std::ofstream(dir.file("cover.json"))
+        << R"({"image": "cover.png", "width": 12, "height": 1, "format": "alpha",
+              "frames": {"glyphs": {"x": 0, "y": 0, "w": 12, "h": 1}}})";
+    auto atlas = Atlas::load(dir.file("cover.json"));
+    ASSERT_TRUE(atlas);
+    const TextureRegion* g = atlas->find("glyphs");
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(g->texture->alphaOnly());
+    struct Case { const char* shader; int x; std::uint32_t tint; std::array<int, 3> expect; };
+    for (const Case c : {Case{"plain", 0, 0x00FF00, {0, 255, 0}}, Case{"plain", 1, 0x00FF00, {0, 128, 0}},
+                         Case{"plain", 2, 0x00FF00, {0, 0, 0}}, Case{"tint", 1, 0x00FF00, {0, 128, 0}},
+                         Case{"matrix", 0, 0xFFFFFF, {255, 255, 0}}}) {
+        SCOPED_TRACE(std::string(c.shader) + " block " + std::to_string(c.x));
+        r->clear(Color{0, 0, 0, 1});
+        if (std::string(c.shader) == "tint") r->setAlphaTint();
+        if (std::string(c.shader) == "matrix") {
+            ColorMatrix noBlue;
+            noBlue.m[12] = 0;  // white loses its blue
+            r->setColorMatrix(noBlue);
+        }
+        // The middle of block c.x stretched over the 8 × 8 corner.
+        r->drawRegionPart(*g, float(c.x) * 4 + 1.5f, 0.25f, 1, 0.5f, 0, 0, 8, 8, Affine{}, premultiplied(c.tint));
+        r->setPlainShader();
+        const auto p = px(4, 4);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[std::size_t(k)], c.expect[std::size_t(k)], 1) << "channel " << k;
+    }
 }
 
 TEST_F(Render, MissingTexturesDrawNothingAndDoNotCrash) {

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "display/text_field.h"
 #include "platform/app.h"
+#include "view/render_root.h"
 #include "view/game_space.h"
 #include "view_fixture.h"
 
@@ -153,6 +155,33 @@ TEST_F(PhotonRenderTest, MovingPhotonLeavesAFadingTrailBehind) {
     EXPECT_GT(mid, tail);
     EXPECT_GT(tail, 0);
     EXPECT_LT(img.pixel(int(p.x), 60)[1], 40);  // still red
+}
+
+// The Chinese page stays on disk until a text needs it, arrives as one
+// channel, and leaves again with the language.
+TEST_F(PhotonRenderTest, LazyGlyphPageLoadsWhenAskedForAndLeavesWithTheLanguage) {
+    RenderRoot& r = *root;
+    r.lazyFonts = {"gothic_ch"};
+    ASSERT_TRUE(r.initAtlasesAndFonts(LUMORA_TEST_DATA_DIR));
+    EXPECT_NE(TextField::getBitmapFont("gothic"), nullptr);
+    const TextureRegion* latin = RenderRoot::getTexture("gothic");
+    ASSERT_NE(latin, nullptr);
+    EXPECT_TRUE(latin->texture->alphaOnly());
+    EXPECT_EQ(RenderRoot::getTexture("gothic_ch"), nullptr) << "loaded before any text asked for it";
+
+    r.releaseLazyFontsExcept("gothic");  // nothing loaded yet: no effect
+    ASSERT_NE(TextField::getBitmapFont("gothic_ch"), nullptr);
+    const TextureRegion* page = RenderRoot::getTexture("gothic_ch");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->texture->alphaOnly());
+    r.releaseLazyFontsExcept("gothic_ch");  // the language that uses it
+    EXPECT_NE(RenderRoot::getTexture("gothic_ch"), nullptr);
+
+    const std::weak_ptr<Texture> gone = page->texture;
+    r.releaseLazyFontsExcept("gothic");
+    EXPECT_EQ(RenderRoot::getTexture("gothic_ch"), nullptr);
+    EXPECT_TRUE(gone.expired()) << "the page's texture outlived the language";
+    EXPECT_NE(TextField::getBitmapFont("gothic_ch"), nullptr) << "asked again, it comes back";
 }
 
 }  // namespace

@@ -105,6 +105,37 @@ void writePremultipliedPng(const std::string& path, const Bitmap& bmp) {
   png_destroy_write_struct(&png, &info);
 }
 
+bool isPremultipliedWhite(const Bitmap& bmp) {
+  for (const uint32_t p : bmp.px) {
+    const uint32_t a = p >> 24;
+    if (((p >> 16) & 0xFF) != a || ((p >> 8) & 0xFF) != a || (p & 0xFF) != a) return false;
+  }
+  return true;
+}
+
+void writeAlphaPng(const std::string& path, const Bitmap& bmp) {
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
+  if (!f) throw std::runtime_error("cannot write " + path);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    throw std::runtime_error("PNG encoding failed: " + path);
+  }
+  png_init_io(png, f.get());
+  png_set_compression_level(png, 9);
+  png_set_IHDR(png, info, bmp.w, bmp.h, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<unsigned char> row(size_t(bmp.w));
+  for (int y = 0; y < bmp.h; ++y) {
+    for (int x = 0; x < bmp.w; ++x) row[size_t(x)] = (bmp.at(x, y) >> 24) & 0xFF;
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+}
+
 void blitExtruded(Bitmap& dst, const Bitmap& src, int x0, int y0, int pad) {
   for (int y = -pad; y < src.h + pad; ++y) {
     const int sy = std::clamp(y, 0, src.h - 1);

@@ -29,6 +29,14 @@ Bitmap loadPng(const std::string& path);
 // no time or text chunks.
 void writePremultipliedPng(const std::string& path, const Bitmap& bmp);
 
+// True when every texel is white at some coverage (r = g = b = a), as the
+// glyph pages are.
+bool isPremultipliedWhite(const Bitmap& bmp);
+
+// Writes the alpha of each texel as an 8-bit grey PNG: the single-channel
+// form of a premultiplied white picture.
+void writeAlphaPng(const std::string& path, const Bitmap& bmp);
+
 // Copies `src` into `dst` at (x, y) and repeats its outermost pixels `pad`
 // pixels outward, so bilinear sampling at frame edges (tiling strips in
 // particular) never picks up a neighbour's texels.

@@ -112,13 +112,18 @@ void writeAtlas(int index, std::vector<Frame>& frames, const fs::path& outDir) {
   Bitmap atlas(W, H);
   for (Frame* f : order) blitExtruded(atlas, f->bmp, f->x, f->y, kExtrude);
   const std::string img = "atlas" + std::to_string(index) + ".png";
-  writePremultipliedPng((outDir / img).string(), atlas);
+  // White glyph pages carry nothing but coverage: one byte a texel instead
+  // of four, in the file and on the GPU.
+  const bool alphaOnly = !frames.empty() && isPremultipliedWhite(atlas);
+  if (alphaOnly) writeAlphaPng((outDir / img).string(), atlas);
+  else writePremultipliedPng((outDir / img).string(), atlas);
 
   std::map<std::string, const Frame*> byName;
   for (auto& f : frames) byName[f.name] = &f;
   std::ostringstream js;
-  js << "{\n  \"image\": \"" << img << "\", \"width\": " << W << ", \"height\": " << H
-     << ",\n  \"frames\": {\n";
+  js << "{\n  \"image\": \"" << img << "\", \"width\": " << W << ", \"height\": " << H;
+  if (alphaOnly) js << ", \"format\": \"alpha\"";
+  js << ",\n  \"frames\": {\n";
   bool first = true;
   for (auto& [name, f] : byName) {
     if (!first) js << ",\n";

@@ -4,6 +4,7 @@
 // or sized to the text with autoSize. Its glyphs batch with other draws from
 // the font's atlas. The box is what touches hit.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ public:
     static void registerBitmapFont(const std::string& name, std::shared_ptr<const BitmapFont> font);
     static void unregisterBitmapFont(const std::string& name);
     static const BitmapFont* getBitmapFont(const std::string& name);
+    // Asked for a name nobody has registered yet, before giving up on it: a
+    // font kept off the GPU until some text needs it registers itself here.
+    static inline std::function<void(const std::string& name)> loadMissingFont;
 
     const std::string& text() const { return text_; }
     void setText(std::string text);

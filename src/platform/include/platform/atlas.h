@@ -39,6 +39,7 @@ class Atlases {
 public:
     static constexpr int COUNT = 4;
     void set(int index, Atlas atlas);  // index outside 0..3 is ignored
+    void clear(int index);             // drops the atlas and its texture
     const Atlas* get(int index) const;
     const TextureRegion* getTexture(const std::string& name) const;
     // Loads atlas0.json .. atlas3.json from dir; a missing or broken atlas is

@@ -14,9 +14,12 @@ public:
     // Uploads an RGBA8 image (premultiplied texels). Linear filtering, clamped
     // edges, no mipmaps. Returns null when there is no GL context or it fails.
     static std::shared_ptr<Texture> fromImage(const Image& image);
-    static std::shared_ptr<Texture> load(const std::string& pngPath);
+    // Decodes straight into the upload, keeping no copy. alphaOnly: the file
+    // is grey coverage and becomes a one-channel texture that draws as white
+    // at that coverage (glyph pages).
+    static std::shared_ptr<Texture> load(const std::string& pngPath, bool alphaOnly = false);
 
-    Texture(unsigned glName, int width, int height);  // takes ownership of glName
+    Texture(unsigned glName, int width, int height, bool alphaOnly = false);  // takes ownership of glName
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -24,10 +27,13 @@ public:
     unsigned glName() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // One channel of coverage: shaders read it as premultiplied white.
+    bool alphaOnly() const { return alphaOnly_; }
 
 private:
     unsigned name_;
     int width_, height_;
+    bool alphaOnly_;
 };
 
 // A rectangle of a texture that shows as an image of the untrimmed frame size.

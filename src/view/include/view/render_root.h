@@ -5,6 +5,7 @@
 // screen root, whose play-field layers it scales to space units.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,17 @@ public:
     // frame the description names. False (traced) when either is missing.
     bool registerFont(const std::string& name, const std::string& json);
 
+    // Fonts whose glyph page fills an atlas of its own and is needed only in
+    // some languages ("gothic_ch"): initAtlasesAndFonts leaves that atlas on
+    // disk until a text field asks for the font, and releaseLazyFontsExcept
+    // gives it back when the language moves on. Set before the atlases load.
+    std::vector<std::string> lazyFonts;
+    // Loads a lazy font's atlas and registers the font (once; false when the
+    // name is no lazy font or its files are unusable).
+    bool loadLazyFont(const std::string& name);
+    // Unregisters every loaded lazy font but keep and drops its atlas.
+    void releaseLazyFontsExcept(const std::string& keep);
+
     // The texture of an atlas frame; the highest-numbered atlas that has the
     // name wins. Null when no atlas has it or no root exists.
     static const TextureRegion* getTexture(const std::string& name);
@@ -60,6 +72,14 @@ public:
     static void scalePlayFieldLayers();
 
 private:
+    // A lazy font's description and the atlas holding its page.
+    struct LazyFont {
+        std::string json;
+        std::string atlasPath;
+        int atlas = -1;
+        bool loaded = false, failed = false;
+    };
+    std::map<std::string, LazyFont> lazy_;
     std::vector<std::string> fontsRegistered_;
 };
 
