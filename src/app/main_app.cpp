@@ -150,7 +150,7 @@ void Main::startRenderRoot() {
 
 bool Main::loadLevel(int id, bool solved) {
     // Straight into play: the title screen steps aside as PLAY would.
-    if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->hide();
+    if (TitleMenu* title = shell_ ? shell_->session.titleMenu : nullptr) title->hide();
     if (shell_) return shell_->startLevel(id, solved, &levelError_);
     const std::string path = dataPath("levels/level" + std::to_string(id) + ".json");
     if (!std::ifstream(path)) {
@@ -162,7 +162,7 @@ bool Main::loadLevel(int id, bool solved) {
 }
 
 bool Main::loadLevelFile(const std::string& path, bool solved) {
-    if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->hide();
+    if (TitleMenu* title = shell_ ? shell_->session.titleMenu : nullptr) title->hide();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         levelError_ = "level file not found: " + path;
@@ -213,7 +213,7 @@ int Main::runFrames() {
     const bool written = app_->frames() >= k;
     std::printf("%s: %llu frames, %zu photons, receivers %s, %d draw calls in the last frame\n",
                 options_.screenshot.c_str(), (unsigned long long)app_->frames(), space_->photons.size(),
-                expectationHolds({"ready"}, nullptr) ? "all ready" : "not all ready", app_->renderer().lastFrameDrawCalls());
+                expectationHolds(shell_->session, {"ready"}, nullptr) ? "all ready" : "not all ready", app_->renderer().lastFrameDrawCalls());
     for (std::size_t i = 0; i < space_->receivers.size(); ++i) {
         const Receiver& r = *space_->receivers[i];
         std::printf("  receiver %zu: value %.2f%s%s\n", i, r.value, r.ready ? " ready" : "", r.broken ? " broken" : "");

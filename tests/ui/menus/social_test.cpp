@@ -270,7 +270,7 @@ TEST_F(Sharing, ShowingAgainWhileItLeavesKeepsItUp) {
 TEST_F(Sharing, SecondInstanceIsAnError) {
     make(nullptr);
     try {
-        Social again;
+        Social again(g.session);
         FAIL();
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "Call Social.INSTANCE instead of creating a new instance!");
@@ -302,6 +302,8 @@ protected:
         stage = std::make_unique<Stage>(W, H, &app->renderer());
         space = std::make_unique<Space>(timers, rng);
         spaceBinding = std::make_unique<GameSpaceBinding>(*space);
+        session.space = space.get();
+        session.cookies = cookies.get();
         share.weibo = true;
         Social::device = &share;
         root = std::make_shared<RenderRoot>();
@@ -309,8 +311,7 @@ protected:
         UiHost host;
         host.timers = &timers;
         host.random = &rng;
-        host.space = space.get();
-        ui = std::make_shared<UI>(host);
+        ui = std::make_shared<UI>(session, host);
         root->onAdded(W, H, data, *space, ui);
         Language::setLang(lang);
     }
@@ -372,6 +373,7 @@ protected:
     std::unique_ptr<Stage> stage;
     std::unique_ptr<Space> space;
     std::unique_ptr<GameSpaceBinding> spaceBinding;
+    GameSession session;
     std::shared_ptr<RenderRoot> root;
     std::shared_ptr<UI> ui;
     FakeShare share;
