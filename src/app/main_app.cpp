@@ -25,7 +25,7 @@
 #include "ui/ui.h"
 #include "view/colour_symbols.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
+#include "game/space.h"
 #include "view/render_root.h"
 #include "view/ui_sizes.h"
 
@@ -128,7 +128,6 @@ void Main::startRenderRoot() {
     seed_ = options_.seed ? *options_.seed : Xoshiro256::systemSeed();
     random_ = std::make_unique<Xoshiro256>(seed_);
     space_ = std::make_unique<Space>(app_->timers(), *random_);
-    spaceBinding_ = std::make_unique<GameSpaceBinding>(*space_);
     root_ = std::make_shared<RenderRoot>();
     stage_->addChild(root_);
     const bool headless = !options_.screenshot.empty() || !options_.replay.empty() || options_.walk;

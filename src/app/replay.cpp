@@ -24,7 +24,7 @@
 #include "view/controllers.h"
 #include "view/controllers/optic_controller.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
+#include "game/space.h"
 
 namespace lumora {
 

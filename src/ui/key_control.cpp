@@ -11,7 +11,7 @@
 #include "ui/menu_text_button.h"
 #include "ui/top_menu_gameplay.h"
 #include "view/controllers.h"
-#include "view/game_space.h"
+#include "game/space.h"
 #include "view/controllers/optic_controller.h"
 #include "view/game_parts.h"
 
@@ -169,7 +169,8 @@ bool KeyControl::run(KeyCommand cmd, double k) {
         if (cmd == KeyCommand::PreviousPart) return cyclePart(-1);
         OpticController* c = controller(part_);
         if (!c) return false;
-        const Space& sp = *gameSpace();
+        if (!session_.space) return false;
+        const Space& sp = *session_.space;
         const double step = std::max(1.0, std::round(MOVE_SHARE * std::min(sp.w, sp.h) * k));
         const double turn = TURN_DEGREES * k * std::numbers::pi / 180;
         switch (cmd) {

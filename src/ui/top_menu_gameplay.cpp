@@ -242,7 +242,7 @@ bool TopMenuGameplay::onHint() {
     if (!inPlay() || !lm || !sp || hintMoving()) return false;
     const auto fix = lm->nextHint();
     if (!fix || fix->part < 0 || fix->part >= int(sp->optics.size())) return false;
-    playHint(*sp->optics[fix->part], *fix);
+    playHint(*sp->optics[fix->part], *fix, session_.controllers);
     lm->hintUsed = true;
     if (Cookies* c = session_.cookies) ++c->hintsUsed;
     return true;

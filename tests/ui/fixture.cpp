@@ -42,7 +42,6 @@ HeadlessGame::HeadlessGame() {
     stage = std::make_unique<Stage>(800, 600);
     space = std::make_unique<Space>(timers, rng);
     space->init(800, 600);
-    spaceBinding = std::make_unique<GameSpaceBinding>(*space);
     session.space = space.get();
     cookies = std::make_unique<Cookies>(storage, timers);
     session.cookies = cookies.get();
@@ -54,7 +53,6 @@ HeadlessGame::~HeadlessGame() {
     stage.reset();
     session.cookies = nullptr;
     cookies.reset();
-    spaceBinding.reset();
     space.reset();
     setUiTimers(nullptr);
 }

@@ -14,7 +14,7 @@
 #include "ui/level_man.h"
 #include "ui/ui_timers.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
+#include "game/space.h"
 #include "view/render_root.h"
 
 namespace lumora::test {
@@ -53,7 +53,6 @@ struct HeadlessGame {
     MemoryStorage storage;
     std::unique_ptr<Stage> stage;
     std::unique_ptr<Space> space;
-    std::unique_ptr<GameSpaceBinding> spaceBinding;
     // What the screens are handed: the space, the store, the catalogue, and
     // the screens the test makes.
     GameSession session;

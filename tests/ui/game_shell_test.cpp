@@ -19,7 +19,7 @@
 #include "ui/top_menu_gameplay.h"
 #include "ui/ui.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
+#include "game/space.h"
 #include "view/render_root.h"
 
 namespace lumora {
@@ -37,7 +37,6 @@ protected:
         app = std::make_unique<App>(o);
         stage = std::make_unique<Stage>(app->stageWidth(), app->stageHeight(), &app->renderer());
         space = std::make_unique<Space>(app->timers(), rng);
-        spaceBinding = std::make_unique<GameSpaceBinding>(*space);
         root = std::make_shared<RenderRoot>();
         stage->addChild(root);
         GameShellOptions so;
@@ -52,7 +51,6 @@ protected:
         shell.reset();
         root.reset();
         stage.reset();
-        spaceBinding.reset();
         space.reset();
         app.reset();
     }
@@ -65,7 +63,6 @@ protected:
     std::unique_ptr<App> app;
     std::unique_ptr<Stage> stage;
     std::unique_ptr<Space> space;
-    std::unique_ptr<GameSpaceBinding> spaceBinding;
     std::shared_ptr<RenderRoot> root;
     std::unique_ptr<GameShell> shell;
 };

@@ -23,7 +23,7 @@
 #include "ui/ui.h"
 #include "platform/app.h"
 #include "platform/image.h"
-#include "view/game_space.h"
+#include "game/space.h"
 #include "view/render_root.h"
 
 #include <cstdlib>
@@ -301,7 +301,6 @@ protected:
         cookies = std::make_unique<Cookies>(storage, timers);
         stage = std::make_unique<Stage>(W, H, &app->renderer());
         space = std::make_unique<Space>(timers, rng);
-        spaceBinding = std::make_unique<GameSpaceBinding>(*space);
         session.space = space.get();
         session.cookies = cookies.get();
         share.weibo = true;
@@ -319,7 +318,6 @@ protected:
         if (root) root->removeFromParent(true);
         ui.reset();
         root.reset();
-        spaceBinding.reset();
         space.reset();
         stage.reset();
         cookies.reset();
@@ -372,7 +370,6 @@ protected:
     std::unique_ptr<Cookies> cookies;
     std::unique_ptr<Stage> stage;
     std::unique_ptr<Space> space;
-    std::unique_ptr<GameSpaceBinding> spaceBinding;
     GameSession session;
     std::shared_ptr<RenderRoot> root;
     std::shared_ptr<UI> ui;

@@ -521,7 +521,7 @@ TEST_F(TutorialTest, TouchesReachTheButtonsOnlyDuringTheFirstLevel) {
 }
 
 TEST_F(TutorialTest, ComesBackJustUnderTheHandles) {
-    auto handles = std::make_shared<Controllers>();
+    auto handles = std::make_shared<Controllers>(g.space.get());
     g.session.controllers = handles.get();
     layer->addChildAt(handles, 0);
     tutorial->hide();
