@@ -27,7 +27,7 @@
 #include "view/controllers.h"
 #include "view/controllers/optic_controller.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
+#include "game/space.h"
 #include "view/optics.h"
 #include "view/render_root.h"
 #include "view/space_renderer.h"
@@ -102,15 +102,14 @@ struct Scene {
         app = std::make_unique<App>(o);
         UiSizes::compute(W, H, 96);
         space = std::make_unique<Space>(clock, rng);
-        spaceBinding = std::make_unique<GameSpaceBinding>(*space);
         stage = std::make_unique<Stage>(W, H, &app->renderer());
         root = std::make_shared<RenderRoot>();
         stage->addChild(root);
         OpticController::installFactories();
         screen = std::make_shared<Sprite>();
-        photons = std::make_shared<SpaceRenderer>();
-        optics = std::make_shared<Optics>();
-        handles = std::make_shared<Controllers>();
+        photons = std::make_shared<SpaceRenderer>(space.get());
+        optics = std::make_shared<Optics>(space.get());
+        handles = std::make_shared<Controllers>(space.get());
         screen->addChild(photons);
         screen->addChild(optics);
         screen->addChild(handles);
@@ -130,7 +129,6 @@ struct Scene {
         handles.reset();
         root.reset();
         stage.reset();
-        spaceBinding.reset();
         space.reset();
         app.reset();
     }
@@ -199,7 +197,6 @@ struct Scene {
     std::string loaded;  // the level warmed up, if any
     std::unique_ptr<App> app;
     std::unique_ptr<Space> space;
-    std::unique_ptr<GameSpaceBinding> spaceBinding;
     std::unique_ptr<Stage> stage;
     std::shared_ptr<RenderRoot> root;
     std::shared_ptr<Sprite> screen;

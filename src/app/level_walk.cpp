@@ -32,7 +32,7 @@ int walkLevels(ReplayTarget t, double minutes) {
     const std::uint64_t after = std::uint64_t(t.app.frameRate());
     const int total = t.shell.levels->totalLevels;
     // Straight into play, as `--level` does.
-    if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->hide();
+    if (TitleMenu* title = t.shell.session.titleMenu) title->hide();
     // The tutorial waits for taps on PROCEED; the walk plays pack 0 without it.
     if (t.shell.cookies) t.shell.cookies->skipTutorial = true;
     for (int pass = 1;; ++pass) {
@@ -48,7 +48,7 @@ int walkLevels(ReplayTarget t, double minutes) {
             std::uint64_t litAt = 0;
             while (t.app.frames() - begin < cap && (!litAt || t.app.frames() - litAt < after)) {
                 if (!t.app.step(frame)) return 0;  // the window was closed
-                if (!litAt && expectationHolds({"ready"}, nullptr)) litAt = t.app.frames();
+                if (!litAt && expectationHolds(t.shell.session, {"ready"}, nullptr)) litAt = t.app.frames();
             }
             solved += litAt != 0;
             std::fprintf(stderr, "walk: level %d %s after %llu frames\n", id, litAt ? "lit" : "not lit",

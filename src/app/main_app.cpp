@@ -27,7 +27,7 @@
 #include "ui/ui.h"
 #include "view/colour_symbols.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
+#include "game/space.h"
 #include "view/render_root.h"
 #include "view/ui_sizes.h"
 
@@ -131,7 +131,6 @@ void Main::startRenderRoot() {
     seed_ = options_.seed ? *options_.seed : Xoshiro256::systemSeed();
     random_ = std::make_unique<Xoshiro256>(seed_);
     space_ = std::make_unique<Space>(app_->timers(), *random_);
-    spaceBinding_ = std::make_unique<GameSpaceBinding>(*space_);
     root_ = std::make_shared<RenderRoot>();
     // The Chinese glyph page is the largest texture after the art: on the
     // GPU only while Chinese is the language.
@@ -159,7 +158,7 @@ void Main::startRenderRoot() {
 
 bool Main::loadLevel(int id, bool solved) {
     // Straight into play: the title screen steps aside as PLAY would.
-    if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->hide();
+    if (TitleMenu* title = shell_ ? shell_->session.titleMenu : nullptr) title->hide();
     if (shell_) return shell_->startLevel(id, solved, &levelError_);
     const std::string path = dataPath("levels/level" + std::to_string(id) + ".json");
     if (!std::ifstream(path)) {
@@ -171,7 +170,7 @@ bool Main::loadLevel(int id, bool solved) {
 }
 
 bool Main::loadLevelFile(const std::string& path, bool solved) {
-    if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->hide();
+    if (TitleMenu* title = shell_ ? shell_->session.titleMenu : nullptr) title->hide();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         levelError_ = "level file not found: " + path;
@@ -222,7 +221,7 @@ int Main::runFrames() {
     const bool written = app_->frames() >= k;
     std::printf("%s: %llu frames, %zu photons, receivers %s, %d draw calls in the last frame\n",
                 options_.screenshot.c_str(), (unsigned long long)app_->frames(), space_->photons.size(),
-                expectationHolds({"ready"}, nullptr) ? "all ready" : "not all ready", app_->renderer().lastFrameDrawCalls());
+                expectationHolds(shell_->session, {"ready"}, nullptr) ? "all ready" : "not all ready", app_->renderer().lastFrameDrawCalls());
     for (std::size_t i = 0; i < space_->receivers.size(); ++i) {
         const Receiver& r = *space_->receivers[i];
         std::printf("  receiver %zu: value %.2f%s%s\n", i, r.value, r.ready ? " ready" : "", r.broken ? " broken" : "");

@@ -14,7 +14,6 @@ namespace lumora {
 class App;
 class DisplayObject;
 class GameShell;
-class GameSpaceBinding;
 class RenderRoot;
 class Space;
 class Stage;
@@ -64,7 +63,6 @@ private:
     std::unique_ptr<App> app_;
     std::unique_ptr<Xoshiro256> random_;
     std::unique_ptr<Space> space_;
-    std::unique_ptr<GameSpaceBinding> spaceBinding_;
     std::unique_ptr<Stage> stage_;
     std::shared_ptr<RenderRoot> root_;
     std::uint64_t languageListener_ = 0;  // gives back the glyph pages of other languages

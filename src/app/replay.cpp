@@ -24,7 +24,7 @@
 #include "view/controllers.h"
 #include "view/controllers/optic_controller.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
+#include "game/space.h"
 
 namespace lumora {
 
@@ -40,12 +40,12 @@ std::string number(double v) {
 
 std::uint64_t checkPeriod(double fps) { return std::max<std::uint64_t>(1, std::uint64_t(std::lround(fps))); }
 
-bool expectationHolds(const std::vector<std::string>& w, std::string* why) {
+bool expectationHolds(const GameSession& session, const std::vector<std::string>& w, std::string* why) {
     auto no = [&](const std::string& s) {
         if (why) *why = s;
         return false;
     };
-    const TopMenuGameplay* bar = TopMenuGameplay::INSTANCE;
+    const TopMenuGameplay* bar = session.topMenu;
     const std::string& what = w.empty() ? std::string() : w[0];
     try {
         if (what == "clock" && w.size() == 1) {
@@ -58,14 +58,14 @@ bool expectationHolds(const std::vector<std::string>& w, std::string* why) {
         }
         if (what == "level" && w.size() == 2) {
             const int want = std::stoi(w[1]);
-            const int got = LevelMan::INSTANCE ? LevelMan::INSTANCE->currentLevelIDAbs : -1;
+            const int got = session.levels ? session.levels->currentLevelIDAbs : -1;
             if (got != want) return no("level " + std::to_string(got) + " is loaded, not " + w[1]);
             return true;
         }
         if ((what == "passed" || what == "hinted") && w.size() == 3) {
             // In the saved object, so it reached the storage; "hinted": the
             // pass used a hint (the level select shows the hint tick).
-            const Cookies* c = Cookies::INSTANCE;
+            const Cookies* c = session.cookies;
             if (!c) return no("no progress store");
             const auto& saved = c->savedObject();
             const std::string key = "profile" + std::to_string(c->profileID());
@@ -79,18 +79,18 @@ bool expectationHolds(const std::vector<std::string>& w, std::string* why) {
             return true;
         }
         if (what == "title" && w.size() == 1) {
-            if (!TitleMenu::INSTANCE || !TitleMenu::INSTANCE->shown) return no("the title screen is not shown");
+            if (!session.titleMenu || !session.titleMenu->shown) return no("the title screen is not shown");
             return true;
         }
         if (what == "language" && w.size() == 2) {
             // The saved one, so the choice reached the store.
-            const Cookies* c = Cookies::INSTANCE;
+            const Cookies* c = session.cookies;
             const std::string got = c ? c->savedObject().value("language", std::string()) : std::string();
             if (got != w[1]) return no("the saved language is " + got + ", not " + w[1]);
             return true;
         }
         if (what == "ready" && w.size() == 1) {
-            const Space* sp = gameSpace();
+            const Space* sp = session.space;
             if (!sp || sp->receivers.empty()) return no("no receivers");
             for (const Receiver* r : sp->receivers)
                 if (!r->ready || r->broken) return no("not every receiver is lit");
@@ -143,13 +143,14 @@ void requestShots(ReplayTarget& t, const Screenshots& shots) {
 
 }  // namespace
 
-void describeHandles() {
+void describeHandles(const GameSession& session) {
     // Where the handles are at the start, for writing replays by hand.
-    if (!Controllers::INSTANCE || !gameSpace()) return;
-    Controllers::INSTANCE->update();  // settled as on the first frame
-    const auto& parts = gameSpace()->optics;
-    for (std::size_t i = 0; i < Controllers::INSTANCE->controllers.size() && i < parts.size(); ++i) {
-        auto* c = dynamic_cast<OpticController*>(Controllers::INSTANCE->controllers[i].get());
+    Controllers* layer = session.controllers;
+    if (!layer || !session.space) return;
+    layer->update();  // settled as on the first frame
+    const auto& parts = session.space->optics;
+    for (std::size_t i = 0; i < layer->controllers.size() && i < parts.size(); ++i) {
+        auto* c = dynamic_cast<OpticController*>(layer->controllers[i].get());
         if (!c) continue;
         const AbstractOpt& p = *parts[i];
         std::string solved = "solved at " + number(p.originalPosition.x) + " " + number(p.originalPosition.y);
@@ -195,7 +196,7 @@ int replayAndRecord(ReplayTarget t, const Replay& r, bool verify, const Screensh
 
 namespace {
 int play(ReplayTarget& t, const Replay& r, bool verify, const Screenshots& shots, Replay* out) {
-    describeHandles();
+    describeHandles(t.shell.session);
     auto frame = [&t](double dtMs) { t.stage.frame(dtMs); };
     std::uint64_t last = 0;
     for (const auto& e : r.events) last = std::max(last, e.frame + 1);
@@ -218,7 +219,7 @@ int play(ReplayTarget& t, const Replay& r, bool verify, const Screenshots& shots
                 }
             } else if (e.kind == ReplayEvent::Kind::Expect) {
                 std::string why;
-                if (!expectationHolds(e.expect, &why)) {
+                if (!expectationHolds(t.shell.session, e.expect, &why)) {
                     std::fprintf(stderr, "replay: frame %llu: %s\n", (unsigned long long)e.frame, why.c_str());
                     if (verify) return REPLAY_EXPECT_FAILED;
                 }

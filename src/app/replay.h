@@ -43,6 +43,7 @@ namespace lumora {
 
 class App;
 class GameShell;
+struct GameSession;
 class Space;
 class Stage;
 
@@ -121,6 +122,6 @@ int recordReplay(ReplayTarget t, Replay replay, const std::string& path, const S
 
 // An expectation ("clock", "next", "level 18", "passed 0 2", "ready") about
 // the game now; false with *why when it does not hold.
-bool expectationHolds(const std::vector<std::string>& what, std::string* why);
+bool expectationHolds(const GameSession& session, const std::vector<std::string>& what, std::string* why);
 
 }  // namespace lumora

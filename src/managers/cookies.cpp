@@ -10,7 +10,6 @@
 #include "base/trace.h"
 #include "managers/language.h"
 #include "managers/scramble.h"
-#include "managers/sound_man.h"
 
 namespace lumora {
 
@@ -182,8 +181,6 @@ Cookies::Cookies(Storage& storage, Clock& clock, ScreenSize fullScreen)
       fullScreen_(fullScreen),
       saved_(std::make_unique<json>(json::object())),
       achievements_(std::make_unique<json>(json::array())) {
-    if (INSTANCE) throw std::logic_error("Singleton can only be accessed through Singleton.INSTANCE");
-    INSTANCE = this;
     trace("COOKIES INIT");
 
     dropBigUnknownKeys();
@@ -250,7 +247,6 @@ Cookies::Cookies(Storage& storage, Clock& clock, ScreenSize fullScreen)
 
 Cookies::~Cookies() {
     clock_.clearTimer(saveTimer_);
-    if (INSTANCE == this) INSTANCE = nullptr;
 }
 
 void Cookies::dropBigUnknownKeys() {
@@ -434,7 +430,7 @@ void Cookies::setProfileID(int p) {
         loadCookies();
         saveCookies();
     }
-    if (SoundMan::INSTANCE) SoundMan::INSTANCE->musicVolume(mvolume);
+    if (onMusicVolume) onMusicVolume(mvolume);
 }
 
 void Cookies::setLanguage(const std::string& suffix) {

@@ -1,15 +1,9 @@
 #include "managers/sound_man.h"
 
-#include <stdexcept>
-
-#include "managers/cookies.h"
-
 namespace lumora {
 
 SoundMan::SoundMan(Audio& audio, Clock& timers, Clock& frameClock, Random& random)
     : audio_(audio), timers_(timers), frameClock_(frameClock), random_(random) {
-    if (INSTANCE) throw std::logic_error("Call SoundMan.INSTANCE instead of creating a new instance!");
-    INSTANCE = this;
     audio_.onEnded([this](ChannelId ch) { onEnded(ch); });
 }
 
@@ -17,11 +11,10 @@ SoundMan::~SoundMan() {
     audio_.onEnded(nullptr);
     frameClock_.clearTimer(gapTimer_);
     timers_.clearTimer(retryTimer_);
-    if (INSTANCE == this) INSTANCE = nullptr;
 }
 
-double SoundMan::mvolume() const { return Cookies::INSTANCE ? Cookies::INSTANCE->mvolume : 1.0; }
-double SoundMan::svolume() const { return Cookies::INSTANCE ? Cookies::INSTANCE->svolume : 1.0; }
+double SoundMan::mvolume() const { return volumes ? volumes().music : 1.0; }
+double SoundMan::svolume() const { return volumes ? volumes().effects : 1.0; }
 
 void SoundMan::init() {
     if (!audio_.available()) return;

@@ -15,9 +15,9 @@ void stop(TweenPtr& t) {
 }
 }  // namespace
 
-Background::Background(Random& random) : random_(random) {
-    if (INSTANCE) throw std::logic_error("titlebackround instance already exists!");
-    INSTANCE = this;
+Background::Background(GameSession& session, Random& random) : session_(session), random_(random) {
+    if (session_.background) throw std::logic_error("titlebackround instance already exists!");
+    session_.background = this;
     touchable = false;
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this && !initialised_) init();
@@ -27,7 +27,7 @@ Background::Background(Random& random) : random_(random) {
 Background::~Background() {
     stop(hueTween_);
     stop(fade_);
-    if (INSTANCE == this) INSTANCE = nullptr;
+    if (session_.background == this) session_.background = nullptr;
 }
 
 std::pair<double, double> Background::fitSize(double picW, double picH, double stageW, double stageH) {

@@ -7,6 +7,7 @@
 #include "managers/cookies.h"
 #include "managers/metrics.h"
 #include "managers/sound_man.h"
+#include "managers/sound_volumes.h"
 #include "platform/app.h"
 #include "platform/device.h"
 #include "platform/file_storage.h"
@@ -38,31 +39,39 @@ public:
 // The simulation's sound requests go to the sound manager.
 class SoundBridge final : public SoundRequests {
 public:
-    void playSound(std::string_view name) override {
-        if (SoundMan::INSTANCE) SoundMan::INSTANCE->playSound(std::string(name));
-    }
+    explicit SoundBridge(SoundMan& sound) : sound_(sound) {}
+    void playSound(std::string_view name) override { sound_.playSound(std::string(name)); }
+
+private:
+    SoundMan& sound_;
 };
 
 // Photons made by emitters add to the progress store's lifetime count.
 class EmissionBridge final : public EmissionCounter {
 public:
-    void photonEmitted() override {
-        if (Cookies::INSTANCE) ++Cookies::INSTANCE->photonsEmitted;
-    }
+    explicit EmissionBridge(Cookies& cookies) : cookies_(cookies) {}
+    void photonEmitted() override { ++cookies_.photonsEmitted; }
+
+private:
+    Cookies& cookies_;
 };
 }  // namespace
 
 GameShell::GameShell(App& app, Space& space, Random& random, const GameShellOptions& o) : app_(app), space_(space) {
+    session.space = &space;
     startLanguage(o.dataDir + "/strings", o.languages);
     if (o.memoryStorage) storage = std::make_unique<MemoryStorage>();
     else storage = std::make_unique<FileStorage>(Cookies::STORAGE_NAME);
     if (o.metrics) Metrics::init(storage.get());
     const DeviceInfo device = queryDevice();
     cookies = std::make_unique<Cookies>(*storage, app.timers(), ScreenSize{device.screenWidth, device.screenHeight});
+    session.cookies = cookies.get();
     if (o.sound) audio = std::make_unique<MixerAudio>(o.dataDir + "/sounds");
     else audio = std::make_unique<SilentAudio>();
     soundRandom = std::make_unique<Xoshiro256>(Xoshiro256::systemSeed());
     sound = std::make_unique<SoundMan>(*audio, app.timers(), app.frameClock(), *soundRandom);
+    session.sound = sound.get();
+    connectVolumes(*sound, *cookies);
     sound->init();
     app.timers().setTimeout(1000, [this] { sound->playMusic(); });
     Metrics::logEvent(Metrics::EVENT_LAUNCH);
@@ -75,7 +84,7 @@ GameShell::GameShell(App& app, Space& space, Random& random, const GameShellOpti
             return text ? text : shipped(name);
         };
     }
-    levels = std::make_unique<LevelMan>(app.timers(), space, source);
+    levels = std::make_unique<LevelMan>(session, app.timers(), source);
 
     // Runs that keep the player's progress out open no pages and write no
     // share text; sharing is off there, in recording and replay alike. A
@@ -104,17 +113,16 @@ GameShell::GameShell(App& app, Space& space, Random& random, const GameShellOpti
     host.dpi = o.dpi;
     host.timers = &app.timers();
     host.random = &random;
-    host.space = &space;
     visualRandom = std::make_unique<Xoshiro256>(o.visualSeed);
     host.visualRandom = visualRandom.get();
     host.setFrameRate = [&app](double fps) { app.setFrameRate(fps); };
     host.stopFrames = [&app] { app.stopFrames(); };
     host.startFrames = [&app] { app.startFrames(); };
     host.requestImmersive = [&app] { app.requestImmersive(); };
-    ui = std::make_shared<UI>(host);
+    ui = std::make_shared<UI>(session, host);
 
-    soundBridge = std::make_unique<SoundBridge>();
-    emissionBridge = std::make_unique<EmissionBridge>();
+    soundBridge = std::make_unique<SoundBridge>(*sound);
+    emissionBridge = std::make_unique<EmissionBridge>(*cookies);
     space.setSoundRequests(soundBridge.get());
     space.setEmissionCounter(emissionBridge.get());
 
@@ -144,8 +152,11 @@ GameShell::~GameShell() {
     levels.reset();
     if (RateGame::store == store.get()) RateGame::store = nullptr;
     if (Social::device == share.get()) Social::device = nullptr;
+    if (cookies) cookies->onMusicVolume = nullptr;
+    session.sound = nullptr;
     sound.reset();
     audio.reset();
+    session.cookies = nullptr;
     cookies.reset();
     Metrics::shutdown();
 }
@@ -155,7 +166,7 @@ bool GameShell::startLevel(int id, bool solved, std::string* why) {
         levels->currentLevelPackID = LevelMan::packOfLevel(id);
         levels->loadLevel(id);
         // As the level select screen does when play begins.
-        if (Background::INSTANCE) Background::INSTANCE->hide();
+        if (session.background) session.background->hide();
         if (solved) {
             space_.solve();
             if (ui) ui->focus();

@@ -11,7 +11,7 @@
 #include "ui/menu_text_button.h"
 #include "ui/top_menu_gameplay.h"
 #include "view/controllers.h"
-#include "view/game_space.h"
+#include "game/space.h"
 #include "view/controllers/optic_controller.h"
 #include "view/game_parts.h"
 
@@ -106,7 +106,7 @@ void KeyControl::keyDown(int code) {
     }
     if (code == PAD_A) {
         // A taps the parameter, or plays on once the level is solved.
-        const TopMenuGameplay* bar = TopMenuGameplay::INSTANCE;
+        const TopMenuGameplay* bar = session_.topMenu;
         const bool next = playing() && bar->nextLevelBtn && !bar->nextLevelBtn->hidden;
         run(playing() && !next ? KeyCommand::Tap : KeyCommand::Confirm);
         return;
@@ -119,10 +119,10 @@ void KeyControl::keyUp(int code) {
     heldPad_.erase(code);
 }
 
-bool KeyControl::playing() const { return TopMenuGameplay::INSTANCE && TopMenuGameplay::INSTANCE->inPlay(); }
+bool KeyControl::playing() const { return session_.topMenu && session_.topMenu->inPlay(); }
 
 OpticController* KeyControl::controller(int i) const {
-    Controllers* cs = Controllers::INSTANCE;
+    Controllers* cs = session_.controllers;
     if (!cs || i < 0 || i >= int(cs->controllers.size())) return nullptr;
     return dynamic_cast<OpticController*>(cs->controllers[i].get());
 }
@@ -134,7 +134,7 @@ void KeyControl::focusPart(int index) {
 }
 
 bool KeyControl::cyclePart(int dir) {
-    Controllers* cs = Controllers::INSTANCE;
+    Controllers* cs = session_.controllers;
     const int n = cs ? int(cs->controllers.size()) : 0;
     if (n == 0) return false;
     int i = part_ < 0 || part_ >= n ? (dir > 0 ? -1 : 0) : part_;
@@ -153,7 +153,7 @@ void KeyControl::levelFocused() { part_ = -1; }
 bool KeyControl::run(KeyCommand cmd, double k) {
     if (cmd == KeyCommand::None) return false;
     if (playing()) {
-        TopMenuGameplay& bar = *TopMenuGameplay::INSTANCE;
+        TopMenuGameplay& bar = *session_.topMenu;
         if (cmd == KeyCommand::Hint) return bar.onHint();
         if (cmd == KeyCommand::Menu) {
             bar.onMenu();
@@ -169,7 +169,8 @@ bool KeyControl::run(KeyCommand cmd, double k) {
         if (cmd == KeyCommand::PreviousPart) return cyclePart(-1);
         OpticController* c = controller(part_);
         if (!c) return false;
-        const Space& sp = *gameSpace();
+        if (!session_.space) return false;
+        const Space& sp = *session_.space;
         const double step = std::max(1.0, std::round(MOVE_SHARE * std::min(sp.w, sp.h) * k));
         const double turn = TURN_DEGREES * k * std::numbers::pi / 180;
         switch (cmd) {

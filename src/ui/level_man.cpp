@@ -130,15 +130,22 @@ LevelMan::LevelSource LevelMan::folderSource(const std::string& folder) {
     };
 }
 
-LevelMan::LevelMan(Clock& timers, Space& space, LevelSource source)
-    : timers_(timers), space_(space), source_(std::move(source)) {
-    if (INSTANCE) throw std::logic_error("Call LevelMan.INSTANCE instead of creating a new instance!");
-    INSTANCE = this;
+namespace {
+Space& spaceOf(const GameSession& session) {
+    if (!session.space) throw std::invalid_argument("LevelMan needs the session's space");
+    return *session.space;
+}
+}  // namespace
+
+LevelMan::LevelMan(GameSession& session, Clock& timers, LevelSource source)
+    : session_(session), timers_(timers), space_(spaceOf(session)), source_(std::move(source)) {
+    if (session_.levels) throw std::logic_error("Call LevelMan.INSTANCE instead of creating a new instance!");
+    session_.levels = this;
     init();
 }
 
 LevelMan::~LevelMan() {
-    if (INSTANCE == this) INSTANCE = nullptr;
+    if (session_.levels == this) session_.levels = nullptr;
 }
 
 void LevelMan::init() {
@@ -159,8 +166,8 @@ void LevelMan::setLevelPackID(int p) {
         throw std::out_of_range(text);
     }
     currentLevelPackID = p;
-    if (LevelSelectMenu::INSTANCE)
-        LevelSelectMenu::INSTANCE->showLevelPack(packLevelCount(p), firstLevelOfPack(p),
+    if (session_.levelSelect)
+        session_.levelSelect->showLevelPack(packLevelCount(p), firstLevelOfPack(p),
                                                  "LEVELPACK_" + std::to_string(p));
 }
 
@@ -168,7 +175,7 @@ int LevelMan::globalLevelID2LevelPackInnerID(int id) const { return id - firstLe
 
 void LevelMan::loadLevel(int id) {
     stopHint();  // its part is about to go
-    if (DraggingArea::INSTANCE) DraggingArea::INSTANCE->hide();
+    if (session_.draggingArea) session_.draggingArea->hide();
     space_.reset();
     try {
         std::optional<std::string> text;
@@ -179,10 +186,10 @@ void LevelMan::loadLevel(int id) {
         currentLevelID = globalLevelID2LevelPackInnerID(id);
 
         if (currentLevelPackID == 0) {
-            const bool skip = Cookies::INSTANCE && Cookies::INSTANCE->skipTutorial;
-            if (!skip && Tutorial::INSTANCE) Tutorial::INSTANCE->showHelp(currentLevelIDAbs);
-        } else if (Tutorial::INSTANCE) {
-            Tutorial::INSTANCE->hide();
+            const bool skip = session_.cookies && session_.cookies->skipTutorial;
+            if (!skip && session_.tutorial) session_.tutorial->showHelp(currentLevelIDAbs);
+        } else if (session_.tutorial) {
+            session_.tutorial->hide();
         }
 
         scrambled = std::find(UNSCRAMBLED_LEVELS.begin(), UNSCRAMBLED_LEVELS.end(), id) == UNSCRAMBLED_LEVELS.end();
@@ -193,13 +200,13 @@ void LevelMan::loadLevel(int id) {
         // A level that cannot be found, built or scrambled leaves nothing
         // behind: the drawings and handles point at the parts just freed.
         space_.reset();
-        if (Controllers::INSTANCE) Controllers::INSTANCE->reset();
-        if (Optics::INSTANCE) Optics::INSTANCE->reset();
+        if (session_.controllers) session_.controllers->reset();
+        if (session_.optics) session_.optics->reset();
         trace("level " + std::to_string(id) + " not started: " + std::string(e.what()));
         throw;
     }
 
-    if (UI::INSTANCE) UI::INSTANCE->focus();
+    if (session_.ui) session_.ui->focus();
 }
 
 bool LevelMan::playLevel(int id) {
@@ -209,14 +216,14 @@ bool LevelMan::playLevel(int id) {
     } catch (const std::exception&) {
         // A level file that is missing or refused cannot be played: back to
         // the title screen rather than an empty play field (loadLevel traced why).
-        if (Controllers::INSTANCE) Controllers::INSTANCE->hide();
-        if (Optics::INSTANCE) Optics::INSTANCE->hide();
-        if (Tutorial::INSTANCE) Tutorial::INSTANCE->hide();
-        if (TopMenuGameplay::INSTANCE) TopMenuGameplay::INSTANCE->hide();
-        if (Background::INSTANCE) Background::INSTANCE->show();
-        if (TitleMenu::INSTANCE) {
-            TitleMenu::INSTANCE->placeButtons();
-            TitleMenu::INSTANCE->show();
+        if (session_.controllers) session_.controllers->hide();
+        if (session_.optics) session_.optics->hide();
+        if (session_.tutorial) session_.tutorial->hide();
+        if (session_.topMenu) session_.topMenu->hide();
+        if (session_.background) session_.background->show();
+        if (session_.titleMenu) {
+            session_.titleMenu->placeButtons();
+            session_.titleMenu->show();
         }
         return false;
     }
@@ -226,18 +233,18 @@ void LevelMan::loadNextLevel() {
     ++currentLevelIDAbs;
     if (currentLevelIDAbs >= totalLevels) {
         stopHint();
-        if (Background::INSTANCE) Background::INSTANCE->show();
+        if (session_.background) session_.background->show();
         space_.reset();
         // The handles and drawings point at the parts just freed; drop them
         // before the next frame updates them.
-        if (Controllers::INSTANCE) Controllers::INSTANCE->reset();
-        if (Optics::INSTANCE) Optics::INSTANCE->reset();
-        if (Controllers::INSTANCE) Controllers::INSTANCE->hide();
-        if (Optics::INSTANCE) Optics::INSTANCE->hide();
-        if (TopMenuGameplay::INSTANCE) TopMenuGameplay::INSTANCE->hide();
-        if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->placeButtons();
-        timers_.setTimeout(CREDITS_DELAY_MS, [] {
-            if (Credits::INSTANCE) Credits::INSTANCE->show();
+        if (session_.controllers) session_.controllers->reset();
+        if (session_.optics) session_.optics->reset();
+        if (session_.controllers) session_.controllers->hide();
+        if (session_.optics) session_.optics->hide();
+        if (session_.topMenu) session_.topMenu->hide();
+        if (session_.titleMenu) session_.titleMenu->placeButtons();
+        timers_.setTimeout(CREDITS_DELAY_MS, [s = &session_] {
+            if (s->credits) s->credits->show();
         });
     } else {
         const int pack = packOfLevel(currentLevelIDAbs);
@@ -245,15 +252,15 @@ void LevelMan::loadNextLevel() {
             currentLevelPackID = pack;
             auto b = std::make_shared<UnlockedLevelPackTitle>(pack);
             banner = b;
-            if (UI::INSTANCE) UI::INSTANCE->addChild(b);
+            if (session_.ui) session_.ui->addChild(b);
             else if (Stage::INSTANCE) Stage::INSTANCE->addChild(b);
         }
-        if (playLevel(currentLevelIDAbs) && TopMenuGameplay::INSTANCE)
-            TopMenuGameplay::INSTANCE->nextLevelBtn->setHitThisVisible(currentLevelIDAbs < 5);
+        if (playLevel(currentLevelIDAbs) && session_.topMenu)
+            session_.topMenu->nextLevelBtn->setHitThisVisible(currentLevelIDAbs < 5);
     }
-    if (Cookies::INSTANCE) {
-        for (int award : earnedAwards()) Cookies::INSTANCE->grantAward(award);
-        Cookies::INSTANCE->saveCookies();
+    if (session_.cookies) {
+        for (int award : earnedAwards()) session_.cookies->grantAward(award);
+        session_.cookies->saveCookies();
     }
 }
 
@@ -317,7 +324,7 @@ std::optional<hints::Fix> LevelMan::nextHint() const {
 }
 
 int LevelMan::levelsClearedInPack(int pack) const {
-    const Cookies* c = Cookies::INSTANCE;
+    const Cookies* c = session_.cookies;
     if (!c || pack < 0 || pack >= int(c->levelsPassed.size())) return 0;
     const auto& list = c->levelsPassed[pack];
     int n = 0;
@@ -328,7 +335,7 @@ int LevelMan::levelsClearedInPack(int pack) const {
 
 std::vector<int> LevelMan::earnedAwards() const {
     std::vector<int> out;
-    const Cookies* c = Cookies::INSTANCE;
+    const Cookies* c = session_.cookies;
     if (!c) return out;
     int total = 0;
     for (int p = 0; p < TOTAL_LEVEL_PACKS; ++p) total += levelsClearedInPack(p);

@@ -2,7 +2,6 @@
 
 #include "display/stage.h"
 #include "display/touch.h"
-#include "managers/sound_man.h"
 #include "ui/strings.h"
 #include "ui/ui_timers.h"
 
@@ -148,7 +147,10 @@ void MenuTextButton::setLocked(bool on) {
 void MenuTextButton::onTouch(Event& e) {
     auto* te = e.as<TouchEvent>();
     if (!te) return;
-    if (te->getTap(this) && !locked_ && SoundMan::INSTANCE) SoundMan::INSTANCE->playSound("click");
+    if (te->getTap(this) && !locked_) {
+        Event clicked(CLICKED, true);
+        dispatchEvent(clicked);
+    }
     const bool hovering = te->getTouch(this, TouchPhase::Hover) != nullptr;
     startTween(hover_, HOVER_SECONDS, Transitions::LINEAR)->animate(scaleFactor3, hovering ? HOVER_SCALE : 1);
 }

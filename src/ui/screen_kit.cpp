@@ -4,6 +4,7 @@
 #include "display/stage.h"
 #include "display/touch.h"
 #include "ui/back_event.h"
+#include "ui/game_session.h"
 #include "ui/menu_text_button.h"
 #include "ui/ui.h"
 
@@ -20,20 +21,20 @@ void onTap(MenuTextButton& button, std::function<void()> fn) {
     });
 }
 
-void addBackListener(ListenerId& id, std::function<void()> action) {
-    UI* ui = UI::INSTANCE;
+void addBackListener(GameSession& session, ListenerId& id, std::function<void()> action) {
+    UI* ui = session.ui;
     // A stale id (its listener gone with an earlier UI) must not stop a new one.
     if (!ui || (id && ui->hasEventListener(BackEvent::BACK, id))) return;
-    id = ui->addEventListener(BackEvent::BACK, [&id, action = std::move(action)](Event&) {
+    id = ui->addEventListener(BackEvent::BACK, [&session, &id, action = std::move(action)](Event&) {
         // Removing the listener may free this closure: keep the action first.
         const std::function<void()> act = action;
-        removeBackListener(id);
+        removeBackListener(session, id);
         act();
     });
 }
 
-void removeBackListener(ListenerId& id) {
-    if (id && UI::INSTANCE) UI::INSTANCE->removeEventListener(BackEvent::BACK, id);
+void removeBackListener(GameSession& session, ListenerId& id) {
+    if (id && session.ui) session.ui->removeEventListener(BackEvent::BACK, id);
     id = 0;
 }
 

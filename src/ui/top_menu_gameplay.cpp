@@ -94,9 +94,9 @@ void ClockButton::swapSand() {
 
 // ---- the bar ----
 
-TopMenuGameplay::TopMenuGameplay(Clock& timers, Space* space) : timers_(timers), space_(space) {
-    if (INSTANCE) throw std::logic_error("Call TopMenuGameplay.INSTANCE instead of creating a new instance!");
-    INSTANCE = this;
+TopMenuGameplay::TopMenuGameplay(GameSession& session, Clock& timers) : session_(session), timers_(timers), space_(session.space) {
+    if (session_.topMenu) throw std::logic_error("Call TopMenuGameplay.INSTANCE instead of creating a new instance!");
+    session_.topMenu = this;
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this && !built_) build();
     });
@@ -106,7 +106,7 @@ TopMenuGameplay::~TopMenuGameplay() {
     toggleCounting(false);
     stopTimer();
     if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
-    if (INSTANCE == this) INSTANCE = nullptr;
+    if (session_.topMenu == this) session_.topMenu = nullptr;
 }
 
 void TopMenuGameplay::build() {
@@ -213,8 +213,8 @@ void TopMenuGameplay::onNotReady() {
 }
 
 void TopMenuGameplay::onNextLevel() {
-    LevelMan& lm = *LevelMan::INSTANCE;
-    Cookies* c = Cookies::INSTANCE;
+    LevelMan& lm = *session_.levels;
+    Cookies* c = session_.cookies;
     const int pack = lm.currentLevelPackID, id = lm.currentLevelID;
     if (c) {
         // The list's own bounds decide: the last level of a pack opens nothing.
@@ -225,8 +225,8 @@ void TopMenuGameplay::onNextLevel() {
         c->saveCookies();
     }
     Metrics::logEvent(Metrics::EVENT_LEVEL_FIN, lm.currentLevelIDAbs);
-    if (lm.currentLevelIDAbs == RateGame::RATE_GAME_AFTER_LEVEL - 1 && c && !c->rated && RateGame::INSTANCE)
-        RateGame::INSTANCE->show();
+    if (lm.currentLevelIDAbs == RateGame::RATE_GAME_AFTER_LEVEL - 1 && c && !c->rated && session_.rateGame)
+        session_.rateGame->show();
     else
         lm.loadNextLevel();
 }
@@ -237,32 +237,32 @@ bool TopMenuGameplay::inPlay() const {
 }
 
 bool TopMenuGameplay::onHint() {
-    LevelMan* lm = LevelMan::INSTANCE;
+    LevelMan* lm = session_.levels;
     Space* sp = space_;
     if (!inPlay() || !lm || !sp || hintMoving()) return false;
     const auto fix = lm->nextHint();
     if (!fix || fix->part < 0 || fix->part >= int(sp->optics.size())) return false;
-    playHint(*sp->optics[fix->part], *fix);
+    playHint(*sp->optics[fix->part], *fix, session_.controllers);
     lm->hintUsed = true;
-    if (Cookies* c = Cookies::INSTANCE) ++c->hintsUsed;
+    if (Cookies* c = session_.cookies) ++c->hintsUsed;
     return true;
 }
 
 void TopMenuGameplay::onMenu() {
     stopHint();
-    if (DraggingArea::INSTANCE) DraggingArea::INSTANCE->hide();
-    if (Optics::INSTANCE) Optics::INSTANCE->hide();
-    if (Controllers::INSTANCE) Controllers::INSTANCE->hide();
-    if (Tutorial::INSTANCE) Tutorial::INSTANCE->hide();
-    if (TitleMenu::INSTANCE) {
-        TitleMenu::INSTANCE->setLogoVisible(false);
-        TitleMenu::INSTANCE->setPlayButtonText(stringByID("LEVELSELECT"));
+    if (session_.draggingArea) session_.draggingArea->hide();
+    if (session_.optics) session_.optics->hide();
+    if (session_.controllers) session_.controllers->hide();
+    if (session_.tutorial) session_.tutorial->hide();
+    if (session_.titleMenu) {
+        session_.titleMenu->setLogoVisible(false);
+        session_.titleMenu->setPlayButtonText(stringByID("LEVELSELECT"));
     }
-    timers_.setTimeout(400, [] {
-        if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->show();
+    timers_.setTimeout(400, [s = &session_] {
+        if (s->titleMenu) s->titleMenu->show();
     });
-    timers_.setTimeout(300, [] {
-        if (Background::INSTANCE) Background::INSTANCE->show();
+    timers_.setTimeout(300, [s = &session_] {
+        if (s->background) s->background->show();
     });
     if (space_) space_->extinguish();
     hide();

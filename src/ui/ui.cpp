@@ -9,11 +9,13 @@
 #include "ui/background.h"
 #include "ui/key_control.h"
 #include "ui/level_man.h"
+#include "ui/menu_text_button.h"
 #include "ui/screens.h"
 #include "ui/top_menu_gameplay.h"
 #include "ui/ui_timers.h"
 #include "view/colour_symbols.h"
 #include "view/controllers.h"
+#include "view/controllers/dragging_area.h"
 #include "view/controllers/optic_controller.h"
 #include "view/game_parts.h"
 #include "view/optics.h"
@@ -22,10 +24,10 @@
 
 namespace lumora {
 
-UI::UI(UiHost host) : host_(std::move(host)) {
-    if (INSTANCE) throw std::logic_error("Call UI.INSTANCE instead of creating a new instance!");
+UI::UI(GameSession& session, UiHost host) : session_(session), host_(std::move(host)) {
+    if (session_.ui) throw std::logic_error("Call UI.INSTANCE instead of creating a new instance!");
     if (!host_.timers || !host_.random) throw std::invalid_argument("UI needs timers and a random source");
-    INSTANCE = this;
+    session_.ui = this;
     setUiTimers(host_.timers);
     addEventListener(Event::ADDED_TO_STAGE, [this](Event& e) {
         if (e.target() == this && !initialised_) init();
@@ -33,12 +35,20 @@ UI::UI(UiHost host) : host_(std::move(host)) {
     addEventListener(Event::ENTER_FRAME, [this](Event&) {
         if (initialised_) update();
     });
+    addEventListener(MenuTextButton::CLICKED, [this](Event&) {
+        if (session_.sound) session_.sound->playSound("click");
+    });
 }
 
 UI::~UI() {
     if (host_.timers && activation_) host_.timers->clearTimer(activation_);
     removeChildren(true);
-    if (INSTANCE == this) INSTANCE = nullptr;
+    // The layers may outlive the root in a test's hands; the session forgets them now.
+    if (session_.spaceRenderer == spaceRenderer.get()) session_.spaceRenderer = nullptr;
+    if (session_.optics == optics.get()) session_.optics = nullptr;
+    if (session_.controllers == controllers.get()) session_.controllers = nullptr;
+    if (controllers && session_.draggingArea == controllers->draggingArea().get()) session_.draggingArea = nullptr;
+    if (session_.ui == this) session_.ui = nullptr;
 }
 
 void UI::init() {
@@ -52,45 +62,49 @@ void UI::init() {
     roundButtonHeight = UiSizes::roundButtonHeight;
 
     OpticController::installFactories();
-    keys = std::make_unique<KeyControl>(*this);
-    background = std::make_shared<Background>(host_.visualRandom ? *host_.visualRandom : *host_.random);
-    spaceRenderer = std::make_shared<SpaceRenderer>();
-    optics = std::make_shared<Optics>();
-    controllers = std::make_shared<Controllers>();
-    tutorial = std::make_shared<Tutorial>(host_.space);
-    topMenu = std::make_shared<TopMenuGameplay>(*host_.timers, host_.space);
-    titleMenu = std::make_shared<TitleMenu>();
+    keys = std::make_unique<KeyControl>(session_, *this);
+    background = std::make_shared<Background>(session_, host_.visualRandom ? *host_.visualRandom : *host_.random);
+    spaceRenderer = std::make_shared<SpaceRenderer>(session_.space);
+    optics = std::make_shared<Optics>(session_.space);
+    controllers = std::make_shared<Controllers>(session_.space);
+    session_.spaceRenderer = spaceRenderer.get();
+    session_.optics = optics.get();
+    session_.controllers = controllers.get();
+    tutorial = std::make_shared<Tutorial>(session_);
+    topMenu = std::make_shared<TopMenuGameplay>(session_, *host_.timers);
+    titleMenu = std::make_shared<TitleMenu>(session_);
     // The scattering only changes looks: it draws from the looks source.
-    levelSelect = std::make_shared<LevelSelectMenu>(host_.visualRandom ? host_.visualRandom : host_.random);
-    levelPacksList = std::make_shared<LevelPacksList>();
-    credits = std::make_shared<Credits>();
-    options = std::make_shared<Options>();
-    profiles = std::make_shared<Profiles>();
-    social = std::make_shared<Social>();
-    rateGame = std::make_shared<RateGame>(host_.space);
+    levelSelect = std::make_shared<LevelSelectMenu>(session_, host_.visualRandom ? host_.visualRandom : host_.random);
+    levelPacksList = std::make_shared<LevelPacksList>(session_);
+    credits = std::make_shared<Credits>(session_);
+    options = std::make_shared<Options>(session_);
+    profiles = std::make_shared<Profiles>(session_);
+    social = std::make_shared<Social>(session_);
+    rateGame = std::make_shared<RateGame>(session_);
     // Where the device shares, the title's SHARE starts the generic share;
     // elsewhere it opens the profiles screen.
     if (social->isSupported())
-        titleMenu->share = [] {
-            if (Social::INSTANCE) Social::INSTANCE->shareGeneric();
+        titleMenu->share = [this] {
+            if (session_.social) session_.social->shareGeneric();
         };
     controllers->tutorialOverlay = tutorial;
     for (DisplayObjectPtr layer : std::initializer_list<DisplayObjectPtr>{
              background, spaceRenderer, optics, controllers, tutorial, topMenu, titleMenu, levelSelect,
              levelPacksList, credits, options, profiles, social, rateGame})
         addChild(layer);
-    if (Space* sp = host_.space) {
+    session_.draggingArea = dynamic_cast<DraggingArea*>(controllers->draggingArea().get());
+    if (Space* sp = session_.space) {
         sp->setPhotonLayer(spaceRenderer.get());
         sp->setControllersFocus(controllers.get());
     }
 }
 
 void UI::update() {
-    ColourSymbols::on = ColourSymbols::forced || (Cookies::INSTANCE && Cookies::INSTANCE->symbols);
+    ColourSymbols::on = ColourSymbols::forced || (session_.cookies && session_.cookies->symbols);
     // The layers are this root's own; the space is the one it was given.
     controllers->update();
     optics->update();
-    if (host_.space) host_.space->update();
+    if (session_.space) session_.space->update();
     spaceRenderer->update();
     if (keys) keys->update();
 }
@@ -122,7 +136,7 @@ void UI::deactivate() {
     activation_ = 0;
     alpha = DEACTIVATED_ALPHA;
     if (host_.stopFrames) host_.stopFrames();
-    if (SoundMan::INSTANCE) SoundMan::INSTANCE->pause();
+    if (session_.sound) session_.sound->pause();
 }
 
 void UI::activate() {
@@ -133,7 +147,7 @@ void UI::activate() {
         active_ = true;
         alpha = 1;
         if (host_.startFrames) host_.startFrames();
-        if (SoundMan::INSTANCE) SoundMan::INSTANCE->unPause();
+        if (session_.sound) session_.sound->unPause();
     });
 }
 
@@ -147,9 +161,9 @@ void UI::resumeLevel() {
         if (auto p = o.lock()) p->show();
         if (auto p = c.lock()) p->show();
     });
-    LevelMan* lm = LevelMan::INSTANCE;
+    LevelMan* lm = session_.levels;
     const int level = lm ? lm->currentLevelIDAbs : -1;
-    Cookies* c = Cookies::INSTANCE;
+    Cookies* c = session_.cookies;
     // Back on the first tutorial level, its help comes again.
     if (level == 0 && c) c->skipTutorial = false;
     if (lm && lm->currentLevelPackID == 0 && !(c && c->skipTutorial)) {
@@ -159,7 +173,7 @@ void UI::resumeLevel() {
     }
     // Level 0's light comes on with its tutorial.
     if (level > 0) {
-        host_.timers->setTimeout(600, [sp = host_.space] {
+        host_.timers->setTimeout(600, [sp = session_.space] {
             if (sp) sp->ignite();
         });
     }

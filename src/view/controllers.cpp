@@ -1,17 +1,12 @@
 #include "view/controllers.h"
 
-#include <stdexcept>
-
 #include "frame_juggler.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
 #include "view/ui_sizes.h"
 
 namespace lumora {
 
-Controllers::Controllers() {
-    if (INSTANCE) throw std::logic_error("Call Controllers.INSTANCE instead of creating a new instance!");
-    INSTANCE = this;
+Controllers::Controllers(Space* space) : space_(space) {
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this && !attached_) attachFirstTime();
     });
@@ -19,9 +14,8 @@ Controllers::Controllers() {
 
 Controllers::~Controllers() {
     frameJuggler().removeTweens(this);
-    if (gameSpace() && &gameSpace()->controllersFocus() == static_cast<ControllersFocus*>(this))
-        gameSpace()->setControllersFocus(nullptr);
-    if (INSTANCE == this) INSTANCE = nullptr;
+    if (space_ && &space_->controllersFocus() == static_cast<ControllersFocus*>(this))
+        space_->setControllersFocus(nullptr);
 }
 
 void Controllers::attachFirstTime() {
@@ -44,7 +38,7 @@ void Controllers::stopFade() {
 
 void Controllers::update() {
     for (std::size_t i = 0, n = controllers.size(); i < n; ++i) controllers[i]->update();
-    if (!gameSpace()) return;
+    if (!space_) return;
     // Member storage: settling runs every frame and should not allocate.
     std::vector<reach::HandleSpot>& spots = settled_;
     spots_.clear();
@@ -60,7 +54,7 @@ void Controllers::update() {
     }
     if (spots_.empty()) return;
     spots.assign(spots_.begin(), spots_.end());
-    reach::settle(spots, currentScreen());
+    reach::settle(spots, currentScreen(space_));
     const std::vector<reach::HandleSpot>& before = spots_;
     for (std::size_t k = 0; k < spots.size(); ++k)
         if (spots[k].at.x != before[k].at.x || spots[k].at.y != before[k].at.y)
@@ -70,9 +64,9 @@ void Controllers::update() {
 void Controllers::focus() {
     reset();
     show();
-    if (!gameSpace()) return;
-    for (AbstractOpt* part : gameSpace()->optics) {
-        HandleSetPtr c = handleFactory ? handleFactory(*part) : nullptr;
+    if (!space_) return;
+    for (AbstractOpt* part : space_->optics) {
+        HandleSetPtr c = handleFactory ? handleFactory(*part, *this) : nullptr;
         if (!c) {
             c = std::make_shared<HandleSet>();
             c->x = part->x;

@@ -1,18 +1,13 @@
 #include "view/optics.h"
 
-#include <stdexcept>
-
 #include "frame_juggler.h"
 #include "view/bodies/abstract_body.h"
 #include "view/colour_symbols.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
 
 namespace lumora {
 
-Optics::Optics() {
-    if (INSTANCE) throw std::logic_error("Call Optics.INSTANCE instead of creating a new instance!");
-    INSTANCE = this;
+Optics::Optics(const Space* space) : space_(space) {
     touchable = false;
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this && !_parent) _parent = parent();
@@ -22,7 +17,6 @@ Optics::Optics() {
 Optics::~Optics() {
     stopFade();
     frameJuggler().removeTweens(this);
-    if (INSTANCE == this) INSTANCE = nullptr;
 }
 
 void Optics::stopFade() {
@@ -47,8 +41,8 @@ void Optics::update() {
 void Optics::focus() {
     reset();
     show();
-    if (!gameSpace()) return;
-    for (AbstractOpt* part : gameSpace()->optics) {
+    if (!space_) return;
+    for (AbstractOpt* part : space_->optics) {
         auto body = AbstractBody::GET_BODY(*part);
         if (!body) continue;
         optics.push_back(body);

@@ -170,15 +170,18 @@ void RenderRoot::onAdded(int stageWidth, int stageHeight, const std::string& dat
     stageScaleFactor = scaleFactorFor(stageWidth);
     const auto [w, h] = spaceSizeFor(stageWidth, stageHeight);
     space.init(w, h);
-    if (screenRoot) addChild(std::move(screenRoot));
-    scalePlayFieldLayers();
+    if (!screenRoot) return;
+    addChild(screenRoot);
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(screenRoot.get())) scalePlayFieldLayers(*c);
 }
 
-void RenderRoot::scalePlayFieldLayers() {
+void RenderRoot::scalePlayFieldLayers(DisplayObjectContainer& screenRoot) {
     const double s = 1 / stageScaleFactor;
-    if (SpaceRenderer::INSTANCE) SpaceRenderer::INSTANCE->setScale(s);
-    if (Controllers::INSTANCE) Controllers::INSTANCE->setScale(s);
-    if (Optics::INSTANCE) Optics::INSTANCE->setScale(s);
+    for (std::size_t i = 0; i < screenRoot.numChildren(); ++i) {
+        DisplayObject* layer = screenRoot.getChildAt(i);
+        if (dynamic_cast<SpaceRenderer*>(layer) || dynamic_cast<Controllers*>(layer) || dynamic_cast<Optics*>(layer))
+            layer->setScale(s);
+    }
 }
 
 }  // namespace lumora

@@ -5,7 +5,7 @@
 #include "display/painter.h"
 #include "display/stage.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
+#include "game/space.h"
 #include "view/render_root.h"
 
 namespace lumora {
@@ -22,8 +22,7 @@ void PhotonImages::render(Painter& painter) const {
 
 double SpaceRenderer::trailLeft(int paints) { return std::pow(1 - BLACK_FIELD_ALPHA, paints); }
 
-SpaceRenderer::SpaceRenderer() {
-    INSTANCE = this;
+SpaceRenderer::SpaceRenderer(Space* space) : space_(space) {
     blendMode = BlendMode::Add;
     touchable = false;
     imagesContainer = std::make_shared<PhotonImages>(photonSprites);
@@ -36,9 +35,7 @@ SpaceRenderer::~SpaceRenderer() {
     // The photons outlive their images: make sure nobody follows a stale one.
     for (const PhotonSpritePtr& s : photonSprites)
         if (s && s->target && s->target->sprite == s.get()) s->target->sprite = nullptr;
-    if (gameSpace() && &gameSpace()->photonLayer() == static_cast<PhotonLayer*>(this))
-        gameSpace()->setPhotonLayer(nullptr);
-    if (INSTANCE == this) INSTANCE = nullptr;
+    if (space_ && &space_->photonLayer() == static_cast<PhotonLayer*>(this)) space_->setPhotonLayer(nullptr);
 }
 
 const TextureRegion* SpaceRenderer::textureFor(std::uint32_t color) const {
@@ -62,9 +59,9 @@ void SpaceRenderer::setUp() {
     // The target covers the space (what the layer's scale enlarges to the
     // screen); rounded up so the enlarged picture reaches the screen's edge.
     int w = 0, h = 0;
-    if (gameSpace() && gameSpace()->w > 0) {
-        w = int(gameSpace()->w);
-        h = int(gameSpace()->h);
+    if (space_ && space_->w > 0) {
+        w = int(space_->w);
+        h = int(space_->h);
     }
     if (const Stage* st = Stage::INSTANCE) {
         w = std::max(w, int(std::ceil(st->stageWidth * RenderRoot::stageScaleFactor - 1e-9)));

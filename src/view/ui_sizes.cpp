@@ -1,6 +1,5 @@
 #include "view/ui_sizes.h"
 
-#include "view/game_space.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,10 +15,10 @@ void UiSizes::compute(int screenW, int screenH, double dpi) {
     roundButtonHeight = s.roundButtonHeight;
 }
 
-reach::Screen currentScreen() {
+reach::Screen currentScreen(const Space* space) {
     reach::Screen s;
     s.f = RenderRoot::stageScaleFactor;
-    if (const Space* sp = gameSpace()) {
+    if (const Space* sp = space) {
         s.spaceW = sp->w;
         s.spaceH = sp->h;
     }

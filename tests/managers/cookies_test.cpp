@@ -9,6 +9,7 @@
 #include "managers/language.h"
 #include "managers/scramble.h"
 #include "managers/sound_man.h"
+#include "managers/sound_volumes.h"
 #include "trace_capture.h"
 
 namespace lumora {
@@ -222,6 +223,7 @@ TEST_F(CookiesTest, SwitchingProfileSavesBeforeAndAfterAndAppliesTheMusicVolume)
     Xoshiro256 random(1);
     SoundMan sound(audio, clock, frames, random);
     Cookies& c = open();
+    connectVolumes(sound, c);
     sound.init();
     sound.playMusic();
     const ChannelId music = sound.musicCh;
@@ -330,17 +332,20 @@ TEST_F(CookiesTest, AFailedWriteIsReported) {
     EXPECT_TRUE(traces.has("COOKIES SAVE FAILED"));
 }
 
-TEST_F(CookiesTest, OnlyOneStoreAtATime) {
-    open();
-    try {
-        Cookies second(storage, clock);
-        FAIL() << "a second store was created";
-    } catch (const std::logic_error& e) {
-        EXPECT_STREQ(e.what(), "Singleton can only be accessed through Singleton.INSTANCE");
-    }
-    EXPECT_EQ(Cookies::INSTANCE, cookies.get());
-    cookies.reset();
-    EXPECT_EQ(Cookies::INSTANCE, nullptr);
+TEST_F(CookiesTest, TwoStoresOnTheirOwnStorageStayApart) {
+    // Two game sessions in one process each keep their own progress.
+    Cookies& c = open();
+    MemoryStorage otherStorage;
+    Cookies other(otherStorage, clock);
+    c.setPassed(0, 3, true);
+    c.mvolume = 0.25;
+    c.saveCookies();
+    other.saveCookies();
+    EXPECT_FALSE(other.isPassed(0, 3));
+    EXPECT_DOUBLE_EQ(other.mvolume, 1);
+    EXPECT_TRUE(c.isPassed(0, 3));
+    EXPECT_EQ(storedJson(storage)["profile0"]["levelsPassed"][0][3], true);
+    EXPECT_EQ(storedJson(otherStorage)["profile0"]["levelsPassed"][0][3], false);
 }
 
 TEST_F(CookiesTest, SettingTheLanguageTraces) {

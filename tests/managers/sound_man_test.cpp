@@ -7,6 +7,7 @@
 #include "fake_audio.h"
 #include "managers/cookies.h"
 #include "managers/language.h"
+#include "managers/sound_volumes.h"
 
 namespace lumora {
 namespace {
@@ -18,6 +19,7 @@ protected:
         Language::detect({"en"});
         cookies = std::make_unique<Cookies>(storage, timers);
         sound = std::make_unique<SoundMan>(audio, timers, frames, random);
+        connectVolumes(*sound, *cookies);
     }
     void TearDown() override {
         sound.reset();
@@ -55,6 +57,7 @@ TEST_F(SoundManTest, WithoutADeviceEverythingIsSilent) {
         audio = FakeAudio();
         sound.reset();
         sound = std::make_unique<SoundMan>(audio, timers, frames, random);
+        connectVolumes(*sound, *cookies);
         audio.device = device;
         audio.refuse = device ? 1 : 0;  // a device that gives the probe no channel
         sound->init();
@@ -287,9 +290,16 @@ TEST_F(SoundManTest, AnEffectCutsOffOnlyItsOwnEarlierPlaying) {
     EXPECT_TRUE(audio.stops.empty());
 }
 
-TEST_F(SoundManTest, OnlyOneSoundManager) {
-    EXPECT_THROW(SoundMan(audio, timers, frames, random), std::logic_error);
-    EXPECT_EQ(SoundMan::INSTANCE, sound.get());
+TEST_F(SoundManTest, WithoutVolumesEverythingPlaysAtFullVolume) {
+    // A second manager lives beside the first and reads no store.
+    FakeAudio other;
+    SoundMan plain(other, timers, frames, random);
+    cookies->svolume = 0.2;
+    plain.init();
+    timers.advance(1000);
+    plain.playSound("click", 250, true);
+    ASSERT_EQ(other.plays.size(), 2u);
+    EXPECT_DOUBLE_EQ(other.plays.back().volume, 1.0);
 }
 
 }  // namespace

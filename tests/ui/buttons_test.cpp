@@ -12,6 +12,7 @@
 #include "ui/background.h"
 #include "ui/screen_kit.h"
 #include "ui/menu_text_button.h"
+#include "ui/ui.h"
 #include "ui/ui_button.h"
 #include "view/ui_sizes.h"
 
@@ -140,6 +141,9 @@ TEST_F(Buttons, TextButtonActsAndClicksOnlyOnATouchThatEndsOnIt) {
     sound.init();
     auto b = std::make_shared<MenuTextButton>("PLAY");
     g.stage->addChild(b);
+    // The button asks for its click up the tree; the screen root would play it.
+    const ListenerId clicks =
+        g.stage->addEventListener(MenuTextButton::CLICKED, [&sound](Event&) { sound.playSound("click"); });
     b->y = 300;
     int acts = 0;
     onTap(*b, [&] { ++acts; });
@@ -168,6 +172,30 @@ TEST_F(Buttons, TextButtonActsAndClicksOnlyOnATouchThatEndsOnIt) {
         EXPECT_EQ(acts, c.acts ? 1 : 0) << c.what;
         EXPECT_EQ(audio.plays["click"], c.acts ? 1 : 0) << c.what;
     }
+    g.stage->removeEventListener(MenuTextButton::CLICKED, clicks);
+}
+
+TEST_F(Buttons, TheScreenRootPlaysTheClickOfAButtonUnderIt) {
+    CountingAudio audio;
+    ManualClock frames;
+    SoundMan sound(audio, g.timers, frames, g.rng);
+    sound.init();
+    audio.plays.clear();  // the probe
+    g.timers.advance(1000);
+    UiHost host;
+    host.timers = &g.timers;
+    host.random = &g.rng;
+    auto ui = std::make_shared<UI>(g.session, host);
+    auto b = std::make_shared<MenuTextButton>("PLAY");
+    ui->addChild(b);
+    Event clicked(MenuTextButton::CLICKED, true);
+    b->dispatchEvent(clicked);
+    EXPECT_EQ(audio.plays["click"], 0) << "no sound manager in the session";
+    g.session.sound = &sound;
+    g.timers.advance(1000);
+    b->dispatchEvent(clicked);
+    EXPECT_EQ(audio.plays["click"], 1);
+    g.session.sound = nullptr;
 }
 
 TEST_F(Buttons, TextButtonPopsShrinksAndPulses) {
@@ -292,7 +320,7 @@ TEST(MenuBackground, FitCoversTheStageKeepingTheAspect) {
 
 TEST(MenuBackground, DimsForPlayAndComesBack) {
     HeadlessGame g;
-    auto bg = std::make_shared<Background>(g.rng);
+    auto bg = std::make_shared<Background>(g.session, g.rng);
     g.stage->addChild(bg);
     EXPECT_FALSE(bg->touchable);
     EXPECT_GE(bg->hue, -1);
@@ -310,7 +338,7 @@ TEST(MenuBackground, DimsForPlayAndComesBack) {
     g.frame(61);
     EXPECT_NEAR(bg->alpha, 1, 1e-9);
     try {
-        Background again(g.rng);
+        Background again(g.session, g.rng);
         FAIL();
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "titlebackround instance already exists!");

@@ -42,16 +42,17 @@ HeadlessGame::HeadlessGame() {
     stage = std::make_unique<Stage>(800, 600);
     space = std::make_unique<Space>(timers, rng);
     space->init(800, 600);
-    spaceBinding = std::make_unique<GameSpaceBinding>(*space);
+    session.space = space.get();
     cookies = std::make_unique<Cookies>(storage, timers);
-    levels = std::make_unique<LevelMan>(timers, *space, LevelMan::fileSource(LUMORA_TEST_LEVELS_DIR));
+    session.cookies = cookies.get();
+    levels = std::make_unique<LevelMan>(session, timers, LevelMan::fileSource(LUMORA_TEST_LEVELS_DIR));
 }
 
 HeadlessGame::~HeadlessGame() {
     levels.reset();
     stage.reset();
+    session.cookies = nullptr;
     cookies.reset();
-    spaceBinding.reset();
     space.reset();
     setUiTimers(nullptr);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A headless game for the flow tests: a stage without renderer, the space,
+// A headless game for the flow tests, one session: a stage without renderer, the space,
 // the progress store on memory storage, English texts, and the level files
 // as shipped. Millisecond timers and the frame clock advance by hand.
 #include <memory>
@@ -9,10 +9,12 @@
 #include "base/storage.h"
 #include "display/stage.h"
 #include "managers/cookies.h"
+#include "managers/sound_volumes.h"
+#include "ui/game_session.h"
 #include "ui/level_man.h"
 #include "ui/ui_timers.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
+#include "game/space.h"
 #include "view/render_root.h"
 
 namespace lumora::test {
@@ -51,9 +53,29 @@ struct HeadlessGame {
     MemoryStorage storage;
     std::unique_ptr<Stage> stage;
     std::unique_ptr<Space> space;
-    std::unique_ptr<GameSpaceBinding> spaceBinding;
+    // What the screens are handed: the space, the store, the catalogue, and
+    // the screens the test makes.
+    GameSession session;
     std::unique_ptr<Cookies> cookies;
     std::unique_ptr<LevelMan> levels;
+};
+
+// A test's own sound manager in the game's session, at the store's volumes,
+// while it lives.
+struct SessionSound {
+    SessionSound(HeadlessGame& g, SoundMan& sound) : g_(g) {
+        g.session.sound = &sound;
+        connectVolumes(sound, *g.cookies);
+    }
+    ~SessionSound() {
+        g_.session.sound = nullptr;
+        if (g_.cookies) g_.cookies->onMusicVolume = nullptr;
+    }
+    SessionSound(const SessionSound&) = delete;
+    SessionSound& operator=(const SessionSound&) = delete;
+
+private:
+    HeadlessGame& g_;
 };
 
 }  // namespace lumora::test

@@ -19,7 +19,7 @@
 #include "ui/top_menu_gameplay.h"
 #include "ui/ui.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
+#include "game/space.h"
 #include "view/render_root.h"
 
 namespace lumora {
@@ -37,7 +37,6 @@ protected:
         app = std::make_unique<App>(o);
         stage = std::make_unique<Stage>(app->stageWidth(), app->stageHeight(), &app->renderer());
         space = std::make_unique<Space>(app->timers(), rng);
-        spaceBinding = std::make_unique<GameSpaceBinding>(*space);
         root = std::make_shared<RenderRoot>();
         stage->addChild(root);
         GameShellOptions so;
@@ -52,7 +51,6 @@ protected:
         shell.reset();
         root.reset();
         stage.reset();
-        spaceBinding.reset();
         space.reset();
         app.reset();
     }
@@ -65,16 +63,15 @@ protected:
     std::unique_ptr<App> app;
     std::unique_ptr<Stage> stage;
     std::unique_ptr<Space> space;
-    std::unique_ptr<GameSpaceBinding> spaceBinding;
     std::shared_ptr<RenderRoot> root;
     std::unique_ptr<GameShell> shell;
 };
 
 TEST_F(GameShellTest, EmittedPhotonsCountInTheStoreAndClosingTheWindowSaves) {
     ASSERT_TRUE(shell->startLevel(2, true));
-    const auto before = Cookies::INSTANCE->photonsEmitted;
+    const auto before = shell->session.cookies->photonsEmitted;
     for (int i = 0; i < 60; ++i) ASSERT_TRUE(step());
-    EXPECT_GT(Cookies::INSTANCE->photonsEmitted, before);
+    EXPECT_GT(shell->session.cookies->photonsEmitted, before);
 
     // What the app does when the window is closed.
     const int flushes = storage().flushes;
@@ -112,7 +109,7 @@ TEST_F(GameShellTest, AVirtualGamepadPlaysALevel) {
     EXPECT_EQ(app->gamepads().count(), 1);
 
     button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
-    ASSERT_EQ(UI::INSTANCE->keys->focusedPart(), 1);
+    ASSERT_EQ(shell->session.ui->keys->focusedPart(), 1);
     auto* mirror = space->optics[1]->asSegment();
     constexpr double PI = std::numbers::pi;
     // Off from solved, modulo the half turn that looks the same.
@@ -132,11 +129,11 @@ TEST_F(GameShellTest, AVirtualGamepadPlaysALevel) {
     frames(2);
     EXPECT_LE(std::fabs(off()), 0.02);
 
-    TopMenuGameplay& bar = *TopMenuGameplay::INSTANCE;
+    TopMenuGameplay& bar = *shell->session.topMenu;
     for (int i = 0; i < 1000 && bar.nextLevelBtn->hidden; ++i) frames(1);
     ASSERT_FALSE(bar.nextLevelBtn->hidden) << "the turned mirror does not solve the level";
     button(SDL_CONTROLLER_BUTTON_A);
-    EXPECT_EQ(LevelMan::INSTANCE->currentLevelIDAbs, 19);
+    EXPECT_EQ(shell->session.levels->currentLevelIDAbs, 19);
 
     SDL_JoystickClose(pad);
     SDL_JoystickDetachVirtual(index);

@@ -14,10 +14,10 @@ namespace {
 class LevelFlow : public ::testing::Test {
 protected:
     HeadlessGame g;
-    Tutorial tutorial{g.space.get()};
-    LevelSelectMenu select;
-    Credits credits;
-    TitleMenu title;
+    Tutorial tutorial{g.session};
+    LevelSelectMenu select{g.session};
+    Credits credits{g.session};
+    TitleMenu title{g.session};
 };
 
 TEST_F(LevelFlow, CatalogueHoldsElevenPacksOf160Levels) {
@@ -60,7 +60,7 @@ TEST_F(LevelFlow, BadPackAndMissingLevelAreErrors) {
 TEST_F(LevelFlow, ALevelThatCannotBeLoadedLeadsBackToTheTitle) {
     // Level 6 is refused (a parameter an emitter lacks), level 7 is missing.
     g.levels.reset();
-    g.levels = std::make_unique<LevelMan>(g.timers, *g.space, [](const std::string& name) -> std::optional<std::string> {
+    g.levels = std::make_unique<LevelMan>(g.session, g.timers, [](const std::string& name) -> std::optional<std::string> {
         if (name == "level7") return std::nullopt;
         if (name != "level6") return std::string(R"({"optics": [{"partClassName": "RoundBlackBody", "x": 0.5, "y": 0.5, "radius": 0.05}]})");
         return std::string(R"({"optics": [{"partClassName": "Emitter", "x": 0.5, "y": 0.5, "radius": 0.01, "angle": 0,

@@ -23,7 +23,7 @@ struct RecordingSink : MetricsSink {
 class TopBar : public ::testing::Test {
 protected:
     void SetUp() override {
-        bar = std::make_shared<TopMenuGameplay>(g.timers, g.space.get());
+        bar = std::make_shared<TopMenuGameplay>(g.session, g.timers);
         g.stage->addChild(bar);
         receiver = g.space->add(std::make_unique<FakeReceiver>());
         auto sink = std::make_unique<RecordingSink>();
@@ -35,8 +35,8 @@ protected:
     void play(double ms) { g.frame(int(ms * 60 / 1000 + 0.5)); }
 
     HeadlessGame g;
-    Tutorial tutorial{g.space.get()};
-    RateGame rate{g.space.get()};
+    Tutorial tutorial{g.session};
+    RateGame rate{g.session};
     std::shared_ptr<TopMenuGameplay> bar;
     FakeReceiver* receiver = nullptr;
     std::vector<std::pair<std::string, std::optional<std::int64_t>>> events;

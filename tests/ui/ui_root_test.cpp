@@ -23,12 +23,10 @@ protected:
         host.dpi = dpi;
         host.timers = &g.timers;
         host.random = &g.rng;
-    host.space = g.space.get();
-        host.space = g.space.get();
         host.setFrameRate = [this](double f) { fps = f; };
         host.stopFrames = [this] { framesRunning = false; };
         host.startFrames = [this] { framesRunning = true; };
-        ui = std::make_shared<UI>(host);
+        ui = std::make_shared<UI>(g.session, host);
         g.stage->addChild(ui);
     }
     void TearDown() override {
@@ -62,7 +60,7 @@ TEST_F(ScreenRoot, SecondRootIsAnError) {
     host.timers = &g.timers;
     host.random = &g.rng;
     try {
-        UI again(host);
+        UI again(g.session, host);
         FAIL();
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "Call UI.INSTANCE instead of creating a new instance!");
@@ -92,13 +90,13 @@ TEST_F(ScreenRoot, LayersStackBottomToTop) {
 TEST_F(ScreenRoot, FocusAfterLoadShowsHandlesAndTopBar) {
     make(96);
     g.levels->loadLevel(2);
-    EXPECT_EQ(Controllers::INSTANCE->controllers.size(), g.space->optics.size());
-    EXPECT_EQ(Optics::INSTANCE->optics.size(), g.space->optics.size());
-    EXPECT_EQ(TopMenuGameplay::INSTANCE->parent(), ui.get());
+    EXPECT_EQ(g.session.controllers->controllers.size(), g.space->optics.size());
+    EXPECT_EQ(g.session.optics->optics.size(), g.space->optics.size());
+    EXPECT_EQ(g.session.topMenu->parent(), ui.get());
     // The bar is topmost after the layers that focus moved up.
-    EXPECT_EQ(ui->getChildIndex(TopMenuGameplay::INSTANCE), int(ui->numChildren()) - 1);
+    EXPECT_EQ(ui->getChildIndex(g.session.topMenu), int(ui->numChildren()) - 1);
     g.frame(30);
-    EXPECT_NEAR(TopMenuGameplay::INSTANCE->y, 0, 1e-9);
+    EXPECT_NEAR(g.session.topMenu->y, 0, 1e-9);
 }
 
 TEST_F(ScreenRoot, FramesRunTheSimulation) {
@@ -154,28 +152,28 @@ TEST_F(ScreenRoot, MenuTapLeavesPlayAndTheBackKeyOfTheInGameMenuResumes) {
     make(96);
     g.levels->loadLevel(2);
     g.frame(30);
-    TopMenuGameplay::INSTANCE->onMenu();
-    EXPECT_EQ(Controllers::INSTANCE->parent(), nullptr);
+    g.session.topMenu->onMenu();
+    EXPECT_EQ(g.session.controllers->parent(), nullptr);
     for (AbstractOpt* p : g.space->optics) {
         if (auto* e = dynamic_cast<Emitter*>(p)) {
             EXPECT_FALSE(e->enabled);
         }
     }
     g.advanceMs(400);
-    EXPECT_TRUE(TitleMenu::INSTANCE->shown);
-    EXPECT_FALSE(TitleMenu::INSTANCE->logoVisible());
-    EXPECT_EQ(TitleMenu::INSTANCE->playButtonText(), "LEVEL SELECT");
+    EXPECT_TRUE(g.session.titleMenu->shown);
+    EXPECT_FALSE(g.session.titleMenu->logoVisible());
+    EXPECT_EQ(g.session.titleMenu->playButtonText(), "LEVEL SELECT");
     g.advanceMs(2000);  // the menu's buttons exist by now, BACK among them
-    EXPECT_EQ(Controllers::INSTANCE->parent(), nullptr);
-    EXPECT_TRUE(TitleMenu::INSTANCE->listensForBack());
+    EXPECT_EQ(g.session.controllers->parent(), nullptr);
+    EXPECT_TRUE(g.session.titleMenu->listensForBack());
     KeyEvent k;
     k.keyCode = KEY_BACKSPACE;
     k.down = false;
     ui->onKey(k);
-    EXPECT_FALSE(TitleMenu::INSTANCE->shown);
+    EXPECT_FALSE(g.session.titleMenu->shown);
     g.advanceMs(600);
-    EXPECT_EQ(Controllers::INSTANCE->parent(), ui.get());
-    EXPECT_EQ(TopMenuGameplay::INSTANCE->parent(), ui.get());
+    EXPECT_EQ(g.session.controllers->parent(), ui.get());
+    EXPECT_EQ(g.session.topMenu->parent(), ui.get());
     for (AbstractOpt* p : g.space->optics) {
         if (auto* e = dynamic_cast<Emitter*>(p)) {
             EXPECT_TRUE(e->enabled);

@@ -18,7 +18,7 @@
 #include "platform/data_dir.h"
 #include "view/bodies/all_bodies.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
+#include "game/space.h"
 #include "view/render_root.h"
 #include "view/ui_sizes.h"
 
@@ -59,7 +59,6 @@ int main(int argc, char** argv) {
     ManualClock clock;
     Xoshiro256 rng(1);
     auto space = std::make_unique<Space>(clock, rng);
-    auto spaceBinding = std::make_unique<GameSpaceBinding>(*space);
     space->init(W, H);
     auto stage = std::make_unique<Stage>(W, H, &app.renderer());
     stage->color = 0x0B0E1C;
@@ -164,7 +163,6 @@ int main(int argc, char** argv) {
     root->removeFromParent(true);
     root.reset();
     stage.reset();
-    spaceBinding.reset();
     space.reset();
     return 0;
 }

@@ -14,7 +14,7 @@ class PhotonLayerTest : public ViewFixture {
 protected:
     void SetUp() override {
         ViewFixture::SetUp();
-        layer = std::make_shared<SpaceRenderer>();
+        layer = std::make_shared<SpaceRenderer>(space.get());
         root->addChild(layer);  // first attachment: textures looked up
         space->setPhotonLayer(layer.get());
     }
@@ -35,7 +35,6 @@ protected:
 TEST_F(PhotonLayerTest, LayerIsAdditiveAndIgnoresTouches) {
     EXPECT_EQ(layer->blendMode, BlendMode::Add);
     EXPECT_FALSE(layer->touchable);
-    EXPECT_EQ(SpaceRenderer::getInstance(), layer.get());
     ASSERT_TRUE(layer->blackField);
     EXPECT_DOUBLE_EQ(layer->blackField->alpha, 0.07);
     EXPECT_EQ(layer->blackField->color, 0x000000u);
@@ -170,8 +169,8 @@ protected:
         ViewFixture::SetUp();
         screen = std::make_shared<Sprite>();
         root->addChild(screen);
-        optics = std::make_shared<Optics>();
-        handles = std::make_shared<Controllers>();
+        optics = std::make_shared<Optics>(space.get());
+        handles = std::make_shared<Controllers>(space.get());
         screen->addChild(optics);
         screen->addChild(handles);
         top = std::make_shared<Sprite>();  // stands for the top bar
@@ -194,21 +193,27 @@ protected:
     std::shared_ptr<Controllers> handles;
 };
 
-TEST_F(PartLayersTest, SecondInstancesAreRefused) {
-    try {
-        Optics again;
-        FAIL();
-    } catch (const std::logic_error& e) {
-        EXPECT_STREQ(e.what(), "Call Optics.INSTANCE instead of creating a new instance!");
-    }
-    try {
-        Controllers again;
-        FAIL();
-    } catch (const std::logic_error& e) {
-        EXPECT_STREQ(e.what(), "Call Controllers.INSTANCE instead of creating a new instance!");
-    }
-    EXPECT_EQ(Optics::INSTANCE, optics.get());
-    EXPECT_EQ(Controllers::INSTANCE, handles.get());
+TEST_F(PartLayersTest, LayersOfAnotherSpaceShowOnlyItsParts) {
+    addParts();
+    Space other(clock, random);
+    other.init(1024, 768);
+    other.add(std::make_unique<Mirror>(200, 200, 40, 0));
+    auto otherOptics = std::make_shared<Optics>(&other);
+    auto otherHandles = std::make_shared<Controllers>(&other);
+    screen->addChild(otherOptics);
+    screen->addChild(otherHandles);
+    optics->focus();
+    handles->focus();
+    otherOptics->focus();
+    otherHandles->focus();
+    EXPECT_EQ(optics->optics.size(), 3u);
+    EXPECT_EQ(handles->controllers.size(), 3u);
+    ASSERT_EQ(otherOptics->optics.size(), 1u);
+    ASSERT_EQ(otherHandles->controllers.size(), 1u);
+    EXPECT_EQ(otherOptics->optics[0]->part, other.optics[0]);
+    EXPECT_NE(otherHandles->draggingArea(), handles->draggingArea());
+    otherOptics->removeFromParent(true);
+    otherHandles->removeFromParent(true);
 }
 
 TEST_F(PartLayersTest, FocusOnAnEmptySpaceLeavesOnlyTheDraggingArea) {
@@ -224,7 +229,7 @@ TEST_F(PartLayersTest, FocusOnAnEmptySpaceLeavesOnlyTheDraggingArea) {
 TEST_F(PartLayersTest, FocusBuildsOneBodyAndOneHandleSetPerPartInOrder) {
     addParts();
     std::vector<AbstractOpt*> asked;
-    Controllers::handleFactory = [&](AbstractOpt& part) {
+    Controllers::handleFactory = [&](AbstractOpt& part, Controllers&) {
         asked.push_back(&part);
         return std::make_shared<HandleSet>();
     };
@@ -260,7 +265,7 @@ TEST_F(PartLayersTest, ResetDestroysLastFirstAndKeepsTheDraggingArea) {
         int id;
     };
     int next = 0;
-    Controllers::handleFactory = [&](AbstractOpt&) { return std::make_shared<Probe>(destroyed, next++); };
+    Controllers::handleFactory = [&](AbstractOpt&, Controllers&) { return std::make_shared<Probe>(destroyed, next++); };
     handles->focus();
     optics->focus();
     auto first = optics->optics[0];
@@ -277,7 +282,7 @@ TEST_F(PartLayersTest, DraggingAreaFromTheFactoryIsTheFirstChild) {
     Controllers::draggingAreaFactory = [&] { return area; };
     screen->removeChild(handles.get());
     handles.reset();
-    handles = std::make_shared<Controllers>();
+    handles = std::make_shared<Controllers>(space.get());
     screen->addChild(handles);
     EXPECT_EQ(handles->draggingArea(), area);
     EXPECT_EQ(handles->getChildAt(0), area.get());
@@ -341,7 +346,7 @@ TEST_F(PartLayersTest, HandlesComeAboveTheTutorialOverlayWhichComesAboveTheParts
 TEST_F(PartLayersTest, SolveAsksTheHandleLayerToRebuild) {
     addParts();
     int built = 0;
-    Controllers::handleFactory = [&](AbstractOpt&) {
+    Controllers::handleFactory = [&](AbstractOpt&, Controllers&) {
         ++built;
         return std::make_shared<HandleSet>();
     };

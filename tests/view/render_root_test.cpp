@@ -5,7 +5,7 @@
 
 #include "base/trace.h"
 #include "display/text_field.h"
-#include "view/game_space.h"
+#include "game/space.h"
 #include "view_fixture.h"
 
 namespace lumora::testing {
@@ -95,14 +95,13 @@ TEST(RenderRoot, OnAddedSizesTheSpaceAndScalesThePlayFieldLayers) {
     ManualClock clock;
     Xoshiro256 rng(1);
     Space space(clock, rng);
-    GameSpaceBinding spaceBinding{space};
     Stage stage(1920, 1080);
     auto root = std::make_shared<RenderRoot>();
     stage.addChild(root);
     auto screen = std::make_shared<Sprite>();
-    auto photons = std::make_shared<SpaceRenderer>();
-    auto optics = std::make_shared<Optics>();
-    auto handles = std::make_shared<Controllers>();
+    auto photons = std::make_shared<SpaceRenderer>(&space);
+    auto optics = std::make_shared<Optics>(&space);
+    auto handles = std::make_shared<Controllers>(&space);
     screen->addChild(photons);
     screen->addChild(optics);
     screen->addChild(handles);

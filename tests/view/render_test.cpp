@@ -7,8 +7,8 @@
 
 #include "display/text_field.h"
 #include "platform/app.h"
+#include "game/space.h"
 #include "view/render_root.h"
-#include "view/game_space.h"
 #include "view_fixture.h"
 
 namespace lumora::testing {
@@ -52,7 +52,6 @@ protected:
 
     void SetUp() override {
         space = std::make_unique<Space>(clock, rng);
-        spaceBinding = std::make_unique<GameSpaceBinding>(*space);
         space->init(W, H);
         stage = std::make_unique<Stage>(W, H, &app->renderer());
         root = std::make_shared<RenderRoot>();
@@ -63,7 +62,7 @@ protected:
         ASSERT_TRUE(atlas);
         root->setAtlas(0, std::move(*atlas));
         stage->addChild(root);
-        layer = std::make_shared<SpaceRenderer>();
+        layer = std::make_shared<SpaceRenderer>(space.get());
         root->addChild(layer);
         space->setPhotonLayer(layer.get());
     }
@@ -73,7 +72,6 @@ protected:
         layer.reset();
         root.reset();
         stage.reset();
-        spaceBinding.reset();
         space.reset();
     }
 
@@ -91,7 +89,6 @@ protected:
     ManualClock clock;
     Xoshiro256 rng{3};
     std::unique_ptr<Space> space;
-    std::unique_ptr<GameSpaceBinding> spaceBinding;
     std::unique_ptr<Stage> stage;
     std::shared_ptr<RenderRoot> root;
     std::shared_ptr<SpaceRenderer> layer;

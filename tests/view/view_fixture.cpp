@@ -1,4 +1,4 @@
-#include "view/game_space.h"
+#include "game/space.h"
 #include "view_fixture.h"
 
 #include <map>
@@ -44,7 +44,6 @@ void ViewFixture::SetUp() {
     UiSizes::roundButtonHeight = ROUND;
     RenderRoot::stageScaleFactor = 1;
     space = std::make_unique<Space>(clock, random);
-    spaceBinding = std::make_unique<GameSpaceBinding>(*space);
     space->init(1024, 768);
     stage = std::make_unique<Stage>(1024, 768);
     root = std::make_shared<RenderRoot>();
@@ -59,7 +58,6 @@ void ViewFixture::TearDown() {
     if (root) root->removeFromParent(true);
     root.reset();
     stage.reset();
-    spaceBinding.reset();
     space.reset();
     UiSizes::textButtonHeight = savedT;
     UiSizes::roundButtonHeight = savedRound;

@@ -12,7 +12,7 @@
 #include "display/stage.h"
 #include "view/controllers.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
+#include "game/space.h"
 #include "view/optics.h"
 #include "view/render_root.h"
 #include "view/space_renderer.h"
@@ -37,7 +37,6 @@ protected:
     ManualClock clock;
     Xoshiro256 random{7};
     std::unique_ptr<Space> space;
-    std::unique_ptr<GameSpaceBinding> spaceBinding;
     std::unique_ptr<Stage> stage;
     std::shared_ptr<RenderRoot> root;
     double savedT = 0, savedRound = 0, savedFactor = 1;

@@ -1,15 +1,11 @@
 #include "view/controllers/dragging_area.h"
 
-#include <stdexcept>
-
 #include "display/stage.h"
 #include "view/render_root.h"
 
 namespace lumora {
 
 DraggingArea::DraggingArea() {
-    if (INSTANCE) throw std::logic_error("DraggingArea instance already exists");
-    INSTANCE = this;
     touchable = false;
     alpha = 0;
     radiusImage = std::make_shared<DisplayImage>(RenderRoot::getTexture("draggingAreaFinal0000"));
@@ -22,7 +18,6 @@ DraggingArea::DraggingArea() {
 DraggingArea::~DraggingArea() {
     for (auto* t : {areaFade_.get(), imageFade_.get()})
         if (t && t->juggler()) t->juggler()->remove(t);
-    if (INSTANCE == this) INSTANCE = nullptr;
 }
 
 void DraggingArea::fade(TweenPtr& tween, DisplayObject& target, double to, double seconds) {

@@ -15,16 +15,16 @@ namespace {
 std::shared_ptr<Tween> g_motion;
 double g_progress = 0;
 
-OpticController* controllerOf(const AbstractOpt& part) {
-    if (!Controllers::INSTANCE) return nullptr;
-    for (const auto& c : Controllers::INSTANCE->controllers)
+OpticController* controllerOf(Controllers* layer, const AbstractOpt& part) {
+    if (!layer) return nullptr;
+    for (const auto& c : layer->controllers)
         if (auto* oc = dynamic_cast<OpticController*>(c.get()); oc && oc->part == &part) return oc;
     return nullptr;
 }
 
 // The handles that follow the angle turn with it, as after a turn by hand.
-void turnHandles(AbstractOpt& part, double a) {
-    if (OpticController* c = controllerOf(part)) {
+void turnHandles(Controllers* layer, AbstractOpt& part, double a) {
+    if (OpticController* c = controllerOf(layer, part)) {
         if (c->scaler && part.asSegment()) c->scaler->rotation = a;
         if (c->changer && part.asSegment()) c->changer->rotation = a;
     }
@@ -38,7 +38,7 @@ void stopHint() {
     g_motion.reset();
 }
 
-void playHint(AbstractOpt& part, const hints::Fix& fix, std::function<void()> done) {
+void playHint(AbstractOpt& part, const hints::Fix& fix, Controllers* layer, std::function<void()> done) {
     stopHint();
     const double x0 = part.x, y0 = part.y, r0 = part.radius;
     AbstractSegmOpt* seg = part.asSegment();
@@ -59,14 +59,14 @@ void playHint(AbstractOpt& part, const hints::Fix& fix, std::function<void()> do
                 if (seg) {
                     const double a = t >= 1 ? f.value : a0 + da * t;
                     seg->setAngle(a);
-                    turnHandles(*p, seg->angle);
+                    turnHandles(layer, *p, seg->angle);
                 }
                 break;
             case hints::Property::Radius: p->setRadius(r0 + (f.value - r0) * t); break;
             case hints::Property::Parameter:
                 if (t >= 1) {
                     hints::applyParameter(*p, f.value);
-                    if (OpticController* c = controllerOf(*p)) c->updateChangerIcon();
+                    if (OpticController* c = controllerOf(layer, *p)) c->updateChangerIcon();
                 }
                 break;
         }

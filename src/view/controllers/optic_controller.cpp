@@ -7,20 +7,18 @@
 #include "view/colour_symbols.h"
 #include "view/controllers/dragging_area.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
 #include "view/render_root.h"
 #include "view/ui_sizes.h"
 
 namespace lumora {
 
 namespace {
-handles::Vec firstRimTouch(const AbstractOpt& part) {
-    const Space& sp = *gameSpace();
-    return reach::firstRimTouch(part, sp.w, sp.h, currentScreen().handleSide() / 2);
+handles::Vec firstRimTouch(const AbstractOpt& part, const Space& sp) {
+    return reach::firstRimTouch(part, sp.w, sp.h, currentScreen(&sp).handleSide() / 2);
 }
 }  // namespace
 
-OpticController::OpticController(AbstractOpt& p) : part(&p) {
+OpticController::OpticController(AbstractOpt& p, Controllers& layer) : part(&p), layer_(layer) {
     isEmitter_ = reach::heldInFront(p);
     AbstractSegmOpt* seg = p.asSegment();
     if (p.positionLocked) {
@@ -36,7 +34,7 @@ OpticController::OpticController(AbstractOpt& p) : part(&p) {
         if (seg) {
             scaler->rotation = seg->angle;
         } else {
-            lastRoundBodyScaleTouch = firstRimTouch(p);
+            lastRoundBodyScaleTouch = firstRimTouch(p, space());
             scaler->rotation = std::atan2(lastRoundBodyScaleTouch->y, lastRoundBodyScaleTouch->x);
         }
         scaler->addEventListener(TouchEvent::TOUCH, [this](Event& e) { onScale(e); });
@@ -52,6 +50,8 @@ OpticController::OpticController(AbstractOpt& p) : part(&p) {
 }
 
 OpticController::~OpticController() = default;
+
+DraggingArea* OpticController::area() const { return dynamic_cast<DraggingArea*>(layer_.draggingArea().get()); }
 
 UIButtonPtr OpticController::makeHandle(const char* icon) {
     auto b = std::make_shared<UIButton>(icon, BUTTON_BG);
@@ -87,8 +87,8 @@ void OpticController::update() {
     updateChangerSymbol();
     if (changerSymbol_) changerSymbol_->rotation = -changer->rotation;
     setPosition(p.x, p.y);
-    if (changer && !p.asSegment() && dragger && !lastRoundBodyScaleTouch) lastRoundBodyScaleTouch = firstRimTouch(p);
-    reach::partHandles(p, -1, lastRoundBodyScaleTouch.value_or(handles::Vec{}), currentScreen(), spots_);
+    if (changer && !p.asSegment() && dragger && !lastRoundBodyScaleTouch) lastRoundBodyScaleTouch = firstRimTouch(p, space());
+    reach::partHandles(p, -1, lastRoundBodyScaleTouch.value_or(handles::Vec{}), currentScreen(&space()), spots_);
     for (const auto& s : spots_) {
         UIButton* b = handleFor(s.kind);
         if (b) b->setPosition(s.at.x - p.x, s.at.y - p.y);
@@ -124,10 +124,10 @@ void OpticController::applyNextValue() { handles::applyNextValue(*part); }
 
 void OpticController::onDrag(Event& e) {
     auto* te = e.as<TouchEvent>();
-    DraggingArea* area = DraggingArea::INSTANCE;
+    DraggingArea* area = this->area();
     const Touch* touch = te ? te->getTouch(dragger.get()) : nullptr;
     if (touch && touch->phase == TouchPhase::Moved) {
-        const Space& sp = *gameSpace();
+        const Space& sp = space();
         const auto target = handles::dragTarget(*part, touch->globalX, touch->globalY, RenderRoot::stageScaleFactor,
                                                 UiSizes::textButtonHeight, sp.w, sp.h, sp.diag);
         if (area) area->highlight(target.outside);
@@ -162,7 +162,7 @@ void OpticController::onScale(Event& e) {
     if (!touch) return;
     const Point loc = touch->getLocation(this);
     lastRoundBodyScaleTouch = handles::Vec{loc.x, loc.y};
-    part->setRadius(handles::scaleTarget(*part, loc.x, loc.y, gameSpace()->diag));
+    part->setRadius(handles::scaleTarget(*part, loc.x, loc.y, space().diag));
     if (!part->asSegment()) scaler->rotation = std::atan2(loc.y, loc.x);
 }
 
@@ -177,7 +177,7 @@ void OpticController::setFocused(bool on) {
     for (auto& r : rings_) r->removeFromParent(true);
     rings_.clear();
     if (!on) {
-        if (DraggingArea::INSTANCE) DraggingArea::INSTANCE->hide();
+        if (DraggingArea* a = area()) a->hide();
         return;
     }
     for (UIButtonPtr* h : {&dragger, &rotator, &scaler, &changer}) {
@@ -197,14 +197,14 @@ void OpticController::setFocused(bool on) {
 
 void OpticController::stepMove(double dx, double dy) {
     if (!dragger) return;
-    const Space& sp = *gameSpace();
+    const Space& sp = space();
     const auto target = handles::dragTargetUnits(*part, std::round(part->x + dx), std::round(part->y + dy),
                                                  RenderRoot::stageScaleFactor, UiSizes::textButtonHeight, sp.w, sp.h,
                                                  sp.diag);
     part->setX(target.x);
     part->setY(target.y);
     setPosition(target.x, target.y);
-    if (DraggingArea* area = DraggingArea::INSTANCE) {
+    if (DraggingArea* area = this->area()) {
         area->highlight(target.outside);
         area->setRadius(target.allowedRadius);
         area->setPosition(part->lockedPositionCenter.x, part->lockedPositionCenter.y);
@@ -225,7 +225,7 @@ void OpticController::stepTurn(double delta) {
 
 void OpticController::stepScale(double factor) {
     if (!scaler) return;
-    part->setRadius(handles::clampRadius(*part, part->radius * factor, gameSpace()->diag));
+    part->setRadius(handles::clampRadius(*part, part->radius * factor, space().diag));
 }
 
 void OpticController::tapChanger() {
@@ -235,13 +235,11 @@ void OpticController::tapChanger() {
 }
 
 void OpticController::installFactories() {
-    Controllers::handleFactory = [](AbstractOpt& part) -> HandleSetPtr {
-        return std::make_shared<OpticController>(part);
+    Controllers::handleFactory = [](AbstractOpt& part, Controllers& layer) -> HandleSetPtr {
+        return std::make_shared<OpticController>(part, layer);
     };
-    Controllers::draggingAreaFactory = []() -> DisplayObjectPtr {
-        if (DraggingArea::INSTANCE) return DraggingArea::INSTANCE->shared_from_this();
-        return std::make_shared<DraggingArea>();
-    };
+    // Each handle layer gets its own circle.
+    Controllers::draggingAreaFactory = []() -> DisplayObjectPtr { return std::make_shared<DraggingArea>(); };
 }
 
 void OpticController::destroy() {

@@ -189,11 +189,11 @@ TEST_F(CreditsPage, AfterTheLastLevelTheyComeOverAnEmptyPlayField) {
     g.levels->setLevelPackID(10);
     g.levels->loadLevel(159);
     g.frame(10);
-    ASSERT_FALSE(Controllers::INSTANCE->controllers.empty());
+    ASSERT_FALSE(g.session.controllers->controllers.empty());
     g.levels->loadNextLevel();
     // The parts are gone, and with them every handle and drawing of them.
-    EXPECT_TRUE(Controllers::INSTANCE->controllers.empty());
-    EXPECT_TRUE(Optics::INSTANCE->optics.empty());
+    EXPECT_TRUE(g.session.controllers->controllers.empty());
+    EXPECT_TRUE(g.session.optics->optics.empty());
     g.stage->advanceTime(1 / 60.0);  // the root's frame updates handles and drawings
     g.advanceMs(400);
     EXPECT_TRUE(credits->shown());
@@ -203,9 +203,9 @@ TEST_F(CreditsPage, AfterTheLastLevelTheyComeOverAnEmptyPlayField) {
 }
 
 TEST_F(CreditsPage, SecondInstanceIsAnError) {
-    Credits first;
+    Credits first(g.session);
     try {
-        Credits again;
+        Credits again(g.session);
         FAIL();
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "Call Credits.INSTANCE instead of creating a new instance!");

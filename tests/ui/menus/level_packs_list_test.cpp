@@ -25,7 +25,7 @@ protected:
     void make() {
         ASSERT_TRUE(art.ok) << "the art is not built";
         makeUi();
-        list = LevelPacksList::INSTANCE;
+        list = g.session.levelPacksList;
     }
     void SetUp() override { make(); }
     // Shows the list and lets every button pop in.
@@ -41,7 +41,7 @@ protected:
 
 TEST_F(PackList, SecondInstanceIsAnError) {
     try {
-        LevelPacksList again;
+        LevelPacksList again(g.session);
         FAIL();
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "Call LevelPacksList.INSTANCE instead of creating a new instance!");
@@ -105,12 +105,12 @@ TEST_F(PackList, TapSelectsThePack700msLater) {
     EXPECT_FALSE(list->touchable);
     EXPECT_FALSE(list->listensForBack());
     g.advanceMs(699);
-    EXPECT_EQ(LevelSelectMenu::INSTANCE->shownCount, -1);
+    EXPECT_EQ(g.session.levelSelect->shownCount, -1);
     g.advanceMs(1);
     EXPECT_EQ(g.levels->currentLevelPackID, 1);
-    EXPECT_EQ(LevelSelectMenu::INSTANCE->shownCount, 20);
-    EXPECT_EQ(LevelSelectMenu::INSTANCE->shownFirst, 18);
-    EXPECT_EQ(LevelSelectMenu::INSTANCE->shownName, "LEVELPACK_1");
+    EXPECT_EQ(g.session.levelSelect->shownCount, 20);
+    EXPECT_EQ(g.session.levelSelect->shownFirst, 18);
+    EXPECT_EQ(g.session.levelSelect->shownName, "LEVELPACK_1");
     // The list leaves the tree 1.1 s after the tap.
     g.advanceMs(399);
     EXPECT_EQ(list->parent(), ui.get());
@@ -141,7 +141,7 @@ TEST_F(PackList, DragScrollsAndDoesNotOpen) {
     EXPECT_DOUBLE_EQ(list->buttonContainer->y, start - 15);
     touch(TouchPhase::Ended, centreX(), y - 30);
     g.advanceMs(1000);
-    EXPECT_EQ(LevelSelectMenu::INSTANCE->shownCount, -1);
+    EXPECT_EQ(g.session.levelSelect->shownCount, -1);
     EXPECT_TRUE(list->touchable);
     // The next touch starts clean: a plain tap opens.
     tap(centreX(), buttonY(3));
@@ -205,7 +205,7 @@ TEST_F(PackList, TheWheelScrollsAsADragOfTheSameLength) {
         touch(TouchPhase::Ended, x, 300 + notches * notch);
     }
     g.advanceMs(1000);
-    EXPECT_EQ(LevelSelectMenu::INSTANCE->shownCount, -1) << "wheel turns open nothing";
+    EXPECT_EQ(g.session.levelSelect->shownCount, -1) << "wheel turns open nothing";
     // Over the back button too; not once the list is hidden.
     list->scrollBy(top - list->buttonContainer->y);
     g.stage->processWheel(WheelInput{float(x), float(list->backButton->y), -1});
@@ -222,7 +222,7 @@ TEST_F(PackList, FadedOutPackCannotBeOpened) {
     ASSERT_LT(y, 600);
     tap(centreX(), y);
     g.advanceMs(1000);
-    EXPECT_EQ(LevelSelectMenu::INSTANCE->shownCount, -1);
+    EXPECT_EQ(g.session.levelSelect->shownCount, -1);
     EXPECT_TRUE(list->touchable);
 }
 
@@ -234,16 +234,16 @@ TEST_F(PackList, TutorialPackBlinksUntilSecondTutorialLevelPassed) {
 }
 
 TEST_F(PackList, BackButtonReturnsToTitle650msLater) {
-    TitleMenu::INSTANCE->hide();
+    g.session.titleMenu->hide();
     g.frame(60);
     showList();
-    ASSERT_FALSE(TitleMenu::INSTANCE->touchable);
+    ASSERT_FALSE(g.session.titleMenu->touchable);
     tap(centreX(), list->backButton->y);
     EXPECT_FALSE(list->touchable);
     g.advanceMs(649);
-    EXPECT_FALSE(TitleMenu::INSTANCE->touchable);
+    EXPECT_FALSE(g.session.titleMenu->touchable);
     g.advanceMs(1);
-    EXPECT_TRUE(TitleMenu::INSTANCE->touchable);
+    EXPECT_TRUE(g.session.titleMenu->touchable);
 }
 
 TEST_F(PackList, BackKeyWhileShownOnly) {

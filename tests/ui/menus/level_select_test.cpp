@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(art.ok) << "the art is not built";
         makeUi();
-        menu = LevelSelectMenu::INSTANCE;
+        menu = g.session.levelSelect;
     }
     // Opens a pack as the pack list does and lets the buttons settle.
     void open(int pack) {
@@ -42,7 +42,7 @@ protected:
 
 TEST_F(LevelSelect, SecondInstanceIsAnError) {
     try {
-        LevelSelectMenu again;
+        LevelSelectMenu again(g.session);
         FAIL();
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "Call LevelSelectMenu.INSTANCE instead of creating a new instance!");
@@ -154,11 +154,11 @@ TEST_F(LevelSelect, LockedLevelTapDoesNothing) {
 
 TEST_F(LevelSelect, OpenLevelClearsThePlayFieldAndLoads300msLater) {
     g.levels->loadLevel(2);
-    ASSERT_FALSE(Optics::INSTANCE->optics.empty());
+    ASSERT_FALSE(g.session.optics->optics.empty());
     open(1);
     tapLevel(0);
-    EXPECT_TRUE(Optics::INSTANCE->optics.empty());
-    EXPECT_TRUE(Controllers::INSTANCE->controllers.empty());
+    EXPECT_TRUE(g.session.optics->optics.empty());
+    EXPECT_TRUE(g.session.controllers->controllers.empty());
     EXPECT_FALSE(menu->shown());
     EXPECT_FALSE(menu->touchable);
     EXPECT_FALSE(menu->listensForBack());
@@ -166,7 +166,7 @@ TEST_F(LevelSelect, OpenLevelClearsThePlayFieldAndLoads300msLater) {
     EXPECT_EQ(g.levels->currentLevelIDAbs, 2);
     g.advanceMs(1);
     EXPECT_EQ(g.levels->currentLevelIDAbs, 18);
-    EXPECT_FALSE(Optics::INSTANCE->optics.empty());
+    EXPECT_FALSE(g.session.optics->optics.empty());
     g.frame(60);
     EXPECT_EQ(menu->parent(), nullptr);
     EXPECT_TRUE(menu->buttons.empty());
@@ -200,10 +200,10 @@ TEST_F(LevelSelect, BackButtonAndBackKeyReturnToThePackList500msLater) {
         EXPECT_FALSE(menu->shown());
         EXPECT_FALSE(menu->listensForBack());
         g.advanceMs(499);
-        EXPECT_FALSE(LevelPacksList::INSTANCE->shown());
+        EXPECT_FALSE(g.session.levelPacksList->shown());
         g.advanceMs(1);
-        EXPECT_TRUE(LevelPacksList::INSTANCE->shown());
-        LevelPacksList::INSTANCE->hide();
+        EXPECT_TRUE(g.session.levelPacksList->shown());
+        g.session.levelPacksList->hide();
         g.frame(120);
     }
 }

@@ -46,8 +46,7 @@ protected:
         UiHost host;
         host.timers = &g.timers;
         host.random = &g.rng;
-        host.space = g.space.get();
-        ui = std::make_shared<UI>(host);
+        ui = std::make_shared<UI>(g.session, host);
         g.stage->addChild(ui);
         options = ui->options.get();
     }
@@ -91,7 +90,7 @@ protected:
 
 TEST_F(OptionsScreen, SecondInstanceIsAnError) {
     try {
-        Options second;
+        Options second(g.session);
         FAIL();
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "Call Options.INSTANCE instead of creating a new instance!");
@@ -168,6 +167,7 @@ TEST_F(OptionsScreen, DraggingTheMusicHandleSetsStoreLabelAndTheMusicAtOnce) {
     FakeAudio audio;
     ManualClock frames;
     SoundMan sound(audio, g.timers, frames, g.rng);
+    SessionSound inSession(g, sound);
     sound.init();
     sound.playMusic();
     ASSERT_GE(sound.musicCh, 0);
@@ -256,7 +256,7 @@ TEST_F(OptionsScreen, AResetFromTheInGameMenuLeavesNoWayBackToTheLevel) {
     ASSERT_TRUE(art.ok);
     g.cookies->setPassed(0, 0, true);
     g.frame(130);  // the title's buttons exist
-    TitleMenu* title = TitleMenu::INSTANCE;
+    TitleMenu* title = g.session.titleMenu;
     title->setLogoVisible(false);
     title->hide();
     open();

@@ -39,7 +39,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(art.ok) << "the art is not built";
         makeUi();
-        screen = Profiles::INSTANCE;
+        screen = g.session.profiles;
     }
     void showScreen() {
         screen->show();
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(ProfilesScreen, SecondInstanceIsAnError) {
     try {
-        Profiles again;
+        Profiles again(g.session);
         FAIL();
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "CAN'T CREATE ANOTHER INSTANCE OF SINGLETON");
@@ -131,6 +131,7 @@ TEST_F(ProfilesScreen, SwitchSavesLoadsAndAppliesTheNewMusicVolume) {
     VolumeAudio audio;
     ManualClock frameClock;
     SoundMan sound(audio, g.timers, frameClock, g.rng);
+    SessionSound inSession(g, sound);
     sound.init();
     sound.playMusic();
     ASSERT_GE(sound.musicCh, 0);
@@ -172,7 +173,7 @@ TEST_F(ProfilesScreen, ShowSlidesUpHideSlidesDownAndLeaves) {
 
 TEST_F(ProfilesScreen, BackButtonAndBackKeyShowTheTitle650msLater) {
     for (bool key : {false, true}) {
-        TitleMenu::INSTANCE->hide();
+        g.session.titleMenu->hide();
         g.frame(60);
         showScreen();
         ASSERT_TRUE(screen->listensForBack());
@@ -187,9 +188,9 @@ TEST_F(ProfilesScreen, BackButtonAndBackKeyShowTheTitle650msLater) {
         EXPECT_FALSE(screen->shown());
         EXPECT_FALSE(screen->listensForBack());
         g.advanceMs(649);
-        EXPECT_FALSE(TitleMenu::INSTANCE->touchable);
+        EXPECT_FALSE(g.session.titleMenu->touchable);
         g.advanceMs(1);
-        EXPECT_TRUE(TitleMenu::INSTANCE->touchable);
+        EXPECT_TRUE(g.session.titleMenu->touchable);
         g.frame(60);
     }
 }
@@ -197,7 +198,7 @@ TEST_F(ProfilesScreen, BackButtonAndBackKeyShowTheTitle650msLater) {
 TEST_F(ProfilesScreen, AfterASwitchTheTitleHasNoWayBackToThePausedLevel) {
     // Opened from the in-game menu: the title would return to the level.
     g.frame(130);  // the title's buttons exist
-    TitleMenu* title = TitleMenu::INSTANCE;
+    TitleMenu* title = g.session.titleMenu;
     title->setLogoVisible(false);
     title->hide();
     showScreen();

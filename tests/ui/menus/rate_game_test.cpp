@@ -196,6 +196,7 @@ TEST_F(RatePrompt, AnsweredOnceTheFlagOutlivesTheRunAndAReset) {
     // A later run on the same storage, then a reset of the progress.
     g.cookies.reset();
     g.cookies = std::make_unique<Cookies>(g.storage, g.timers);
+    g.session.cookies = g.cookies.get();
     EXPECT_TRUE(g.cookies->rated);
     g.cookies->resetProgress();
     g.cookies->saveCookies();
@@ -207,7 +208,7 @@ TEST_F(RatePrompt, AnsweredOnceTheFlagOutlivesTheRunAndAReset) {
 
 TEST_F(RatePrompt, SecondInstanceIsAnError) {
     try {
-        RateGame again(nullptr);
+        RateGame again(g.session);
         FAIL();
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "Call RateGame.INSTANCE instead of creating a new instance!");

@@ -41,8 +41,7 @@ protected:
         UiHost host;
         host.timers = &g.timers;
         host.random = &g.rng;
-        host.space = g.space.get();
-        ui = std::make_shared<UI>(host);
+        ui = std::make_shared<UI>(g.session, host);
         g.stage->addChild(ui);
     }
     void TearDown() override {

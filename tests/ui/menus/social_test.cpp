@@ -23,7 +23,7 @@
 #include "ui/ui.h"
 #include "platform/app.h"
 #include "platform/image.h"
-#include "view/game_space.h"
+#include "game/space.h"
 #include "view/render_root.h"
 
 #include <cstdlib>
@@ -270,7 +270,7 @@ TEST_F(Sharing, ShowingAgainWhileItLeavesKeepsItUp) {
 TEST_F(Sharing, SecondInstanceIsAnError) {
     make(nullptr);
     try {
-        Social again;
+        Social again(g.session);
         FAIL();
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "Call Social.INSTANCE instead of creating a new instance!");
@@ -301,7 +301,8 @@ protected:
         cookies = std::make_unique<Cookies>(storage, timers);
         stage = std::make_unique<Stage>(W, H, &app->renderer());
         space = std::make_unique<Space>(timers, rng);
-        spaceBinding = std::make_unique<GameSpaceBinding>(*space);
+        session.space = space.get();
+        session.cookies = cookies.get();
         share.weibo = true;
         Social::device = &share;
         root = std::make_shared<RenderRoot>();
@@ -309,8 +310,7 @@ protected:
         UiHost host;
         host.timers = &timers;
         host.random = &rng;
-        host.space = space.get();
-        ui = std::make_shared<UI>(host);
+        ui = std::make_shared<UI>(session, host);
         root->onAdded(W, H, data, *space, ui);
         Language::setLang(lang);
     }
@@ -318,7 +318,6 @@ protected:
         if (root) root->removeFromParent(true);
         ui.reset();
         root.reset();
-        spaceBinding.reset();
         space.reset();
         stage.reset();
         cookies.reset();
@@ -371,7 +370,7 @@ protected:
     std::unique_ptr<Cookies> cookies;
     std::unique_ptr<Stage> stage;
     std::unique_ptr<Space> space;
-    std::unique_ptr<GameSpaceBinding> spaceBinding;
+    GameSession session;
     std::shared_ptr<RenderRoot> root;
     std::shared_ptr<UI> ui;
     FakeShare share;

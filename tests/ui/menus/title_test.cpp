@@ -37,8 +37,7 @@ protected:
         UiHost host;
         host.timers = &g.timers;
         host.random = &g.rng;
-        host.space = g.space.get();
-        ui = std::make_shared<UI>(host);
+        ui = std::make_shared<UI>(g.session, host);
         g.stage->addChild(ui);
         title = ui->titleMenu.get();
     }
@@ -65,7 +64,7 @@ protected:
         g.levels->loadLevel(level);
         title->hide();
         g.frame(60);
-        TopMenuGameplay::INSTANCE->onMenu();
+        g.session.topMenu->onMenu();
         g.frame(90);  // shown after 400 ms, BACK popped in 200 ms after PLAY
     }
     bool emittersOn() const {
@@ -87,7 +86,7 @@ protected:
 
 TEST_F(Title, SecondInstanceIsAnError) {
     try {
-        TitleMenu second;
+        TitleMenu second(g.session);
         FAIL();
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "Call TitleMenu.INSTANCE instead of creating a new instance!");
@@ -132,27 +131,27 @@ TEST_F(Title, TheBackKeyDoesNothingOnTheTitleScreenProper) {
     g.frame(60);
     EXPECT_TRUE(title->shown);
     EXPECT_TRUE(title->touchable);
-    EXPECT_EQ(TopMenuGameplay::INSTANCE->parent(), nullptr);
+    EXPECT_EQ(g.session.topMenu->parent(), nullptr);
 }
 
 struct Action {
     const char* name;
     std::function<MenuTextButton*(TitleMenu&)> button;
     double delayMs;
-    std::function<bool()> opened;
+    std::function<bool(const GameSession&)> opened;
     const char* event;  // usage event, or null
 };
 
 const std::vector<Action>& actions() {
     static const std::vector<Action> list = {
         {"Play", [](TitleMenu& t) { return t.playButton.get(); }, 600,
-         [] { return LevelPacksList::INSTANCE->shown(); }, nullptr},
+         [](const GameSession& s) { return s.levelPacksList->shown(); }, nullptr},
         {"ShareWithoutASharingService", [](TitleMenu& t) { return t.profilesButton.get(); }, 300,
-         [] { return Profiles::INSTANCE->shown(); }, nullptr},
+         [](const GameSession& s) { return s.profiles->shown(); }, nullptr},
         {"Options", [](TitleMenu& t) { return t.optionsButton.get(); }, 500,
-         [] { return Options::INSTANCE->shown(); }, nullptr},
+         [](const GameSession& s) { return s.options->shown(); }, nullptr},
         {"Credits", [](TitleMenu& t) { return t.aboutButton.get(); }, 500,
-         [] { return Credits::INSTANCE->showCount > 0; }, "game_credits"},
+         [](const GameSession& s) { return s.credits->showCount > 0; }, "game_credits"},
     };
     return list;
 }
@@ -168,9 +167,9 @@ TEST_P(TitleButton, OpensItsScreenAfterItsDelayAndHidesTheTitle) {
     EXPECT_FALSE(title->shown);
     EXPECT_FALSE(title->touchable);
     g.advanceMs(a.delayMs - 1);
-    EXPECT_FALSE(a.opened());
+    EXPECT_FALSE(a.opened(g.session));
     g.advanceMs(1);
-    EXPECT_TRUE(a.opened());
+    EXPECT_TRUE(a.opened(g.session));
     if (a.event) EXPECT_EQ(events, std::vector<std::string>{a.event});
     else EXPECT_TRUE(events.empty());
     // The buttons shrink away one after another; the logo too.
@@ -192,7 +191,7 @@ TEST_P(TitleButton, ATouchSlidOffBeforeLiftingDoesNothing) {
     g.stage->processTouch(TouchPoint{1, TouchPhase::Ended, offX, float(p.y), false});
     g.advanceMs(a.delayMs + 100);
     EXPECT_TRUE(title->shown);
-    EXPECT_FALSE(a.opened());
+    EXPECT_FALSE(a.opened(g.session));
     EXPECT_TRUE(events.empty());
 }
 
@@ -207,7 +206,7 @@ TEST_F(Title, ShareUsesTheSharingServiceWhereThereIsOneAndStaysShown) {
     g.advanceMs(1000);
     EXPECT_EQ(shares, 1);
     EXPECT_TRUE(title->shown);
-    EXPECT_FALSE(Profiles::INSTANCE->shown());
+    EXPECT_FALSE(g.session.profiles->shown());
     EXPECT_EQ(events, std::vector<std::string>{"share_from_titlemenu"});
 }
 
@@ -249,18 +248,18 @@ TEST_P(Resume, LaterLevelsComeBackAndIgniteAfter600ms) {
     EXPECT_FALSE(title->listensForBack());
     EXPECT_FALSE(ui->hasEventListener(BackEvent::BACK));
     g.advanceMs(499);
-    EXPECT_EQ(TopMenuGameplay::INSTANCE->parent(), nullptr);
+    EXPECT_EQ(g.session.topMenu->parent(), nullptr);
     g.advanceMs(1);
-    EXPECT_EQ(TopMenuGameplay::INSTANCE->parent(), ui.get());
-    EXPECT_EQ(Controllers::INSTANCE->parent(), nullptr);
+    EXPECT_EQ(g.session.topMenu->parent(), ui.get());
+    EXPECT_EQ(g.session.controllers->parent(), nullptr);
     EXPECT_FALSE(emittersOn());
     g.advanceMs(100);
-    EXPECT_EQ(Controllers::INSTANCE->parent(), ui.get());
-    EXPECT_EQ(Optics::INSTANCE->parent(), ui.get());
+    EXPECT_EQ(g.session.controllers->parent(), ui.get());
+    EXPECT_EQ(g.session.optics->parent(), ui.get());
     EXPECT_TRUE(emittersOn());
     // The backdrop dims for play.
     g.frame(60);
-    EXPECT_NEAR(Background::INSTANCE->alpha, Background::PLAY_ALPHA, 1e-9);
+    EXPECT_NEAR(g.session.background->alpha, Background::PLAY_ALPHA, 1e-9);
     // A second back key does nothing more: nobody listens.
     back();
     g.advanceMs(1000);
@@ -271,13 +270,13 @@ TEST_P(Resume, LevelZeroClearsSkipTutorialShowsItsHelpAndStaysDark) {
     built();
     g.cookies->skipTutorial = true;
     openInGameMenu(0);
-    Tutorial::INSTANCE->shownLevel = -1;
+    g.session.tutorial->shownLevel = -1;
     leave();
     EXPECT_FALSE(g.cookies->skipTutorial);
     g.advanceMs(599);
-    EXPECT_EQ(Tutorial::INSTANCE->shownLevel, -1);
+    EXPECT_EQ(g.session.tutorial->shownLevel, -1);
     g.advanceMs(1);
-    EXPECT_EQ(Tutorial::INSTANCE->shownLevel, 0);
+    EXPECT_EQ(g.session.tutorial->shownLevel, 0);
     EXPECT_FALSE(emittersOn());
 }
 
@@ -285,11 +284,11 @@ TEST_P(Resume, SkippedTutorialOnALaterPackZeroLevelGivesNoHelp) {
     built();
     g.cookies->skipTutorial = true;
     openInGameMenu(4);
-    Tutorial::INSTANCE->shownLevel = -1;
+    g.session.tutorial->shownLevel = -1;
     leave();
     g.advanceMs(1000);
     EXPECT_TRUE(g.cookies->skipTutorial);
-    EXPECT_EQ(Tutorial::INSTANCE->shownLevel, -1);
+    EXPECT_EQ(g.session.tutorial->shownLevel, -1);
     EXPECT_TRUE(emittersOn());
 }
 
@@ -302,12 +301,12 @@ TEST_F(Title, OptionsFromTheInGameMenuLeavesTheBackKeyToOptions) {
     tap(*title->optionsButton);
     EXPECT_FALSE(title->listensForBack());
     g.advanceMs(500);
-    ASSERT_TRUE(Options::INSTANCE->shown());
+    ASSERT_TRUE(g.session.options->shown());
     back();  // leaves the options, not the menu
-    EXPECT_FALSE(Options::INSTANCE->shown());
+    EXPECT_FALSE(g.session.options->shown());
     g.advanceMs(300);
     EXPECT_TRUE(title->shown);
-    EXPECT_EQ(TopMenuGameplay::INSTANCE->parent(), nullptr);
+    EXPECT_EQ(g.session.topMenu->parent(), nullptr);
     // Still the in-game menu: the back key now returns to the level.
     EXPECT_TRUE(title->listensForBack());
     back();
@@ -319,7 +318,7 @@ TEST_F(Title, MenuOpenedBeforeTheButtonsExistIsTheInGameMenuOnceTheyDo) {
     g.levels->loadLevel(5);
     title->hide();
     g.frame(20);
-    TopMenuGameplay::INSTANCE->onMenu();
+    g.session.topMenu->onMenu();
     g.advanceMs(400);
     EXPECT_TRUE(title->shown);
     EXPECT_FALSE(title->logoVisible());

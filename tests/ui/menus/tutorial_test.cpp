@@ -41,9 +41,9 @@ protected:
     void SetUp() override {
         layer = std::make_shared<Sprite>();
         g.stage->addChild(layer);
-        tutorial = std::make_shared<Tutorial>(g.space.get());
+        tutorial = std::make_shared<Tutorial>(g.session);
         layer->addChild(tutorial);
-        bar = std::make_shared<TopMenuGameplay>(g.timers, g.space.get());
+        bar = std::make_shared<TopMenuGameplay>(g.session, g.timers);
         layer->addChild(bar);
     }
     // Back to English (without a new event source, so listeners stay).
@@ -87,14 +87,14 @@ protected:
 
 TEST_F(TutorialTest, OneInstanceWithItsFixedErrorAndHiddenPresenters) {
     ASSERT_TRUE(art.ok);
-    EXPECT_EQ(Tutorial::INSTANCE, tutorial.get());
+    EXPECT_EQ(g.session.tutorial, tutorial.get());
     try {
-        Tutorial second(nullptr);
+        Tutorial second(g.session);
         FAIL();
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "Call Tutorial.INSTANCE instead of creating a new instance!");
     }
-    EXPECT_EQ(Tutorial::INSTANCE, tutorial.get());
+    EXPECT_EQ(g.session.tutorial, tutorial.get());
     EXPECT_FALSE(tutorial->touchable);
     EXPECT_FALSE(tutorial->rightCharacter->visible);
     EXPECT_FALSE(tutorial->leftCharacter->visible);
@@ -521,7 +521,8 @@ TEST_F(TutorialTest, TouchesReachTheButtonsOnlyDuringTheFirstLevel) {
 }
 
 TEST_F(TutorialTest, ComesBackJustUnderTheHandles) {
-    auto handles = std::make_shared<Controllers>();
+    auto handles = std::make_shared<Controllers>(g.space.get());
+    g.session.controllers = handles.get();
     layer->addChildAt(handles, 0);
     tutorial->hide();
     seconds(0.7);
@@ -529,6 +530,7 @@ TEST_F(TutorialTest, ComesBackJustUnderTheHandles) {
     tutorial->showHelp(5);
     EXPECT_EQ(layer->getChildIndex(tutorial.get()) + 1, layer->getChildIndex(handles.get()));
     handles->removeFromParent();
+    g.session.controllers = nullptr;
 }
 
 TEST_F(TutorialTest, ThePanelsBubbleIsSeeThroughItsTextIsNot) {

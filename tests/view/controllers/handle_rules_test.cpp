@@ -20,7 +20,6 @@
 #include "game/optics/segment_black_body.h"
 #include "game/space.h"
 #include "view/controllers/handle_rules.h"
-#include "view/game_space.h"
 
 namespace lumora {
 namespace {
@@ -33,7 +32,6 @@ protected:
     ManualClock clock;
     Xoshiro256 rng{1};
     Space space{clock, rng};
-    GameSpaceBinding spaceBinding{space};
 };
 
 TEST_F(HandleRules, DragInsideCircleFollowsFingerInWholeUnits) {

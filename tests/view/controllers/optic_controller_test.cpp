@@ -13,7 +13,7 @@
 #include "view/controllers/dragging_area.h"
 #include "view/controllers/optic_controller.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
+#include "game/space.h"
 #include "view/render_root.h"
 #include "view/ui_sizes.h"
 
@@ -29,7 +29,7 @@ protected:
         UiSizes::compute(800, 600, 96);  // text 36, round 48
         space.init(800, 600);            // diag 1000
         OpticController::installFactories();
-        controllers = std::make_shared<Controllers>();
+        controllers = std::make_shared<Controllers>(&space);
         stage.addChild(controllers);
     }
     void TearDown() override {
@@ -57,7 +57,6 @@ protected:
     Xoshiro256 rng{3};
     Stage stage{800, 600};
     Space space{clock, rng};
-    GameSpaceBinding spaceBinding{space};
     std::shared_ptr<Controllers> controllers;
 };
 
@@ -82,7 +81,7 @@ TEST_F(Handles, DragFollowsFingerClampsToCircleAndFadesArea) {
     m->lockedPositionRadius = 0.1;  // 100 units
     AbstractOpt* part = m.get();
     auto& c = focusOn(std::move(m));
-    DraggingArea& area = *DraggingArea::INSTANCE;
+    DraggingArea& area = dynamic_cast<DraggingArea&>(*controllers->draggingArea());
 
     drag(400, 300, 700, 300);
     EXPECT_EQ(part->x, 500);
@@ -258,7 +257,7 @@ TEST_F(Handles, StackedButtonsMoveAsideAndRimButtonsStayOnTheScreen) {
 TEST_F(Handles, DraggingAreaFadesAndSizes) {
     auto m = std::make_unique<Mirror>(400, 300, 40, 0);
     focusOn(std::move(m));
-    DraggingArea& area = *DraggingArea::INSTANCE;
+    DraggingArea& area = dynamic_cast<DraggingArea&>(*controllers->draggingArea());
     EXPECT_EQ(area.alpha, 0);
     EXPECT_FALSE(area.touchable);
     area.highlight(true);

@@ -18,7 +18,7 @@
 #include "view/controllers.h"
 #include "view/controllers/optic_controller.h"
 #include "view/game_parts.h"
-#include "view/game_space.h"
+#include "game/space.h"
 #include "view/render_root.h"
 #include "view/ui_sizes.h"
 
@@ -35,13 +35,13 @@ std::string levelText(int id) {
 }
 
 struct Play {
-    Play(int w, int h, std::uint64_t seed) : stage(w, h), rng(seed), space(clock, rng), binding(space) {
+    Play(int w, int h, std::uint64_t seed) : stage(w, h), rng(seed), space(clock, rng) {
         RenderRoot::stageScaleFactor = RenderRoot::scaleFactorFor(w);
         UiSizes::compute(w, h, 96);
         const auto [sw, sh] = RenderRoot::spaceSizeFor(w, h);
         space.init(sw, sh);
         OpticController::installFactories();
-        controllers = std::make_shared<Controllers>();
+        controllers = std::make_shared<Controllers>(&space);
         controllers->setScale(1 / RenderRoot::stageScaleFactor);
         stage.addChild(controllers);
         fps = screenFrameRate(w, h);
@@ -126,7 +126,6 @@ struct Play {
     ManualClock clock;
     Xoshiro256 rng;
     Space space;
-    GameSpaceBinding binding;
     std::shared_ptr<Controllers> controllers;
     double fps = 30;
 };

@@ -8,6 +8,7 @@
 // also saves itself every 60 seconds.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +28,6 @@ struct ScreenSize {
 
 class Cookies {
 public:
-    static inline Cookies* INSTANCE = nullptr;
-
     // Name of the platform's storage object, and the one text property in it.
     static inline const std::string STORAGE_NAME = "lumora_mobile_kt";
     static inline const std::string STRING_KEY = "string";
@@ -74,7 +73,9 @@ public:
 
     int profileID() const { return profileID_; }
     // Switches profile (saving before and after); p outside 0..2 is ignored.
+    // Either way onMusicVolume then gets the profile's music volume.
     void setProfileID(int p);
+    std::function<void(double)> onMusicVolume;
     const std::string& language() const { return language_; }
     void setLanguage(const std::string& suffix);
 

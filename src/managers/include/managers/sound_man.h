@@ -1,12 +1,14 @@
 #pragma once
 // Background music (a shuffled playlist of ten tracks with a five-second gap)
-// and the throttled sound effects. Volumes come from the progress store.
+// and the throttled sound effects. Volumes are asked for when a sound starts
+// (the progress store holds them; see sound_volumes.h for the wiring).
 //
 // Two clocks: `timers` is the platform's millisecond timer (its now() is the
 // time since start-up, used for the effect throttling, and it times the
 // resume retry); `frameClock` advances only while the display runs and times
 // the gap between tracks, so the gap stretches while the game is in the
 // background.
+#include <functional>
 #include <map>
 #include <string>
 
@@ -18,14 +20,12 @@ namespace lumora {
 
 class SoundMan {
 public:
-    static inline SoundMan* INSTANCE = nullptr;
     static constexpr int TOTAL_MUSIC_TRACKS = 10;
     static constexpr double PROBE_VOLUME = 0.05;
     static constexpr double TRACK_GAP_MS = 5000;
     static constexpr double RESUME_RETRY_MS = 2000;
     static constexpr double EFFECT_VOLUME_SCALE = 0.8;
 
-    // Throws std::logic_error when a sound manager exists already.
     SoundMan(Audio& audio, Clock& timers, Clock& frameClock, Random& random);
     ~SoundMan();
     SoundMan(const SoundMan&) = delete;
@@ -40,6 +40,13 @@ public:
     // Called after the stored music volume changed: the channel takes the
     // stored volume; v only decides whether silent music should start.
     void musicVolume(double v);
+
+    // The music and effect volumes in 0..1; unset, both are 1.
+    struct Volumes {
+        double music = 1;
+        double effects = 1;
+    };
+    std::function<Volumes()> volumes;
 
     // State, readable by tests and the options screen.
     bool soundCardEnabled = false;

@@ -10,17 +10,17 @@
 #include "display/filter.h"
 #include "display/tiled_image.h"
 #include "display/tween.h"
+#include "ui/game_session.h"
 
 namespace lumora {
 
 class Background : public Sprite {
 public:
-    static inline Background* INSTANCE = nullptr;
     static constexpr double PLAY_ALPHA = 0.3;
 
     // Throws std::logic_error "titlebackround instance already exists!" while
     // another lives. random: the run's uniform source (hue draws).
-    explicit Background(Random& random);
+    Background(GameSession& session, Random& random);
     ~Background() override;
 
     std::shared_ptr<DisplayImage> picture;
@@ -42,6 +42,7 @@ public:
     const TweenPtr& fadeTween() const { return fade_; }
 
 private:
+    GameSession& session_;
     double draw() { return random_.uniform() * 2 - 1; }
     void fadeTo(double a, double seconds, const char* transition);
     Random& random_;

@@ -12,12 +12,12 @@
 #include "display/text_field.h"
 #include "display/tween.h"
 #include "ui/menu_text_button.h"
+#include "ui/game_session.h"
 
 namespace lumora {
 
 class Credits : public Sprite {
 public:
-    static inline Credits* INSTANCE = nullptr;
     static constexpr double FONT_SIZE = 50;
     static constexpr double SHOW_SECONDS = 1;
     static constexpr double HIDE_SECONDS = 0.5;
@@ -25,8 +25,8 @@ public:
     static constexpr double RATE_DELAY_MS = 50;
 
     // Throws std::logic_error "Call Credits.INSTANCE instead of creating a new
-    // instance!" while another lives.
-    Credits();
+    // instance!" while another lives in the session.
+    explicit Credits(GameSession& session);
     ~Credits() override;
 
     std::shared_ptr<TextField> textField;
@@ -47,6 +47,7 @@ public:
     int showCount = 0;  // times shown this run
 
 private:
+    GameSession& session_;
     void build();
     void hideImmidiately();
     void applyLanguage();

@@ -12,6 +12,7 @@
 #include "base/random.h"
 #include "base/storage.h"
 #include "game/hooks.h"
+#include "ui/game_session.h"
 
 namespace lumora {
 
@@ -47,6 +48,8 @@ public:
     GameShell(const GameShell&) = delete;
     GameShell& operator=(const GameShell&) = delete;
 
+    // What the objects below are handed: this run's space, managers and screens.
+    GameSession session;
     std::shared_ptr<UI> ui;
     std::unique_ptr<Storage> storage;
     std::unique_ptr<Audio> audio;

@@ -10,6 +10,7 @@
 
 #include "display/container.h"
 #include "display/display_image.h"
+#include "ui/game_session.h"
 
 namespace lumora {
 
@@ -31,7 +32,7 @@ public:
     static constexpr double PAD_TURN = 0.5;
     static constexpr double PAD_SCALE = 0.25;
 
-    explicit KeyControl(DisplayObjectContainer& root) : root_(root) {}
+    KeyControl(GameSession& session, DisplayObjectContainer& root) : session_(session), root_(root) {}
 
     // A key went down (or repeats); Shift (KEY_SHIFT) is tracked here.
     void keyDown(int keyCode);
@@ -51,6 +52,7 @@ public:
     static KeyCommand commandOf(int keyCode, bool shift);
 
 private:
+    GameSession& session_;
     bool playing() const;
     OpticController* controller(int index) const;
     void focusPart(int index);

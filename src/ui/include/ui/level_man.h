@@ -14,6 +14,7 @@
 #include "game/hints.h"
 #include "game/level_loader.h"
 #include "ui/menu_text_button.h"
+#include "ui/game_session.h"
 
 namespace lumora {
 
@@ -37,7 +38,6 @@ private:
 
 class LevelMan : public LevelLoader {
 public:
-    static inline LevelMan* INSTANCE = nullptr;
 
     static constexpr int TOTAL_LEVEL_PACKS = 11;
     static constexpr int LEVELPACK_0_TOTAL_LEVELS = 18;
@@ -65,9 +65,10 @@ public:
     // Reads <folder>/<name>.json.
     static LevelSource folderSource(const std::string& folder);
 
-    // Throws std::logic_error while another lives. Builds the catalogue.
-    // Levels load into `space`, which must outlive the catalogue.
-    LevelMan(Clock& timers, Space& space, LevelSource source);
+    // Throws std::logic_error while another lives in the session. Builds the catalogue.
+    // Levels load into the session's space (std::invalid_argument without
+    // one), which must outlive the catalogue.
+    LevelMan(GameSession& session, Clock& timers, LevelSource source);
     ~LevelMan();
 
     std::vector<std::vector<std::string>> levelpacks;
@@ -109,6 +110,7 @@ public:
     std::weak_ptr<UnlockedLevelPackTitle> banner;
 
 private:
+    GameSession& session_;
     std::optional<hints::Fix> readStoredFix(int id) const;
     Clock& timers_;
     Space& space_;

@@ -15,6 +15,7 @@
 #include "display/event.h"
 #include "display/tween.h"
 #include "ui/menu_text_button.h"
+#include "ui/game_session.h"
 
 namespace lumora {
 
@@ -26,7 +27,6 @@ public:
 
 class LevelPacksList : public Sprite {
 public:
-    static inline LevelPacksList* INSTANCE = nullptr;
     static constexpr int TOTAL_PACKS = 11;
     static constexpr double SELECT_DELAY_MS = 700;
     static constexpr double TITLE_DELAY_MS = 650;
@@ -36,8 +36,8 @@ public:
     static constexpr double MIN_OPEN_ALPHA = 0.15;
 
     // Throws std::logic_error "Call LevelPacksList.INSTANCE instead of
-    // creating a new instance!" while another lives.
-    LevelPacksList();
+    // creating a new instance!" while another lives in the session.
+    explicit LevelPacksList(GameSession& session);
     ~LevelPacksList() override;
 
     std::shared_ptr<DisplayQuad> touchArea;
@@ -61,7 +61,7 @@ public:
     // screenH high with text buttons buttonH high.
     static double alphaAt(double y, double screenH, double buttonH);
     // The label of pack p: its name and " (passed/count)".
-    static std::string packLabel(int pack);
+    std::string packLabel(int pack) const;
 
     bool built() const { return built_; }
     bool shown() const { return shown_; }
@@ -71,6 +71,7 @@ public:
     double upperBound() const;
 
 private:
+    GameSession& session_;
     void build();
     void onTouch(Event& e);
     void openPack(int pack);

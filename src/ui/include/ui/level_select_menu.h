@@ -17,6 +17,7 @@
 #include "display/text_field.h"
 #include "display/tween.h"
 #include "ui/menu_text_button.h"
+#include "ui/game_session.h"
 
 namespace lumora {
 
@@ -80,7 +81,6 @@ private:
 
 class LevelSelectMenu : public Sprite {
 public:
-    static inline LevelSelectMenu* INSTANCE = nullptr;
     static constexpr double LOAD_DELAY_MS = 300;
     static constexpr double PACK_LIST_DELAY_MS = 500;
     static constexpr double REMOVE_DELAY_MS = 500;
@@ -88,8 +88,8 @@ public:
 
     // random: the draws of the scattering (a source of its own when null).
     // Throws std::logic_error "Call LevelSelectMenu.INSTANCE instead of
-    // creating a new instance!" while another lives.
-    explicit LevelSelectMenu(Random* random = nullptr);
+    // creating a new instance!" while another lives in the session.
+    LevelSelectMenu(GameSession& session, Random* random = nullptr);
     ~LevelSelectMenu() override;
 
     std::shared_ptr<MenuTextButton> titleTF;
@@ -120,6 +120,7 @@ public:
     LevelButton* buttonFor(int levelID) const;
 
 private:
+    GameSession& session_;
     void build();
     void placeButtons(int n, int firstID);
     void disposeButtons();

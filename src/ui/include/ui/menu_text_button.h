@@ -17,6 +17,9 @@ namespace lumora {
 
 class MenuTextButton : public Sprite {
 public:
+    // Dispatched (bubbling) on a tap of an unlocked button; the screen root
+    // plays the click for it.
+    static constexpr const char* CLICKED = "menuButtonClicked";
     static constexpr double SHOW_SECONDS = 0.8;
     static constexpr double HIDE_SECONDS = 0.5;
     static constexpr double PULSE_SECONDS = 0.3;

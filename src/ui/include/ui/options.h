@@ -16,6 +16,7 @@
 #include "display/tween.h"
 #include "ui/menu_text_button.h"
 #include "ui/ui_button.h"
+#include "ui/game_session.h"
 
 namespace lumora {
 
@@ -59,7 +60,7 @@ public:
                                                          "ch0000", "pl0000", "nl0000"};
     static const std::array<std::string, 7>& languages();
 
-    LanguageSelector();
+    explicit LanguageSelector(GameSession& session);
     ~LanguageSelector() override;
 
     std::array<std::shared_ptr<DisplayImage>, 7> flags;
@@ -70,6 +71,7 @@ public:
     void choose(std::size_t i);
 
 private:
+    GameSession& session_;
     void onTouch(Event& e);
     void fadeTo(double a);
     TweenPtr fade_;
@@ -77,7 +79,6 @@ private:
 
 class Options : public Sprite {
 public:
-    static inline Options* INSTANCE = nullptr;
     static constexpr double REMOVE_DELAY_MS = 600;
     static constexpr double TITLE_DELAY_MS = 300;
     // The flag row, centred at 70 % of the width, keeps a margin of 2 % on
@@ -85,8 +86,8 @@ public:
     static constexpr double MAX_FLAG_ROW_SHARE = 0.56;
 
     // Throws std::logic_error "Call Options.INSTANCE instead of creating a
-    // new instance!" while another lives.
-    Options();
+    // new instance!" while another lives in the session.
+    explicit Options(GameSession& session);
     ~Options() override;
 
     MenuTextButtonPtr language, musicToggle, sfxToggle, resetProgress, areyousure, yes, no, backButton;
@@ -118,6 +119,7 @@ public:
     static std::string volumeText(const std::string& id, double volume);
 
 private:
+    GameSession& session_;
     void build();
     void refreshTexts();
     void onLanguageChanged();

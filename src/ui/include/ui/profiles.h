@@ -14,12 +14,12 @@
 #include "display/filter.h"
 #include "display/tween.h"
 #include "ui/menu_text_button.h"
+#include "ui/game_session.h"
 
 namespace lumora {
 
 class Profiles : public Sprite {
 public:
-    static inline Profiles* INSTANCE = nullptr;
     static constexpr int TOTAL_PROFILES = 3;
     static constexpr double TITLE_DELAY_MS = 650;
     static constexpr double ARROW_SECONDS = 0.8;
@@ -30,8 +30,8 @@ public:
     static constexpr double ARROW_ART_SHARE = 0.2;
 
     // Throws std::logic_error "CAN'T CREATE ANOTHER INSTANCE OF SINGLETON"
-    // while another lives.
-    Profiles();
+    // while another lives in the session.
+    explicit Profiles(GameSession& session);
     ~Profiles() override;
 
     std::shared_ptr<MenuTextButton> title;
@@ -47,7 +47,7 @@ public:
 
     // The whole percentage of all levels passed; 100 only when every level is.
     static int percentFor(int passed, int total);
-    static std::string profileLabel(int profile);
+    std::string profileLabel(int profile) const;
     // Screen y of profile button i.
     static double profileY(int i, double screenH);
 
@@ -58,6 +58,7 @@ public:
     int glowingProfile() const;
 
 private:
+    GameSession& session_;
     void build();
     void pick(int profile);
     void goBack();

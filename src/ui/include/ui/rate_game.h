@@ -10,6 +10,7 @@
 #include "display/container.h"
 #include "display/event.h"
 #include "ui/menu_text_button.h"
+#include "ui/game_session.h"
 
 namespace lumora {
 
@@ -19,7 +20,6 @@ class Store;
 
 class RateGame : public Sprite {
 public:
-    static inline RateGame* INSTANCE = nullptr;
     // The prompt follows absolute level RATE_GAME_AFTER_LEVEL - 1 = 24.
     static constexpr int RATE_GAME_AFTER_LEVEL = 25;
     static constexpr double REMOVE_DELAY_MS = 600;
@@ -34,9 +34,9 @@ public:
     static inline std::string os;
 
     // Throws std::logic_error "Call RateGame.INSTANCE instead of creating a
-    // new instance!" while another lives.
-    // `space`: the world whose light goes out while it shows (null: none).
-    explicit RateGame(Space* space);
+    // new instance!" while another lives in the session.
+    // The session's space is the world whose light goes out while it shows.
+    explicit RateGame(GameSession& session);
     ~RateGame() override;
 
     MenuTextButtonPtr rateBtn;     // "RATE_GAME", appear order 1
@@ -59,6 +59,7 @@ public:
     int showCount = 0;  // times shown this run
 
 private:
+    GameSession& session_;
     Space* space_;
     void build();
     void hideImmidiately();

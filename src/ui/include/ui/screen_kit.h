@@ -11,6 +11,7 @@ class DisplayObject;
 class DisplayObjectContainer;
 class Juggler;
 class MenuTextButton;
+struct GameSession;
 
 // The stage's size; 0 while there is no stage, so screens still build.
 double stageW();
@@ -22,10 +23,10 @@ Juggler* stageJuggler();
 // before lifting does nothing) while the button is touchable.
 void onTap(MenuTextButton& button, std::function<void()> fn);
 
-// Listens for BACK on UI::INSTANCE once (id stays 0 without a UI). The handler
-// removes itself before acting, so one key press acts once.
-void addBackListener(ListenerId& id, std::function<void()> action);
-void removeBackListener(ListenerId& id);
+// Listens for BACK on the session's screen root once (id stays 0 without
+// one). The handler removes itself before acting, so one key press acts once.
+void addBackListener(GameSession& session, ListenerId& id, std::function<void()> action);
+void removeBackListener(GameSession& session, ListenerId& id);
 
 // Puts a screen taken off the stage back under the parent it was built in.
 void reattach(DisplayObject& screen, DisplayObjectContainer* parent);

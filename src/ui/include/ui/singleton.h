@@ -1,6 +1,7 @@
 #pragma once
-// Screens exist once: the constructor claims the class-wide INSTANCE slot and
-// a second construction fails with the game's fixed error text.
+// A screen exists once per session: its constructor takes the session's slot
+// for its kind, and a second one in the same session fails with the game's
+// fixed error text.
 #include <stdexcept>
 #include <string>
 

@@ -13,6 +13,7 @@
 #include "display/container.h"
 #include "display/event.h"
 #include "ui/menu_text_button.h"
+#include "ui/game_session.h"
 
 namespace lumora {
 
@@ -20,7 +21,6 @@ class ShareService;
 
 class Social : public Sprite {
 public:
-    static inline Social* INSTANCE = nullptr;
     // The Facebook channel's application id (a setting of the build); empty:
     // the channel is not initialised.
     static std::string FACEBOOK_APP_ID;
@@ -43,8 +43,8 @@ public:
     static inline std::string picturesDir;
 
     // Throws std::logic_error "Call Social.INSTANCE instead of creating a new
-    // instance!" while another lives.
-    Social();
+    // instance!" while another lives in the session.
+    explicit Social(GameSession& session);
     ~Social() override;
 
     // The share screen's buttons, top to bottom (BACK last).
@@ -74,6 +74,7 @@ public:
     bool shown = false;
 
 private:
+    GameSession& session_;
     void build();
     void hideImmidiately();
     void listenBack(bool on);

@@ -18,6 +18,7 @@
 #include "display/display_image.h"
 #include "display/tween.h"
 #include "ui/menu_text_button.h"
+#include "ui/game_session.h"
 
 namespace lumora {
 
@@ -65,14 +66,13 @@ private:
 
 class TitleMenu : public Sprite {
 public:
-    static inline TitleMenu* INSTANCE = nullptr;
     static constexpr double LOGO_DELAY_MS = 500;
     static constexpr double BUTTONS_DELAY_MS = 2000;
     static constexpr double STAGGER_MS = 50;
 
     // Throws std::logic_error "Call TitleMenu.INSTANCE instead of creating a
-    // new instance!" while another lives.
-    TitleMenu();
+    // new instance!" while another lives in the session.
+    explicit TitleMenu(GameSession& session);
     ~TitleMenu() override;
 
     // Built 2 s after the screen was first added, in this order.
@@ -109,6 +109,7 @@ public:
     void onBack();
 
 private:
+    GameSession& session_;
     void build();
     void createLogo();
     void createButtons();

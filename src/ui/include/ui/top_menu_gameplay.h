@@ -9,6 +9,7 @@
 #include "display/container.h"
 #include "display/tween.h"
 #include "view/controllers/ui_button.h"
+#include "ui/game_session.h"
 
 namespace lumora {
 
@@ -33,14 +34,13 @@ private:
 
 class TopMenuGameplay : public Sprite {
 public:
-    static inline TopMenuGameplay* INSTANCE = nullptr;
     static constexpr int READY_TIMEOUT = 3000;
     static constexpr double SLIDE_SECONDS = 0.3;
 
     // timers: the millisecond timers of the countdown. Throws
     // std::logic_error while another bar lives.
-    // `space`: the level it counts down on (null: none).
-    TopMenuGameplay(Clock& timers, Space* space);
+    // The session's space is the level it counts down on (none: none).
+    TopMenuGameplay(GameSession& session, Clock& timers);
     ~TopMenuGameplay() override;
 
     std::shared_ptr<UIButton> nextLevelBtn;
@@ -68,6 +68,7 @@ public:
     bool inPlay() const;
 
 private:
+    GameSession& session_;
     void build();
     void onReady();
     void onNotReady();

@@ -15,6 +15,7 @@
 #include "display/text_field.h"
 #include "display/tween.h"
 #include "ui/menu_text_button.h"
+#include "ui/game_session.h"
 
 namespace lumora {
 
@@ -120,7 +121,6 @@ private:
 
 class Tutorial : public Sprite {
 public:
-    static inline Tutorial* INSTANCE = nullptr;
     static constexpr int LEVELS = 18;
     static constexpr int REMOVE_DELAY_MS = 600;
     // The level whose receiver can break, and where the hint marker stops.
@@ -136,9 +136,9 @@ public:
     static std::string textIDFor(int level);
 
     // Throws std::logic_error "Call Tutorial.INSTANCE instead of creating a
-    // new instance!" while another lives.
-    // `space`: the world whose light it switches and watches (null: none).
-    explicit Tutorial(Space* space);
+    // new instance!" while another lives in the session.
+    // The session's space is the world whose light it switches and watches (none: none).
+    explicit Tutorial(GameSession& session);
     ~Tutorial() override;
 
     std::shared_ptr<Character> rightCharacter;  // the professor
@@ -167,6 +167,7 @@ public:
     bool removalPending() const { return removeTimer_ != 0; }
 
 private:
+    GameSession& session_;
     Space* space_;
     void showFirstLevel();
     void showLevelText(int level);

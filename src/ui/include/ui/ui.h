@@ -10,6 +10,7 @@
 #include "base/random.h"
 #include "display/container.h"
 #include "platform/input.h"
+#include "ui/game_session.h"
 
 namespace lumora {
 
@@ -30,12 +31,12 @@ class Social;
 class RateGame;
 class KeyControl;
 
-// What the application gives the screen root.
+// What the application gives the screen root (the space it shows, if any, is
+// the session's).
 struct UiHost {
     double dpi = 96;
     Clock* timers = nullptr;   // millisecond timers (required)
     Random* random = nullptr;  // the run's uniform source (required)
-    Space* space = nullptr;    // the world the play field shows (none: menus only)
     // Draws that only change looks (the backdrop's hue); unset: `random`.
     Random* visualRandom = nullptr;
     std::function<void(double fps)> setFrameRate;
@@ -44,14 +45,13 @@ struct UiHost {
 
 class UI : public Sprite {
 public:
-    static inline UI* INSTANCE = nullptr;
     static constexpr int ANDR_BACK = 16777238;
     static constexpr double DEACTIVATED_ALPHA = 0.35;
     static constexpr double ACTIVATION_DELAY_MS = 100;
 
     // Throws std::logic_error "Call UI.INSTANCE instead of creating a new
-    // instance!" while another lives.
-    explicit UI(UiHost host);
+    // instance!" while another lives in the session.
+    UI(GameSession& session, UiHost host);
     ~UI() override;
 
     double textButtonHeight = 0;
@@ -94,6 +94,7 @@ public:
     void resumeLevel();
 
 private:
+    GameSession& session_;
     UiHost host_;
     bool initialised_ = false;
     bool active_ = true;

@@ -14,8 +14,8 @@
 
 namespace lumora {
 
-Credits::Credits() {
-    claimInstance(INSTANCE, this, "Credits");
+Credits::Credits(GameSession& session) : session_(session) {
+    claimInstance(session_.credits, this, "Credits");
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this && !built_) build();
     });
@@ -26,7 +26,7 @@ Credits::~Credits() {
     if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
     if (rateTimer_ && uiTimersSlot()) uiTimers().clearTimer(rateTimer_);
     removeLanguageListener(languageListener_);
-    releaseInstance(INSTANCE, this);
+    releaseInstance(session_.credits, this);
 }
 
 void Credits::build() {
@@ -48,7 +48,7 @@ void Credits::build() {
     backButton->y = H - 1.1 * backButton->height();
     onTap(*backButton, [this] { back(); });
 
-    const bool rated = Cookies::INSTANCE && Cookies::INSTANCE->rated;
+    const bool rated = session_.cookies && session_.cookies->rated;
     if (!rated) {
         rateButton = std::make_shared<MenuTextButton>("RATE", 0, UiSizes::textButtonHeight);
         addChild(rateButton);
@@ -91,8 +91,8 @@ void Credits::slideTo(double to, const char* transition, bool removeAtEnd) {
 }
 
 void Credits::listenBack(bool on) {
-    if (on) addBackListener(backListener_, [this] { back(); });
-    else removeBackListener(backListener_);
+    if (on) addBackListener(session_, backListener_, [this] { back(); });
+    else removeBackListener(session_, backListener_);
 }
 
 void Credits::show() {
@@ -114,15 +114,15 @@ void Credits::hide() {
 }
 
 void Credits::rate() {
-    if (RateGame::INSTANCE) RateGame::INSTANCE->rate();
+    if (session_.rateGame) session_.rateGame->rate();
 }
 
 void Credits::back() {
     hide();
-    uiTimers().setTimeout(TITLE_DELAY_MS, [] {
-        if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->show();
+    uiTimers().setTimeout(TITLE_DELAY_MS, [s = &session_] {
+        if (s->titleMenu) s->titleMenu->show();
     });
-    if (Background::INSTANCE) Background::INSTANCE->animate(true);
+    if (session_.background) session_.background->animate(true);
 }
 
 void Credits::rateFromCredits() {
@@ -132,8 +132,8 @@ void Credits::rateFromCredits() {
         rateTimer_ = 0;
         rate();
     });
-    uiTimers().setTimeout(TITLE_DELAY_MS, [] {
-        if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->show();
+    uiTimers().setTimeout(TITLE_DELAY_MS, [s = &session_] {
+        if (s->titleMenu) s->titleMenu->show();
     });
     // The rated flag stays as it is: RATE stays, and the prompt may still come.
     Metrics::logEvent(Metrics::EVENT_RATE_CREDITS);

@@ -30,8 +30,8 @@ constexpr double INDICATOR_PULSE_SECONDS = 0.2;
 
 LevelPackButton::LevelPackButton(const std::string& titleID) : MenuTextButton(titleID, 0, UiSizes::textButtonHeight) {}
 
-LevelPacksList::LevelPacksList() {
-    claimInstance(INSTANCE, this, "LevelPacksList");
+LevelPacksList::LevelPacksList(GameSession& session) : session_(session) {
+    claimInstance(session_.levelPacksList, this, "LevelPacksList");
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this && !built_) build();
     });
@@ -43,7 +43,7 @@ LevelPacksList::~LevelPacksList() {
         for (TimerId id : actions_) uiTimers().clearTimer(id);
     stopPulses();
     listenForBack(false);
-    releaseInstance(INSTANCE, this);
+    releaseInstance(session_.levelPacksList, this);
 }
 
 TimerId LevelPacksList::later(double ms, std::function<void()> fn, bool transition) {
@@ -68,8 +68,8 @@ double LevelPacksList::alphaAt(double y, double screenH, double buttonH) {
     return std::min(1.0, 1.5 * std::sqrt(inner));
 }
 
-std::string LevelPacksList::packLabel(int pack) {
-    const int passed = LevelMan::INSTANCE ? LevelMan::INSTANCE->levelsClearedInPack(pack) : 0;
+std::string LevelPacksList::packLabel(int pack) const {
+    const int passed = session_.levels ? session_.levels->levelsClearedInPack(pack) : 0;
     return stringByID("LEVELPACK_" + std::to_string(pack)) + " (" + std::to_string(passed) + "/" +
            std::to_string(LevelMan::packLevelCount(pack)) + ")";
 }
@@ -176,15 +176,15 @@ void LevelPacksList::stopPulses() {
 
 void LevelPacksList::applyTutorialHint() {
     if (buttons.empty()) return;
-    const Cookies* c = Cookies::INSTANCE;
+    const Cookies* c = session_.cookies;
     const bool secondTutorialPassed = c && c->isPassed(0, 1);
     if (secondTutorialPassed) buttons[0]->stopBlinking();
     else if (!buttons[0]->blinking()) buttons[0]->blink();
 }
 
 void LevelPacksList::listenForBack(bool on) {
-    if (on) addBackListener(backListener_, [this] { goBack(); });
-    else removeBackListener(backListener_);
+    if (on) addBackListener(session_, backListener_, [this] { goBack(); });
+    else removeBackListener(session_, backListener_);
 }
 
 void LevelPacksList::show() {
@@ -276,21 +276,21 @@ void LevelPacksList::scrollBy(double dy) {
 
 void LevelPacksList::openPack(int pack) {
     if (buttons[pack]->alpha <= MIN_OPEN_ALPHA) return;
-    if (SoundMan::INSTANCE) SoundMan::INSTANCE->playSound("click");
-    later(SELECT_DELAY_MS, [pack] {
-        if (LevelMan::INSTANCE) LevelMan::INSTANCE->setLevelPackID(pack);
+    if (session_.sound) session_.sound->playSound("click");
+    later(SELECT_DELAY_MS, [pack, s = &session_] {
+        if (s->levels) s->levels->setLevelPackID(pack);
     }, false);
-    if (Background::INSTANCE) Background::INSTANCE->animate(true);
+    if (session_.background) session_.background->animate(true);
     hide();
 }
 
 void LevelPacksList::goBack() {
     hide();
-    if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->placeButtons();
-    later(TITLE_DELAY_MS, [] {
-        if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->show();
+    if (session_.titleMenu) session_.titleMenu->placeButtons();
+    later(TITLE_DELAY_MS, [s = &session_] {
+        if (s->titleMenu) s->titleMenu->show();
     }, false);
-    if (Background::INSTANCE) Background::INSTANCE->animate(true);
+    if (session_.background) session_.background->animate(true);
 }
 
 }  // namespace lumora

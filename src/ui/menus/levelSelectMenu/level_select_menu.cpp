@@ -150,7 +150,8 @@ void LevelButton::onTouch(Event& e) {
     if (te->getTap(this)) {
         LevelButtonEvent launch(LevelButtonEvent::LAUNCH_LEVEL);
         dispatchEvent(launch);
-        if (SoundMan::INSTANCE) SoundMan::INSTANCE->playSound("click");
+        Event clicked(MenuTextButton::CLICKED, true);
+        dispatchEvent(clicked);
     }
     const bool hovering = te->getTouch(this, TouchPhase::Hover) != nullptr;
     drop(hover_);
@@ -162,8 +163,8 @@ void LevelButton::onTouch(Event& e) {
 
 // ---- the screen ----
 
-LevelSelectMenu::LevelSelectMenu(Random* random) : random_(random) {
-    claimInstance(INSTANCE, this, "LevelSelectMenu");
+LevelSelectMenu::LevelSelectMenu(GameSession& session, Random* random) : session_(session), random_(random) {
+    claimInstance(session_.levelSelect, this, "LevelSelectMenu");
     if (!random_) {
         ownRandom_ = std::make_unique<Xoshiro256>(Xoshiro256::systemSeed());
         random_ = ownRandom_.get();
@@ -179,7 +180,7 @@ LevelSelectMenu::~LevelSelectMenu() {
         if (removal_) uiTimers().clearTimer(removal_);
     }
     listenForBack(false);
-    releaseInstance(INSTANCE, this);
+    releaseInstance(session_.levelSelect, this);
 }
 
 TimerId LevelSelectMenu::later(double ms, std::function<void()> fn) {
@@ -293,8 +294,8 @@ void LevelSelectMenu::placeButtons(int n, int firstID) {
     disposeButtons();
     const double W = stageW(), H = stageH();
     const auto coords = generateCoords(n, *random_, W, H);
-    const int pack = LevelMan::INSTANCE ? LevelMan::INSTANCE->currentLevelPackID : LevelMan::packOfLevel(firstID);
-    const Cookies* c = Cookies::INSTANCE;
+    const int pack = session_.levels ? session_.levels->currentLevelPackID : LevelMan::packOfLevel(firstID);
+    const Cookies* c = session_.cookies;
     int open = 0;
     for (int i = 0; i < n; ++i) {
         auto b = std::make_shared<LevelButton>(i + 1, firstID + i);
@@ -354,31 +355,31 @@ void LevelSelectMenu::disposeButtons() {
 void LevelSelectMenu::onLevelLaunchRequest(LevelButton& b) {
     if (b.locked()) return;
     const int id = b.levelID;
-    if (Background::INSTANCE) Background::INSTANCE->hide();
-    if (Optics::INSTANCE) {
-        Optics::INSTANCE->show();
-        Optics::INSTANCE->reset();
+    if (session_.background) session_.background->hide();
+    if (session_.optics) {
+        session_.optics->show();
+        session_.optics->reset();
     }
-    if (Controllers::INSTANCE) {
-        Controllers::INSTANCE->show();
-        Controllers::INSTANCE->reset();
+    if (session_.controllers) {
+        session_.controllers->show();
+        session_.controllers->reset();
     }
-    later(LOAD_DELAY_MS, [id] {
-        if (LevelMan::INSTANCE) LevelMan::INSTANCE->playLevel(id);
+    later(LOAD_DELAY_MS, [id, s = &session_] {
+        if (s->levels) s->levels->playLevel(id);
     });
     hide();
 }
 
 void LevelSelectMenu::goBack() {
     hide();
-    later(PACK_LIST_DELAY_MS, [] {
-        if (LevelPacksList::INSTANCE) LevelPacksList::INSTANCE->show();
+    later(PACK_LIST_DELAY_MS, [s = &session_] {
+        if (s->levelPacksList) s->levelPacksList->show();
     });
 }
 
 void LevelSelectMenu::listenForBack(bool on) {
-    if (on) addBackListener(backListener_, [this] { goBack(); });
-    else removeBackListener(backListener_);
+    if (on) addBackListener(session_, backListener_, [this] { goBack(); });
+    else removeBackListener(session_, backListener_);
 }
 
 }  // namespace lumora

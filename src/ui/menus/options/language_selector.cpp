@@ -14,7 +14,7 @@ const std::array<std::string, 7>& LanguageSelector::languages() {
     return langs;
 }
 
-LanguageSelector::LanguageSelector() {
+LanguageSelector::LanguageSelector(GameSession& session) : session_(session) {
     for (std::size_t i = 0; i < flags.size(); ++i) {
         auto flag = std::make_shared<DisplayImage>(RenderRoot::getTexture(FLAGS[i]));
         const Rectangle b = flag->localBounds();
@@ -51,7 +51,7 @@ void LanguageSelector::onTouch(Event& e) {
 void LanguageSelector::choose(std::size_t i) {
     if (i >= flags.size()) return;
     Language::setLang(languages()[i]);
-    if (Cookies::INSTANCE) Cookies::INSTANCE->saveCookies();
+    if (session_.cookies) session_.cookies->saveCookies();
 }
 
 void LanguageSelector::fadeTo(double a) {

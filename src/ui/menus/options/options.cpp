@@ -25,8 +25,8 @@ std::string Options::volumeText(const std::string& id, double volume) {
 
 std::string Options::symbolsText(bool on) { return stringByID("SYMBOLS") + ": " + stringByID(on ? "ON" : "OFF"); }
 
-Options::Options() {
-    claimInstance(INSTANCE, this, "Options");
+Options::Options(GameSession& session) : session_(session) {
+    claimInstance(session_.options, this, "Options");
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this && !built_) build();
     });
@@ -36,7 +36,7 @@ Options::~Options() {
     stopListeningForBack();
     removeLanguageListener(languageListener_);
     if (removeTimer_ && uiTimersSlot()) uiTimers().clearTimer(removeTimer_);
-    releaseInstance(INSTANCE, this);
+    releaseInstance(session_.options, this);
 }
 
 void Options::build() {
@@ -44,7 +44,7 @@ void Options::build() {
     if (parent()) parent_ = parent()->shared_from_this();
     const double h = UiSizes::textButtonHeight;
     language = std::make_shared<MenuTextButton>("LANGUAGE", 0, h);
-    languageSelector = std::make_shared<LanguageSelector>();
+    languageSelector = std::make_shared<LanguageSelector>(session_);
     musicToggle = std::make_shared<MenuTextButton>("", 0, h);
     sfxToggle = std::make_shared<MenuTextButton>("", 0, h);
     musicSlider = std::make_shared<Slider>();
@@ -65,7 +65,7 @@ void Options::build() {
         addChild(item);
     // Adding centres every text button; the layout puts them where they belong.
     update();
-    Cookies* c = Cookies::INSTANCE;
+    Cookies* c = session_.cookies;
     musicSlider->setValue(c ? c->mvolume : 1);
     sfxSlider->setValue(c ? c->svolume : 1);
     const double W = stageW();
@@ -96,7 +96,7 @@ void Options::refreshTexts() {
     musicToggle->setText(volumeText("MUSIC", musicSlider->value()));
     sfxToggle->setText(volumeText("SFX", sfxSlider->value()));
     resetProgress->setText(stringByID("RESETPROGRESS"));
-    symbolsToggle->setText(symbolsText(Cookies::INSTANCE && Cookies::INSTANCE->symbols));
+    symbolsToggle->setText(symbolsText(session_.cookies && session_.cookies->symbols));
 }
 
 void Options::update() {
@@ -126,7 +126,7 @@ void Options::update() {
     symbolsToggle->y = c + 0.27 * H;
     // Its resting height: while it pops in its scale says nothing.
     backButton->y = H - 1.1 * backButton->tf->boxHeight() * backButton->targetScale;
-    Cookies* cookies = Cookies::INSTANCE;
+    Cookies* cookies = session_.cookies;
     const double mv = cookies ? cookies->mvolume : musicSlider->value();
     const double sv = cookies ? cookies->svolume : sfxSlider->value();
     sfxToggle->setText(volumeText("SFX", sv));
@@ -151,7 +151,7 @@ void Options::show() {
     musicSlider->show();
     sfxSlider->show();
     confirming_ = false;
-    if (Cookies::INSTANCE && Cookies::INSTANCE->anyLevelFinished()) resetProgress->show();
+    if (session_.cookies && session_.cookies->anyLevelFinished()) resetProgress->show();
     else resetProgress->hideImmidiately();
     shown_ = true;
     visible = true;
@@ -179,10 +179,10 @@ void Options::hide() {
 }
 
 void Options::listenForBack() {
-    addBackListener(backListener_, [this] { onBack(); });
+    addBackListener(session_, backListener_, [this] { onBack(); });
 }
 
-void Options::stopListeningForBack() { removeBackListener(backListener_); }
+void Options::stopListeningForBack() { removeBackListener(session_, backListener_); }
 
 void Options::onItemTouch(Event& e, MenuTextButton* item) {
     auto* te = e.as<TouchEvent>();
@@ -196,14 +196,14 @@ void Options::onItemTouch(Event& e, MenuTextButton* item) {
 
 void Options::onMusicChanged() {
     const double v = musicSlider->value();
-    if (Cookies::INSTANCE) Cookies::INSTANCE->mvolume = v;
+    if (session_.cookies) session_.cookies->mvolume = v;
     musicToggle->setText(volumeText("MUSIC", v));
-    if (SoundMan::INSTANCE) SoundMan::INSTANCE->musicVolume(v);
+    if (session_.sound) session_.sound->musicVolume(v);
 }
 
 void Options::onSoundChanged() {
     const double v = sfxSlider->value();
-    if (Cookies::INSTANCE) Cookies::INSTANCE->svolume = v;
+    if (session_.cookies) session_.cookies->svolume = v;
     sfxToggle->setText(volumeText("SFX", v));
 }
 
@@ -225,9 +225,9 @@ void Options::hideConfirmation() {
 void Options::onYes() {
     hideConfirmation();
     // Kept in memory; the save on leaving the screen (or the periodic one) stores it.
-    if (Cookies::INSTANCE) Cookies::INSTANCE->resetProgress();
+    if (session_.cookies) session_.cookies->resetProgress();
     // The paused level may be one the reset locked again: no BACK to it.
-    if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->placeButtons();
+    if (session_.titleMenu) session_.titleMenu->placeButtons();
 }
 
 void Options::onNo() {
@@ -237,7 +237,7 @@ void Options::onNo() {
 
 void Options::onSymbols() {
     // Kept with the profile; saved on leaving the screen like the volumes.
-    Cookies* c = Cookies::INSTANCE;
+    Cookies* c = session_.cookies;
     if (!c) return;
     c->symbols = !c->symbols;
     symbolsToggle->setText(symbolsText(c->symbols));
@@ -245,19 +245,19 @@ void Options::onSymbols() {
 
 void Options::onBack() {
     hide();
-    uiTimers().setTimeout(TITLE_DELAY_MS, [] {
-        if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->show();
+    uiTimers().setTimeout(TITLE_DELAY_MS, [s = &session_] {
+        if (s->titleMenu) s->titleMenu->show();
     });
-    if (Background::INSTANCE) Background::INSTANCE->animate(true);
-    if (Cookies::INSTANCE) Cookies::INSTANCE->saveCookies();
+    if (session_.background) session_.background->animate(true);
+    if (session_.cookies) session_.cookies->saveCookies();
 }
 
 void Options::onLanguageChanged() {
     if (!built_) return;
     refreshTexts();
-    if (Cookies::INSTANCE) {
-        Cookies::INSTANCE->setLanguage(Language::currentLang);
-        Cookies::INSTANCE->saveCookies();
+    if (session_.cookies) {
+        session_.cookies->setLanguage(Language::currentLang);
+        session_.cookies->saveCookies();
     }
 }
 

@@ -19,8 +19,6 @@
 namespace lumora {
 
 namespace {
-int totalLevels() { return LevelMan::INSTANCE ? LevelMan::INSTANCE->totalLevels : 160; }
-
 // The profile buttons are drawn smaller than a text button, but a finger
 // still gets a full text button's height to hit: an invisible pad behind
 // the text, as wide as the text.
@@ -34,9 +32,9 @@ void fitTouchPad(MenuTextButton& b, DisplayQuad& pad) {
 }
 }  // namespace
 
-Profiles::Profiles() {
-    if (INSTANCE) throw std::logic_error("CAN'T CREATE ANOTHER INSTANCE OF SINGLETON");
-    INSTANCE = this;
+Profiles::Profiles(GameSession& session) : session_(session) {
+    if (session_.profiles) throw std::logic_error("CAN'T CREATE ANOTHER INSTANCE OF SINGLETON");
+    session_.profiles = this;
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this && !built_) build();
     });
@@ -48,7 +46,7 @@ Profiles::~Profiles() {
     for (TweenPtr* t : {&slide_, &arrowMove_})
         if (*t && (*t)->juggler()) (*t)->juggler()->remove(t->get());
     listenForBack(false);
-    if (INSTANCE == this) INSTANCE = nullptr;
+    if (session_.profiles == this) session_.profiles = nullptr;
 }
 
 int Profiles::percentFor(int passed, int total) {
@@ -57,16 +55,16 @@ int Profiles::percentFor(int passed, int total) {
     return (p >= 100 && passed < total) ? 99 : p;
 }
 
-std::string Profiles::profileLabel(int profile) {
-    const int passed = Cookies::INSTANCE ? Cookies::INSTANCE->getProgress(profile) : 0;
+std::string Profiles::profileLabel(int profile) const {
+    const int passed = session_.cookies ? session_.cookies->getProgress(profile) : 0;
     return stringByID("PROFILE") + " " + std::to_string(profile + 1) + " (" +
-           std::to_string(percentFor(passed, totalLevels())) + "%)";
+           std::to_string(percentFor(passed, session_.levels ? session_.levels->totalLevels : 160)) + "%)";
 }
 
 double Profiles::profileY(int i, double screenH) { return ((i / 3.0 - 0.5) * 0.3 + 0.5) * screenH; }
 
 int Profiles::currentProfile() const {
-    const int p = Cookies::INSTANCE ? Cookies::INSTANCE->profileID() : 0;
+    const int p = session_.cookies ? session_.cookies->profileID() : 0;
     return p >= 0 && p < TOTAL_PROFILES ? p : 0;
 }
 
@@ -143,8 +141,8 @@ void Profiles::updateProfilesTitles(bool visibleButtons) {
 }
 
 void Profiles::listenForBack(bool on) {
-    if (on) addBackListener(backListener_, [this] { goBack(); });
-    else removeBackListener(backListener_);
+    if (on) addBackListener(session_, backListener_, [this] { goBack(); });
+    else removeBackListener(session_, backListener_);
 }
 
 void Profiles::slideTo(double to, double seconds, const char* transition, bool removeAtEnd) {
@@ -204,12 +202,12 @@ void Profiles::hideImmidiately() {
 
 void Profiles::pick(int profile) {
     const int current = currentProfile();
-    if (profile == current || !Cookies::INSTANCE) return;
+    if (profile == current || !session_.cookies) return;
     profiles[current]->filter = nullptr;
-    Cookies::INSTANCE->setProfileID(profile);
+    session_.cookies->setProfileID(profile);
     // The paused level belongs to the profile just left: the title comes
     // back in its title form, without BACK to that level.
-    if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->placeButtons();
+    if (session_.titleMenu) session_.titleMenu->placeButtons();
     if (arrowMove_ && arrowMove_->juggler()) arrowMove_->juggler()->remove(arrowMove_.get());
     if (Juggler* j = stageJuggler()) {
         arrowMove_ = std::make_shared<Tween>(arrow.get(), ARROW_SECONDS, Transitions::EASE_OUT_ELASTIC);
@@ -223,10 +221,10 @@ void Profiles::pick(int profile) {
 
 void Profiles::goBack() {
     hide();
-    timers_.push_back(uiTimers().setTimeout(TITLE_DELAY_MS, [] {
-        if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->show();
+    timers_.push_back(uiTimers().setTimeout(TITLE_DELAY_MS, [s = &session_] {
+        if (s->titleMenu) s->titleMenu->show();
     }));
-    if (Background::INSTANCE) Background::INSTANCE->animate(true);
+    if (session_.background) session_.background->animate(true);
 }
 
 }  // namespace lumora

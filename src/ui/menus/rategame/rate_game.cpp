@@ -24,8 +24,8 @@ namespace lumora {
 std::string RateGame::RATE_AND_URL = StoreAddresses::fromBuild().android;
 std::string RateGame::RATE_IOS_URL = StoreAddresses::fromBuild().ios;
 
-RateGame::RateGame(Space* space) : space_(space) {
-    claimInstance(INSTANCE, this, "RateGame");
+RateGame::RateGame(GameSession& session) : session_(session), space_(session.space) {
+    claimInstance(session_.rateGame, this, "RateGame");
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this && !built_) build();
     });
@@ -34,7 +34,7 @@ RateGame::RateGame(Space* space) : space_(space) {
 RateGame::~RateGame() {
     listenBack(false);
     if (removeTimer_ && uiTimersSlot()) uiTimers().clearTimer(removeTimer_);
-    releaseInstance(INSTANCE, this);
+    releaseInstance(session_.rateGame, this);
 }
 
 void RateGame::build() {
@@ -60,17 +60,17 @@ void RateGame::hideImmidiately() {
 }
 
 void RateGame::listenBack(bool on) {
-    if (on) addBackListener(backListener_, [this] { rateLater(); });
-    else removeBackListener(backListener_);
+    if (on) addBackListener(session_, backListener_, [this] { rateLater(); });
+    else removeBackListener(session_, backListener_);
 }
 
 void RateGame::show() {
     ++showCount;
-    if (Optics::INSTANCE) Optics::INSTANCE->hide();
-    if (Controllers::INSTANCE) Controllers::INSTANCE->hide();
-    if (Tutorial::INSTANCE) Tutorial::INSTANCE->hide();
-    if (TopMenuGameplay::INSTANCE) TopMenuGameplay::INSTANCE->hide();
-    if (Background::INSTANCE) Background::INSTANCE->show();
+    if (session_.optics) session_.optics->hide();
+    if (session_.controllers) session_.controllers->hide();
+    if (session_.tutorial) session_.tutorial->hide();
+    if (session_.topMenu) session_.topMenu->hide();
+    if (session_.background) session_.background->show();
     if (space_) space_->extinguish();
     // A removal still pending from an earlier hide must not take the prompt away.
     if (removeTimer_) uiTimers().clearTimer(removeTimer_);
@@ -98,7 +98,7 @@ void RateGame::hide() {
 
 void RateGame::answered() {
     hide();
-    if (Cookies* c = Cookies::INSTANCE) {
+    if (Cookies* c = session_.cookies) {
         c->rated = true;
         c->saveCookies();
     }
@@ -109,18 +109,18 @@ void RateGame::rateYes() {
     if (!shown_) return;
     answered();
     rate();
-    uiTimers().setTimeout(NEXT_LEVEL_DELAY_MS, [] {
-        if (LevelMan::INSTANCE) LevelMan::INSTANCE->loadNextLevel();
+    uiTimers().setTimeout(NEXT_LEVEL_DELAY_MS, [s = &session_] {
+        if (s->levels) s->levels->loadNextLevel();
     });
-    if (Background::INSTANCE) Background::INSTANCE->hide();
+    if (session_.background) session_.background->hide();
     Metrics::logEvent(Metrics::EVENT_RATE_POPUP_YES);
 }
 
 void RateGame::rateLater() {
     if (!shown_) return;
     answered();
-    if (LevelMan::INSTANCE) LevelMan::INSTANCE->loadNextLevel();
-    if (Background::INSTANCE) Background::INSTANCE->hide();
+    if (session_.levels) session_.levels->loadNextLevel();
+    if (session_.background) session_.background->hide();
     Metrics::logEvent(Metrics::EVENT_RATE_POPUP_NO);
 }
 

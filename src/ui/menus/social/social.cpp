@@ -31,8 +31,8 @@ private:
 };
 }  // namespace
 
-Social::Social() {
-    claimInstance(INSTANCE, this, "Social");
+Social::Social(GameSession& session) : session_(session) {
+    claimInstance(session_.social, this, "Social");
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this && !built_) build();
     });
@@ -42,7 +42,7 @@ Social::~Social() {
     listenBack(false);
     clearTimers();
     if (appEvents_) Metrics::setAppEvents(nullptr);
-    releaseInstance(INSTANCE, this);
+    releaseInstance(session_.social, this);
 }
 
 bool Social::isSupported() const { return device && device->isSupported(); }
@@ -110,8 +110,8 @@ void Social::clearTimers() {
 }
 
 void Social::listenBack(bool on) {
-    if (on) addBackListener(backListener_, [this] { back(); });
-    else removeBackListener(backListener_);
+    if (on) addBackListener(session_, backListener_, [this] { back(); });
+    else removeBackListener(session_, backListener_);
 }
 
 void Social::show() {
@@ -142,11 +142,11 @@ void Social::hide() {
 
 void Social::back() {
     hide();
-    uiTimers().setTimeout(TITLE_DELAY_MS, [] {
-        if (TitleMenu::INSTANCE) TitleMenu::INSTANCE->show();
+    uiTimers().setTimeout(TITLE_DELAY_MS, [s = &session_] {
+        if (s->titleMenu) s->titleMenu->show();
     });
-    if (Background::INSTANCE) Background::INSTANCE->animate(true);
-    if (Cookies::INSTANCE) Cookies::INSTANCE->saveCookies();
+    if (session_.background) session_.background->animate(true);
+    if (session_.cookies) session_.cookies->saveCookies();
 }
 
 double Social::draw() {

@@ -14,8 +14,8 @@
 
 namespace lumora {
 
-TitleMenu::TitleMenu() {
-    claimInstance(INSTANCE, this, "TitleMenu");
+TitleMenu::TitleMenu(GameSession& session) : session_(session) {
+    claimInstance(session_.titleMenu, this, "TitleMenu");
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this && !built_) build();
     });
@@ -27,7 +27,7 @@ TitleMenu::~TitleMenu() {
         for (TimerId id : timers_) uiTimers().clearTimer(id);
         clearStagger();
     }
-    releaseInstance(INSTANCE, this);
+    releaseInstance(session_.titleMenu, this);
 }
 
 TimerId TitleMenu::later(double ms, std::function<void()> fn) {
@@ -130,7 +130,7 @@ void TitleMenu::show() {
     shown = true;
     visible = true;
     touchable = true;
-    if (Background::INSTANCE) Background::INSTANCE->show();
+    if (session_.background) session_.background->show();
     if (backButton && backButton->parent() == this) listenForBack();
 }
 
@@ -143,13 +143,13 @@ void TitleMenu::hide() {
 }
 
 void TitleMenu::listenForBack() {
-    addBackListener(backListener_, [this] {
+    addBackListener(session_, backListener_, [this] {
         returnToLevel();
         hide();
     });
 }
 
-void TitleMenu::stopListeningForBack() { removeBackListener(backListener_); }
+void TitleMenu::stopListeningForBack() { removeBackListener(session_, backListener_); }
 
 void TitleMenu::onButtonTouch(Event& e, MenuTextButton* button) {
     auto* te = e.as<TouchEvent>();
@@ -160,17 +160,17 @@ void TitleMenu::onButtonTouch(Event& e, MenuTextButton* button) {
     else if (button == aboutButton.get()) onCredits();
     else if (button == backButton.get()) onBack();
     else return;
-    if (Background::INSTANCE) Background::INSTANCE->animate(true);
+    if (session_.background) session_.background->animate(true);
 }
 
 void TitleMenu::onPlay() {
-    uiTimers().setTimeout(590, [] {
-        if (LevelPacksList::INSTANCE) LevelPacksList::INSTANCE->updateLevelPackTitles();
+    uiTimers().setTimeout(590, [s = &session_] {
+        if (s->levelPacksList) s->levelPacksList->updateLevelPackTitles();
     });
-    uiTimers().setTimeout(600, [] {
-        if (LevelPacksList::INSTANCE) LevelPacksList::INSTANCE->show();
+    uiTimers().setTimeout(600, [s = &session_] {
+        if (s->levelPacksList) s->levelPacksList->show();
     });
-    if (Background::INSTANCE) Background::INSTANCE->show();
+    if (session_.background) session_.background->show();
     hide();
 }
 
@@ -180,22 +180,22 @@ void TitleMenu::onShare() {
         Metrics::logEvent(Metrics::EVENT_SHARE_TITLE);
         return;
     }
-    uiTimers().setTimeout(300, [] {
-        if (Profiles::INSTANCE) Profiles::INSTANCE->show();
+    uiTimers().setTimeout(300, [s = &session_] {
+        if (s->profiles) s->profiles->show();
     });
     hide();
 }
 
 void TitleMenu::onOptions() {
-    uiTimers().setTimeout(500, [] {
-        if (Options::INSTANCE) Options::INSTANCE->show();
+    uiTimers().setTimeout(500, [s = &session_] {
+        if (s->options) s->options->show();
     });
     hide();
 }
 
 void TitleMenu::onCredits() {
-    uiTimers().setTimeout(500, [] {
-        if (Credits::INSTANCE) Credits::INSTANCE->show();
+    uiTimers().setTimeout(500, [s = &session_] {
+        if (s->credits) s->credits->show();
     });
     hide();
     Metrics::logEvent(Metrics::EVENT_CREDITS);
@@ -208,7 +208,7 @@ void TitleMenu::onBack() {
 }
 
 void TitleMenu::returnToLevel() {
-    if (UI::INSTANCE) UI::INSTANCE->resumeLevel();
+    if (session_.ui) session_.ui->resumeLevel();
 }
 
 }  // namespace lumora

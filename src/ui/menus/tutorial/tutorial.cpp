@@ -27,8 +27,8 @@ double buttonHeight() {
 
 std::string Tutorial::textIDFor(int level) { return "TUT_BASICS_" + std::to_string(level + 1); }
 
-Tutorial::Tutorial(Space* space) : space_(space) {
-    claimInstance(INSTANCE, this, "Tutorial");
+Tutorial::Tutorial(GameSession& session) : session_(session), space_(session.space) {
+    claimInstance(session_.tutorial, this, "Tutorial");
     continueButton = std::make_shared<MenuTextButton>("PROCEED", 0, buttonHeight());
     skipTutorialButton = std::make_shared<MenuTextButton>("SKIPTUTORIAL", 0, buttonHeight());
     leftCharacter = std::make_shared<Character>(2);
@@ -58,20 +58,20 @@ Tutorial::Tutorial(Space* space) : space_(space) {
 Tutorial::~Tutorial() {
     stopWaiting();
     cancelRemoval();
-    releaseInstance(INSTANCE, this);
+    releaseInstance(session_.tutorial, this);
 }
 
 bool Tutorial::onFirstLevel() const {
-    return LevelMan::INSTANCE ? LevelMan::INSTANCE->currentLevelIDAbs == 0 : shownLevel == 0;
+    return session_.levels ? session_.levels->currentLevelIDAbs == 0 : shownLevel == 0;
 }
 
 void Tutorial::setCounting(bool on) {
-    if (TopMenuGameplay::INSTANCE) TopMenuGameplay::INSTANCE->toggleCounting(on);
+    if (session_.topMenu) session_.topMenu->toggleCounting(on);
 }
 
 void Tutorial::setHint(bool on) {
-    if (TopMenuGameplay::INSTANCE && TopMenuGameplay::INSTANCE->nextLevelBtn)
-        TopMenuGameplay::INSTANCE->nextLevelBtn->setHitThisVisible(on);
+    if (session_.topMenu && session_.topMenu->nextLevelBtn)
+        session_.topMenu->nextLevelBtn->setHitThisVisible(on);
 }
 
 void Tutorial::putOnDisplay() {
@@ -80,7 +80,7 @@ void Tutorial::putOnDisplay() {
     auto self = weak_from_this().lock();
     if (!self) return;
     // Just under the handles when they are up, so they stay usable above it.
-    const int handles = Controllers::INSTANCE ? layer_->getChildIndex(Controllers::INSTANCE) : -1;
+    const int handles = session_.controllers ? layer_->getChildIndex(session_.controllers) : -1;
     if (handles >= 0) layer_->addChildAt(self, std::size_t(handles));
     else layer_->addChild(self);
 }
@@ -194,7 +194,7 @@ void Tutorial::onProceed() {
 }
 
 void Tutorial::onSkip() {
-    if (Cookies::INSTANCE) Cookies::INSTANCE->skipTutorial = true;
+    if (session_.cookies) session_.cookies->skipTutorial = true;
     tutTextField->setMarginBottom(margin(TEXT_MARGIN));
     if (onFirstLevel() && space_) space_->ignite();
     hide();

@@ -17,6 +17,7 @@
 namespace lumora {
 
 class AbstractOpt;
+class Space;
 
 // One part's handles. It sits at the part's centre in space units; update()
 // runs every frame before the simulation step.
@@ -37,21 +38,19 @@ using HandleSetPtr = std::shared_ptr<HandleSet>;
 
 class Controllers : public Sprite, public ControllersFocus {
 public:
-    static inline Controllers* INSTANCE = nullptr;
     static constexpr double SHOW_SECONDS = 0.5;
     static constexpr double HIDE_SECONDS = 0.4;
 
     // Builds the handle set of one part; every part gets one (a part without
     // locks one without handles). Unset: an empty HandleSet per part.
-    using HandleFactory = std::function<HandleSetPtr(AbstractOpt& part)>;
+    using HandleFactory = std::function<HandleSetPtr(AbstractOpt& part, Controllers& layer)>;
     static inline HandleFactory handleFactory;
     // Gives the dragging area when the layer is first attached, unless one was
     // set with setDraggingArea before. Unset: an empty placeholder.
     static inline std::function<DisplayObjectPtr()> draggingAreaFactory;
 
-    // Throws std::logic_error "Call Controllers.INSTANCE instead of creating a
-    // new instance!" while another lives.
-    Controllers();
+    // `space`: the world whose parts get handles (null: none).
+    explicit Controllers(Space* space);
     ~Controllers() override;
 
     std::vector<HandleSetPtr> controllers;
@@ -60,6 +59,7 @@ public:
     // handles end up above it. Set by the screen root; may stay empty.
     std::weak_ptr<DisplayObject> tutorialOverlay;
 
+    Space* space() const { return space_; }
     // The dragging area, kept as the first child.
     const DisplayObjectPtr& draggingArea() const { return draggingArea_; }
     void setDraggingArea(DisplayObjectPtr area);
@@ -83,6 +83,7 @@ public:
 private:
     void attachFirstTime();
     void stopFade();
+    Space* space_;
     TweenPtr fade_;
     DisplayObjectPtr draggingArea_;
     bool attached_ = false;

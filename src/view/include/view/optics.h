@@ -11,17 +11,16 @@
 namespace lumora {
 
 class AbstractBody;
+class Space;
 class ColourSymbolMark;
 
 class Optics : public Sprite {
 public:
-    static inline Optics* INSTANCE = nullptr;
     static constexpr double SHOW_SECONDS = 0.5;
     static constexpr double HIDE_SECONDS = 0.4;
 
-    // Throws std::logic_error "Call Optics.INSTANCE instead of creating a new
-    // instance!" while another lives.
-    Optics();
+    // `space`: the world whose parts it draws (null: none).
+    explicit Optics(const Space* space);
     ~Optics() override;
 
     std::vector<std::shared_ptr<AbstractBody>> optics;
@@ -47,6 +46,7 @@ public:
 
 private:
     void stopFade();
+    const Space* space_;
     TweenPtr fade_;
 };
 

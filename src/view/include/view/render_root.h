@@ -68,8 +68,9 @@ public:
     // added and the three play-field layers scaled by 1 / stageScaleFactor.
     void onAdded(int stageWidth, int stageHeight, const std::string& dataDir, Space& space,
                  DisplayObjectPtr screenRoot);
-    // Scales SpaceRenderer, Optics and Controllers (those that exist).
-    static void scalePlayFieldLayers();
+    // Scales the play-field layers (SpaceRenderer, Optics, Controllers) among
+    // the screen root's children.
+    static void scalePlayFieldLayers(DisplayObjectContainer& screenRoot);
 
 private:
     // A lazy font's description and the atlas holding its page.

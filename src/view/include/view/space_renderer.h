@@ -18,6 +18,8 @@
 
 namespace lumora {
 
+class Space;
+
 // What one paint draws: the darkening rectangle, then every photon image in
 // order of creation. Never attached to the display tree.
 class PhotonImages : public DisplayObject {
@@ -33,15 +35,14 @@ private:
 
 class SpaceRenderer : public Sprite, public PhotonLayer {
 public:
-    // No guard: the layer made last is the INSTANCE.
-    static inline SpaceRenderer* INSTANCE = nullptr;
-    static SpaceRenderer* getInstance() { return INSTANCE; }
 
     static constexpr double BLACK_FIELD_ALPHA = 0.07;
     // Brightness a painted pixel keeps after n paints with no photon on it.
     static double trailLeft(int paints);
 
-    SpaceRenderer();
+    // `space`: the world whose photons it paints (null: a target of the
+    // stage's size).
+    explicit SpaceRenderer(Space* space);
     ~SpaceRenderer() override;
 
     // The photon textures, the frames "red", "green", "blue" and "white",
@@ -78,6 +79,7 @@ public:
 
 private:
     void compact();
+    Space* space_;
     std::vector<PhotonSpritePtr> pool_;  // images of gone photons, for the next ones
     bool setUp_ = false;
     std::size_t holes_ = 0;

@@ -21,7 +21,7 @@ struct UiSizes {
 
 // The play field as the handles see it now: the space, the stage scale and
 // the button sizes.
-reach::Screen currentScreen();
+reach::Screen currentScreen(const Space* space);
 
 // The level start's scramble, keeping parts out of the band along the edges
 // that the move handle keeps free.

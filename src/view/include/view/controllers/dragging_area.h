@@ -1,6 +1,6 @@
 #pragma once
 // The translucent circle that shows, while a position-locked part is dragged,
-// where the part may go. One shared instance, the handle layer's first child,
+// where the part may go. One per handle layer, its first child,
 // so its coordinates are space units. It ignores touches.
 #include <memory>
 
@@ -12,13 +12,11 @@ namespace lumora {
 
 class DraggingArea : public Sprite {
 public:
-    static inline DraggingArea* INSTANCE = nullptr;
     static constexpr double FADE_SECONDS = 0.2;
     static constexpr double HIGHLIGHT_SECONDS = 0.1;
     // The image spans 4/3 of the allowed diameter.
     static constexpr double IMAGE_TO_DIAMETER = 1.33333333333333;
 
-    // Throws std::logic_error while another instance lives.
     DraggingArea();
     ~DraggingArea() override;
 

@@ -9,13 +9,16 @@
 namespace lumora {
 
 class AbstractOpt;
+class Controllers;
 
 constexpr double HINT_SECONDS = 0.5;
 
 // Whether a hint is still moving (a new one waits for it).
 bool hintMoving();
-// Starts the motion of fix on part; done runs when it has arrived.
-void playHint(AbstractOpt& part, const hints::Fix& fix, std::function<void()> done = {});
+// Starts the motion of fix on part; done runs when it has arrived. The
+// part's handles in `layer` (may be null) follow; the layer must outlive the
+// motion (stopHint before it goes).
+void playHint(AbstractOpt& part, const hints::Fix& fix, Controllers* layer, std::function<void()> done = {});
 // Stops a running motion where it is (the level is being left).
 void stopHint();
 

@@ -16,6 +16,7 @@
 namespace lumora {
 
 class AbstractOpt;
+class DraggingArea;
 
 class OpticController : public HandleSet {
 public:
@@ -25,7 +26,9 @@ public:
     static inline const char* BUTTON_BG = "buttonBG0000";
     static inline const char* FOCUS_RING = "focusRing0000";
 
-    explicit OpticController(AbstractOpt& part);
+    // `layer`: the handle layer it lives in, with the space and the dragging
+    // area; it must outlive the controller (it does: it owns it).
+    OpticController(AbstractOpt& part, Controllers& layer);
     ~OpticController() override;
 
     AbstractOpt* part;
@@ -62,6 +65,8 @@ public:
     static void installFactories();
 
 private:
+    const Space& space() const { return *layer_.space(); }
+    DraggingArea* area() const;
     UIButtonPtr makeHandle(const char* icon);
     UIButton* handleFor(reach::Handle kind) const;
     void onDrag(Event& e);
@@ -73,6 +78,7 @@ private:
     std::shared_ptr<DisplayImage> changerSymbol_;  // a colour picker's shape
     const char* changerSymbolFrame_ = nullptr;
     void updateChangerSymbol();
+    Controllers& layer_;
 };
 
 using OpticControllerPtr = std::shared_ptr<OpticController>;

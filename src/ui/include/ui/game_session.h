@@ -1,0 +1,58 @@
+#pragma once
+// What one run of the game is made of, handed to every manager, layer and
+// screen of that run instead of class-wide instances: the space it plays, the
+// managers, the level catalogue, the screen root and each screen. The owner
+// (GameShell in the game, a fixture in tests) fills the managers; the screen
+// root and each screen enter themselves while they live, so a screen finds
+// another through the session it was given. Two sessions never share one.
+namespace lumora {
+
+class Background;
+class Controllers;
+class Cookies;
+class Credits;
+class DraggingArea;
+class LevelMan;
+class LevelPacksList;
+class LevelSelectMenu;
+class Optics;
+class Options;
+class Profiles;
+class RateGame;
+class Social;
+class SoundMan;
+class Space;
+class SpaceRenderer;
+class TitleMenu;
+class TopMenuGameplay;
+class Tutorial;
+class UI;
+
+struct GameSession {
+    // Any of these may be missing where a test builds only part of a run.
+    Space* space = nullptr;
+    Cookies* cookies = nullptr;
+    SoundMan* sound = nullptr;
+    LevelMan* levels = nullptr;
+
+    UI* ui = nullptr;
+    // The play-field layers, entered by the screen root that made them.
+    SpaceRenderer* spaceRenderer = nullptr;
+    Optics* optics = nullptr;
+    Controllers* controllers = nullptr;
+    DraggingArea* draggingArea = nullptr;
+    // The screens, each entered by its own constructor.
+    Background* background = nullptr;
+    Tutorial* tutorial = nullptr;
+    TopMenuGameplay* topMenu = nullptr;
+    TitleMenu* titleMenu = nullptr;
+    LevelSelectMenu* levelSelect = nullptr;
+    LevelPacksList* levelPacksList = nullptr;
+    Credits* credits = nullptr;
+    Options* options = nullptr;
+    Profiles* profiles = nullptr;
+    Social* social = nullptr;
+    RateGame* rateGame = nullptr;
+};
+
+}  // namespace lumora

@@ -1,0 +1,74 @@
+// Two runs of the game in one process: each session has its own space,
+// store, catalogue and screens, and nothing of one reaches the other.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "fixture.h"
+#include "ui/level_packs_list.h"
+#include "ui/level_select_menu.h"
+#include "ui/title_menu.h"
+
+namespace lumora::test {
+namespace {
+
+TEST(TwoSessions, LiveSideBySideWithoutSeeingEachOther) {
+    HeadlessGame a, b;
+    ASSERT_NE(a.session.levels, b.session.levels);
+    ASSERT_EQ(a.session.space, a.space.get());
+    ASSERT_EQ(b.session.space, b.space.get());
+
+    // A screen of each kind in each session: no second-instance error.
+    LevelSelectMenu selectA(a.session), selectB(b.session);
+    LevelPacksList packsA(a.session), packsB(b.session);
+    TitleMenu titleA(a.session), titleB(b.session);
+    EXPECT_EQ(a.session.levelSelect, &selectA);
+    EXPECT_EQ(b.session.levelSelect, &selectB);
+    EXPECT_EQ(a.session.titleMenu, &titleA);
+    EXPECT_EQ(b.session.titleMenu, &titleB);
+
+    // Different levels in the two spaces.
+    a.levels->loadLevel(20);
+    b.levels->loadLevel(3);
+    EXPECT_EQ(a.levels->currentLevelIDAbs, 20);
+    EXPECT_EQ(b.levels->currentLevelIDAbs, 3);
+    EXPECT_FALSE(a.space->optics.empty());
+    EXPECT_FALSE(b.space->optics.empty());
+    a.frame(30);
+    EXPECT_FALSE(a.space->photons.empty());
+    EXPECT_TRUE(b.space->photons.empty()) << "only a's clock ran";
+
+    // Progress in one store shows only in its own session's screens.
+    a.cookies->setPassed(0, 0, true);
+    EXPECT_EQ(a.levels->levelsClearedInPack(0), 1);
+    EXPECT_EQ(b.levels->levelsClearedInPack(0), 0);
+    EXPECT_NE(packsA.packLabel(0), packsB.packLabel(0));
+
+    // Choosing a pack opens the level select screen of that session only.
+    a.levels->setLevelPackID(1);
+    EXPECT_EQ(selectA.shownCount, LevelMan::LEVELPACK_1_TOTAL_LEVELS);
+    EXPECT_EQ(selectB.shownCount, -1);
+}
+
+TEST(TwoSessions, ASecondScreenOfAKindInOneSessionIsAnError) {
+    HeadlessGame g;
+    TitleMenu first(g.session);
+    EXPECT_THROW(TitleMenu(g.session), std::logic_error);
+    EXPECT_THROW(LevelMan(g.session, g.timers, LevelMan::fileSource(LUMORA_TEST_LEVELS_DIR)), std::logic_error);
+    EXPECT_EQ(g.session.titleMenu, &first);
+}
+
+TEST(TwoSessions, AScreenLeavesItsSessionWhenItGoes) {
+    HeadlessGame g;
+    {
+        LevelSelectMenu select(g.session);
+        EXPECT_EQ(g.session.levelSelect, &select);
+    }
+    EXPECT_EQ(g.session.levelSelect, nullptr);
+    // With no level select screen, choosing a pack only selects it.
+    g.levels->setLevelPackID(2);
+    EXPECT_EQ(g.levels->currentLevelPackID, 2);
+}
+
+}  // namespace
+}  // namespace lumora::test
