@@ -4,18 +4,25 @@
 # once with emcc into a cache outside the clone, keyed by their versions, so
 # a fresh clone reuses them; then builds the game into build-web/.
 #
-#   bash scripts/web.sh            # dependencies + the game's libraries + lumora-sim
+#   bash scripts/web.sh            # dependencies + the page (build-web/page/) + lumora-sim
 #   bash scripts/web.sh --deps     # only the dependencies' cache
+#   bash scripts/web.sh --serve    # build, then serve the page on 127.0.0.1
+#   bash scripts/web.sh --test     # build, then play it in headless Chromium
 #
+# The page packs the desktop build's data (LUMORA_HOST_BUILD_DIR, default
+# build/; configured here when missing) with its music encoded smaller.
 # Emscripten's own "ports" download code at build time; we never use them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
 DEPS_ONLY=0
+ACTION=build
 for arg in "$@"; do
   case "$arg" in
     --deps) DEPS_ONLY=1 ;;
-    *) echo "usage: scripts/web.sh [--deps]" >&2; exit 2 ;;
+    --serve) ACTION=serve ;;
+    --test) ACTION=test ;;
+    *) echo "usage: scripts/web.sh [--deps | --serve | --test]" >&2; exit 2 ;;
   esac
 done
 JOBS="${LUMORA_JOBS:-$(nproc)}"
@@ -127,14 +134,56 @@ if [ ! -f "$PREFIX/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ]; then
 fi
 [ "$DEPS_ONLY" = 1 ] && exit 0
 
+BUILD_DIR="${LUMORA_WEB_BUILD_DIR:-build-web}"
+mkdir -p "$BUILD_DIR"
+BUILD_DIR="$(cd "$BUILD_DIR" && pwd)"
+start=$(date +%s)
+
+# The runtime data comes from the desktop build's asset tools.
+HOST="${LUMORA_HOST_BUILD_DIR:-build}"
+if [ ! -f "$HOST/CMakeCache.txt" ]; then
+  cmake -S . -B "$HOST" -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build "$HOST" -j "$JOBS" --target lumora_assets lumora_icons lumora_levels_data lumora_strings \
+  lumora_sound_web lumora_icon >/dev/null
+# What the page packs: the data as the game reads it, the music encoded at
+# Vorbis quality 0 instead of 0.3 (less than half the bytes; the download
+# is the page's start-up time on a phone).
+WEB_DATA="$BUILD_DIR/page-data"
+WEB_MUSIC_QUALITY=0.0
+mkdir -p "$WEB_DATA"
+(cd "$HOST/data" && find . -type d) | while read -r d; do mkdir -p "$WEB_DATA/$d"; done
+(cd "$HOST/data" && find . -type f) | while read -r f; do
+  src="$HOST/data/$f" dst="$WEB_DATA/$f"
+  [ -f "$dst" ] && [ ! "$src" -nt "$dst" ] && continue
+  case "$f" in
+    ./sounds/music_*.ogg) "$HOST/tools/sound/lumora_sound_web" "$src" "$dst.tmp" "$WEB_MUSIC_QUALITY" \
+                          && touch -r "$src" "$dst.tmp" && mv "$dst.tmp" "$dst" ;;
+    *) cp -p "$src" "$dst" ;;
+  esac
+done
+# Files the desktop build no longer makes leave the page too.
+(cd "$WEB_DATA" && find . -type f) | while read -r f; do [ -f "$HOST/data/$f" ] || rm -f "$WEB_DATA/$f"; done
+# The stamp changes with the data, and relinks the page.
+listing=$(cd "$WEB_DATA" && find . -type f -printf '%P %s %T@\n' | sort | sha256sum | cut -d' ' -f1)
+[ "$(cat "$WEB_DATA.stamp" 2>/dev/null)" = "$listing" ] || echo "$listing" > "$WEB_DATA.stamp"
+
 # The game, cross-compiled: tests, benchmarks and the asset tools stay with
 # the desktop build (the top CMakeLists leaves them out under emscripten).
-BUILD_DIR="${LUMORA_WEB_BUILD_DIR:-build-web}"
-start=$(date +%s)
 emcmake cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
+  -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DLUMORA_WEB_DATA="$WEB_DATA" \
   -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_BENCH=OFF -DLUMORA_BUILD_FUZZ=OFF >/dev/null
-# Every library and lumora-sim (runs under node); the lumora page itself
-# links once the event log has a browser transport.
-cmake --build "$BUILD_DIR" -j "$JOBS" --target lumora_app lumora-sim
-echo "web.sh: game built in $(( $(date +%s) - start )) s into $BUILD_DIR/"
+cmake --build "$BUILD_DIR" -j "$JOBS" --target lumora lumora-sim
+# The home-screen icons of the manifest.
+for size in 192 512; do
+  icon="$BUILD_DIR/page/icon-$size.png"
+  [ -f "$icon" ] && [ ! assets/desktop/lumora.svg -nt "$icon" ] && continue
+  "$HOST/tools/icon/lumora_icon" assets/desktop/lumora.svg "$size" "$icon"
+done
+echo "web.sh: game built in $(( $(date +%s) - start )) s into $BUILD_DIR/page/"
+python3 scripts/web/page_size.py "$BUILD_DIR/page"
+
+case "$ACTION" in
+  serve) exec python3 scripts/web/serve.py "$BUILD_DIR/page" ;;
+  test) exec python3 scripts/web/browser_test.py "$BUILD_DIR/page" ;;
+esac

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "parse_double.h"
+#include "platform/web_page.h"
 #include "replay.h"
 #include "ui/level_man.h"
 
@@ -25,6 +26,14 @@ bool size(const std::string& s, int& w, int& h) {
            h <= 16384;
 }
 }  // namespace
+
+std::vector<std::string> launchArgsFromQuery(const std::string& query) {
+    std::vector<std::string> args;
+    if (auto v = queryValue(query, "level")) args.insert(args.end(), {"--level", *v});
+    if (auto v = queryValue(query, "solved"); v && *v != "0") args.push_back("--solved");
+    if (auto v = queryValue(query, "seed")) args.insert(args.end(), {"--seed", *v});
+    return args;
+}
 
 std::string launchUsage() {
     return "usage: lumora [--level N | --level-file FILE] [--solved] [--size WxH] [--seed S] [--screenshot FILE [--frames K]]\n"

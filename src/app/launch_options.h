@@ -46,6 +46,11 @@ struct LaunchOptions {
 // value (the message names it).
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args, std::string* error);
 
+// The browser page's address as a command line: ?level=N, &solved=1 and
+// &seed=S become --level N, --solved and --seed S; other keys are the
+// page's own (lang) and stay out.
+std::vector<std::string> launchArgsFromQuery(const std::string& query);
+
 std::string launchUsage();
 // --help: the usage, every option, the keys and the environment variables.
 std::string launchHelp();

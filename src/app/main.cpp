@@ -5,9 +5,12 @@
 
 #include "launch_options.h"
 #include "main_app.h"
+#include "platform/web_page.h"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    // In a browser the page's address is the command line.
+    if (lumora::inBrowser()) args = lumora::launchArgsFromQuery(lumora::pageQuery());
     std::string error;
     auto options = lumora::parseLaunchOptions(args, &error);
     if (!options) {
@@ -21,6 +24,12 @@ int main(int argc, char** argv) {
     if (options->version) {
         std::printf("%s", lumora::launchVersion().c_str());
         return 0;
+    }
+    if (lumora::inBrowser()) {
+        // The browser takes the loop over and drops this stack frame: the
+        // game lives on the heap for the life of the page.
+        static lumora::Main* game = new lumora::Main(*options);
+        return game->run();
     }
     lumora::Main game(*options);
     return game.run();

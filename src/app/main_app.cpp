@@ -17,6 +17,7 @@
 #include "platform/data_dir.h"
 #include "platform/device.h"
 #include "platform/texture.h"
+#include "platform/web_page.h"
 #include "platform/window_settings.h"
 #include "level_walk.h"
 #include "replay.h"
@@ -74,7 +75,9 @@ void Main::startPlatform() {
     // its last size; the first one fits the desktop. Runs that name a size,
     // replays and recordings keep to their own.
     const bool machineWindow = options_.screenshot.empty() && options_.replay.empty() && options_.record.empty() &&
-                               !options_.sizeGiven;
+                               !options_.sizeGiven && !inBrowser();
+    // A page's stage is its canvas, which fills the browser window.
+    if (inBrowser() && !options_.sizeGiven && options_.screenshot.empty() && options_.replay.empty()) o.width = o.height = 0;
     if (machineWindow) {
         const WindowSettings saved = loadWindowSettings();
         o.fullscreen = saved.fullscreen;

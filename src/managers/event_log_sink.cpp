@@ -3,13 +3,18 @@
 #include <chrono>
 #include <mutex>
 
-#include <curl/curl.h>
 #include <nlohmann/json.hpp>
+#ifdef __EMSCRIPTEN__
+#include "platform/web_page.h"
+#else
+#include <curl/curl.h>
+#endif
 
 namespace lumora {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 std::once_flag curlInit;
 
 size_t discardBody(char*, size_t size, size_t count, void*) { return size * count; }
@@ -17,6 +22,7 @@ size_t discardBody(char*, size_t size, size_t count, void*) { return size * coun
 int abortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
 }
+#endif
 
 std::string lower(std::string s) {
     for (char& c : s) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -47,8 +53,11 @@ std::string EventLogSink::payload(const std::string& appId, const std::string& n
 EventLogSink::EventLogSink(EventLogOptions options) : options_(std::move(options)) {
     usable_ = endpointAllowed(options_.url) && !options_.appId.empty() && !options_.appKey.empty();
     if (!usable_) return;
+#ifndef __EMSCRIPTEN__
+    // In a browser fetch is the worker: log() hands each event over.
     std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     worker_ = std::thread([this] { run(); });
+#endif
 }
 
 EventLogSink::~EventLogSink() {
@@ -71,6 +80,11 @@ void EventLogSink::log(const std::string& name, std::optional<std::int64_t> valu
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
     std::string body = payload(options_.appId, name, value, now);
+#ifdef __EMSCRIPTEN__
+    // Requests in flight stand for the queue; the answer is not awaited.
+    if (postJson(options_.url, "X-Event-Log-Key", options_.appKey, body, int(options_.queueLimit))) ++sent_;
+    else ++dropped_;
+#else
     {
         std::lock_guard lock(mutex_);
         if (queue_.size() >= options_.queueLimit) {
@@ -80,8 +94,10 @@ void EventLogSink::log(const std::string& name, std::optional<std::int64_t> valu
         queue_.push_back(std::move(body));
     }
     wake_.notify_one();
+#endif
 }
 
+#ifndef __EMSCRIPTEN__
 void EventLogSink::run() {
     CURL* curl = curl_easy_init();
     while (true) {
@@ -135,5 +151,7 @@ bool EventLogSink::send(void* handle, const std::string& body) {
     curl_slist_free_all(headers);
     return rc == CURLE_OK && status >= 200 && status < 300;
 }
+
+#endif
 
 }  // namespace lumora

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #include <algorithm>
@@ -149,6 +150,14 @@ App::App(const AppOptions& options) : options_(options) {
     const int screenW = haveMode ? mode.w : 1024, screenH = haveMode ? mode.h : 768;
     // The window's own size, also what leaving full screen returns to.
     int w = options.width, h = options.height;
+#ifdef __EMSCRIPTEN__
+    // The page's style sizes the canvas to the browser window; SDL then
+    // sizes its pixels at the device's pixel ratio and follows resizing.
+    double cssW = 0, cssH = 0;
+    if ((w <= 0 || h <= 0) && emscripten_get_element_css_size("#canvas", &cssW, &cssH) == EMSCRIPTEN_RESULT_SUCCESS &&
+        cssW >= 1 && cssH >= 1)
+        w = int(cssW), h = int(cssH);
+#endif
     if (w <= 0 || h <= 0) w = screenW, h = screenH;
     if (options.fitDesktop) {
         SDL_Rect usable{0, 0, screenW, screenH};
@@ -370,6 +379,10 @@ void App::pumpEvents() {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED: setActive(true); break;
+#ifdef __EMSCRIPTEN__
+                    // A browser tab coming back into view.
+                    case SDL_WINDOWEVENT_SHOWN: setActive(true); break;
+#endif
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN: setActive(false); break;

@@ -1,6 +1,11 @@
 #include "platform/device.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
+#include "platform/web_page.h"
 
 namespace lumora {
 
@@ -22,6 +27,12 @@ DeviceInfo queryDevice() {
         d.dpi = fallbackDpi(d.mobile);
     }
 
+#ifdef __EMSCRIPTEN__
+    // A CSS pixel is a 96th of an inch; the canvas has device pixels.
+    d.dpi = 96.0 * emscripten_get_device_pixel_ratio();
+    d.dpiReported = true;
+#endif
+
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
         d.screenWidth = mode.w;
@@ -36,6 +47,9 @@ DeviceInfo queryDevice() {
         }
         SDL_free(locales);
     }
+    // A page's address may name a string table: ?lang=_de (_ch is Chinese).
+    if (auto lang = queryValue(pageQuery(), "lang"); lang && lang->size() == 3 && (*lang)[0] == '_')
+        d.languages.insert(d.languages.begin(), *lang == "_ch" ? std::string("zh") : lang->substr(1));
     return d;
 }
 

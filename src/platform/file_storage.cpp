@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "base/trace.h"
+#include "platform/web_page.h"
 
 namespace lumora {
 
@@ -112,6 +113,8 @@ std::string FileStorage::dataHome() {
         fs::create_directories(env, ec);
         return fs::is_directory(env, ec) ? std::string(env) : std::string();
     }
+    // The browser keeps the saves in IndexedDB, mounted before the game starts.
+    if (inBrowser()) return WEB_SAVES_DIR;
     char* pref = SDL_GetPrefPath("Lumora", "lumora");
     if (!pref) return {};
     std::string dir = pref;
@@ -260,6 +263,7 @@ bool FileStorage::flush() {
         ::fsync(dfd);
         ::close(dfd);
     }
+    persistSaves();
     return true;
 }
 

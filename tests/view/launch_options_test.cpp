@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "launch_options.h"
+#include "platform/web_page.h"
 
 namespace lumora {
 namespace {
@@ -56,6 +57,45 @@ TEST(LaunchOptions, EveryOptionTakesItsValue) {
     EXPECT_TRUE(walk->walk);
     EXPECT_DOUBLE_EQ(walk->walkMinutes, 2.5);
     EXPECT_FALSE(walk->levelGiven);
+}
+
+TEST(LaunchOptions, ThePageAddressIsACommandLine) {
+    struct Case {
+        const char* query;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"?", {}},
+        {"?level=11&solved=1", {"--level", "11", "--solved"}},
+        {"?seed=77&level=3&lang=_de", {"--level", "3", "--seed", "77"}},
+        {"?solved=0&level=2", {"--level", "2"}},
+        {"?solved", {"--solved"}},
+        {"?level=%31%32", {"--level", "12"}},
+        {"?levelx=4&xlevel=5", {}},
+        {"?level=abc", {"--level", "abc"}},  // refused by the parser, with its name
+    };
+    for (const Case& c : cases) EXPECT_EQ(launchArgsFromQuery(c.query), c.args) << c.query;
+    std::string error;
+    EXPECT_FALSE(parse(launchArgsFromQuery("?level=abc"), &error));
+    EXPECT_NE(error.find("--level"), std::string::npos) << error;
+    auto o = parse(launchArgsFromQuery("?level=11&solved=1&seed=5"));
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->levelGiven && o->solved);
+    EXPECT_EQ(o->level, 11);
+    EXPECT_EQ(o->seed, 5u);
+}
+
+TEST(LaunchOptions, QueryValuesAreDecodedAndMissingKeysAreNot) {
+    EXPECT_EQ(queryValue("?lang=_de&x=a%20b+c", "x"), "a b c");
+    EXPECT_EQ(queryValue("lang=_de", "lang"), "_de");
+    EXPECT_EQ(queryValue("?a&b=", "a"), "");
+    EXPECT_EQ(queryValue("?a&b=", "b"), "");
+    EXPECT_EQ(queryValue("?a=1&a=2", "a"), "1");
+    EXPECT_EQ(queryValue("?x=%zz%4", "x"), "%zz%4");  // broken escapes stay as they are
+    EXPECT_FALSE(queryValue("?a=1", "b"));
+    EXPECT_FALSE(queryValue("?=1", ""));
+    EXPECT_FALSE(queryValue("", "a"));
 }
 
 TEST(LaunchOptions, BadValuesAreRefusedWithTheirName) {

@@ -20,6 +20,7 @@ std::vector<float> makeEffect(const std::string& name);
 Stereo makeMusic(int track);
 
 void writeWav(const std::string& path, const std::vector<float>& mono);
-void writeOgg(const std::string& path, const Stereo& s, int serial);
+// Vorbis quality from -0.1 (smallest) to 1; the game ships 0.3.
+void writeOgg(const std::string& path, const Stereo& s, int serial, float quality = 0.3f);
 
 }  // namespace lumora::sound

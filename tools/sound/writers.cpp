@@ -43,12 +43,12 @@ void writeWav(const std::string& path, const std::vector<float>& mono) {
   for (float v : mono) put16(o, uint16_t(int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f))));
 }
 
-void writeOgg(const std::string& path, const Stereo& s, int serial) {
+void writeOgg(const std::string& path, const Stereo& s, int serial, float quality) {
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!f) throw std::runtime_error("cannot write " + path);
   vorbis_info vi;
   vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 2, kRate, 0.3f)) throw std::runtime_error("Vorbis encoder setup failed");
+  if (vorbis_encode_init_vbr(&vi, 2, kRate, quality)) throw std::runtime_error("Vorbis encoder setup failed");
   vorbis_comment vc;
   vorbis_comment_init(&vc);
   vorbis_comment_add_tag(&vc, "ARTIST", "Lumora");
