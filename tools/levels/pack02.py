@@ -123,8 +123,9 @@ def p2_8(L):
     L.emitter(src, 0.0, WHITE, flux=4, r=8)
     pr = (250, 384)
     split(L, pr, src, spread=0.5, sep=2.68, lock=dict(param=ior_lock(0.5, 2), pos=0.12))
+    # Side by side, the receivers take the whole smear: nothing escapes.
     for a, c in ((-0.5, RED), (-0.25, RED), (0.0, GREEN), (0.25, BLUE), (0.5, BLUE)):
-        L.receiver(at(pr, a, 560), c, r=44, margin=0.75 if abs(a) < 0.4 and c != GREEN else 0.6)
+        L.receiver(at(pr, a, 400), c, r=50, margin=0.75 if abs(a) < 0.4 and c != GREEN else 0.6)
 
 
 # One prism straightens two lasers: red bends one way, blue the other, and
@@ -199,11 +200,11 @@ def p2_12(L):
 # the blue fan down off its back.
 @level(50)
 def p2_13(L):
-    bang(L, (140, 384), 0.0, 0.035, RED)
-    bang(L, (884, 384), PI, 0.035, BLUE)
-    L.mirror((512, 384), (140, 384), (512, 100), r=90).lock(rot=0.9)
-    ups = [ray_at(L, (140, 384), a, RED, RED, 620) for a in (-0.08, 0.08)]
-    downs = [ray_at(L, (884, 384), PI + a, BLUE, BLUE, 620) for a in (-0.08, 0.08)]
+    bang(L, (150, 470), 0.0, 0.035, RED)
+    bang(L, (900, 470), PI, 0.035, BLUE)
+    L.mirror((610, 470), (150, 470), (610, 100), r=90).lock(rot=0.9)
+    ups = [ray_at(L, (150, 470), a, RED, RED, 790) for a in (-0.08, 0.08)]
+    downs = [ray_at(L, (900, 470), PI + a, BLUE, BLUE, 500) for a in (-0.08, 0.08)]
     for p in ups:
         L.receiver(p, RED, r=44, margin=0.6)
     for p in downs:
@@ -244,19 +245,22 @@ def p2_16(L):
     L.receiver(at(pr, 0.7, 420), BLUE, r=44)
 
 
-# Everything: a white fan through a soft prism, its red and blue fans turned
-# back by a black-backed and a plain mirror to the green on a white receiver
-# that needs all three.
+# Everything: a white fan through a soft prism, its smear turned by a
+# see-through mirror onto a band of receivers; the white one in the middle
+# also needs the blue laser that comes through the mirror's back.
 @level(54)
 def p2_17(L):
-    src = (900, 300)
-    e = L.emitter(src, PI, WHITE, flux=6, r=0.0, spread=0.02)
-    e.lock(param=pl("UI_Diffuser", 0.02, 0, 0.02))
-    pr = (800, 300)
-    # No straight-through value: at spread 0 every colour would reach the
-    # receiver without the mirrors.
-    split(L, pr, src, spread=0.45, sep=6.67, lock=dict(param=pl("UI_IOR", 0.45, 0, 0.2)))
-    goal = at(pr, PI, 640)
-    L.mirror(at(pr, PI + 0.42, 330), pr, goal, r=75, back=2).lock(rot=1.0)
-    L.mirror(at(pr, PI - 0.42, 330), pr, goal, r=75).lock(rot=0.9)
-    L.receiver(goal, WHITE, r=55, margin=0.75)
+    src = (130, 560)
+    e = L.emitter(src, 0.0, WHITE, flux=6, r=0.0, spread=0.012)
+    e.lock(param=pl("UI_Diffuser", 0.012, 0, 0.012))
+    pr = (230, 560)
+    m = (340, 560)
+    L.mirror(m, src, (340, 100), r=105, back=3).lock(rot=1.0)
+    # Where the smear's red edge, middle and blue edge land, traced before
+    # the prism is in place.
+    spots = [ray_at(L, pr, a, RED, RED, 110 + 300) for a in (-0.24, 0.0, 0.24)]
+    split(L, pr, src, spread=0.3, sep=6.67, r=40, lock=dict(param=ior_lock(0.3)))
+    L.parts.insert(1, L.parts.pop())  # the prism before the mirror, as the light meets them
+    L.emitter((340, 720), (340, 560), BLUE, flux=3, r=8)
+    for p, c in zip(spots, (RED, WHITE, BLUE)):
+        L.receiver(p, c, r=50, margin=0.75 if c == WHITE else 0.6)
