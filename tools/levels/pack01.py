@@ -130,16 +130,18 @@ def p1_11(L):
              ("R", 820, 270)], mr=55, rr=50)
 
 
-# A two-sided mirror turns one beam up with its front and the other down
-# with its back.
+# A two-sided mirror turns the red beam up with its front and the blue one
+# down with its back.
 @level(29)
 def p1_12(L):
     m = L.mirror((512, 384), (140, 384), (512, 140), r=70)
     m.lock(rot=0.9)
     L.emitter((140, 384), (512, 384), RED, flux=2, r=8)
-    L.emitter((884, 384), (512, 384), RED, flux=2, r=8).lock(rot=0.15)
+    L.emitter((884, 384), (512, 384), BLUE, flux=2, r=8).lock(rot=0.15)
     L.receiver((512, 150), RED, r=44)
-    L.receiver((512, 640), RED, r=44)
+    L.receiver((512, 640), BLUE, r=44)
+    # Closes the blue laser's straight way to its receiver.
+    L.wall((700, 450), (700, 610))
 
 
 # The splitter turned and sized: its half goes up to a bank mirror.
@@ -206,10 +208,10 @@ def p1_17(L):
 def p1_18(L):
     L.mirror((512, 384), (140, 384), (512, 160), r=70).lock(rot=0.9)
     L.emitter((140, 384), (512, 384), RED, flux=2, r=8)
-    L.emitter((884, 384), (512, 384), RED, flux=2, r=8)
+    L.emitter((884, 384), (512, 384), BLUE, flux=2, r=8)
     path(L, [("E", 512, 384), ("M", 512, 180, ROT), ("R", 820, 180)], mr=55)
     L.parts.pop(-3)
-    path(L, [("E", 512, 384), ("M", 512, 620, ROT), ("R", 204, 620)], mr=55)
+    path(L, [("E", 512, 384), ("M", 512, 620, ROT), ("R", 204, 620)], color=BLUE, mr=55)
     L.parts.pop(-3)
 
 
@@ -233,7 +235,7 @@ def p1_20(L):
     splitter(L, (300, 600))
     L.wall((500, 330), (500, 520))
     path(L, [("E", 325, 600), ("M", 325, 250, full(back=2)), ("M", 700, 250, full(back=3)),
-             ("R", 700, 120, o(r=46, margin=0.75))], mr=60)
+             ("R", 700, 120, o(r=46, margin=0.9))], mr=60)
     L.parts.pop(-4)
-    L.emitter((700, 480), (700, 250), RED, flux=3, r=10)
+    L.emitter((700, 480), (700, 250), RED, flux=2, r=10)
     L.receiver((880, 625), RED, r=45, margin=0.75)

@@ -37,8 +37,8 @@ def ior_lock(s, idx=1):
 # A fan: the emitter's spread must cover three receivers.
 @level(38)
 def p2_1(L):
-    bang(L, (512, 690), -PI / 2, 0.09)
-    fan(L, (512, 690), -PI / 2, 0.25, [RED, RED, RED], dist=540, rr=44, margin=0.7)
+    bang(L, (884, 384), PI, 0.07)
+    fan(L, (884, 384), PI, 0.15, [RED, RED, RED], dist=620, rr=46, margin=0.7)
 
 
 # The fan bounces off a mirror before it opens over its receivers.
@@ -93,13 +93,13 @@ def p2_5(L):
 # the green on a white receiver that needs them all.
 @level(43)
 def p2_6(L):
-    src = (512, 700)
-    L.emitter(src, -PI / 2, WHITE, flux=3, r=8)
-    pr = (512, 600)
+    src = (894, 384)
+    L.emitter(src, PI, WHITE, flux=3, r=8)
+    pr = (794, 384)
     split(L, pr, src, spread=0.5)
-    goal = (512, 160)
-    mr = at(pr, -PI / 2 - 0.5, 250)
-    mb = at(pr, -PI / 2 + 0.5, 250)
+    goal = (330, 384)
+    mr = at(pr, PI - 0.5, 260)
+    mb = at(pr, PI + 0.5, 260)
     L.mirror(mr, pr, goal, r=55).lock(rot=0.9)
     L.mirror(mb, pr, goal, r=55).lock(rot=0.9)
     L.receiver(goal, WHITE, r=50, margin=0.8)
@@ -112,7 +112,7 @@ def p2_7(L):
     bang(L, (130, 384), 0.0, 0.1, RED)
     bang(L, (894, 384), PI, 0.1, BLUE)
     for v in (284, 384, 484):
-        L.receiver((512, v), WHITE, r=50, margin=0.6)
+        L.receiver((512, v), WHITE, r=50, margin=0.85)
 
 
 # A soft prism smears each colour into a fan: the receivers between the
@@ -147,11 +147,11 @@ def p2_10(L):
     h = math.atan2(-1.0, -1.4)
     bang(L, src, h, 0.095, WHITE, flux=7)
     pr = at(src, h, 60)
-    split(L, pr, src, spread=0.15, r=60, lock=dict(param=ior_lock(0.15, 2)))
+    split(L, pr, src, spread=0.15, r=60, lock=dict(param=pl("UI_IOR", 0.15, 3, 0.05)))
     # Five bands: red, red and green, all three, green and blue, blue.
     for a, c, r in ((-0.375, RED, 34), (-0.225, WHITE, 34), (0.0, WHITE, 68), (0.225, WHITE, 34),
                     (0.375, BLUE, 34)):
-        L.receiver(at(pr, h + a, 470), c, r=r, margin=0.7)
+        L.receiver(at(pr, h + a, 470), c, r=r, margin=0.7 if c == WHITE else 0.8)
 
 
 # A red fan bounces off a see-through mirror whose back lets a blue laser
@@ -169,13 +169,14 @@ def p2_11(L):
 
 
 # Two white lasers share one prism: each splits, and the red of one and the
-# blue of the other leave along the same line into a white receiver.
+# blue of the other leave along the same line into a white receiver; one
+# laser must be aimed back at the prism.
 @level(51)
 def p2_14(L):
     pr = (400, 384)
     L.emitter(at(pr, PI + 0.35, 260), 0.35, WHITE, flux=2, r=8)
-    L.emitter(at(pr, PI - 0.35, 260), -0.35, WHITE, flux=2, r=8)
-    split(L, pr, (0, 384), spread=0.35, r=50, lock=dict(param=ior_lock(0.35), pos=0.12))
+    L.emitter(at(pr, PI - 0.35, 260), -0.35, WHITE, flux=2, r=8).lock(rot=0.4)
+    split(L, pr, (0, 384), spread=0.35, r=50, lock=dict(param=ior_lock(0.35)))
     for a, c in ((-0.7, RED), (-0.35, GREEN), (0.0, WHITE), (0.35, GREEN), (0.7, BLUE)):
         L.receiver(at(pr, a, 480), c, r=44)
 
@@ -200,15 +201,17 @@ def p2_12(L):
 # the blue fan down off its back.
 @level(50)
 def p2_13(L):
-    bang(L, (150, 470), 0.0, 0.035, RED)
-    bang(L, (900, 470), PI, 0.035, BLUE)
-    L.mirror((610, 470), (150, 470), (610, 100), r=90).lock(rot=0.9)
-    ups = [ray_at(L, (150, 470), a, RED, RED, 790) for a in (-0.08, 0.08)]
-    downs = [ray_at(L, (900, 470), PI + a, BLUE, BLUE, 500) for a in (-0.08, 0.08)]
+    # No spread of the lock is near double the solved one: the pair of
+    # receivers would still take most of a fan twice as wide.
+    bang(L, (150, 420), 0.0, 0.035, RED, lock=False).lock(param=pl("UI_Diffuser", 0.035, 0, 0.05))
+    bang(L, (900, 420), PI, 0.035, BLUE, lock=False).lock(param=pl("UI_Diffuser", 0.035, 0, 0.05))
+    L.mirror((610, 420), (150, 420), (610, 100), r=90).lock(rot=0.9)
+    ups = [ray_at(L, (150, 420), a, RED, RED, 700) for a in (-0.08, 0.08)]
+    downs = [ray_at(L, (900, 420), PI + a, BLUE, BLUE, 560) for a in (-0.08, 0.08)]
     for p in ups:
-        L.receiver(p, RED, r=44, margin=0.6)
+        L.receiver(p, RED, r=50, margin=0.72)
     for p in downs:
-        L.receiver(p, BLUE, r=44, margin=0.6)
+        L.receiver(p, BLUE, r=46, margin=0.72)
 
 
 # The prism's colours fall on one sized mirror: it must turn red and green
@@ -247,12 +250,11 @@ def p2_16(L):
 
 # Everything: a white fan through a soft prism, its smear turned by a
 # see-through mirror onto a band of receivers; the white one in the middle
-# also needs the blue laser that comes through the mirror's back.
+# also needs the blue laser, aimed through the mirror's back.
 @level(54)
 def p2_17(L):
     src = (130, 560)
-    e = L.emitter(src, 0.0, WHITE, flux=6, r=0.0, spread=0.012)
-    e.lock(param=pl("UI_Diffuser", 0.012, 0, 0.012))
+    L.emitter(src, 0.0, WHITE, flux=6, r=0.0, spread=0.012)
     pr = (230, 560)
     m = (340, 560)
     L.mirror(m, src, (340, 100), r=105, back=3).lock(rot=1.0)
@@ -261,6 +263,6 @@ def p2_17(L):
     spots = [ray_at(L, pr, a, RED, RED, 110 + 300) for a in (-0.24, 0.0, 0.24)]
     split(L, pr, src, spread=0.3, sep=6.67, r=40, lock=dict(param=ior_lock(0.3)))
     L.parts.insert(1, L.parts.pop())  # the prism before the mirror, as the light meets them
-    L.emitter((340, 720), (340, 560), BLUE, flux=3, r=8)
+    L.emitter((340, 720), (340, 560), BLUE, flux=3, r=8).lock(rot=0.4)
     for p, c in zip(spots, (RED, WHITE, BLUE)):
-        L.receiver(p, c, r=50, margin=0.75 if c == WHITE else 0.6)
+        L.receiver(p, c, r=50, margin=0.75 if c == WHITE else 0.8)
