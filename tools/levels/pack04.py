@@ -177,4 +177,6 @@ def p4_14(L):
     ln.lock(param=pl("UI_IOR", 0.25, 1, 0.15))
     well(L, (500, 270), 150, -0.05, hole=36, param=fl(-0.05, 0, 0.04))
     well(L, (650, 540), 190, 0.1, size=(0.62, 1.3), param=fl(0.1, 1, 0.07))
-    L.receiver_on(e, GREEN, 960, r=40, margin=0.7)
+    rc = L.receiver_on(e, GREEN, 960, r=40, margin=0.7)
+    # What spills past the receiver stays in the frame.
+    L.wall((rc.u + 70, rc.v - 130), (rc.u + 70, rc.v + 130))
