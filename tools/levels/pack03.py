@@ -257,7 +257,7 @@ def p3_13(L):
     e2 = L.emitter((90, 518), 0.0, GREEN, flux=4, r=24)
     c1 = (300, 384)
     ln = L.across("Lens", c1, (90, 384), r=180, ior=0.5)
-    ln.lock(param=pl("UI_IOR", 0.5, 3, 0.15), size=(0.62, 1.08))
+    ln.lock(param=pl("UI_IOR", 0.5, 1, 0.12), size=(0.62, 1.08))
     neg = L.across("Lens", (520, 384), (90, 384), r=80, ior=-0.6)
     neg.lock(pos=0.12, param=pl("UI_IOR", -0.6, 0, 0.25))
     for e, col in ((L.parts[0], RED), (e2, GREEN)):
