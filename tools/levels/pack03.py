@@ -65,6 +65,14 @@ def best_focus(L, e, c, lo=80, hi=700):
     return best[1]
 
 
+def backstop(L, src, rc, gap=60, half=100):
+    """A wall behind a focus receiver, square to the light from src: what
+    spills past the small receiver stays in the frame."""
+    a = toward(src, (rc.u, rc.v))
+    c = at((rc.u, rc.v), a, gap)
+    return L.wall(at(c, a + PI / 2, half), at(c, a - PI / 2, half))
+
+
 def ray_row(L, e, c, d, picks, colour, r=34, margin=0.6, mid_margin=None):
     """Receivers on the traced rays of `e`, `d` from c, at fractions `picks`
     (0 and 1 the outermost rays) across the fan; the tracer's few rays
@@ -111,7 +119,7 @@ def p3_3(L):
     e = L.emitter((130, 260), 0.0, RED, flux=5, r=90)
     lm = L.lensmirror((800, 260), (130, 260), (520, 640), r=130, ior=0.6, back=2)
     lm.lock(rot=1.0, param=pl("UI_IOR", 0.6, 1, 0.2))
-    L.receiver(best_focus(L, e, (800, 260)), RED, r=16, margin=0.85)
+    backstop(L, (800, 260), L.receiver(best_focus(L, e, (800, 260)), RED, r=16, margin=0.85))
 
 
 # Both faces of one mirror-lens fold and focus: two beams, one turn, one strength.
@@ -180,7 +188,7 @@ def p3_8(L):
     # Blue aims through the back of the mirror-lens at the spot.
     e2 = L.emitter(blue_src, spot, BLUE, flux=2, r=8)
     e2.lock(rot=0.4)
-    L.receiver(spot, WHITE, r=16, margin=0.72)
+    backstop(L, c, L.receiver(spot, WHITE, r=16, margin=0.72))
     del e1
 
 
@@ -192,7 +200,7 @@ def p3_9(L):
     e = L.emitter(src, c, BLUE, flux=7, r=0, spread=0.06)
     lm = L.lensmirror(c, src, (250, 250), r=120, ior=0.55, back=2)
     lm.lock(pos=0.15, param=pl("UI_IOR", 0.55, 3, 0.15))
-    L.receiver(best_focus(L, e, c), BLUE, r=24, margin=0.8)
+    backstop(L, c, L.receiver(best_focus(L, e, c), BLUE, r=24, margin=0.8))
 
 
 # Idea 2 with two emitters: one negative lens fans a red and a blue beam apart.
@@ -238,7 +246,7 @@ def p3_12(L):
     a = L.lensmirror((820, 230), (120, 230), (820, 620), r=120, ior=0.16, back=2)
     a.lock(rot=1.0, param=pl("UI_IOR", 0.16, 1, 0.12))
     L.lensmirror((820, 620), (820, 230), (120, 620), r=70, ior=-0.15, back=3)
-    L.receiver(best_focus(L, e, (820, 620), hi=650), BLUE, r=28, margin=0.7)
+    backstop(L, (820, 620), L.receiver(best_focus(L, e, (820, 620), hi=650), BLUE, r=28, margin=0.7))
 
 
 # Ideas 1 and 2 with two emitters: a lens and a negative lens squeeze a red
@@ -249,7 +257,7 @@ def p3_13(L):
     e2 = L.emitter((90, 518), 0.0, GREEN, flux=4, r=24)
     c1 = (300, 384)
     ln = L.across("Lens", c1, (90, 384), r=180, ior=0.5)
-    ln.lock(param=pl("UI_IOR", 0.5, 3, 0.15), size=(0.62, 1.08))
+    ln.lock(param=pl("UI_IOR", 0.5, 1, 0.12), size=(0.62, 1.08))
     neg = L.across("Lens", (520, 384), (90, 384), r=80, ior=-0.6)
     neg.lock(pos=0.12, param=pl("UI_IOR", -0.6, 0, 0.25))
     for e, col in ((L.parts[0], RED), (e2, GREEN)):
@@ -271,6 +279,6 @@ def p3_14(L):
     nc = (520, 300)
     neg = L.across("Lens", nc, c, r=45, ior=-0.8)
     neg.lock(param=pl("UI_IOR", -0.8, 0, 0.5))
-    L.receiver(best_focus(L, e1, c, hi=360), RED, r=16, margin=0.85)
+    backstop(L, c, L.receiver(best_focus(L, e1, c, hi=360), RED, r=16, margin=0.85), half=130)
     ray_row(L, e2, nc, 230, (0.08, 0.92), BLUE, r=34, margin=0.6)
-    L.wall((300, 40), (740, 40))
+    L.wall((200, 40), (840, 40))

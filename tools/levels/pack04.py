@@ -50,19 +50,19 @@ def p4_2(L):
 def p4_3(L):
     e = L.emitter((100, 560), -0.05, GREEN, flux=3, r=6)
     e.lock(rot=0.4)
-    well(L, (540, 420), 220, 0.2, hole=40, size=(0.62, 1.3), param=fl(0.2, 2, 0.1))
-    L.receiver_on(e, GREEN, 760, r=42)
+    well(L, (540, 420), 220, 0.2, hole=40, size=(0.62, 1.3), param=fl(0.2, 3, 0.066))
+    L.receiver_on(e, GREEN, 800, r=32, margin=0.75)
 
 
 # Idea 2: two beams orbit one black hole in opposite senses.
 @level(72)
 def p4_4(L):
-    e1 = L.emitter((100, 250), 0.0, RED, flux=3, r=6)
-    e2 = L.emitter((924, 518), PI, BLUE, flux=3, r=6)
+    e1 = L.emitter((384, 720), -PI / 2, RED, flux=3, r=6)
+    e2 = L.emitter((640, 48), PI / 2, BLUE, flux=3, r=6)
     e1.lock(rot=0.4)
     well(L, (512, 384), 230, 0.14, hole=44, pos=0.1, param=fl(0.14, 1, 0.1))
-    L.receiver_on(e1, RED, 820, r=42)
-    L.receiver_on(e2, BLUE, 820, r=42)
+    L.receiver_on(e1, RED, 780, r=42)
+    L.receiver_on(e2, BLUE, 780, r=42)
 
 
 # Idea 3 alone: a beam aimed at a black hole, pushed round it by a shield.
@@ -143,7 +143,7 @@ def p4_11(L):
     e = L.emitter(src, c, RED, flux=4, r=30)
     lm = L.lensmirror(c, src, (700, 300), r=60, ior=0.15, back=1)
     lm.lock(rot=1.0)
-    well(L, (620, 430), 210, 0.18, hole=40, size=(0.62, 1.3), param=fl(0.18, 2, 0.08))
+    well(L, (620, 430), 210, 0.18, hole=40, size=(0.62, 1.3), param=fl(0.18, 3, 0.06))
     L.receiver_on(e, RED, 1100, r=44, margin=0.6)
 
 
@@ -152,7 +152,7 @@ def p4_11(L):
 def p4_12(L):
     e = L.emitter((80, 384), 0.0, BLUE, flux=3, r=6)
     well(L, (330, 270), 170, 0.05, hole=30, size=(0.62, 1.3), param=fl(0.05, 1, 0.04))
-    well(L, (640, 330), 170, 0.06, hole=30, pos=0.1, param=fl(0.06, 2, 0.03))
+    well(L, (640, 330), 170, 0.06, hole=30, size=(0.62, 1.3), param=fl(0.06, 2, 0.03))
     L.receiver_on(e, BLUE, 800, r=42)
 
 
@@ -173,8 +173,10 @@ def p4_13(L):
 @level(82)
 def p4_14(L):
     e = L.emitter((100, 300), 0.0, GREEN, flux=5, r=50, speed=5.0)
-    ln = L.across("Lens", (240, 300), (100, 300), r=70, ior=0.25)
-    ln.lock(param=pl("UI_IOR", 0.25, 1, 0.15))
+    ln = L.across("Lens", (240, 300), (100, 300), r=70, ior=0.4)
+    ln.lock(param=pl("UI_IOR", 0.4, 1, 0.2))
     well(L, (500, 270), 150, -0.05, hole=36, param=fl(-0.05, 0, 0.04))
-    well(L, (650, 540), 190, 0.1, size=(0.62, 1.3), param=fl(0.1, 1, 0.07))
-    L.receiver_on(e, GREEN, 960, r=40, margin=0.7)
+    well(L, (650, 540), 190, 0.1, pos=0.07, param=fl(0.1, 1, 0.07))
+    rc = L.receiver_on(e, GREEN, 960, r=30, margin=0.75)
+    # What spills past the receiver stays in the frame.
+    L.wall((rc.u + 70, rc.v - 130), (rc.u + 70, rc.v + 130))
