@@ -42,28 +42,27 @@ def seen(L, e, color, length):
 
 
 # Idea 1 alone: one see-through mirror turns the red beam up and lets the blue
-# one through from behind.
+# one through from behind, so both reach the white receiver together.
 @level(98)
 def p6_1(L):
-    e1 = L.emitter((90, 420), 0.0, RED, flux=3, r=6)
-    e2 = L.emitter((880, 660), (512, 420), BLUE, flux=3, r=6)
+    L.emitter((110, 440), 0.0, RED, flux=3, r=6)
+    e2 = L.emitter((512, 710), -PI / 2, BLUE, flux=3, r=6)
     e2.lock(rot=0.4)
-    glass(L, (512, 420), (90, 420), (512, 90), r=60, rot=1.0, pos=0.12)
-    L.receiver((512, 120), RED, r=42)
-    L.receiver_on(e2, BLUE, 760, r=42)
+    glass(L, (512, 440), (110, 440), (512, 100), r=60, rot=1.0, pos=0.12)
+    L.receiver((512, 150), WHITE, r=44, margin=0.75)
 
 
-# Idea 1 alone: a see-through mirror-lens gathers the wide red beam into the
-# small receiver and lets the green one pass behind it.
+# Idea 1 alone: a see-through mirror-lens gathers the wide red beam onto the
+# white receiver, where the green beam that passes behind it arrives too.
 @level(99)
 def p6_2(L):
-    e1 = L.emitter((120, 300), 0.0, RED, flux=4, r=70)
+    L.emitter((120, 300), 0.0, RED, flux=4, r=70)
     lm = L.lensmirror((620, 300), (120, 300), (620, 690), r=110, ior=0.3, back=3)
     lm.lock(param=pl("UI_IOR", 0.3, 1, 0.25), rot=1.0)
-    e2 = L.emitter((900, 90), (620, 300), GREEN, flux=3, r=6)
+    f = trace_point(L, L.parts[0], RED, 760)
+    e2 = L.emitter((f[0] + 40, 60), f, GREEN, flux=3, r=6)
     e2.lock(rot=0.4)
-    L.receiver_on(e1, RED, 760, r=30, margin=0.8)
-    L.receiver_on(e2, GREEN, 640, r=42)
+    L.receiver(f, WHITE, r=32, margin=0.9)
 
 
 def box(L, c, w, h, doors):
@@ -125,3 +124,29 @@ def p6_6(L):
     L.mirror_a((850, 520), PI / 2 + 0.004, r=55).lock(rot=0.6)
     L.receiver((615, 520), BLUE, r=44, transparent=True, margin=0.75)
     L.receiver((380, 140), BLUE, r=42)
+
+
+# Ideas 1 and 2: the glass joins a red and a blue beam into one, and the joined
+# beam has to come in through the box's inward door to the white receiver.
+@level(104)
+def p6_7(L):
+    e1 = L.emitter((400, 700), -PI / 2, RED, flux=3, r=6)
+    e1.lock(rot=0.4)
+    e2 = L.emitter((100, 300), 0.0, BLUE, flux=3, r=6)
+    e2.lock(rot=0.4)
+    glass(L, (400, 300), (400, 700), (760, 300), r=55, rot=1.0, pos=0.12)
+    box(L, (760, 300), 160, 160, {"l": 0.0, "t": -PI / 2})
+    L.receiver((760, 300), WHITE, r=44, margin=0.75)
+
+
+# Ideas 2 and 3: in through the door that opens inwards, past the transparent
+# receiver, and out through the door that only lets light leave.
+@level(105)
+def p6_8(L):
+    e = L.emitter((140, 690), -PI / 2, GREEN, flux=3, r=6)
+    e.lock(rot=0.4)
+    L.mirror((140, 330), (140, 690), (600, 330), r=50).lock(rot=1.0, pos=0.1)
+    box(L, (560, 380), 240, 240, {"l": 0.0, "b": PI / 2})
+    L.receiver((520, 330), GREEN, r=38, transparent=True, margin=0.7)
+    L.mirror((620, 330), (140, 330), (620, 690), r=40).lock(rot=1.0)
+    L.receiver((620, 680), GREEN, r=42)
