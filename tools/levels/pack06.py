@@ -150,3 +150,33 @@ def p6_8(L):
     L.receiver((520, 330), GREEN, r=38, transparent=True, margin=0.7)
     L.mirror((620, 330), (140, 330), (620, 690), r=40).lock(rot=1.0)
     L.receiver((620, 680), GREEN, r=42)
+
+
+# Ideas 1 and 3: the glass joins red and blue, and the joined beam runs
+# through a red and a blue transparent receiver, each counting its colour,
+# to the white receiver at the end.
+@level(106)
+def p6_9(L):
+    e1 = L.emitter((100, 330), 0.0, RED, flux=3, r=6)
+    e1.lock(rot=0.4)
+    e2 = L.emitter((300, 700), -PI / 2, BLUE, flux=3, r=6)
+    e2.lock(rot=0.4)
+    glass(L, (300, 330), (300, 700), (900, 330), r=55, rot=1.0, pos=0.12)
+    for u, c in ((500, RED), (690, BLUE)):
+        L.receiver((u, 330), c, r=40, transparent=True, margin=0.7)
+    L.receiver((890, 330), WHITE, r=44, margin=0.75)
+
+
+# Ideas 1 and 2: the see-through mirror-lens gathers the wide green beam down
+# through the box's door; the red beam that passes behind the lens must
+# reach the same white receiver through the same door.
+@level(107)
+def p6_10(L):
+    L.emitter((914, 230), PI, GREEN, flux=4, r=70)
+    lm = L.lensmirror((424, 230), (914, 230), (424, 600), r=105, ior=0.3, back=3)
+    lm.lock(param=pl("UI_IOR", 0.3, 0, 0.25), rot=1.0, pos=0.1)
+    f = trace_point(L, L.parts[0], GREEN, 490 + 280)
+    box(L, (f[0], f[1] + 40), 150, 110, {"t": PI / 2})
+    e2 = L.emitter((f[0] - 40, 60), (f[0], f[1] + 40), RED, flux=3, r=6)
+    e2.lock(rot=0.4)
+    L.receiver((f[0], f[1] + 40), WHITE, r=42, margin=0.87)
