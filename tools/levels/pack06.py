@@ -180,3 +180,37 @@ def p6_10(L):
     e2 = L.emitter((f[0] - 40, 60), (f[0], f[1] + 40), RED, flux=3, r=6)
     e2.lock(rot=0.4)
     L.receiver((f[0], f[1] + 40), WHITE, r=42, margin=0.87)
+
+
+def mod(L, p, frm, f, idx, step, r=40):
+    m = L.across("Moderator", p, frm, r=r, speed=f)
+    m.lock(param=pl("UI_Force", f, idx, step))
+    return m
+
+
+# Idea 3 with speed: transparent receivers count every frame the light spends
+# in them, so the brake makes the row count more; the accelerator after it
+# gives the speed-sensitive receiver at the end its fast light.
+@level(108)
+def p6_11(L):
+    e = L.emitter((260, 640), 0.0, GREEN, flux=3, r=6, speed=8)
+    mod(L, (370, 640), (260, 640), 0.5, 1, 0.25)
+    L.mirror((760, 640), (260, 640), (760, 110), r=50).lock(rot=1.0, pos=0.1)
+    for k, v in enumerate((500, 370)):
+        L.receiver((760, v), GREEN, r=40, transparent=True, margin=0.75)
+    mod(L, (760, 260), (760, 640), 4.0, 3, 1.0)
+    L.receiver((760, 130), GREEN, r=42, speed=True, margin=0.8)
+
+
+# Ideas 1 and 3: two glasses face each other; each beam passes one from behind
+# and is turned up by the other, and the white transparent receiver between
+# them counts both.
+@level(109)
+def p6_12(L):
+    L.emitter((90, 470), 0.0, RED, flux=3, r=6)
+    L.emitter((934, 470), PI, BLUE, flux=3, r=6)
+    glass(L, (330, 470), (934, 470), (330, 130), r=55, rot=1.0, pos=0.1)
+    glass(L, (694, 470), (90, 470), (694, 130), r=55, rot=1.0, pos=0.1)
+    L.receiver((512, 470), WHITE, r=44, transparent=True, margin=0.75)
+    L.receiver((330, 150), BLUE, r=42)
+    L.receiver((694, 150), RED, r=42)
