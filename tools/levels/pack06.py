@@ -214,3 +214,34 @@ def p6_12(L):
     L.receiver((512, 470), WHITE, r=44, transparent=True, margin=0.75)
     L.receiver((330, 150), BLUE, r=42)
     L.receiver((694, 150), RED, r=42)
+
+
+# Ideas 1 and 3: the beam goes through the glass from behind, round a loop of
+# two mirrors past the transparent receiver, and meets the glass again on
+# its front, which sends it down to the last receiver.
+@level(110)
+def p6_13(L):
+    L.emitter((90, 420), 0.0, GREEN, flux=3, r=6)
+    g = (300, 420)
+    m1, m2, out = (720, 420), (520, 200), (300, 700)
+    glass(L, g, m2, out, r=90, rot=1.0, pos=0.1)
+    L.mirror(m1, g, m2, r=50).lock(rot=1.0)
+    L.mirror(m2, m1, g, r=70).lock(rot=1.0, pos=0.1)
+    L.receiver(((m1[0] + m2[0]) / 2, (m1[1] + m2[1]) / 2), GREEN, r=40, transparent=True, margin=0.7)
+    L.receiver((300, 670), GREEN, r=52)
+
+
+# Ideas 1, 2 and 3: the glass joins red and blue, the mirror brings the joined
+# beam in through the box's inward door, and inside the red transparent
+# receiver counts the red light on the way to the blue one.
+@level(111)
+def p6_14(L):
+    e1 = L.emitter((260, 700), -PI / 2, RED, flux=3, r=6)
+    e1.lock(rot=0.4)
+    e2 = L.emitter((90, 230), 0.0, BLUE, flux=3, r=6)
+    e2.lock(rot=0.4)
+    glass(L, (260, 230), (260, 700), (720, 230), r=55, rot=1.0)
+    L.mirror((720, 230), (260, 230), (720, 600), r=50).lock(rot=1.0, pos=0.1)
+    box(L, (720, 560), 160, 240, {"t": PI / 2, "l": PI})
+    L.receiver((720, 505), RED, r=38, transparent=True, margin=0.7)
+    L.receiver((720, 620), BLUE, r=40)
