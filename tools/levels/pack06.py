@@ -245,3 +245,37 @@ def p6_14(L):
     box(L, (720, 560), 160, 240, {"t": PI / 2, "l": PI})
     L.receiver((720, 505), RED, r=38, transparent=True, margin=0.7)
     L.receiver((720, 620), BLUE, r=40)
+
+
+# Ideas 1 and 3: the see-through mirror-lens gathers the wide beam through the
+# white transparent receiver at its focus; past it the glass turns the light
+# onto the last receiver, and the red beam passes behind the glass to it.
+@level(112)
+def p6_15(L):
+    e = L.emitter((110, 210), 0.0, GREEN, flux=4, r=60)
+    lm1 = L.lensmirror((330, 210), (110, 210), (330, 660), r=95, ior=0.3, back=3)
+    lm1.lock(param=pl("UI_IOR", 0.3, 0, 0.25), rot=1.0, pos=0.1)
+    f = trace_point(L, e, GREEN, 220 + 260)
+    L.receiver(f, WHITE, r=36, transparent=True, margin=0.75)
+    glass(L, (330, 600), (330, 210), (640, 600), r=90, rot=1.0)
+    e2 = L.emitter((110, 600), 0.0, RED, flux=3, r=6)
+    e2.lock(rot=0.4)
+    L.receiver((490, 600), WHITE, r=60, margin=0.8)
+
+
+# Everything: the see-through mirror-lens gathers the wide beam up through the
+# box's inward door, the white transparent receiver inside counts it, it
+# leaves by the outward door, and the glass turns it onto the last receiver
+# together with the red beam that passes behind the glass.
+@level(113)
+def p6_16(L):
+    e = L.emitter((110, 640), 0.0, GREEN, flux=4, r=60)
+    lm = L.lensmirror((560, 640), (110, 640), (560, 150), r=95, ior=0.3, back=3)
+    lm.lock(param=pl("UI_IOR", 0.3, 0, 0.25), rot=1.0, pos=0.1)
+    f = trace_point(L, e, GREEN, 450 + 260)
+    box(L, f, 150, 150, {"b": -PI / 2, "t": -PI / 2})
+    L.receiver(f, WHITE, r=36, transparent=True, margin=0.75)
+    glass(L, (560, 220), (560, 640), (240, 220), r=90, rot=1.0)
+    e2 = L.emitter((930, 220), PI, RED, flux=3, r=6)
+    e2.lock(rot=0.4)
+    L.receiver((400, 220), WHITE, r=60, margin=0.8)
