@@ -45,11 +45,13 @@ def seen(L, e, color, length):
 # one through from behind, so both reach the white receiver together.
 @level(98)
 def p6_1(L):
-    L.emitter((110, 440), 0.0, RED, flux=3, r=6)
-    e2 = L.emitter((512, 710), -PI / 2, BLUE, flux=3, r=6)
+    g, rc = (560, 420), (880, 200)
+    L.emitter((560, 720), -PI / 2, RED, flux=3, r=6)
+    back = (g[0] - (rc[0] - g[0]) * 0.9, g[1] - (rc[1] - g[1]) * 0.9)
+    e2 = L.emitter(back, g, BLUE, flux=3, r=6)
     e2.lock(rot=0.4)
-    glass(L, (512, 440), (110, 440), (512, 100), r=60, rot=1.0, pos=0.12)
-    L.receiver((512, 150), WHITE, r=44, margin=0.75)
+    glass(L, g, (560, 720), rc, r=60, rot=1.0, pos=0.12)
+    L.receiver(rc, WHITE, r=44, margin=0.75)
 
 
 # Idea 1 alone: a see-through mirror-lens gathers the wide red beam onto the
