@@ -42,28 +42,29 @@ def seen(L, e, color, length):
 
 
 # Idea 1 alone: one see-through mirror turns the red beam up and lets the blue
-# one through from behind.
+# one through from behind, so both reach the white receiver together.
 @level(98)
 def p6_1(L):
-    e1 = L.emitter((90, 420), 0.0, RED, flux=3, r=6)
-    e2 = L.emitter((880, 660), (512, 420), BLUE, flux=3, r=6)
+    g, rc = (560, 420), (880, 200)
+    L.emitter((560, 720), -PI / 2, RED, flux=3, r=6)
+    back = (g[0] - (rc[0] - g[0]) * 0.9, g[1] - (rc[1] - g[1]) * 0.9)
+    e2 = L.emitter(back, g, BLUE, flux=3, r=6)
     e2.lock(rot=0.4)
-    glass(L, (512, 420), (90, 420), (512, 90), r=60, rot=1.0, pos=0.12)
-    L.receiver((512, 120), RED, r=42)
-    L.receiver_on(e2, BLUE, 760, r=42)
+    glass(L, g, (560, 720), rc, r=60, rot=1.0, pos=0.12)
+    L.receiver(rc, WHITE, r=44, margin=0.75)
 
 
-# Idea 1 alone: a see-through mirror-lens gathers the wide red beam into the
-# small receiver and lets the green one pass behind it.
+# Idea 1 alone: a see-through mirror-lens gathers the wide red beam onto the
+# white receiver, where the green beam that passes behind it arrives too.
 @level(99)
 def p6_2(L):
-    e1 = L.emitter((120, 300), 0.0, RED, flux=4, r=70)
+    L.emitter((120, 300), 0.0, RED, flux=4, r=70)
     lm = L.lensmirror((620, 300), (120, 300), (620, 690), r=110, ior=0.3, back=3)
     lm.lock(param=pl("UI_IOR", 0.3, 1, 0.25), rot=1.0)
-    e2 = L.emitter((900, 90), (620, 300), GREEN, flux=3, r=6)
+    f = trace_point(L, L.parts[0], RED, 760)
+    e2 = L.emitter((f[0] + 40, 60), f, GREEN, flux=3, r=6)
     e2.lock(rot=0.4)
-    L.receiver_on(e1, RED, 760, r=30, margin=0.8)
-    L.receiver_on(e2, GREEN, 640, r=42)
+    L.receiver(f, WHITE, r=32, margin=0.9)
 
 
 def box(L, c, w, h, doors):
@@ -125,3 +126,158 @@ def p6_6(L):
     L.mirror_a((850, 520), PI / 2 + 0.004, r=55).lock(rot=0.6)
     L.receiver((615, 520), BLUE, r=44, transparent=True, margin=0.75)
     L.receiver((380, 140), BLUE, r=42)
+
+
+# Ideas 1 and 2: the glass joins a red and a blue beam into one, and the joined
+# beam has to come in through the box's inward door to the white receiver.
+@level(104)
+def p6_7(L):
+    e1 = L.emitter((400, 700), -PI / 2, RED, flux=3, r=6)
+    e1.lock(rot=0.4)
+    e2 = L.emitter((100, 300), 0.0, BLUE, flux=3, r=6)
+    e2.lock(rot=0.4)
+    glass(L, (400, 300), (400, 700), (760, 300), r=55, rot=1.0, pos=0.12)
+    box(L, (760, 300), 160, 160, {"l": 0.0, "t": -PI / 2})
+    L.receiver((760, 300), WHITE, r=44, margin=0.75)
+
+
+# Ideas 2 and 3: in through the door that opens inwards, past the transparent
+# receiver, and out through the door that only lets light leave.
+@level(105)
+def p6_8(L):
+    e = L.emitter((140, 690), -PI / 2, GREEN, flux=3, r=6)
+    e.lock(rot=0.4)
+    L.mirror((140, 330), (140, 690), (600, 330), r=50).lock(rot=1.0, pos=0.1)
+    box(L, (560, 380), 240, 240, {"l": 0.0, "b": PI / 2})
+    L.receiver((520, 330), GREEN, r=38, transparent=True, margin=0.7)
+    L.mirror((620, 330), (140, 330), (620, 690), r=40).lock(rot=1.0)
+    L.receiver((620, 680), GREEN, r=42)
+
+
+# Ideas 1 and 3: the glass joins red and blue, and the joined beam runs
+# through a red and a blue transparent receiver, each counting its colour,
+# to the white receiver at the end.
+@level(106)
+def p6_9(L):
+    e1 = L.emitter((100, 330), 0.0, RED, flux=3, r=6)
+    e1.lock(rot=0.4)
+    e2 = L.emitter((300, 700), -PI / 2, BLUE, flux=3, r=6)
+    e2.lock(rot=0.4)
+    glass(L, (300, 330), (300, 700), (900, 330), r=55, rot=1.0, pos=0.12)
+    for u, c in ((500, RED), (690, BLUE)):
+        L.receiver((u, 330), c, r=40, transparent=True, margin=0.7)
+    L.receiver((890, 330), WHITE, r=44, margin=0.75)
+
+
+# Ideas 1 and 2: the see-through mirror-lens gathers the wide green beam down
+# through the box's door; the red beam that passes behind the lens must
+# reach the same white receiver through the same door.
+@level(107)
+def p6_10(L):
+    L.emitter((914, 230), PI, GREEN, flux=4, r=70)
+    lm = L.lensmirror((424, 230), (914, 230), (424, 600), r=105, ior=0.3, back=3)
+    lm.lock(param=pl("UI_IOR", 0.3, 0, 0.25), rot=1.0, pos=0.1)
+    f = trace_point(L, L.parts[0], GREEN, 490 + 280)
+    box(L, (f[0], f[1] + 40), 150, 110, {"t": PI / 2})
+    e2 = L.emitter((f[0] - 40, 60), (f[0], f[1] + 40), RED, flux=3, r=6)
+    e2.lock(rot=0.4)
+    L.receiver((f[0], f[1] + 40), WHITE, r=42, margin=0.87)
+
+
+def mod(L, p, frm, f, idx, step, r=40):
+    m = L.across("Moderator", p, frm, r=r, speed=f)
+    m.lock(param=pl("UI_Force", f, idx, step))
+    return m
+
+
+# Idea 3 with speed: transparent receivers count every frame the light spends
+# in them, so the brake makes the row count more; the accelerator after it
+# gives the speed-sensitive receiver at the end its fast light.
+@level(108)
+def p6_11(L):
+    e = L.emitter((260, 640), 0.0, GREEN, flux=3, r=6, speed=8)
+    mod(L, (370, 640), (260, 640), 0.5, 1, 0.25)
+    L.mirror((760, 640), (260, 640), (760, 110), r=50).lock(rot=1.0, pos=0.1)
+    for k, v in enumerate((500, 370)):
+        L.receiver((760, v), GREEN, r=40, transparent=True, margin=0.75)
+    mod(L, (760, 260), (760, 640), 4.0, 3, 1.0)
+    L.receiver((760, 130), GREEN, r=42, speed=True, margin=0.8)
+
+
+# Ideas 1 and 3: two glasses face each other; each beam passes one from behind
+# and is turned up by the other, and the white transparent receiver between
+# them counts both.
+@level(109)
+def p6_12(L):
+    L.emitter((90, 470), 0.0, RED, flux=3, r=6)
+    L.emitter((934, 470), PI, BLUE, flux=3, r=6)
+    glass(L, (330, 470), (934, 470), (330, 130), r=55, rot=1.0, pos=0.1)
+    glass(L, (694, 470), (90, 470), (694, 130), r=55, rot=1.0, pos=0.1)
+    L.receiver((512, 470), WHITE, r=44, transparent=True, margin=0.75)
+    L.receiver((330, 150), BLUE, r=42)
+    L.receiver((694, 150), RED, r=42)
+
+
+# Ideas 1 and 3: the beam goes through the glass from behind, round a loop of
+# two mirrors past the transparent receiver, and meets the glass again on
+# its front, which sends it down to the last receiver.
+@level(110)
+def p6_13(L):
+    L.emitter((90, 420), 0.0, GREEN, flux=3, r=6)
+    g = (300, 420)
+    m1, m2, out = (720, 420), (520, 200), (300, 700)
+    glass(L, g, m2, out, r=90, rot=1.0, pos=0.1)
+    L.mirror(m1, g, m2, r=50).lock(rot=1.0)
+    L.mirror(m2, m1, g, r=70).lock(rot=1.0, pos=0.1)
+    L.receiver(((m1[0] + m2[0]) / 2, (m1[1] + m2[1]) / 2), GREEN, r=40, transparent=True, margin=0.7)
+    L.receiver((300, 670), GREEN, r=52)
+
+
+# Ideas 1, 2 and 3: the glass joins red and blue, the mirror brings the joined
+# beam in through the box's inward door, and inside the red transparent
+# receiver counts the red light on the way to the blue one.
+@level(111)
+def p6_14(L):
+    e1 = L.emitter((260, 700), -PI / 2, RED, flux=3, r=6)
+    e1.lock(rot=0.4)
+    e2 = L.emitter((90, 230), 0.0, BLUE, flux=3, r=6)
+    e2.lock(rot=0.4)
+    glass(L, (260, 230), (260, 700), (720, 230), r=55, rot=1.0)
+    L.mirror((720, 230), (260, 230), (720, 600), r=50).lock(rot=1.0, pos=0.1)
+    box(L, (720, 560), 160, 240, {"t": PI / 2, "l": PI})
+    L.receiver((720, 505), RED, r=38, transparent=True, margin=0.7)
+    L.receiver((720, 620), BLUE, r=40)
+
+
+# Ideas 1 and 3: the see-through mirror-lens gathers the wide beam through the
+# white transparent receiver at its focus; past it the glass turns the light
+# onto the last receiver, and the red beam passes behind the glass to it.
+@level(112)
+def p6_15(L):
+    e = L.emitter((110, 210), 0.0, GREEN, flux=4, r=60)
+    lm1 = L.lensmirror((330, 210), (110, 210), (330, 660), r=95, ior=0.3, back=3)
+    lm1.lock(param=pl("UI_IOR", 0.3, 0, 0.25), rot=1.0, pos=0.1)
+    f = trace_point(L, e, GREEN, 220 + 260)
+    L.receiver(f, WHITE, r=36, transparent=True, margin=0.75)
+    glass(L, (330, 600), (330, 210), (640, 600), r=90, rot=1.0)
+    e2 = L.emitter((110, 600), 0.0, RED, flux=3, r=6)
+    e2.lock(rot=0.4)
+    L.receiver((490, 600), WHITE, r=60, margin=0.8)
+
+
+# Everything: the see-through mirror-lens gathers the wide beam up through the
+# box's inward door, the white transparent receiver inside counts it, it
+# leaves by the outward door, and the glass turns it onto the last receiver
+# together with the red beam that passes behind the glass.
+@level(113)
+def p6_16(L):
+    e = L.emitter((110, 640), 0.0, GREEN, flux=4, r=60)
+    lm = L.lensmirror((560, 640), (110, 640), (560, 150), r=95, ior=0.3, back=3)
+    lm.lock(param=pl("UI_IOR", 0.3, 0, 0.25), rot=1.0, pos=0.1)
+    f = trace_point(L, e, GREEN, 450 + 260)
+    box(L, f, 150, 150, {"b": -PI / 2, "t": -PI / 2})
+    L.receiver(f, WHITE, r=36, transparent=True, margin=0.75)
+    glass(L, (560, 220), (560, 640), (240, 220), r=90, rot=1.0)
+    e2 = L.emitter((930, 220), PI, RED, flux=3, r=6)
+    e2.lock(rot=0.4)
+    L.receiver((400, 220), WHITE, r=60, margin=0.8)
