@@ -137,7 +137,7 @@ def p7_7(L):
     fp = (512, 500)
     filt(L, fp, (512, 730), GREEN, r=40, diffuse=0.1, param=pl("UI_Diffuser", 0.1, 1, 0.1), pos=0.1)
     for a in (-0.27, 0.0, 0.27):
-        L.receiver(at(fp, -PI / 2 + a, 340), GREEN, r=42)
+        L.receiver(at(fp, -PI / 2 + a, 340), GREEN, r=46)
 
 
 # Ideas 2 and 3: a diffusing painter fans a red beam out blue over two blue
@@ -145,13 +145,13 @@ def p7_7(L):
 @level(121)
 def p7_8(L):
     ray(L, (90, 300), (330, 300), RED)
-    lum(L, (330, 300), (90, 300), BLUE, r=40, diffuse=0.1, param=pl("UI_Diffuser", 0.1, 1, 0.1), pos=0.12)
-    L.receiver(at((330, 300), -0.21, 520), BLUE, r=42)
-    L.receiver(at((330, 300), 0.21, 520), BLUE, r=42)
+    lum(L, (330, 300), (90, 300), BLUE, r=40, diffuse=0.095, param=pl("UI_Diffuser", 0.095, 1, 0.095), pos=0.12)
+    L.receiver(at((330, 300), -0.2, 520), BLUE, r=52)
+    L.receiver(at((330, 300), 0.2, 520), BLUE, r=52)
     w = at((330, 300), 0.0, 520)
     ray(L, (600, 720), (600, 560), GREEN, rot=0.5)
     turn(L, (600, 560), (600, 720), w, rot=1.0)
-    L.receiver(w, WHITE, r=44, margin=0.62)
+    L.receiver(w, WHITE, r=52, margin=0.62)
 
 
 # Ideas 1 and 3: the painter sits between a red gate and a green one, so it is
@@ -184,18 +184,16 @@ def p7_10(L):
 
 
 # Ideas 2 and 3: two white suns cross on one diffusing red filter; each fan
-# lights a red receiver, and their edges meet on the white one between them.
+# lights a red receiver, and their inner edges meet on the white one between.
 @level(124)
 def p7_11(L):
     fp = (512, 470)
-    ray(L, (400, 730), fp, WHITE, rot=0.5)
-    ray(L, (624, 730), fp, WHITE, rot=0.5)
-    filt(L, fp, (400, 730), RED, r=46, diffuse=0.15, param=pl("UI_Diffuser", 0.15, 1, 0.15), pos=0.1)
-    a1 = direction((400, 730), fp)
-    a2 = direction((624, 730), fp)
-    L.receiver(at(fp, a1, 330), RED, r=44)
-    L.receiver(at(fp, a2, 330), RED, r=44)
-    L.receiver((512, 150), WHITE, r=44, margin=0.62)
+    ray(L, (450, 730), fp, WHITE, rot=0.5)
+    ray(L, (574, 730), fp, WHITE, rot=0.5)
+    filt(L, fp, (450, 730), RED, r=46, diffuse=0.085, param=pl("UI_Diffuser", 0.085, 1, 0.085), pos=0.1)
+    L.receiver(at(fp, -PI / 2 + 0.333, 300), RED, r=50)
+    L.receiver(at(fp, -PI / 2 - 0.333, 300), RED, r=50)
+    L.receiver(at(fp, -PI / 2, 300), WHITE, r=50, margin=0.62)
 
 
 # Ideas 1 to 3: red feeds its gate, turns at a mirror and crosses a diffusing
