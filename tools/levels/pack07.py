@@ -109,22 +109,21 @@ def p7_5(L):
     turn(L, (330, 200), (160, 690), (512, 470), rot=1.0)
     turn(L, (694, 200), (864, 690), (512, 470), rot=1.0)
     L.receiver((512, 470), WHITE, r=46, margin=0.7)
-    L.hole((512, 250), r=40)
 
 
-# Idea 3 with prisms: a prism opens white light into three colours and two
-# mirrors bring red and blue back onto the green ray, where a white receiver
-# needs all three again; a red or green sun cannot do it.
+# Ideas 2 and 3: two white suns add up on a white receiver, but each first
+# crosses a transparent gate of its own colour: one filter's colour follows
+# from its red gate, the other filter must stand between sun and gate.
 @level(119)
 def p7_6(L):
-    e = ray(L, (512, 720), (512, 100), WHITE, param="UI_ColorPicker4")
-    pc = (512, 600)
-    L.across("Prism", pc, (512, 720), r=44, spread=0.4, separation=65535).lock(pos=0.12)
-    goal = (512, 170)
-    for a in (-PI / 2 - 0.4, -PI / 2 + 0.4):
-        turn(L, at(pc, a, 260), pc, goal, r=50, rot=1.0)
-    L.receiver(goal, WHITE, r=46, margin=0.78)
-    del e
+    w = (512, 190)
+    for side, col, lk in ((-1, RED, dict(param=COLOUR)), (1, GREEN, dict(pos=0.08))):
+        e = (512 + side * 360, 700)
+        d = direction(e, w)
+        ray(L, e, w, WHITE, rot=0.5)
+        filt(L, at(e, d, 150), e, col, r=36, **lk)
+        L.receiver(at(e, d, 260), col, r=38, transparent=True)
+    L.receiver(w, WHITE, r=46, margin=0.7)
 
 
 # Ideas 1 and 2: the painter must turn red into green before the green
@@ -132,12 +131,14 @@ def p7_6(L):
 # placed before the painter swallows the red beam.
 @level(120)
 def p7_7(L):
-    ray(L, (512, 730), (512, 100), RED, rot=0.5)
-    lum(L, (512, 640), (512, 730), GREEN, r=40, param=COLOUR)
-    fp = (512, 500)
-    filt(L, fp, (512, 730), GREEN, r=40, diffuse=0.1, param=pl("UI_Diffuser", 0.1, 1, 0.1), pos=0.1)
+    e = (110, 700)
+    d = -0.62
+    ray(L, e, at(e, d, 100), RED, rot=0.5)
+    lum(L, at(e, d, 110), e, GREEN, r=40, param=COLOUR)
+    fp = at(e, d, 250)
+    filt(L, fp, e, GREEN, r=40, diffuse=0.1, param=pl("UI_Diffuser", 0.1, 1, 0.1), pos=0.1)
     for a in (-0.27, 0.0, 0.27):
-        L.receiver(at(fp, -PI / 2 + a, 340), GREEN, r=42)
+        L.receiver(at(fp, d + a, 360), GREEN, r=48)
 
 
 # Ideas 2 and 3: a diffusing painter fans a red beam out blue over two blue
@@ -145,13 +146,13 @@ def p7_7(L):
 @level(121)
 def p7_8(L):
     ray(L, (90, 300), (330, 300), RED)
-    lum(L, (330, 300), (90, 300), BLUE, r=40, diffuse=0.1, param=pl("UI_Diffuser", 0.1, 1, 0.1), pos=0.12)
-    L.receiver(at((330, 300), -0.21, 520), BLUE, r=42)
-    L.receiver(at((330, 300), 0.21, 520), BLUE, r=42)
+    lum(L, (330, 300), (90, 300), BLUE, r=40, diffuse=0.095, param=pl("UI_Diffuser", 0.095, 1, 0.095), pos=0.12)
+    L.receiver(at((330, 300), -0.2, 520), BLUE, r=52)
+    L.receiver(at((330, 300), 0.2, 520), BLUE, r=52)
     w = at((330, 300), 0.0, 520)
     ray(L, (600, 720), (600, 560), GREEN, rot=0.5)
     turn(L, (600, 560), (600, 720), w, rot=1.0)
-    L.receiver(w, WHITE, r=44, margin=0.62)
+    L.receiver(w, WHITE, r=52, margin=0.62)
 
 
 # Ideas 1 and 3: the painter sits between a red gate and a green one, so it is
@@ -184,18 +185,16 @@ def p7_10(L):
 
 
 # Ideas 2 and 3: two white suns cross on one diffusing red filter; each fan
-# lights a red receiver, and their edges meet on the white one between them.
+# lights a red receiver, and their inner edges meet on the white one between.
 @level(124)
 def p7_11(L):
     fp = (512, 470)
-    ray(L, (400, 730), fp, WHITE, rot=0.5)
-    ray(L, (624, 730), fp, WHITE, rot=0.5)
-    filt(L, fp, (400, 730), RED, r=46, diffuse=0.15, param=pl("UI_Diffuser", 0.15, 1, 0.15), pos=0.1)
-    a1 = direction((400, 730), fp)
-    a2 = direction((624, 730), fp)
-    L.receiver(at(fp, a1, 330), RED, r=44)
-    L.receiver(at(fp, a2, 330), RED, r=44)
-    L.receiver((512, 150), WHITE, r=44, margin=0.62)
+    ray(L, (450, 730), fp, WHITE, rot=0.5)
+    ray(L, (574, 730), fp, WHITE, rot=0.5)
+    filt(L, fp, (450, 730), RED, r=46, diffuse=0.085, param=pl("UI_Diffuser", 0.085, 1, 0.085), pos=0.1)
+    L.receiver(at(fp, -PI / 2 + 0.333, 300), RED, r=50)
+    L.receiver(at(fp, -PI / 2 - 0.333, 300), RED, r=50)
+    L.receiver(at(fp, -PI / 2, 300), WHITE, r=50, margin=0.62)
 
 
 # Ideas 1 to 3: red feeds its gate, turns at a mirror and crosses a diffusing

@@ -125,7 +125,7 @@ def p8_7(L):
     ray(L, (150, 730), (305, 600), GREEN, rot=0.5)
     ray(L, (650, 730), (495, 600), GREEN)
     gather(L, d1, (400, 730), (400, 380), r=110, rot=0.5, size=(0.5, 1.5))
-    squeeze(L, (400, 380), d1, (620, 160), r=150, width=0.1, param=WIDTH, rot=0.5)
+    squeeze(L, (400, 380), d1, (620, 160), r=170, width=0.1, param=WIDTH, rot=0.5)
     L.receiver((620, 160), GREEN, r=30, margin=0.6)
 
 
