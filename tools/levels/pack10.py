@@ -50,3 +50,24 @@ def p10_2(L):
     v = tune(L, setter(st, "speed"), 1.1, 3.5, lambda: miss(L, blue, bg), digits=2)
     st.lock(param=pl("UI_Force", v, 1, 0.5))
     red.lock(param=pl("UI_Force", 3.0, 1, 1.5))
+
+
+# Around it, as a shield: a repelling field keeps two beams off the disc and
+# turns each to its receiver; the green one's brake decides how far, and its
+# luminophore the colour its receiver takes.
+@level(151)
+def p10_3(L):
+    b = L.emitter((90, 410), 0.0, BLUE, flux=3, r=6, speed=4)
+    b.lock(param=pl("UI_Flux", 3, 1, 2))
+    g = L.emitter((545, 720), -PI / 2, GREEN, flux=3, r=6, speed=6)
+    mo = L.across("Moderator", (545, 650), (545, 720), r=30, speed=0.7)
+    L.across("Luminophore", (545, 590), (545, 720), r=30, color=RED, diffuse=0.0).lock(param="UI_ColorPicker3")
+    L.hole(CENTRE, r=44)
+    m = L.magnet(CENTRE, r=220, force=-0.1)
+    bg, gg = (760, 700), (880, 190)
+    L.receiver(bg, BLUE, r=36, breakable=True, margin=0.667)
+    L.receiver(gg, RED, r=36)
+    f = tune(L, setter(m, "force"), -0.4, -0.01, lambda: miss(L, b, bg))
+    m.lock(param=pl("UI_Force", f, 1, -f * 0.6), size=(0.45, 1.1))
+    v = tune(L, setter(mo, "speed"), 0.3, 1.5, lambda: miss(L, g, gg), digits=2)
+    mo.lock(param=pl("UI_Force", v, 1, 0.3))
