@@ -71,3 +71,21 @@ def p10_3(L):
     m.lock(param=pl("UI_Force", f, 1, -f * 0.6), size=(0.45, 1.1))
     v = tune(L, setter(mo, "speed"), 0.3, 1.5, lambda: miss(L, g, gg), digits=2)
     mo.lock(param=pl("UI_Force", v, 1, 0.3))
+
+
+# With it, as a shade: the disc hides the middle of a wide beam, and the
+# concentrating director takes only what passes beside it; with the second
+# laser's flux that must just fill the breakable red receiver, and that laser
+# must be painted red on the way.
+@level(152)
+def p10_4(L):
+    L.emitter((90, 384), 0.0, RED, flux=7, r=110, speed=5)
+    b = L.emitter((720, 60), PI / 2, BLUE, flux=2, r=6, speed=5)
+    b.lock(param=pl("UI_Flux", 2, 1, 2))
+    L.across("Luminophore", (720, 170), (720, 60), r=30, color=RED, diffuse=0.0).lock(param="UI_ColorPicker3")
+    L.hole(CENTRE, r=64)
+    goal = (900, 440)
+    d = L.director((720, 384), (90, 384), goal, r=96, width=0.1, conc=True)
+    L.wall((990, 260), (990, 508))
+    d.lock(rot=0.5)
+    L.receiver(goal, RED, r=36, breakable=True, margin=0.667)
