@@ -89,3 +89,30 @@ def p10_4(L):
     L.wall((990, 260), (990, 508))
     d.lock(rot=0.5)
     L.receiver(goal, RED, r=36, breakable=True, margin=0.667)
+
+
+def well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.3), speed_range=(3.0, 14.0)):
+    """A well round the disc tuned so the slow beam reaches sg; then the fast
+    emitter's speed so it reaches fg. Returns the magnet."""
+    L.hole(CENTRE, r=44)
+    m = L.magnet(CENTRE, r=280, force=0.1)
+    f = tune(L, setter(m, "force"), force_range[0], force_range[1], lambda: miss(L, slow, sg))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    v = tune(L, setter(fast, "speed"), speed_range[0], speed_range[1], lambda: miss(L, fast, fg), digits=1)
+    fast.lock(param=pl("UI_Force", v, 1, v * 0.4))
+    return m
+
+
+# Around it, by speed and colour: a well round the disc lifts a braked beam
+# high past it and a fast one only a little; which one arrives where says
+# what colour the fast one's luminophore must give it.
+@level(153)
+def p10_5(L):
+    slow = L.emitter((90, 600), 0.0, GREEN, flux=3, r=6, speed=5)
+    L.across("Moderator", (210, 600), (90, 600), r=30, speed=0.6).lock(param=pl("UI_Force", 0.6, 1, 0.4))
+    fast = L.emitter((90, 530), 0.0, RED, flux=3, r=6, speed=6)
+    L.across("Luminophore", (300, 530), (90, 530), r=30, color=BLUE, diffuse=0.0).lock(param="UI_ColorPicker3")
+    sg, fg = (640, 110), (930, 420)
+    L.receiver(sg, GREEN, r=36)
+    L.receiver(fg, BLUE, r=36)
+    well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.15))
