@@ -133,3 +133,19 @@ def p10_6(L):
     L.receiver(goal, WHITE, r=36, margin=0.7)
     tune(L, setter(ln, "ior"), 0.1, 1.5, lambda: gap(L, s, (RED, BLUE), goal))
     ln.lock(param=pl("UI_IOR", ln.props["ior"], 1, 0.2), size=(0.45, 1.1))
+
+
+# Around it, by speed, colour and flux: two beams fall past the disc through
+# its well; the braked one must fill its breakable receiver just enough, the
+# fast one take the colour of where it lands.
+@level(155)
+def p10_7(L):
+    slow = L.emitter((330, 60), PI / 2, BLUE, flux=3, r=6, speed=5)
+    slow.lock(param=pl("UI_Flux", 3, 1, 2))
+    L.across("Moderator", (330, 160), (330, 60), r=30, speed=0.6).lock(param=pl("UI_Force", 0.6, 1, 0.4))
+    fast = L.emitter((400, 60), PI / 2, GREEN, flux=3, r=6, speed=6)
+    L.across("Luminophore", (400, 220), (400, 60), r=30, color=RED, diffuse=0.0).lock(param="UI_ColorPicker3")
+    sg, fg = (900, 620), (560, 710)
+    L.receiver(sg, BLUE, r=36, breakable=True, margin=0.667)
+    L.receiver(fg, RED, r=36)
+    well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.15))
