@@ -149,3 +149,25 @@ def p10_7(L):
     L.receiver(sg, BLUE, r=36, breakable=True, margin=0.667)
     L.receiver(fg, RED, r=36)
     well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.15))
+
+
+# Around it, as a shield, with a diffuser: the sun's light is filtered blue
+# and must stay narrow to be pushed round the disc onto its receiver; the
+# green beam's speed and the shield's strength are found together.
+@level(156)
+def p10_8(L):
+    s = L.emitter((934, 350), PI, WHITE, flux=4, r=6, speed=5)
+    s.lock(param=pl("UI_Force", 5.0, 1, 2.0))
+    f = L.across("ColorFilter", (820, 350), (934, 350), r=30, color=BLUE, diffuse=0.02)
+    f.lock(param=pl("UI_Diffuser", 0.02, 0, 0.04))
+    g = L.emitter((934, 440), PI, GREEN, flux=3, r=6, speed=8)
+    mo = L.across("Moderator", (820, 440), (934, 440), r=30, speed=0.7)
+    L.hole(CENTRE, r=44)
+    m = L.magnet(CENTRE, r=230, force=-0.1)
+    bg, gg = (190, 190), (210, 650)
+    L.receiver(bg, BLUE, r=38)
+    L.receiver(gg, GREEN, r=36)
+    fm = tune(L, setter(m, "force"), -0.3, -0.005, lambda: miss(L, s, bg))
+    m.lock(param=pl("UI_Force", fm, 1, -fm * 0.6), size=(0.45, 1.1))
+    v = tune(L, setter(mo, "speed"), 0.3, 2.0, lambda: miss(L, g, gg), digits=2)
+    mo.lock(param=pl("UI_Force", v, 1, 0.3))
