@@ -171,3 +171,23 @@ def p10_8(L):
     m.lock(param=pl("UI_Force", fm, 1, -fm * 0.6), size=(0.45, 1.1))
     v = tune(L, setter(mo, "speed"), 0.3, 2.0, lambda: miss(L, g, gg), digits=2)
     mo.lock(param=pl("UI_Force", v, 1, 0.3))
+
+
+# Everything at the disc: it swallows the prism's green, its well bends red
+# and blue round it, and the lens behind it must close them again on the
+# white receiver in its shadow; the fan's width, the well's pull and the
+# lens's strength and size are found together.
+@level(159)
+def p10_11(L):
+    s = L.emitter((90, 384), 0.0, WHITE, flux=4, r=6, speed=6)
+    s.lock(param="UI_ColorPicker4")
+    pr = L.seg("Prism", (180, 384), PI / 2 + 0.01, r=36, spread=0.25, separation=65535)
+    pr.lock(param=pl("UI_IOR", 0.25, 1, 0.15))
+    L.hole(CENTRE, r=50)
+    m = L.magnet(CENTRE, r=260, force=0.02)
+    ln = L.across("Lens", (640, 384), (90, 384), r=170, ior=0.5)
+    goal = (940, 384)
+    L.receiver(goal, WHITE, r=30, margin=0.75)
+    tune(L, setter(ln, "ior"), 0.1, 1.5, lambda: gap(L, s, (RED, BLUE), goal))
+    ln.lock(param=pl("UI_IOR", ln.props["ior"], 1, 0.3), size=(0.45, 1.1))
+    m.lock(param=pl("UI_Force", 0.02, 1, 0.015))
