@@ -173,6 +173,23 @@ def p10_8(L):
     mo.lock(param=pl("UI_Force", v, 1, 0.3))
 
 
+# Around it, from the other side: a braked red beam and a fast one from the
+# right swing under the disc through its well; the braked one must just fill
+# its breakable receiver, and the fast one is painted for the receiver it
+# reaches, which only the well's pull decides.
+@level(157)
+def p10_9(L):
+    slow = L.emitter((934, 230), PI, RED, flux=3, r=6, speed=5)
+    slow.lock(param=pl("UI_Flux", 3, 1, 2))
+    L.across("Moderator", (820, 230), (934, 230), r=30, speed=0.6).lock(param=pl("UI_Force", 0.6, 1, 0.4))
+    fast = L.emitter((934, 300), PI, BLUE, flux=3, r=6, speed=6)
+    L.across("Luminophore", (740, 300), (934, 300), r=30, color=GREEN, diffuse=0.0).lock(param="UI_ColorPicker3")
+    sg, fg = (380, 700), (110, 470)
+    L.receiver(sg, RED, r=36, breakable=True, margin=0.667)
+    L.receiver(fg, GREEN, r=36)
+    well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.15))
+
+
 # Everything at the disc: it swallows the prism's green, its well bends red
 # and blue round it, and the lens behind it must close them again on the
 # white receiver in its shadow; the fan's width, the well's pull and the
