@@ -1,134 +1,210 @@
-"""Pack 10: ECLIPSE."""
+"""Pack 10: ECLIPSE.
+
+One dark disc in the middle of every level, and every beam must reckon with
+it:
+- around it: a field round the disc turns beams past it, a well that pulls
+  slow light in and lets fast light by, or a shield that pushes light off it;
+- past it: lenses open a beam round the disc and close it again behind, in
+  its shadow, where no straight beam can reach;
+- with it: the disc as a shade that takes just enough of a beam off a
+  breakable receiver, or a wall between two beams that must not meet.
+Earlier packs' speed, colour and flux come back in every level, and the
+last one needs all of it.
+"""
 from shorthand import *  # noqa: F401,F403
+from pack09 import gap, miss, setter, spot, tune  # noqa: F401
+
+GROW = False
+CENTRE = (512, 384)
 
 
-# A dark disc in the middle of every level; the light must go round it, and
-# every kind of part and lock comes back for the last puzzles.
-
+# Past it: a negative lens opens the beam round the disc and a wide lens
+# closes it again on the receiver in its shadow.
 @level(149)
 def p10_1(L):
-    eclipse(L)
-    corner(L, 0, 0, RED, mlock={"rot": 1.0}, elock={"param": "UI_ColorPicker3"})
-    corner(L, 1, 0, GREEN, mlock={"rot": 1.0})
-    corner(L, 0, 1, BLUE, mlock={"pos": 0.2})
-    corner(L, 1, 1, RED, mlock={"rot": 1.0}, elock={"param": "UI_ColorPicker3"})
+    e = L.emitter((90, 384), 0.0, BLUE, flux=5, r=30, speed=6)
+    neg = L.across("Lens", (200, 384), (90, 384), r=60, ior=-0.4)
+    L.hole(CENTRE, r=56)
+    pos = L.across("Lens", (780, 384), (90, 384), r=150, ior=0.5)
+    goal = (930, 384)
+    L.receiver(goal, BLUE, r=34)
+    tune(L, setter(pos, "ior"), 0.1, 1.5, lambda: spot(L, e, goal, reach=200))
+    neg.lock(param=pl("UI_IOR", -0.4, 1, 0.2), size=(0.45, 1.1))
+    pos.lock(param=pl("UI_IOR", pos.props["ior"], 1, 0.25), size=(0.45, 1.1))
 
 
+# Around it: a well round the disc swings the slow red beam down past it,
+# while the fast blue one is only turned aside.
 @level(150)
 def p10_2(L):
-    eclipse(L, 110)
-    corner(L, 0, 0, RED, mlock={"rot": 1.0}, lu=BLUE)
-    corner(L, 1, 0, RED, mlock={"pos": 0.2}, lu=GREEN)
-    corner(L, 0, 1, GREEN, mlock={"rot": 1.0}, lu=RED)
-    corner(L, 1, 1, BLUE, mlock={"pos": 0.2}, lu=GREEN)
+    red = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=3)
+    blue = L.emitter((90, 300), 0.0, BLUE, flux=3, r=6, speed=4)
+    st = L.across("Moderator", (210, 300), (90, 300), r=26, speed=1.5)
+    L.hole(CENTRE, r=44)
+    m = L.magnet(CENTRE, r=300, force=0.1)
+    rg, bg = (830, 640), (920, 440)
+    L.receiver(rg, RED, r=36)
+    L.receiver(bg, BLUE, r=36)
+    f = tune(L, setter(m, "force"), 0.015, 0.05, lambda: miss(L, red, rg))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    v = tune(L, setter(st, "speed"), 1.1, 3.5, lambda: miss(L, blue, bg), digits=2)
+    st.lock(param=pl("UI_Force", v, 1, 0.5))
+    red.lock(param=pl("UI_Force", 3.0, 1, 1.5))
 
 
+# Around it, as a shield: a repelling field keeps two beams off the disc and
+# turns each to its receiver; the green one's brake decides how far, and its
+# luminophore the colour its receiver takes.
 @level(151)
 def p10_3(L):
-    eclipse(L, 80)
-    e = L.emitter((90, 384), 0.0, WHITE, flux=3, r=8)
-    e.lock(param="UI_ColorPicker4")
-    pc = (260, 384)
-    L.seg("Prism", pc, PI / 2 + 0.01, r=40, spread=0.45, separation=65535).lock(param=pl("UI_IOR", 0.45, 1, 0.45))
-    up = at(pc, -0.45, 250)
-    dn = at(pc, 0.45, 250)
-    L.mirror(up, pc, (up[0] + 300, up[1]), r=50).lock(rot=1.0)
-    L.mirror(dn, pc, (dn[0] + 300, dn[1]), r=50).lock(rot=1.0)
-    L.receiver((up[0] + 300, up[1]), RED, r=40)
-    L.receiver((dn[0] + 300, dn[1]), BLUE, r=40)
-    corner(L, 1, 0, GREEN, mlock={"pos": 0.2}, elock={"param": "UI_ColorPicker3"})
-    corner(L, 1, 1, GREEN, mlock={"rot": 1.0})
+    b = L.emitter((90, 410), 0.0, BLUE, flux=3, r=6, speed=4)
+    b.lock(param=pl("UI_Flux", 3, 1, 2))
+    g = L.emitter((545, 720), -PI / 2, GREEN, flux=3, r=6, speed=6)
+    mo = L.across("Moderator", (545, 650), (545, 720), r=30, speed=0.7)
+    L.across("Luminophore", (545, 590), (545, 720), r=30, color=RED, diffuse=0.0).lock(param="UI_ColorPicker3")
+    L.hole(CENTRE, r=44)
+    m = L.magnet(CENTRE, r=220, force=-0.1)
+    bg, gg = (760, 700), (880, 190)
+    L.receiver(bg, BLUE, r=36, breakable=True, margin=0.667)
+    L.receiver(gg, RED, r=36)
+    f = tune(L, setter(m, "force"), -0.4, -0.01, lambda: miss(L, b, bg))
+    m.lock(param=pl("UI_Force", f, 1, -f * 0.6), size=(0.45, 1.1))
+    v = tune(L, setter(mo, "speed"), 0.3, 1.5, lambda: miss(L, g, gg), digits=2)
+    mo.lock(param=pl("UI_Force", v, 1, 0.3))
 
 
+# With it, as a shade: the disc hides the middle of a wide beam, and the
+# concentrating director takes only what passes beside it; with the second
+# laser's flux that must just fill the breakable red receiver, and that laser
+# must be painted red on the way.
 @level(152)
 def p10_4(L):
-    L.magnet((512, 384), r=270, force=0.06).lock(param=pl("UI_Force", 0.06, 1, 0.06), size=(0.6, 1.4))
-    eclipse(L, 80)
-    es = []
-    for v, cin, cout in ((200, RED, BLUE), (568, GREEN, RED)):
-        e = L.emitter((90, v), 0.0, cin, flux=3, r=6)
-        e.lock(rot=0.1)
-        L.seg("Luminophore", (200, v), PI / 2 + 0.01, r=36, color=cout, diffuse=0.0).lock(param="UI_ColorPicker3")
-        es.append((e, cout))
-    for e, c in es:
-        L.receiver_on(e, c, None, r=44)
+    L.emitter((90, 384), 0.0, RED, flux=7, r=110, speed=5)
+    b = L.emitter((720, 60), PI / 2, BLUE, flux=2, r=6, speed=5)
+    b.lock(param=pl("UI_Flux", 2, 1, 2))
+    L.across("Luminophore", (720, 170), (720, 60), r=30, color=RED, diffuse=0.0).lock(param="UI_ColorPicker3")
+    L.hole(CENTRE, r=64)
+    goal = (900, 440)
+    d = L.director((720, 384), (90, 384), goal, r=96, width=0.1, conc=True)
+    L.wall((990, 260), (990, 508))
+    d.lock(rot=0.5)
+    L.receiver(goal, RED, r=36, breakable=True, margin=0.667)
 
 
+def well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.3), speed_range=(3.0, 14.0)):
+    """A well round the disc tuned so the slow beam reaches sg; then the fast
+    emitter's speed so it reaches fg. Returns the magnet."""
+    L.hole(CENTRE, r=44)
+    m = L.magnet(CENTRE, r=280, force=0.1)
+    f = tune(L, setter(m, "force"), force_range[0], force_range[1], lambda: miss(L, slow, sg))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    v = tune(L, setter(fast, "speed"), speed_range[0], speed_range[1], lambda: miss(L, fast, fg), digits=1)
+    fast.lock(param=pl("UI_Force", v, 1, v * 0.4))
+    return m
+
+
+# Around it, by speed and colour: a well round the disc lifts a braked beam
+# high past it and a fast one only a little; which one arrives where says
+# what colour the fast one's luminophore must give it.
 @level(153)
 def p10_5(L):
-    eclipse(L, 100)
-    m_conc(L, 130, c=RED, to_dv=60)
-    m_conc(L, 638, flip=True, c=BLUE, to_dv=-60)
-    corner(L, 0, 1, GREEN, mlock={"rot": 1.0}, lu=BLUE, ulock={"pos": 0.2})
-    corner(L, 1, 0, BLUE, mlock={"rot": 1.0}, elock={"param": "UI_ColorPicker3"})
+    slow = L.emitter((90, 600), 0.0, GREEN, flux=3, r=6, speed=5)
+    L.across("Moderator", (210, 600), (90, 600), r=30, speed=0.6).lock(param=pl("UI_Force", 0.6, 1, 0.4))
+    fast = L.emitter((90, 530), 0.0, RED, flux=3, r=6, speed=6)
+    L.across("Luminophore", (300, 530), (90, 530), r=30, color=BLUE, diffuse=0.0).lock(param="UI_ColorPicker3")
+    sg, fg = (640, 110), (930, 420)
+    L.receiver(sg, GREEN, r=36)
+    L.receiver(fg, BLUE, r=36)
+    well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.15))
 
 
+# Past it, in colour: a soft prism fans the sun out, the disc swallows the
+# green, and a wide lens must close red and blue again on the white receiver
+# in the disc's shadow; a wider fan needs a stronger lens.
 @level(154)
 def p10_6(L):
-    eclipse(L, 120)
-    m_flux(L, 200, c=RED, rot=True)
-    m_flux(L, 568, flip=True, c=BLUE, rot=True)
-    m_speed(L, 60, c=GREEN)
-    m_speed(L, 708, flip=True, c=RED)
+    s = L.emitter((90, 384), 0.0, WHITE, flux=4, r=6, speed=6)
+    s.lock(param="UI_ColorPicker4")
+    pr = L.seg("Prism", (180, 384), PI / 2 + 0.01, r=36, spread=0.25, separation=6.67)
+    pr.lock(param=pl("UI_IOR", 0.25, 1, 0.1))
+    L.hole(CENTRE, r=50)
+    ln = L.across("Lens", (720, 384), (90, 384), r=170, ior=0.5)
+    goal = (910, 384)
+    L.receiver(goal, WHITE, r=36, margin=0.7)
+    tune(L, setter(ln, "ior"), 0.1, 1.5, lambda: gap(L, s, (RED, BLUE), goal))
+    ln.lock(param=pl("UI_IOR", ln.props["ior"], 1, 0.2), size=(0.45, 1.1))
 
 
+# Around it, by speed, colour and flux: two beams fall past the disc through
+# its well; the braked one must fill its breakable receiver just enough, the
+# fast one take the colour of where it lands.
 @level(155)
 def p10_7(L):
-    eclipse(L, 90)
-    for fx, fy, c in ((0, 0, RED), (1, 1, BLUE)):
-        glass_p = (1024 - 300 if fx else 300, 768 - 384 if fy else 384)
-    g1 = glass(L, (300, 230), (300, 40), (724, 230), r=55)
-    beam(L, (300, 40), (300, 230), RED)
-    L.receiver((724, 230), RED, r=40)
-    beam(L, (120, 520), (300, 230), BLUE, lock={"rot": 0.1})
-    L.receiver((395, 80), BLUE, r=40)
-    g2 = glass(L, (724, 538), (724, 728), (300, 538), r=55, lock={"pos": 0.2, "param": "UI_OnewayBlackBack"})
-    beam(L, (724, 728), (724, 538), GREEN)
-    L.receiver((300, 538), GREEN, r=40)
-    m_filter(L, 690, c=BLUE)
-    del g1, g2, glass_p
+    slow = L.emitter((330, 60), PI / 2, BLUE, flux=3, r=6, speed=5)
+    slow.lock(param=pl("UI_Flux", 3, 1, 2))
+    L.across("Moderator", (330, 160), (330, 60), r=30, speed=0.6).lock(param=pl("UI_Force", 0.6, 1, 0.4))
+    fast = L.emitter((400, 60), PI / 2, GREEN, flux=3, r=6, speed=6)
+    L.across("Luminophore", (400, 220), (400, 60), r=30, color=RED, diffuse=0.0).lock(param="UI_ColorPicker3")
+    sg, fg = (900, 620), (560, 710)
+    L.receiver(sg, BLUE, r=36, breakable=True, margin=0.667)
+    L.receiver(fg, RED, r=36)
+    well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.15))
 
 
+# Around it, as a shield, with a diffuser: the sun's light is filtered blue
+# and must stay narrow to be pushed round the disc onto its receiver; the
+# green beam's speed and the shield's strength are found together.
 @level(156)
 def p10_8(L):
-    eclipse(L, 80)
-    m_prism(L, 384, spread=0.45, dist=500)
-    corner(L, 1, 0, GREEN, mlock={"rot": 1.0}, lu=RED, ulock={})
-    corner(L, 1, 1, RED, mlock={"pos": 0.2}, elock={"param": "UI_ColorPicker3"})
-    m_flux(L, 45, c=BLUE)
+    s = L.emitter((934, 350), PI, WHITE, flux=4, r=6, speed=5)
+    s.lock(param=pl("UI_Force", 5.0, 1, 2.0))
+    f = L.across("ColorFilter", (820, 350), (934, 350), r=30, color=BLUE, diffuse=0.02)
+    f.lock(param=pl("UI_Diffuser", 0.02, 0, 0.04))
+    g = L.emitter((934, 440), PI, GREEN, flux=3, r=6, speed=8)
+    mo = L.across("Moderator", (820, 440), (934, 440), r=30, speed=0.7)
+    L.hole(CENTRE, r=44)
+    m = L.magnet(CENTRE, r=230, force=-0.1)
+    bg, gg = (190, 190), (210, 650)
+    L.receiver(bg, BLUE, r=38)
+    L.receiver(gg, GREEN, r=36)
+    fm = tune(L, setter(m, "force"), -0.3, -0.005, lambda: miss(L, s, bg))
+    m.lock(param=pl("UI_Force", fm, 1, -fm * 0.6), size=(0.45, 1.1))
+    v = tune(L, setter(mo, "speed"), 0.3, 2.0, lambda: miss(L, g, gg), digits=2)
+    mo.lock(param=pl("UI_Force", v, 1, 0.3))
 
 
+# Around it, from the other side: a braked red beam and a fast one from the
+# right swing under the disc through its well; the braked one must just fill
+# its breakable receiver, and the fast one is painted for the receiver it
+# reaches, which only the well's pull decides.
 @level(157)
 def p10_9(L):
-    eclipse(L, 100)
-    corner(L, 0, 0, BLUE, mlock={"rot": 1.0, "pos": 0.2}, lu=GREEN)
-    corner(L, 1, 1, RED, mlock={"rot": 1.0, "pos": 0.2}, lu=BLUE)
-    corner(L, 1, 0, GREEN, mlock={"rot": 1.0}, elock={"param": "UI_ColorPicker3"})
-    corner(L, 0, 1, RED, mlock={"pos": 0.2}, lu=GREEN, ulock={"pos": 0.2})
+    slow = L.emitter((934, 230), PI, RED, flux=3, r=6, speed=5)
+    slow.lock(param=pl("UI_Flux", 3, 1, 2))
+    L.across("Moderator", (820, 230), (934, 230), r=30, speed=0.6).lock(param=pl("UI_Force", 0.6, 1, 0.4))
+    fast = L.emitter((934, 300), PI, BLUE, flux=3, r=6, speed=6)
+    L.across("Luminophore", (740, 300), (934, 300), r=30, color=GREEN, diffuse=0.0).lock(param="UI_ColorPicker3")
+    sg, fg = (380, 700), (110, 470)
+    L.receiver(sg, RED, r=36, breakable=True, margin=0.667)
+    L.receiver(fg, GREEN, r=36)
+    well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.15))
 
 
-@level(158)
-def p10_10(L):
-    eclipse(L, 110)
-    corner(L, 0, 0, RED, mlock={"rot": 1.0}, elock={"param": "UI_ColorPicker3"}, lu=GREEN)
-    corner(L, 1, 0, BLUE, mlock={"pos": 0.2}, lu=RED, ulock={"pos": 0.2})
-    corner(L, 0, 1, GREEN, mlock={"rot": 1.0}, elock={"param": "UI_Flux" and "UI_ColorPicker3"}, lu=BLUE)
-    corner(L, 1, 1, RED, mlock={"rot": 1.0, "pos": 0.2})
-
-
+# Everything at the disc: it swallows the prism's green, its well bends red
+# and blue round it, and the lens behind it must close them again on the
+# white receiver in its shadow; the fan's width, the well's pull and the
+# lens's strength and size are found together.
 @level(159)
 def p10_11(L):
-    eclipse(L, 100)
-    e = L.emitter((512, 60), PI / 2, WHITE, flux=3, r=8)
-    e.lock(param="UI_ColorPicker4")
-    pc = (512, 170)
-    L.seg("Prism", pc, 0.01, r=40, spread=0.7, separation=65535).lock(param=pl("UI_IOR", 0.7, 2, 0.35))
-    rl = at(pc, PI / 2 - 0.7, 300)
-    bl = at(pc, PI / 2 + 0.7, 300)
-    L.mirror(rl, pc, (rl[0], 700), r=55).lock(rot=1.0)
-    L.mirror(bl, pc, (bl[0], 700), r=55).lock(pos=0.2)
-    L.seg("Luminophore", (rl[0], 560), 0.01, r=40, color=GREEN, diffuse=0.0).lock(param="UI_ColorPicker3")
-    L.receiver((rl[0], 700), GREEN, r=40)
-    L.receiver((bl[0], 700), BLUE, r=40)
-    corner(L, 0, 0, GREEN, mlock={"rot": 1.0})
-    corner(L, 1, 0, BLUE, mlock={"pos": 0.2}, lu=RED)
+    s = L.emitter((90, 384), 0.0, WHITE, flux=4, r=6, speed=6)
+    s.lock(param="UI_ColorPicker4")
+    pr = L.seg("Prism", (180, 384), PI / 2 + 0.01, r=36, spread=0.25, separation=65535)
+    pr.lock(param=pl("UI_IOR", 0.25, 1, 0.15))
+    L.hole(CENTRE, r=50)
+    m = L.magnet(CENTRE, r=260, force=0.02)
+    ln = L.across("Lens", (640, 384), (90, 384), r=170, ior=0.5)
+    goal = (940, 384)
+    L.receiver(goal, WHITE, r=30, margin=0.75)
+    tune(L, setter(ln, "ior"), 0.1, 1.5, lambda: gap(L, s, (RED, BLUE), goal))
+    ln.lock(param=pl("UI_IOR", ln.props["ior"], 1, 0.3), size=(0.45, 1.1))
+    m.lock(param=pl("UI_Force", 0.02, 1, 0.015))
