@@ -128,6 +128,8 @@ void Main::showPreloader() {
     r.flush();
     r.endFrame();
     app_->present();
+    // The start-up benchmark times the run up to here and to the first frame.
+    trace("FIRST FRAME: loading picture");
 }
 
 void Main::startRenderRoot() {
@@ -213,7 +215,11 @@ int Main::runFrames() {
     }
     auto frame = [this](double dtMs) { stage_->frame(dtMs); };
     if (options_.screenshot.empty()) {
-        app_->run(frame);
+        app_->run([frame, first = true](double dtMs) mutable {
+            frame(dtMs);
+            if (first) trace("FIRST FRAME: game");
+            first = false;
+        });
         return 0;
     }
     const std::uint64_t k = std::uint64_t(options_.frames);
