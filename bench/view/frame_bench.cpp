@@ -1,7 +1,8 @@
 // Full play-field frames at 1920 × 1080, headless: the shipped level with the
 // most live photons, loaded solved, and a stress level of about 6,000
 // photons, each warmed up until its light fills the screen, beside an empty
-// frame. Reports draw calls, photons and heap allocations per frame. Every
+// frame. Reports draw calls, pixels filled (all quads' areas, and those drawn
+// into off-screen targets), photons and heap allocations per frame. Every
 // frame waits for the GPU (a one-pixel read), so the time is the whole
 // frame's, measured in real time (the GPU's work is not this thread's CPU).
 //   bench_view [--warmup_frames=N] [google benchmark options]
@@ -228,6 +229,10 @@ void timeFrames(benchmark::State& state, const char* name, F&& frame) {
 
 void report(benchmark::State& state, Scene& s) {
     state.counters["draw_calls"] = s.app->renderer().lastFrameDrawCalls();
+    // Pixels the frame's quads cover, in millions: the rasteriser's work.
+    const FillStats& fill = s.app->renderer().lastFrameFilled();
+    state.counters["fill_Mpx"] = fill.total() / 1e6;
+    state.counters["fill_targets_Mpx"] = fill.targets / 1e6;
     state.counters["photons"] = double(s.space->photons.size());
     state.counters["parts"] = double(s.space->optics.size());
 }

@@ -1,6 +1,8 @@
 #include "main_app.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -115,16 +117,35 @@ void Main::startPlatform() {
 void Main::showPreloader() {
     // Headless runs show nothing; their frames must stay as they were.
     if (!options_.screenshot.empty() || !options_.replay.empty() || options_.walk) return;
-    const std::shared_ptr<Texture> tex = Texture::load(dataPath("images/preloader.png"));
-    if (!tex || tex->width() <= 0) return;
+    preloader_ = Texture::load(dataPath("images/preloader.png"));
+    if (!preloader_ || preloader_->width() <= 0) {
+        preloader_.reset();
+        return;
+    }
+    preloaderStart_ = std::chrono::steady_clock::now();
+    drawPreloader();
+    // The start-up benchmark times the run up to here and to the first frame.
+    trace("FIRST FRAME: loading picture");
+}
+
+void Main::drawPreloader() {
+    if (!preloader_) return;
     Renderer& r = app_->renderer();
     const float w = float(stage_->stageWidth), h = float(stage_->stageHeight);
-    // A fifth of the stage wide, its own aspect, in the centre.
-    const float scale = 0.2f * w / float(tex->width());
-    const float x = (w - float(tex->width()) * scale) / 2, y = (h - float(tex->height()) * scale) / 2;
+    const float tw = float(preloader_->width()), th = float(preloader_->height());
+    // A fifth of the stage wide, its own aspect, in the centre, turning a
+    // twelfth (one dot of the ring) every PRELOADER_STEP_MS, head first.
+    const float scale = 0.2f * w / tw;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                          preloaderStart_).count();
+    const float turn = -float(ms / PRELOADER_STEP_MS % 12) * float(M_PI) / 6.0f;
+    const float a = scale * std::cos(turn), b = scale * std::sin(turn);
+    Affine m{a, b, -b, a, 0, 0};
+    m.tx = w / 2 - (m.a * tw / 2 + m.c * th / 2);
+    m.ty = h / 2 - (m.b * tw / 2 + m.d * th / 2);
     r.beginFrame();
     r.clear(Color{0, 0, 0, 1});
-    r.drawRegion(TextureRegion::whole(tex), Affine{scale, 0, 0, scale, x, y});
+    r.drawRegion(TextureRegion::whole(preloader_), m);
     r.flush();
     r.endFrame();
     app_->present();
@@ -135,6 +156,7 @@ void Main::startRenderRoot() {
     random_ = std::make_unique<Xoshiro256>(seed_);
     space_ = std::make_unique<Space>(app_->timers(), *random_);
     root_ = std::make_shared<RenderRoot>();
+    if (preloader_) root_->whileLoading = [this] { drawPreloader(); };
     // The Chinese glyph page is the largest texture after the art: on the
     // GPU only while Chinese is the language.
     root_->lazyFonts = {Language::fontFor(Language::LANG_CH)};
@@ -213,7 +235,11 @@ int Main::runFrames() {
     }
     auto frame = [this](double dtMs) { stage_->frame(dtMs); };
     if (options_.screenshot.empty()) {
-        app_->run(frame);
+        app_->run([frame, first = true](double dtMs) mutable {
+            frame(dtMs);
+            if (first) trace("FIRST FRAME: game");
+            first = false;
+        });
         return 0;
     }
     const std::uint64_t k = std::uint64_t(options_.frames);
@@ -284,6 +310,9 @@ int Main::run() {
     }
     showPreloader();
     startRenderRoot();
+    // Loaded: the loading picture's texture goes.
+    root_->whileLoading = nullptr;
+    preloader_.reset();
     // Without a level to play the game opens on the title screen.
     if (!options_.levelGiven) return runFrames();
     const bool loaded = options_.levelFile.empty() ? loadLevel(options_.level, options_.solved)

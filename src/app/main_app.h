@@ -2,6 +2,7 @@
 // The entry object: brings up the window stage, the render root with its
 // atlases and fonts, the simulation space sized from the screen and the screen
 // root, then runs the frames. Nothing is torn down before the run ends.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@ class GameShell;
 class RenderRoot;
 class Space;
 class Stage;
+class Texture;
 class Xoshiro256;
 
 class Main {
@@ -41,6 +43,7 @@ public:
     // Shows the loading animation's picture in the window at once, before
     // the atlases and fonts load (a window would otherwise stay black).
     void showPreloader();
+    void drawPreloader();  // one frame of the turning loading picture
     // Loads the level file of that id into the space, scrambled unless
     // `solved`, and focuses the play field. False (traced) when it fails.
     bool loadLevel(int id, bool solved);
@@ -65,6 +68,10 @@ private:
     std::unique_ptr<Space> space_;
     std::unique_ptr<Stage> stage_;
     std::shared_ptr<RenderRoot> root_;
+    // The loading picture, while the atlases load.
+    std::shared_ptr<Texture> preloader_;
+    std::chrono::steady_clock::time_point preloaderStart_;
+    static constexpr long long PRELOADER_STEP_MS = 83;
     std::uint64_t languageListener_ = 0;  // gives back the glyph pages of other languages
     std::unique_ptr<GameShell> shell_;
     std::uint64_t seed_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/atlas.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -83,28 +84,51 @@ std::optional<Atlas> Atlas::parse(const std::string& text, std::shared_ptr<Textu
 }
 
 std::optional<Atlas> Atlas::load(const std::string& jsonPath, std::string* error) {
+    auto pending = PendingAtlas::start(jsonPath, error);
+    return pending ? pending->finish(error) : std::nullopt;
+}
+
+std::optional<PendingAtlas> PendingAtlas::start(const std::string& jsonPath, std::string* error) {
     bool ok = false;
-    const std::string text = readFile(jsonPath, ok);
+    PendingAtlas p;
+    p.text_ = readFile(jsonPath, ok);
     if (!ok) {
         if (error) *error = "cannot read " + jsonPath;
         return std::nullopt;
     }
-    const json doc = json::parse(text, nullptr, false);
+    const json doc = json::parse(p.text_, nullptr, false);
     std::string image;
     if (doc.is_object() && doc.contains("image") && doc["image"].is_string()) image = doc["image"].get<std::string>();
     if (image.empty() || image.find("..") != std::string::npos) {
         if (error) *error = jsonPath + ": no usable \"image\"";
         return std::nullopt;
     }
-    const std::string imagePath = (std::filesystem::path(jsonPath).parent_path() / image).string();
+    p.imagePath_ = (std::filesystem::path(jsonPath).parent_path() / image).string();
     // Glyph-page atlases are stored as coverage alone.
     const bool alphaOnly = doc.is_object() && doc.value("format", std::string()) == "alpha";
-    auto tex = Texture::load(imagePath, alphaOnly);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    constexpr auto policy = std::launch::deferred;  // no threads in this browser build
+#else
+    constexpr auto policy = std::launch::async;
+#endif
+    p.decoded_ = std::async(policy, [path = p.imagePath_, alphaOnly] { return Texture::decode(path, alphaOnly); });
+    return p;
+}
+
+bool PendingAtlas::waitFor(int ms) const {
+    return !decoded_.valid() || decoded_.wait_for(std::chrono::milliseconds(ms)) != std::future_status::timeout;
+}
+
+std::optional<Atlas> PendingAtlas::finish(std::string* error) {
+    std::optional<DecodedTexels> texels;
+    if (decoded_.valid()) texels = decoded_.get();
+    auto tex = texels ? Texture::upload(*texels) : nullptr;
+    texels.reset();  // the CPU copy goes as soon as the GPU has it
     if (!tex) {
-        if (error) *error = "cannot load atlas image " + imagePath;
+        if (error) *error = "cannot load atlas image " + imagePath_;
         return std::nullopt;
     }
-    return parse(text, std::move(tex), error);
+    return Atlas::parse(text_, std::move(tex), error);
 }
 
 const TextureRegion* Atlas::find(const std::string& name) const {

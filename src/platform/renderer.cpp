@@ -179,6 +179,9 @@ struct Renderer::Impl {
     std::vector<RenderTarget*> targets;
     int viewW = 1, viewH = 1;
     float proj[4] = {1, 1, 0, 0};
+    // Real pixels per logical pixel² of the bound view, for the fill count.
+    double areaScale = 1;
+    bool onScreen = true;
     // GL state last set.
     int boundProgram = -1;
     bool blendOn = true;
@@ -191,6 +194,8 @@ struct Renderer::Impl {
         glViewport(box.x, h - box.y - box.h, box.w, box.h);
         viewW = w;
         viewH = h;
+        areaScale = double(box.w) * box.h / (double(logicalW) * logicalH);
+        onScreen = flipY;
         // Logical pixels, y down. The screen's rows run bottom-up; a target's
         // rows top-down so its texture samples upright.
         proj[0] = 2.0f / float(logicalW);
@@ -254,6 +259,7 @@ void Renderer::setOutputSize(int w, int h) {
 void Renderer::beginFrame() {
     flush();
     drawCalls_ = 0;
+    filled_ = FillStats{};
     impl_->targets.clear();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -271,6 +277,7 @@ void Renderer::beginFrame() {
 void Renderer::endFrame() {
     flush();
     lastFrameDrawCalls_ = drawCalls_;
+    lastFrameFilled_ = filled_;
     // GL errors are only traced; the frame goes on.
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) trace("GL error " + std::to_string(e));
 }
@@ -373,8 +380,13 @@ void Renderer::drawQuads(const Texture* tex, const Quad* quads, std::size_t coun
         }
         const std::size_t n = std::min(count - done, MAX_QUADS - im.quads);
         const float fillFlag = fill ? 1.0f : 0.0f;
+        double area = 0;
         for (std::size_t q = 0; q < n; ++q) {
             const Quad& quad = quads[done + q];
+            // A convex quad's area is half the cross product of its diagonals.
+            const float d1x = quad.v[2].x - quad.v[0].x, d1y = quad.v[2].y - quad.v[0].y;
+            const float d2x = quad.v[3].x - quad.v[1].x, d2y = quad.v[3].y - quad.v[1].y;
+            area += std::fabs(double(d1x) * d2y - double(d1y) * d2x) * 0.5;
             for (const Vertex& v : quad.v) {
                 // Additive: alpha 0 under "one, one minus source alpha" adds
                 // (and subtracts under reverse subtraction).
@@ -384,6 +396,7 @@ void Renderer::drawQuads(const Texture* tex, const Quad* quads, std::size_t coun
                 im.vertices.insert(im.vertices.end(), vals, vals + FLOATS_PER_VERTEX);
             }
         }
+        if (drawing_) (im.onScreen ? filled_.screen : filled_.targets) += area * im.areaScale;
         im.quads += n;
         done += n;
     }

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace lumora {
@@ -13,7 +14,7 @@ namespace {
 
 // Tightly packed rows of `format` (RGBA or ALPHA bytes), or null for an empty
 // texture of that size.
-std::shared_ptr<Texture> upload(int width, int height, GLenum format, const void* texels) {
+std::shared_ptr<Texture> uploadTexels(int width, int height, GLenum format, const void* texels) {
     if (!SDL_GL_GetCurrentContext() || width <= 0 || height <= 0) return nullptr;
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -36,62 +37,82 @@ std::shared_ptr<Texture> upload(int width, int height, GLenum format, const void
 }  // namespace
 
 std::shared_ptr<Texture> Texture::fromImage(const Image& image) {
-    return upload(image.width, image.height, GL_RGBA, image.rgba.empty() ? nullptr : image.rgba.data());
+    return uploadTexels(image.width, image.height, GL_RGBA, image.rgba.empty() ? nullptr : image.rgba.data());
 }
 
 std::shared_ptr<Texture> Texture::load(const std::string& pngPath, bool alphaOnly) {
     if (!SDL_GL_GetCurrentContext()) return nullptr;
+    const auto texels = decode(pngPath, alphaOnly);
+    return texels ? Texture::upload(*texels) : nullptr;
+}
+
+std::shared_ptr<Texture> Texture::upload(const DecodedTexels& t) {
+    return uploadTexels(t.width, t.height, t.alphaOnly ? GL_ALPHA : GL_RGBA, t.rows);
+}
+
+std::optional<DecodedTexels> Texture::decode(const std::string& pngPath, bool alphaOnly) {
+    // The decoder's first use sets it up, which is not safe on two threads.
+    static std::once_flag imageInit;
+    std::call_once(imageInit, [] { IMG_Init(IMG_INIT_PNG); });
     SDL_Surface* loaded = IMG_Load(pngPath.c_str());
-    if (!loaded) return nullptr;
-    std::shared_ptr<Texture> tex;
+    if (!loaded) return std::nullopt;
+    const std::shared_ptr<void> owner(loaded, [](void* p) { SDL_FreeSurface(static_cast<SDL_Surface*>(p)); });
+    DecodedTexels out;
+    out.alphaOnly = alphaOnly;
     if (alphaOnly) {
         // Grey files decode to 8-bit surfaces (the grey level through a
         // palette, or direct); anything else goes through RGBA and keeps red.
         SDL_Surface* src = loaded;
-        if (loaded->format->BytesPerPixel != 1) src = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        if (src) {
-            const int bpp = src->format->BytesPerPixel;
-            const SDL_Palette* pal = src->format->palette;
-            std::vector<std::uint8_t> alpha(std::size_t(src->w) * src->h);
-            SDL_LockSurface(src);
-            for (int y = 0; y < src->h; ++y) {
-                const auto* row = static_cast<const std::uint8_t*>(src->pixels) + std::size_t(y) * src->pitch;
-                std::uint8_t* out = &alpha[std::size_t(y) * src->w];
-                for (int x = 0; x < src->w; ++x) {
-                    const std::uint8_t v = row[std::size_t(x) * bpp];
-                    out[x] = pal && v < pal->ncolors ? pal->colors[v].r : v;
-                }
-            }
-            SDL_UnlockSurface(src);
-            tex = upload(src->w, src->h, GL_ALPHA, alpha.data());
-            if (src != loaded) SDL_FreeSurface(src);
+        std::shared_ptr<void> converted;
+        if (loaded->format->BytesPerPixel != 1) {
+            src = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            if (!src) return std::nullopt;
+            converted.reset(src, [](void* p) { SDL_FreeSurface(static_cast<SDL_Surface*>(p)); });
         }
-    } else {
-        // Most atlases decode as RGBA already: upload the decoder's own rows.
-        SDL_Surface* rgba = loaded->format->format == SDL_PIXELFORMAT_RGBA32
-                                ? loaded
-                                : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        if (rgba) {
-            SDL_LockSurface(rgba);
-            if (rgba->pitch == rgba->w * 4) {
-                tex = upload(rgba->w, rgba->h, GL_RGBA, rgba->pixels);
-            } else {
-                Image img;
-                img.width = rgba->w;
-                img.height = rgba->h;
-                img.rgba.resize(std::size_t(img.width) * img.height * 4);
-                for (int y = 0; y < img.height; ++y)
-                    std::memcpy(img.pixel(0, y),
-                                static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch,
-                                std::size_t(img.width) * 4);
-                tex = fromImage(img);
+        const int bpp = src->format->BytesPerPixel;
+        const SDL_Palette* pal = src->format->palette;
+        auto alpha = std::make_shared<std::vector<std::uint8_t>>(std::size_t(src->w) * src->h);
+        SDL_LockSurface(src);
+        for (int y = 0; y < src->h; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(src->pixels) + std::size_t(y) * src->pitch;
+            std::uint8_t* o = &(*alpha)[std::size_t(y) * src->w];
+            for (int x = 0; x < src->w; ++x) {
+                const std::uint8_t v = row[std::size_t(x) * bpp];
+                o[x] = pal && v < pal->ncolors ? pal->colors[v].r : v;
             }
-            SDL_UnlockSurface(rgba);
-            if (rgba != loaded) SDL_FreeSurface(rgba);
         }
+        SDL_UnlockSurface(src);
+        out.width = src->w;
+        out.height = src->h;
+        out.rows = alpha->data();
+        out.holder = std::move(alpha);
+        return out;
     }
-    SDL_FreeSurface(loaded);
-    return tex;
+    // Most atlases decode as packed RGBA already: upload the decoder's rows.
+    SDL_Surface* rgba = loaded;
+    std::shared_ptr<void> holder = owner;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        if (!rgba) return std::nullopt;
+        holder.reset(rgba, [](void* p) { SDL_FreeSurface(static_cast<SDL_Surface*>(p)); });
+    }
+    out.width = rgba->w;
+    out.height = rgba->h;
+    if (rgba->pitch == rgba->w * 4 && !SDL_MUSTLOCK(rgba)) {
+        out.rows = rgba->pixels;
+        out.holder = std::move(holder);
+        return out;
+    }
+    auto packed = std::make_shared<std::vector<std::uint8_t>>(std::size_t(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&(*packed)[std::size_t(y) * rgba->w * 4],
+                    static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch,
+                    std::size_t(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    out.rows = packed->data();
+    out.holder = std::move(packed);
+    return out;
 }
 
 Texture::Texture(unsigned glName, int width, int height, bool alphaOnly)

@@ -1,6 +1,8 @@
 #include "view/render_root.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -66,6 +68,9 @@ bool RenderRoot::initAtlasesAndFonts(const std::string& dataDir) {
             if (auto parsed = BitmapFont::parse(json)) lazyPage[parsed->page.empty() ? font : parsed->page] = font;
         fontJson[font] = std::move(json);
     }
+    // Every image decodes on a thread of its own at once; the uploads follow
+    // in order here, and whileLoading keeps the loading picture moving.
+    std::array<std::optional<PendingAtlas>, Atlases::COUNT> pending;
     for (int k = 0; k < Atlases::COUNT; ++k) {
         const std::string path = dataDir + "/atlas/atlas" + std::to_string(k) + ".json";
         std::string text, lazyFont;
@@ -84,7 +89,19 @@ bool RenderRoot::initAtlasesAndFonts(const std::string& dataDir) {
             continue;
         }
         std::string error;
-        auto atlas = Atlas::load(path, &error);
+        pending[std::size_t(k)] = PendingAtlas::start(path, &error);
+        if (!pending[std::size_t(k)]) {
+            trace("RenderRoot: atlas " + std::to_string(k) + " not loaded: " + error);
+            ok = false;
+        }
+    }
+    for (int k = 0; k < Atlases::COUNT; ++k) {
+        auto& p = pending[std::size_t(k)];
+        if (!p) continue;
+        while (whileLoading && !p->waitFor(LOADING_FRAME_MS)) whileLoading();
+        std::string error;
+        auto atlas = p->finish(&error);
+        p.reset();
         if (!atlas) {
             trace("RenderRoot: atlas " + std::to_string(k) + " not loaded: " + error);
             ok = false;

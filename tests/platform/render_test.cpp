@@ -334,6 +334,34 @@ TEST_F(Render, CoverageAtlasDrawsWhiteAtItsCoverage) {
     }
 }
 
+// The fill count sums the quads' areas in real pixels, split between the
+// screen and off-screen targets, and starts again with every frame.
+TEST_F(Render, FillCountsQuadAreasOnScreenAndInTargets) {
+    r->endFrame();
+    r->beginFrame();
+    r->fillRect(10, 10, Affine{}, premultiplied(0xFFFFFF));
+    // Turned by 45 degrees the area stays 64.
+    const float c = std::sqrt(0.5f);
+    r->fillRect(8, 8, Affine{c, c, -c, c, 30, 30}, premultiplied(0xFFFFFF), BlendMode::Add);
+    RenderTarget target(16, 16);
+    r->pushTarget(target);
+    r->drawRegion(frame("red"), Affine{});  // 16 × 16
+    r->popTarget();
+    r->endFrame();
+    EXPECT_NEAR(r->lastFrameFilled().screen, 164, 1e-3);
+    EXPECT_NEAR(r->lastFrameFilled().targets, 256, 1e-3);
+    EXPECT_NEAR(r->lastFrameFilled().total(), 420, 1e-3);
+    // A window twice the stage's size fills four real pixels per logical one.
+    r->setOutputSize(128, 128);
+    r->beginFrame();
+    r->fillRect(10, 10, Affine{}, premultiplied(0xFFFFFF));
+    r->endFrame();
+    EXPECT_NEAR(r->lastFrameFilled().screen, 400, 1e-3);
+    r->beginFrame();
+    r->endFrame();
+    EXPECT_EQ(r->lastFrameFilled().total(), 0);
+}
+
 TEST_F(Render, MissingTexturesDrawNothingAndDoNotCrash) {
     TextureRegion none;
     r->drawRegion(none, Affine{});

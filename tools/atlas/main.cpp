@@ -33,8 +33,38 @@ struct Frame {
   std::string name;
   Bitmap bmp;
   std::optional<double> pivotX, pivotY;
-  int x = 0, y = 0;  // placement in the atlas
+  int x = 0, y = 0;        // placement in the atlas
+  int offX = 0, offY = 0;  // where the stored texels sit in the frame
+  int frameW = 0, frameH = 0;
 };
+
+// Crops a frame to its non-empty texels plus one empty ring, so bilinear
+// sampling at the stored edge still falls off to nothing exactly as it did
+// in the full frame, and records where the rest sits. Pixels a sprite
+// draws with nothing in them still cost fill, many thousands a frame.
+void trimFrame(Frame& f) {
+  const Bitmap& b = f.bmp;
+  int x0 = b.w, y0 = b.h, x1 = -1, y1 = -1;
+  for (int y = 0; y < b.h; ++y)
+    for (int x = 0; x < b.w; ++x)
+      if (b.at(x, y) != 0) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return;  // nothing shows: keep the frame as it is
+  x0 = std::max(0, x0 - 1);
+  y0 = std::max(0, y0 - 1);
+  x1 = std::min(b.w - 1, x1 + 1);
+  y1 = std::min(b.h - 1, y1 + 1);
+  Bitmap out(x1 - x0 + 1, y1 - y0 + 1);
+  for (int y = 0; y < out.h; ++y)
+    for (int x = 0; x < out.w; ++x) out.at(x, y) = b.at(x0 + x, y0 + y);
+  f.offX = x0;
+  f.offY = y0;
+  f.bmp = std::move(out);
+}
 
 // Shelf packing of frames sorted tallest first; returns false if they do not
 // fit into w x h.
@@ -129,8 +159,8 @@ void writeAtlas(int index, std::vector<Frame>& frames, const fs::path& outDir) {
     if (!first) js << ",\n";
     first = false;
     js << "    \"" << jsonEscape(name) << "\": { \"x\": " << f->x << ", \"y\": " << f->y
-       << ", \"w\": " << f->bmp.w << ", \"h\": " << f->bmp.h << ", \"offX\": 0, \"offY\": 0"
-       << ", \"frameW\": " << f->bmp.w << ", \"frameH\": " << f->bmp.h;
+       << ", \"w\": " << f->bmp.w << ", \"h\": " << f->bmp.h << ", \"offX\": " << f->offX
+       << ", \"offY\": " << f->offY << ", \"frameW\": " << f->frameW << ", \"frameH\": " << f->frameH;
     if (f->pivotX) js << ", \"pivotX\": " << fmtNum(*f->pivotX) << ", \"pivotY\": " << fmtNum(*f->pivotY);
     js << " }";
   }
@@ -241,6 +271,9 @@ int main(int argc, char** argv) {
       } catch (const std::exception& ex) {
         throw std::runtime_error("frame '" + e.name + "': " + ex.what());
       }
+      f.frameW = f.bmp.w;
+      f.frameH = f.bmp.h;
+      if (e.trim) trimFrame(f);
       if (f.pivotX) {
         f.pivotX = *f.pivotX * scale;
         f.pivotY = *f.pivotY * scale;

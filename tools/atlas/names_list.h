@@ -20,11 +20,12 @@ struct NameEntry {
   std::string name;
   std::string source;        // SVG (frames, images) or PNG (pages), relative
   std::optional<double> pivotX, pivotY;
+  bool trim = false;         // store only the texels that show (photon sprites)
   int line = 0;
 };
 
 // Grammar, one entry per line, '#' starts a comment:
-//   frame <atlas> <name> [src=<file.svg>] [pivot=<x>,<y>]
+//   frame <atlas> <name> [src=<file.svg>] [pivot=<x>,<y>] [trim]
 //   page  <atlas> <name>                 (glyph page baked by the font tool)
 //   image <name> [src=<file.svg>]        (standalone PNG, not in an atlas)
 //   font  <name>
@@ -66,6 +67,8 @@ inline std::vector<NameEntry> readNameList(const std::string& path) {
         if (comma == std::string::npos) fail("pivot needs x,y");
         e.pivotX = std::stod(opt.substr(6, comma - 6));
         e.pivotY = std::stod(opt.substr(comma + 1));
+      } else if (opt == "trim" && e.kind == EntryKind::Frame) {
+        e.trim = true;
       } else {
         fail("unknown option '" + opt + "'");
       }

@@ -2,6 +2,7 @@
 // Texture atlases: one image plus our JSON frame description (see
 // docs/architecture.md), and the set of four atlases the game looks in.
 #include <array>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +32,23 @@ public:
 private:
     std::shared_ptr<Texture> texture_;
     std::map<std::string, TextureRegion> frames_;
+};
+
+// An atlas whose image decodes on a worker thread while the GL thread goes
+// on (drawing a loading picture, decoding the next); finish() uploads it.
+class PendingAtlas {
+public:
+    // Reads the description and starts the decode; nullopt (and *error)
+    // when the description is unreadable or names no usable image.
+    static std::optional<PendingAtlas> start(const std::string& jsonPath, std::string* error = nullptr);
+    // True once the image is decoded; waits at most ms for it.
+    bool waitFor(int ms) const;
+    // Waits for the decode, then uploads and parses (GL thread, once).
+    std::optional<Atlas> finish(std::string* error = nullptr);
+
+private:
+    std::string text_, imagePath_;
+    std::future<std::optional<DecodedTexels>> decoded_;
 };
 
 // Atlases 0 to 3. getTexture looks through all of them in order and the

@@ -39,6 +39,13 @@ struct Quad {
     Vertex v[4];
 };
 
+// Pixels the quads of a frame cover (their summed areas, overdraw counted),
+// on the screen and in off-screen targets: what the rasteriser fills.
+struct FillStats {
+    double screen = 0, targets = 0;
+    double total() const { return screen + targets; }
+};
+
 class Renderer {
 public:
     // Needs the App's GL context current. logicalW × logicalH is the stage:
@@ -65,6 +72,8 @@ public:
     int drawCalls() const { return drawCalls_; }           // so far this frame
     int lastFrameDrawCalls() const { return lastFrameDrawCalls_; }
     long long totalDrawCalls() const { return totalDrawCalls_; }
+    const FillStats& filled() const { return filled_; }  // so far this frame
+    const FillStats& lastFrameFilled() const { return lastFrameFilled_; }
 
     // Clears the current target (flushes first).
     void clear(Color c = Color{0, 0, 0, 0});
@@ -134,6 +143,7 @@ private:
     int drawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;
     long long totalDrawCalls_ = 0;
+    FillStats filled_, lastFrameFilled_;
     bool drawing_ = true;
     std::shared_ptr<Texture> white_;
 };

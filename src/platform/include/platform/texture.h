@@ -3,11 +3,21 @@
 // Texture objects need a current GL context to be created and destroyed:
 // destroy them before the App that owns the context.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/image.h"
 
 namespace lumora {
+
+// Texels decoded from a file and not yet uploaded. Decoding needs no GL
+// context, so it may run on any thread; the upload runs on the GL thread.
+struct DecodedTexels {
+    int width = 0, height = 0;
+    bool alphaOnly = false;        // one byte of coverage a texel, else RGBA
+    const void* rows = nullptr;    // tightly packed, top to bottom
+    std::shared_ptr<void> holder;  // owns the rows (the decoder's own surface or a copy)
+};
 
 class Texture {
 public:
@@ -18,6 +28,9 @@ public:
     // is grey coverage and becomes a one-channel texture that draws as white
     // at that coverage (glyph pages).
     static std::shared_ptr<Texture> load(const std::string& pngPath, bool alphaOnly = false);
+    // The two halves of load: decode (any thread) and upload (GL thread).
+    static std::optional<DecodedTexels> decode(const std::string& pngPath, bool alphaOnly = false);
+    static std::shared_ptr<Texture> upload(const DecodedTexels& texels);
 
     Texture(unsigned glName, int width, int height, bool alphaOnly = false);  // takes ownership of glName
     ~Texture();

@@ -5,6 +5,7 @@
 // screen root, whose play-field layers it scales to space units.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -43,6 +44,11 @@ public:
     // Registers a bitmap font from its description; its page is the atlas
     // frame the description names. False (traced) when either is missing.
     bool registerFont(const std::string& name, const std::string& json);
+
+    // Called on this (the GL) thread while atlas images decode, about every
+    // LOADING_FRAME_MS, so a loading picture can move meanwhile.
+    std::function<void()> whileLoading;
+    static constexpr int LOADING_FRAME_MS = 33;
 
     // Fonts whose glyph page fills an atlas of its own and is needed only in
     // some languages ("gothic_ch"): initAtlasesAndFonts leaves that atlas on
