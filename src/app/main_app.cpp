@@ -48,14 +48,13 @@ Main::Main(LaunchOptions options) : options_(std::move(options)) {
 }
 
 Main::~Main() {
-    // The tree first (its images hold GL textures), then the space, the
-    // window last.
+    // The tree first (its images hold GL textures), then the shell with the
+    // space, the window last.
     removeLanguageListener(languageListener_);
     if (root_) root_->removeFromParent(true);
     shell_.reset();
     root_.reset();
     stage_.reset();
-    space_.reset();
     app_.reset();
 }
 
@@ -154,7 +153,6 @@ void Main::drawPreloader() {
 void Main::startRenderRoot() {
     seed_ = options_.seed ? *options_.seed : Xoshiro256::systemSeed();
     random_ = std::make_unique<Xoshiro256>(seed_);
-    space_ = std::make_unique<Space>(app_->timers(), *random_);
     root_ = std::make_shared<RenderRoot>();
     if (preloader_) root_->whileLoading = [this] { drawPreloader(); };
     // The Chinese glyph page is the largest texture after the art: on the
@@ -172,7 +170,8 @@ void Main::startRenderRoot() {
     so.metrics = !headless && options_.record.empty();
     so.visualSeed = seed_ ^ 0x5eedC010u;
     so.levelDir = replayLevelDir_;
-    shell_ = std::make_unique<GameShell>(*app_, *space_, *random_, so);
+    shell_ = std::make_unique<GameShell>(*app_, *random_, so);
+    space_ = shell_->space.get();
     app_->onTouch = [this](const TouchPoint& p) { stage_->enqueueTouch(p); };
     app_->onWheel = [this](const WheelInput& w) { stage_->enqueueWheel(w); };
     root_->onAdded(stage_->stageWidth, stage_->stageHeight, dataDir(), *space_, shell_->ui);

@@ -65,7 +65,7 @@ private:
     // before the window and its GL context.
     std::unique_ptr<App> app_;
     std::unique_ptr<Xoshiro256> random_;
-    std::unique_ptr<Space> space_;
+    Space* space_ = nullptr;  // the shell's
     std::unique_ptr<Stage> stage_;
     std::shared_ptr<RenderRoot> root_;
     // The loading picture, while the atlases load.

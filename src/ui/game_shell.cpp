@@ -57,8 +57,9 @@ private:
 };
 }  // namespace
 
-GameShell::GameShell(App& app, Space& space, Random& random, const GameShellOptions& o) : app_(app), space_(space) {
-    session.space = &space;
+GameShell::GameShell(App& app, Random& random, const GameShellOptions& o)
+    : space(std::make_unique<Space>(app.timers(), random)), app_(app) {
+    session.space = space.get();
     startLanguage(o.dataDir + "/strings", o.languages);
     if (o.memoryStorage) storage = std::make_unique<MemoryStorage>();
     else storage = std::make_unique<FileStorage>(Cookies::STORAGE_NAME);
@@ -123,8 +124,8 @@ GameShell::GameShell(App& app, Space& space, Random& random, const GameShellOpti
 
     soundBridge = std::make_unique<SoundBridge>(*sound);
     emissionBridge = std::make_unique<EmissionBridge>(*cookies);
-    space.setSoundRequests(soundBridge.get());
-    space.setEmissionCounter(emissionBridge.get());
+    space->setSoundRequests(soundBridge.get());
+    space->setEmissionCounter(emissionBridge.get());
 
     app.onKey = [this](const KeyEvent& k) { ui->onKey(k); };
     app.onDeactivate = [this] {
@@ -145,8 +146,8 @@ GameShell::~GameShell() {
     app_.onDeactivate = nullptr;
     app_.onActivate = nullptr;
     app_.onQuit = nullptr;
-    space_.setSoundRequests(nullptr);
-    space_.setEmissionCounter(nullptr);
+    space->setSoundRequests(nullptr);
+    space->setEmissionCounter(nullptr);
     if (ui) ui->removeFromParent(true);
     ui.reset();
     levels.reset();
@@ -168,7 +169,7 @@ bool GameShell::startLevel(int id, bool solved, std::string* why) {
         // As the level select screen does when play begins.
         if (session.background) session.background->hide();
         if (solved) {
-            space_.solve();
+            space->solve();
             if (ui) ui->focus();
         }
         return true;

@@ -36,7 +36,6 @@ protected:
         o.virtualTime = true;
         app = std::make_unique<App>(o);
         stage = std::make_unique<Stage>(app->stageWidth(), app->stageHeight(), &app->renderer());
-        space = std::make_unique<Space>(app->timers(), rng);
         root = std::make_shared<RenderRoot>();
         stage->addChild(root);
         GameShellOptions so;
@@ -44,14 +43,14 @@ protected:
         so.memoryStorage = true;
         so.sound = false;
         so.metrics = false;
-        shell = std::make_unique<GameShell>(*app, *space, rng, so);
+        shell = std::make_unique<GameShell>(*app, rng, so);
+        space = shell->space.get();
         root->onAdded(stage->stageWidth, stage->stageHeight, so.dataDir, *space, shell->ui);
     }
     void TearDown() override {
         shell.reset();
         root.reset();
         stage.reset();
-        space.reset();
         app.reset();
     }
     bool step() {
@@ -62,7 +61,7 @@ protected:
     Xoshiro256 rng{11};
     std::unique_ptr<App> app;
     std::unique_ptr<Stage> stage;
-    std::unique_ptr<Space> space;
+    Space* space = nullptr;  // the shell's
     std::shared_ptr<RenderRoot> root;
     std::unique_ptr<GameShell> shell;
 };

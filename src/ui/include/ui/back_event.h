@@ -1,6 +1,6 @@
 #pragma once
 // The back key as an event of the screen root. Screens that can be left
-// listen for it on UI::INSTANCE while they are shown.
+// listen for it on their session's screen root while they are shown.
 #include "display/event.h"
 
 namespace lumora {

@@ -1,8 +1,9 @@
 #pragma once
-// One run of the game on the platform: the string tables and language, the
-// progress store, sound, usage events, the level catalogue and the screen
-// root, wired to the application's keys and activation events. The entry
-// object makes one after the window and the space exist.
+// One run of the game on the platform: the simulation space, the string
+// tables and language, the progress store, sound, usage events, the level
+// catalogue and the screen root, wired to the application's keys and
+// activation events. It owns them all and hands each the session (what it
+// may reach). The entry object makes one after the window exists.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,11 +44,14 @@ struct GameShellOptions {
 
 class GameShell {
 public:
-    GameShell(App& app, Space& space, Random& random, const GameShellOptions& options);
+    // `random`: the simulation's uniform source, for the space (kept by the caller).
+    GameShell(App& app, Random& random, const GameShellOptions& options);
     ~GameShell();
     GameShell(const GameShell&) = delete;
     GameShell& operator=(const GameShell&) = delete;
 
+    // Made first and gone last: everything below may point into it.
+    std::unique_ptr<Space> space;
     // What the objects below are handed: this run's space, managers and screens.
     GameSession session;
     std::shared_ptr<UI> ui;
@@ -75,7 +79,6 @@ public:
 
 private:
     App& app_;
-    Space& space_;
 };
 
 }  // namespace lumora

@@ -6,7 +6,7 @@
 #include "ui/background.h"
 #include "ui/rate_game.h"
 #include "ui/screen_kit.h"
-#include "ui/singleton.h"
+#include "ui/session_slot.h"
 #include "ui/strings.h"
 #include "ui/title_menu.h"
 #include "ui/ui_timers.h"
@@ -15,7 +15,7 @@
 namespace lumora {
 
 Credits::Credits(GameSession& session) : session_(session) {
-    claimInstance(session_.credits, this, "Credits");
+    claimSlot(session_.credits, this, "Credits");
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this && !built_) build();
     });
@@ -26,7 +26,7 @@ Credits::~Credits() {
     if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
     if (rateTimer_ && uiTimersSlot()) uiTimers().clearTimer(rateTimer_);
     removeLanguageListener(languageListener_);
-    releaseInstance(session_.credits, this);
+    releaseSlot(session_.credits, this);
 }
 
 void Credits::build() {

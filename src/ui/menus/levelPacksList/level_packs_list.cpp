@@ -10,7 +10,7 @@
 #include "ui/background.h"
 #include "ui/level_man.h"
 #include "ui/screen_kit.h"
-#include "ui/singleton.h"
+#include "ui/session_slot.h"
 #include "ui/strings.h"
 #include "ui/title_menu.h"
 #include "ui/ui_timers.h"
@@ -31,7 +31,7 @@ constexpr double INDICATOR_PULSE_SECONDS = 0.2;
 LevelPackButton::LevelPackButton(const std::string& titleID) : MenuTextButton(titleID, 0, UiSizes::textButtonHeight) {}
 
 LevelPacksList::LevelPacksList(GameSession& session) : session_(session) {
-    claimInstance(session_.levelPacksList, this, "LevelPacksList");
+    claimSlot(session_.levelPacksList, this, "LevelPacksList");
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this && !built_) build();
     });
@@ -43,7 +43,7 @@ LevelPacksList::~LevelPacksList() {
         for (TimerId id : actions_) uiTimers().clearTimer(id);
     stopPulses();
     listenForBack(false);
-    releaseInstance(session_.levelPacksList, this);
+    releaseSlot(session_.levelPacksList, this);
 }
 
 TimerId LevelPacksList::later(double ms, std::function<void()> fn, bool transition) {

@@ -10,7 +10,7 @@
 #include "ui/level_man.h"
 #include "ui/level_packs_list.h"
 #include "ui/screen_kit.h"
-#include "ui/singleton.h"
+#include "ui/session_slot.h"
 #include "ui/strings.h"
 #include "ui/ui_timers.h"
 #include "view/controllers.h"
@@ -164,7 +164,7 @@ void LevelButton::onTouch(Event& e) {
 // ---- the screen ----
 
 LevelSelectMenu::LevelSelectMenu(GameSession& session, Random* random) : session_(session), random_(random) {
-    claimInstance(session_.levelSelect, this, "LevelSelectMenu");
+    claimSlot(session_.levelSelect, this, "LevelSelectMenu");
     if (!random_) {
         ownRandom_ = std::make_unique<Xoshiro256>(Xoshiro256::systemSeed());
         random_ = ownRandom_.get();
@@ -180,7 +180,7 @@ LevelSelectMenu::~LevelSelectMenu() {
         if (removal_) uiTimers().clearTimer(removal_);
     }
     listenForBack(false);
-    releaseInstance(session_.levelSelect, this);
+    releaseSlot(session_.levelSelect, this);
 }
 
 TimerId LevelSelectMenu::later(double ms, std::function<void()> fn) {

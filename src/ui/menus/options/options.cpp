@@ -10,7 +10,7 @@
 #include "managers/sound_man.h"
 #include "ui/background.h"
 #include "ui/screen_kit.h"
-#include "ui/singleton.h"
+#include "ui/session_slot.h"
 #include "ui/strings.h"
 #include "ui/title_menu.h"
 #include "ui/ui_timers.h"
@@ -26,7 +26,7 @@ std::string Options::volumeText(const std::string& id, double volume) {
 std::string Options::symbolsText(bool on) { return stringByID("SYMBOLS") + ": " + stringByID(on ? "ON" : "OFF"); }
 
 Options::Options(GameSession& session) : session_(session) {
-    claimInstance(session_.options, this, "Options");
+    claimSlot(session_.options, this, "Options");
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this && !built_) build();
     });
@@ -36,7 +36,7 @@ Options::~Options() {
     stopListeningForBack();
     removeLanguageListener(languageListener_);
     if (removeTimer_ && uiTimersSlot()) uiTimers().clearTimer(removeTimer_);
-    releaseInstance(session_.options, this);
+    releaseSlot(session_.options, this);
 }
 
 void Options::build() {

@@ -10,7 +10,7 @@
 #include "ui/background.h"
 #include "ui/level_man.h"
 #include "ui/screen_kit.h"
-#include "ui/singleton.h"
+#include "ui/session_slot.h"
 #include "ui/top_menu_gameplay.h"
 #include "ui/tutorial.h"
 #include "ui/ui_timers.h"
@@ -25,7 +25,7 @@ std::string RateGame::RATE_AND_URL = StoreAddresses::fromBuild().android;
 std::string RateGame::RATE_IOS_URL = StoreAddresses::fromBuild().ios;
 
 RateGame::RateGame(GameSession& session) : session_(session), space_(session.space) {
-    claimInstance(session_.rateGame, this, "RateGame");
+    claimSlot(session_.rateGame, this, "RateGame");
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this && !built_) build();
     });
@@ -34,7 +34,7 @@ RateGame::RateGame(GameSession& session) : session_(session), space_(session.spa
 RateGame::~RateGame() {
     listenBack(false);
     if (removeTimer_ && uiTimersSlot()) uiTimers().clearTimer(removeTimer_);
-    releaseInstance(session_.rateGame, this);
+    releaseSlot(session_.rateGame, this);
 }
 
 void RateGame::build() {

@@ -8,7 +8,7 @@
 #include "platform/share.h"
 #include "ui/background.h"
 #include "ui/screen_kit.h"
-#include "ui/singleton.h"
+#include "ui/session_slot.h"
 #include "ui/strings.h"
 #include "ui/title_menu.h"
 #include "ui/ui_timers.h"
@@ -32,7 +32,7 @@ private:
 }  // namespace
 
 Social::Social(GameSession& session) : session_(session) {
-    claimInstance(session_.social, this, "Social");
+    claimSlot(session_.social, this, "Social");
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this && !built_) build();
     });
@@ -42,7 +42,7 @@ Social::~Social() {
     listenBack(false);
     clearTimers();
     if (appEvents_) Metrics::setAppEvents(nullptr);
-    releaseInstance(session_.social, this);
+    releaseSlot(session_.social, this);
 }
 
 bool Social::isSupported() const { return device && device->isSupported(); }

@@ -6,7 +6,7 @@
 #include "ui/background.h"
 #include "ui/screen_kit.h"
 #include "ui/screens.h"
-#include "ui/singleton.h"
+#include "ui/session_slot.h"
 #include "ui/strings.h"
 #include "ui/ui.h"
 #include "ui/ui_timers.h"
@@ -15,7 +15,7 @@
 namespace lumora {
 
 TitleMenu::TitleMenu(GameSession& session) : session_(session) {
-    claimInstance(session_.titleMenu, this, "TitleMenu");
+    claimSlot(session_.titleMenu, this, "TitleMenu");
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this && !built_) build();
     });
@@ -27,7 +27,7 @@ TitleMenu::~TitleMenu() {
         for (TimerId id : timers_) uiTimers().clearTimer(id);
         clearStagger();
     }
-    releaseInstance(session_.titleMenu, this);
+    releaseSlot(session_.titleMenu, this);
 }
 
 TimerId TitleMenu::later(double ms, std::function<void()> fn) {

@@ -4,7 +4,7 @@
 #include "managers/cookies.h"
 #include "ui/level_man.h"
 #include "ui/screen_kit.h"
-#include "ui/singleton.h"
+#include "ui/session_slot.h"
 #include "ui/top_menu_gameplay.h"
 #include "ui/ui_timers.h"
 #include "view/controllers.h"
@@ -28,7 +28,7 @@ double buttonHeight() {
 std::string Tutorial::textIDFor(int level) { return "TUT_BASICS_" + std::to_string(level + 1); }
 
 Tutorial::Tutorial(GameSession& session) : session_(session), space_(session.space) {
-    claimInstance(session_.tutorial, this, "Tutorial");
+    claimSlot(session_.tutorial, this, "Tutorial");
     continueButton = std::make_shared<MenuTextButton>("PROCEED", 0, buttonHeight());
     skipTutorialButton = std::make_shared<MenuTextButton>("SKIPTUTORIAL", 0, buttonHeight());
     leftCharacter = std::make_shared<Character>(2);
@@ -58,7 +58,7 @@ Tutorial::Tutorial(GameSession& session) : session_(session), space_(session.spa
 Tutorial::~Tutorial() {
     stopWaiting();
     cancelRemoval();
-    releaseInstance(session_.tutorial, this);
+    releaseSlot(session_.tutorial, this);
 }
 
 bool Tutorial::onFirstLevel() const {

@@ -8,13 +8,13 @@
 namespace lumora {
 
 template <class T>
-void claimInstance(T*& slot, T* self, const char* name) {
+void claimSlot(T*& slot, T* self, const char* name) {
     if (slot) throw std::logic_error(std::string("Call ") + name + ".INSTANCE instead of creating a new instance!");
     slot = self;
 }
 
 template <class T>
-void releaseInstance(T*& slot, T* self) {
+void releaseSlot(T*& slot, T* self) {
     if (slot == self) slot = nullptr;
 }
 
