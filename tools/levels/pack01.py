@@ -87,9 +87,8 @@ def p1_6(L):
 def p1_7(L):
     L.emitter((130, 420), (400, 420), RED, flux=2, r=8)
     L.mirror((400, 420), (800, 420), (400, 150), r=60, back=3).lock(rot=1.0)
-    L.mirror((700, 420), (400, 420), (400, 420), r=55)
-    L.parts[-1].angle = PI / 2 + 0.004
-    L.parts[-1].lock(rot=0.9)
+    # Square to the beam, it sends the light straight back.
+    L.mirror_a((700, 420), PI / 2, r=55).lock(rot=0.9)
     L.receiver((400, 150), RED, r=50)
 
 
@@ -113,7 +112,7 @@ def p1_9(L):
     L.receiver((880, 275), RED, r=45, margin=0.75)
 
 
-# The see-through receiver of level 22 again, the second beam now banked in.
+# Level 22's see-through mirror again, the second beam now banked in.
 @level(27)
 def p1_10(L):
     L.mirror((620, 450), (150, 450), (620, 170), r=60, back=3).lock(rot=1.0)

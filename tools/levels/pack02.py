@@ -181,15 +181,16 @@ def p2_14(L):
         L.receiver(at(pr, a, 480), c, r=44)
 
 
-# The soft prism's smeared colours gathered again: two mirrors bring the
-# red and the blue fans back to the green on a white receiver.
+# The soft prism's smeared colours gathered again: its spread sends the red
+# and blue fans onto two mirrors that bring them back to the green on a
+# white receiver.
 @level(49)
 def p2_12(L):
     src = (170, 660)
     h = -0.55
     L.emitter(src, h, WHITE, flux=4, r=8)
     pr = at(src, h, 90)
-    split(L, pr, src, spread=0.45, sep=6.67)
+    split(L, pr, src, spread=0.45, sep=6.67, lock=dict(param=pl("UI_IOR", 0.45, 0, 0.2)))
     goal = at(pr, h, 700)
     for a in (-0.42, 0.42):
         m = at(pr, h + a, 330)
