@@ -14,12 +14,8 @@ GROW = False
 
 
 def well(L, p, r, force, hole=0.0, **lock):
-    m = L.magnet(p, r=r, force=force)
-    if lock:
-        m.lock(**lock)
-    if hole:
-        L.hole(p, r=hole)
-    return m
+    """A magnet with its locks, and a black hole at its heart if `hole`."""
+    return hole_magnet(L, p, r=r, force=force, core=hole, lock=lock or None)
 
 
 def fl(f, idx, step):
