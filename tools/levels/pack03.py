@@ -222,7 +222,8 @@ def p3_10(L):
     L.wall((960, 150), (960, 700))
 
 
-# Ideas 2 and 3: a mirror-lens folds a beam down into a negative lens that fans it.
+# Ideas 2 and 3: a mirror-lens folds a beam down into a negative lens that
+# fans it; the lens must sit on the folded beam.
 @level(65)
 def p3_11(L):
     src = (120, 200)
@@ -232,17 +233,18 @@ def p3_11(L):
     lm.lock(rot=1.0)
     lc = (700, 380)
     ln = L.across("Lens", lc, c, r=45, ior=-0.8)
-    ln.lock(param=pl("UI_IOR", -0.8, 0, 0.4))
+    ln.lock(pos=0.07, param=pl("UI_IOR", -0.8, 0, 0.4))
     ray_row(L, e, lc, 300, (0.08, 0.92), RED, r=32, margin=0.75)
     L.wall((480, 740), (920, 740))
 
 
 # Ideas 1 and 3: a periscope of a concave and a convex mirror-lens folds a
-# wide beam twice; the first one's turn and strength put the spot on a
-# hungry receiver.
+# wide beam twice; the beam's aim and the first one's turn and strength
+# put the spot on a hungry receiver.
 @level(66)
 def p3_12(L):
     e = L.emitter((120, 230), 0.0, BLUE, flux=6, r=80)
+    e.lock(rot=0.4)
     a = L.lensmirror((820, 230), (120, 230), (820, 620), r=120, ior=0.16, back=2)
     a.lock(rot=1.0, param=pl("UI_IOR", 0.16, 1, 0.12))
     L.lensmirror((820, 620), (820, 230), (120, 620), r=70, ior=-0.15, back=3)
