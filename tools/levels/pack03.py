@@ -122,19 +122,21 @@ def p3_3(L):
     backstop(L, (800, 260), L.receiver(best_focus(L, e, (800, 260)), RED, r=16, margin=0.85))
 
 
-# Both faces of one mirror-lens fold and focus: two beams, one turn, one strength.
+# Idea 3 with two emitters: both faces of one mirror-lens fold and focus, so
+# two beams share one turn and one strength.
 @level(58)
 def p3_4(L):
     c = (512, 384)
     for src, col in (((120, 180), RED), ((904, 588), BLUE)):
-        e = L.emitter(src, c, col, flux=5, r=80)
+        L.emitter(src, c, col, flux=5, r=80)
     lm = L.lensmirror(c, (120, 180), (120, 588), r=130, ior=0.6, back=1)
     lm.lock(rot=1.0, param=pl("UI_IOR", 0.6, 1, 0.2))
     for i, col in enumerate((RED, BLUE)):
         L.receiver(best_focus(L, L.parts[i], c), col, r=16, margin=0.85)
 
 
-# A convex mirror-lens: its turn, strength and width spread one beam over a row.
+# Idea 3 alone, convex: a mirror-lens's turn, strength and width spread one
+# beam over a row of receivers.
 @level(59)
 def p3_5(L):
     c = (512, 660)
@@ -189,7 +191,6 @@ def p3_8(L):
     e2 = L.emitter(blue_src, spot, BLUE, flux=2, r=8)
     e2.lock(rot=0.4)
     backstop(L, c, L.receiver(spot, WHITE, r=16, margin=0.72))
-    del e1
 
 
 # Ideas 1 and 3: a concave mirror-lens gathers a spread emitter's fan into a hungry receiver.

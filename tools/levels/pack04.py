@@ -9,6 +9,7 @@ Ideas:
    or splits beams to either side of it.
 """
 from shorthand import *  # noqa: F401,F403
+from pack03 import ray_points
 
 GROW = False
 
@@ -82,7 +83,7 @@ def p4_6(L):
     L.receiver_on(e2, BLUE, 570, r=42)
 
 
-# Ideas 1 with pack 3's lens: a lens gathers a wide beam, a well bends the
+# Idea 1 with pack 3's lens: a lens gathers a wide beam, a well bends the
 # bright ray into a hungry receiver.
 @level(75)
 def p4_7(L):
@@ -125,13 +126,14 @@ def p4_10(L):
     out = math.atan2(190 - 690, 774 - 512)
     hc = at(c, out, 300)
     well(L, hc, 150, -0.06, hole=40, param=fl(-0.06, 0, 0.05))
-    import pack03
-    pts = pack03.ray_points(L, e, c, 470)
+    pts = ray_points(L, e, c, 470)
     for f in (0.1, 0.9):
         L.receiver(pts[int(round(f * (len(pts) - 1)))], BLUE, r=34)
 
 
-# Ideas 1 and 2 with a mirror-lens: folded and focused, the beam slingshots round a hole.
+# Ideas 1 and 2 with a mirror-lens: folded onto its path, the beam slingshots
+# round a hole; the pull may only weaken from its solved value, as a
+# stronger well would still swing the captured beam home.
 @level(79)
 def p4_11(L):
     src = (120, 640)
