@@ -144,7 +144,8 @@ def p3_5(L):
     e = L.emitter(src, c, GREEN, flux=6, r=55)
     lm = L.lensmirror(c, src, (874, 330), r=80, ior=-0.3, back=2)
     lm.lock(rot=1.0, param=pl("UI_IOR", -0.3, 0, 0.2), size=(0.62, 1.08))
-    ray_row(L, e, c, 440, (0.06, 0.5, 0.94), GREEN, r=34, margin=0.65, mid_margin=0.6)
+    row = ray_row(L, e, c, 440, (0.06, 0.5, 0.94), GREEN, r=34, margin=0.65, mid_margin=0.6)
+    backstop(L, c, row[1], gap=110, half=250)
 
 
 # Ideas 1 and 2: a negative lens opens the beam, a positive lens sets it
