@@ -12,26 +12,13 @@ Intensity. The pack's ideas:
 """
 from shorthand import *  # noqa: F401,F403
 from levelkit import direction  # noqa: F401
+from pack07 import ray, turn  # noqa: F401  (emitters and mirrors with their locks)
 
 GROW = False
 
 FLUX = pl("UI_Flux", 3, 1, 2)  # 1, 3, 5, 7 photons per frame, 3 solved
 LOW_FLUX = pl("UI_Flux", 2, 0, 2)  # 2, 4, 6, 8: any other doubles the light at least
 WIDTH = pl("UI_EmittingWidth", 0.1, 0, 0.3)  # a band of 0.1, 0.4, 0.7 or 1.0
-
-
-def ray(L, a, b, color, flux=3, r=8.0, **lock):
-    e = L.emitter(a, b, color, flux=flux, r=r)
-    if lock:
-        e.lock(**lock)
-    return e
-
-
-def turn(L, p, frm, to, r=48.0, **lock):
-    m = L.mirror(p, frm, to, r=r)
-    if lock:
-        m.lock(**lock)
-    return m
 
 
 # A director turned by half a turn sends light the same way, so its turn is
