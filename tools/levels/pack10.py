@@ -123,16 +123,16 @@ def p10_5(L):
 # in the disc's shadow; a wider fan needs a stronger lens.
 @level(154)
 def p10_6(L):
-    s = L.emitter((90, 384), 0.0, WHITE, flux=4, r=6, speed=6)
+    s = L.emitter((512, 40), PI / 2, WHITE, flux=4, r=6, speed=6)
     s.lock(param="UI_ColorPicker4")
-    pr = L.seg("Prism", (180, 384), PI / 2 + 0.01, r=36, spread=0.25, separation=6.67)
+    pr = L.seg("Prism", (512, 130), 0.01, r=36, spread=0.25, separation=6.67)
     pr.lock(param=pl("UI_IOR", 0.25, 1, 0.1))
     L.hole(CENTRE, r=50)
-    ln = L.across("Lens", (720, 384), (90, 384), r=170, ior=0.5)
-    goal = (910, 384)
+    ln = L.across("Lens", (512, 500), (512, 40), r=170, ior=0.5)
+    goal = (512, 725)
     L.receiver(goal, WHITE, r=36, margin=0.7)
     tune(L, setter(ln, "ior"), 0.1, 1.5, lambda: gap(L, s, (RED, BLUE), goal))
-    ln.lock(param=pl("UI_IOR", ln.props["ior"], 1, 0.2), size=(0.45, 1.1))
+    ln.lock(param=pl("UI_IOR", ln.props["ior"], 3, 0.35), size=(0.45, 1.1))
 
 
 # Around it, by speed, colour and flux: two beams fall past the disc through
