@@ -190,6 +190,28 @@ def p10_9(L):
     well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.15))
 
 
+# Around it, as a shield, by speed, colour and flux: two beams rising past
+# the disc are pushed off it, the braked one far, the fast one a little; the
+# braked one must just fill its breakable receiver, the fast one be painted
+# for the receiver it is pushed to.
+@level(158)
+def p10_10(L):
+    slow = L.emitter((560, 720), -PI / 2, GREEN, flux=3, r=6, speed=5)
+    slow.lock(param=pl("UI_Flux", 3, 1, 2))
+    L.across("Moderator", (560, 640), (560, 720), r=26, speed=0.6).lock(param=pl("UI_Force", 0.6, 1, 0.4))
+    fast = L.emitter((470, 720), -PI / 2, RED, flux=3, r=6, speed=6)
+    L.across("Luminophore", (470, 640), (470, 720), r=26, color=BLUE, diffuse=0.0).lock(param="UI_ColorPicker3")
+    L.hole(CENTRE, r=44)
+    m = L.magnet(CENTRE, r=240, force=-0.05)
+    sg, fg = (900, 330), (260, 130)
+    L.receiver(sg, GREEN, r=36, breakable=True, margin=0.667)
+    L.receiver(fg, BLUE, r=36)
+    f = tune(L, setter(m, "force"), -0.3, -0.005, lambda: miss(L, slow, sg))
+    m.lock(param=pl("UI_Force", f, 1, -f * 0.6), size=(0.45, 1.1))
+    v = tune(L, setter(fast, "speed"), 3.0, 14.0, lambda: miss(L, fast, fg), digits=1)
+    fast.lock(param=pl("UI_Force", v, 1, v * 0.4))
+
+
 # Everything at the disc: it swallows the prism's green, its well bends red
 # and blue round it, and the lens behind it must close them again on the
 # white receiver in its shadow; the fan's width, the well's pull and the
