@@ -213,20 +213,26 @@ def p10_10(L):
 
 
 # Everything at the disc: it swallows the prism's green, its well bends red
-# and blue round it, and the lens behind it must close them again on the
-# white receiver in its shadow; the fan's width, the well's pull and the
-# lens's strength and size are found together.
+# and blue round it and the lens behind it closes them again on the white
+# receiver in its shadow; the same well swings a braked blue laser down past
+# it, whose brake and flux must just fill its breakable receiver.
 @level(159)
 def p10_11(L):
     s = L.emitter((90, 384), 0.0, WHITE, flux=4, r=6, speed=6)
     s.lock(param="UI_ColorPicker4")
     pr = L.seg("Prism", (180, 384), PI / 2 + 0.01, r=36, spread=0.25, separation=65535)
     pr.lock(param=pl("UI_IOR", 0.25, 1, 0.15))
+    las = L.emitter((330, 40), PI / 2, BLUE, flux=3, r=6, speed=5)
+    las.lock(param=pl("UI_Flux", 3, 1, 2))
+    mo = L.across("Moderator", (330, 120), (330, 40), r=26, speed=0.6)
     L.hole(CENTRE, r=50)
     m = L.magnet(CENTRE, r=260, force=0.02)
     ln = L.across("Lens", (640, 384), (90, 384), r=170, ior=0.5)
-    goal = (940, 384)
+    goal, lg = (940, 384), (590, 712)
     L.receiver(goal, WHITE, r=30, margin=0.75)
+    L.receiver(lg, BLUE, r=34, breakable=True, margin=0.667)
     tune(L, setter(ln, "ior"), 0.1, 1.5, lambda: gap(L, s, (RED, BLUE), goal))
+    v = tune(L, setter(mo, "speed"), 0.3, 2.0, lambda: miss(L, las, lg), digits=2)
+    mo.lock(param=pl("UI_Force", v, 1, 0.3))
     ln.lock(param=pl("UI_IOR", ln.props["ior"], 1, 0.3), size=(0.45, 1.1))
-    m.lock(param=pl("UI_Force", 0.02, 1, 0.015))
+    m.lock(param=pl("UI_Force", 0.02, 1, 0.015), size=(0.45, 1.1))
