@@ -46,7 +46,7 @@ def p10_2(L):
     L.receiver(rg, RED, r=36)
     L.receiver(bg, BLUE, r=36)
     f = tune(L, setter(m, "force"), 0.015, 0.05, lambda: miss(L, red, rg))
-    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1), pos=0.1)
     v = tune(L, setter(st, "speed"), 1.1, 3.5, lambda: miss(L, blue, bg), digits=2)
     st.lock(param=pl("UI_Force", v, 1, 0.5))
     red.lock(param=pl("UI_Force", 3.0, 1, 1.5))
@@ -168,7 +168,7 @@ def p10_8(L):
     L.receiver(bg, BLUE, r=38)
     L.receiver(gg, GREEN, r=36)
     fm = tune(L, setter(m, "force"), -0.3, -0.005, lambda: miss(L, s, bg))
-    m.lock(param=pl("UI_Force", fm, 1, -fm * 0.6), size=(0.45, 1.1))
+    m.lock(param=pl("UI_Force", fm, 1, -fm * 0.6), size=(0.45, 1.1), pos=0.1)
     v = tune(L, setter(mo, "speed"), 0.3, 2.0, lambda: miss(L, g, gg), digits=2)
     mo.lock(param=pl("UI_Force", v, 1, 0.3))
 
