@@ -18,10 +18,41 @@ GROW = False
 CENTRE = (512, 384)
 
 
-# Past it: a negative lens opens the beam round the disc and a wide lens
-# closes it again on the receiver in its shadow.
+def well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.3), speed_range=(3.0, 14.0)):
+    """A well round the disc tuned so the slow beam reaches sg; then the fast
+    emitter's speed so it reaches fg. Returns the magnet."""
+    L.hole(CENTRE, r=44)
+    m = L.magnet(CENTRE, r=280, force=0.1)
+    f = tune(L, setter(m, "force"), force_range[0], force_range[1], lambda: miss(L, slow, sg))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    v = tune(L, setter(fast, "speed"), speed_range[0], speed_range[1], lambda: miss(L, fast, fg), digits=1)
+    fast.lock(param=pl("UI_Force", v, 1, v * 0.4))
+    return m
+
+
+# With it, as a shade: the disc hides the middle of a wide beam, and the
+# concentrating director takes only what passes beside it; with the second
+# laser's flux that must just fill the breakable red receiver, and that laser
+# must be painted red on the way.
 @level(149)
 def p10_1(L):
+    L.emitter((90, 384), 0.0, RED, flux=7, r=110, speed=5)
+    b = L.emitter((720, 60), PI / 2, BLUE, flux=2, r=6, speed=5)
+    b.lock(param=pl("UI_Flux", 2, 1, 2))
+    L.across("Luminophore", (720, 170), (720, 60), r=30, color=RED, diffuse=0.0).lock(param="UI_ColorPicker3")
+    L.hole(CENTRE, r=64)
+    goal = (900, 440)
+    d = L.director((720, 384), (90, 384), goal, r=96, width=0.1, conc=True)
+    L.wall((990, 260), (990, 508))
+    d.lock(rot=0.5)
+    L.receiver(goal, RED, r=36, breakable=True, margin=0.667)
+
+
+
+# Past it: a negative lens opens the beam round the disc and a wide lens
+# closes it again on the receiver in its shadow.
+@level(150)
+def p10_2(L):
     e = L.emitter((90, 384), 0.0, BLUE, flux=5, r=30, speed=6)
     neg = L.across("Lens", (200, 384), (90, 384), r=60, ior=-0.4)
     L.hole(CENTRE, r=56)
@@ -33,10 +64,27 @@ def p10_1(L):
     pos.lock(param=pl("UI_IOR", pos.props["ior"], 1, 0.25), size=(0.45, 1.1))
 
 
+# Past it, in colour: a soft prism fans the sun out, the disc swallows the
+# green, and a wide lens must close red and blue again on the white receiver
+# in the disc's shadow; a wider fan needs a stronger lens.
+@level(151)
+def p10_3(L):
+    s = L.emitter((512, 40), PI / 2, WHITE, flux=4, r=6, speed=6)
+    s.lock(param="UI_ColorPicker4")
+    pr = L.seg("Prism", (512, 130), 0.01, r=36, spread=0.25, separation=6.67)
+    pr.lock(param=pl("UI_IOR", 0.25, 1, 0.1))
+    L.hole(CENTRE, r=50)
+    ln = L.across("Lens", (512, 500), (512, 40), r=170, ior=0.5)
+    goal = (512, 725)
+    L.receiver(goal, WHITE, r=36, margin=0.7)
+    tune(L, setter(ln, "ior"), 0.1, 1.5, lambda: gap(L, s, (RED, BLUE), goal))
+    ln.lock(param=pl("UI_IOR", ln.props["ior"], 3, 0.35), size=(0.45, 1.1))
+
+
 # Around it: a well round the disc swings the slow red beam down past it,
 # while the fast blue one is only turned aside.
-@level(150)
-def p10_2(L):
+@level(152)
+def p10_4(L):
     red = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=3)
     blue = L.emitter((90, 300), 0.0, BLUE, flux=3, r=6, speed=4)
     st = L.across("Moderator", (210, 300), (90, 300), r=26, speed=1.5)
@@ -55,8 +103,8 @@ def p10_2(L):
 # Around it, as a shield: a repelling field keeps two beams off the disc and
 # turns each to its receiver; the green one's brake decides how far, and its
 # luminophore the colour its receiver takes.
-@level(151)
-def p10_3(L):
+@level(153)
+def p10_5(L):
     b = L.emitter((90, 410), 0.0, BLUE, flux=3, r=6, speed=4)
     b.lock(param=pl("UI_Flux", 3, 1, 2))
     g = L.emitter((545, 720), -PI / 2, GREEN, flux=3, r=6, speed=6)
@@ -73,41 +121,11 @@ def p10_3(L):
     mo.lock(param=pl("UI_Force", v, 1, 0.3))
 
 
-# With it, as a shade: the disc hides the middle of a wide beam, and the
-# concentrating director takes only what passes beside it; with the second
-# laser's flux that must just fill the breakable red receiver, and that laser
-# must be painted red on the way.
-@level(152)
-def p10_4(L):
-    L.emitter((90, 384), 0.0, RED, flux=7, r=110, speed=5)
-    b = L.emitter((720, 60), PI / 2, BLUE, flux=2, r=6, speed=5)
-    b.lock(param=pl("UI_Flux", 2, 1, 2))
-    L.across("Luminophore", (720, 170), (720, 60), r=30, color=RED, diffuse=0.0).lock(param="UI_ColorPicker3")
-    L.hole(CENTRE, r=64)
-    goal = (900, 440)
-    d = L.director((720, 384), (90, 384), goal, r=96, width=0.1, conc=True)
-    L.wall((990, 260), (990, 508))
-    d.lock(rot=0.5)
-    L.receiver(goal, RED, r=36, breakable=True, margin=0.667)
-
-
-def well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.3), speed_range=(3.0, 14.0)):
-    """A well round the disc tuned so the slow beam reaches sg; then the fast
-    emitter's speed so it reaches fg. Returns the magnet."""
-    L.hole(CENTRE, r=44)
-    m = L.magnet(CENTRE, r=280, force=0.1)
-    f = tune(L, setter(m, "force"), force_range[0], force_range[1], lambda: miss(L, slow, sg))
-    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
-    v = tune(L, setter(fast, "speed"), speed_range[0], speed_range[1], lambda: miss(L, fast, fg), digits=1)
-    fast.lock(param=pl("UI_Force", v, 1, v * 0.4))
-    return m
-
-
 # Around it, by speed and colour: a well round the disc lifts a braked beam
 # high past it and a fast one only a little; which one arrives where says
 # what colour the fast one's luminophore must give it.
-@level(153)
-def p10_5(L):
+@level(154)
+def p10_6(L):
     slow = L.emitter((90, 600), 0.0, GREEN, flux=3, r=6, speed=5)
     L.across("Moderator", (210, 600), (90, 600), r=30, speed=0.6).lock(param=pl("UI_Force", 0.6, 1, 0.4))
     fast = L.emitter((90, 530), 0.0, RED, flux=3, r=6, speed=6)
@@ -116,23 +134,6 @@ def p10_5(L):
     L.receiver(sg, GREEN, r=36)
     L.receiver(fg, BLUE, r=36)
     well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.15))
-
-
-# Past it, in colour: a soft prism fans the sun out, the disc swallows the
-# green, and a wide lens must close red and blue again on the white receiver
-# in the disc's shadow; a wider fan needs a stronger lens.
-@level(154)
-def p10_6(L):
-    s = L.emitter((512, 40), PI / 2, WHITE, flux=4, r=6, speed=6)
-    s.lock(param="UI_ColorPicker4")
-    pr = L.seg("Prism", (512, 130), 0.01, r=36, spread=0.25, separation=6.67)
-    pr.lock(param=pl("UI_IOR", 0.25, 1, 0.1))
-    L.hole(CENTRE, r=50)
-    ln = L.across("Lens", (512, 500), (512, 40), r=170, ior=0.5)
-    goal = (512, 725)
-    L.receiver(goal, WHITE, r=36, margin=0.7)
-    tune(L, setter(ln, "ior"), 0.1, 1.5, lambda: gap(L, s, (RED, BLUE), goal))
-    ln.lock(param=pl("UI_IOR", ln.props["ior"], 3, 0.35), size=(0.45, 1.1))
 
 
 # Around it, by speed, colour and flux: two beams fall past the disc through
