@@ -31,22 +31,20 @@ def well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.3), speed_range=(3.0, 
 
 
 # With it, as a shade: the disc hides the middle of a wide beam, and the
-# concentrating director takes only what passes beside it; with the second
-# laser's flux that must just fill the breakable red receiver, and that laser
-# must be painted red on the way.
+# concentrating director takes only what passes beside it; its size sets how
+# much, and with the blue laser's flux that must just fill the breakable
+# white receiver.
 @level(149)
 def p10_1(L):
     L.emitter((90, 384), 0.0, RED, flux=7, r=110, speed=5)
-    b = L.emitter((720, 60), PI / 2, BLUE, flux=2, r=6, speed=5)
-    b.lock(param=pl("UI_Flux", 2, 1, 2))
-    L.across("Luminophore", (720, 170), (720, 60), r=30, color=RED, diffuse=0.0).lock(param="UI_ColorPicker3")
+    b = L.emitter((720, 60), PI / 2, BLUE, flux=1, r=6, speed=5)
+    b.lock(param=pl("UI_Flux", 1, 0, 2))
     L.hole(CENTRE, r=64)
     goal = (900, 440)
     d = L.director((720, 384), (90, 384), goal, r=96, width=0.1, conc=True)
     L.wall((990, 260), (990, 508))
-    d.lock(rot=0.5)
-    L.receiver(goal, RED, r=36, breakable=True, margin=0.667)
-
+    d.lock(rot=0.5, size=(0.45, 1.1))
+    L.receiver(goal, WHITE, r=36, breakable=True, margin=0.667)
 
 
 # Past it: a negative lens opens the beam round the disc and a wide lens
