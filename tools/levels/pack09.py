@@ -225,7 +225,7 @@ def p9_9(L):
     L.receiver(sg, BLUE, r=36)
     L.receiver(fg, RED, r=36)
     f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, slow, sg))
-    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1), pos=0.1)
     v = tune(L, setter(fast, "speed"), 3.0, 14.0, lambda: miss(L, fast, fg), digits=1)
     fast.lock(param=pl("UI_Force", v, 1, v * 0.4))
     # Square to the slow beam, a little before its receiver.
@@ -254,5 +254,5 @@ def p9_10(L):
     goal = (512, 650)
     L.receiver(goal, RED, r=36, breakable=True, margin=0.667)
     f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, blue, goal))
-    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1), pos=0.1)
     del red

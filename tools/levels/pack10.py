@@ -18,10 +18,39 @@ GROW = False
 CENTRE = (512, 384)
 
 
-# Past it: a negative lens opens the beam round the disc and a wide lens
-# closes it again on the receiver in its shadow.
+def well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.3), speed_range=(3.0, 14.0)):
+    """A well round the disc tuned so the slow beam reaches sg; then the fast
+    emitter's speed so it reaches fg. Returns the magnet."""
+    L.hole(CENTRE, r=44)
+    m = L.magnet(CENTRE, r=280, force=0.1)
+    f = tune(L, setter(m, "force"), force_range[0], force_range[1], lambda: miss(L, slow, sg))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    v = tune(L, setter(fast, "speed"), speed_range[0], speed_range[1], lambda: miss(L, fast, fg), digits=1)
+    fast.lock(param=pl("UI_Force", v, 1, v * 0.4))
+    return m
+
+
+# With it, as a shade: the disc hides the middle of a wide beam, and the
+# concentrating director takes only what passes beside it; its size sets how
+# much, and with the blue laser's flux that must just fill the breakable
+# white receiver.
 @level(149)
 def p10_1(L):
+    L.emitter((90, 384), 0.0, RED, flux=7, r=110, speed=5)
+    b = L.emitter((720, 60), PI / 2, BLUE, flux=1, r=6, speed=5)
+    b.lock(param=pl("UI_Flux", 1, 0, 2))
+    L.hole(CENTRE, r=64)
+    goal = (900, 440)
+    d = L.director((720, 384), (90, 384), goal, r=96, width=0.1, conc=True)
+    L.wall((990, 260), (990, 508))
+    d.lock(rot=0.5, size=(0.45, 1.1))
+    L.receiver(goal, WHITE, r=36, breakable=True, margin=0.667)
+
+
+# Past it: a negative lens opens the beam round the disc and a wide lens
+# closes it again on the receiver in its shadow.
+@level(150)
+def p10_2(L):
     e = L.emitter((90, 384), 0.0, BLUE, flux=5, r=30, speed=6)
     neg = L.across("Lens", (200, 384), (90, 384), r=60, ior=-0.4)
     L.hole(CENTRE, r=56)
@@ -33,10 +62,27 @@ def p10_1(L):
     pos.lock(param=pl("UI_IOR", pos.props["ior"], 1, 0.25), size=(0.45, 1.1))
 
 
+# Past it, in colour: a soft prism fans the sun out, the disc swallows the
+# green, and a wide lens must close red and blue again on the white receiver
+# in the disc's shadow; a wider fan needs a stronger lens.
+@level(151)
+def p10_3(L):
+    s = L.emitter((512, 40), PI / 2, WHITE, flux=4, r=6, speed=6)
+    s.lock(param="UI_ColorPicker4")
+    pr = L.seg("Prism", (512, 130), 0.01, r=36, spread=0.25, separation=6.67)
+    pr.lock(param=pl("UI_IOR", 0.25, 1, 0.1))
+    L.hole(CENTRE, r=50)
+    ln = L.across("Lens", (512, 500), (512, 40), r=170, ior=0.5)
+    goal = (512, 725)
+    L.receiver(goal, WHITE, r=36, margin=0.7)
+    tune(L, setter(ln, "ior"), 0.1, 1.5, lambda: gap(L, s, (RED, BLUE), goal))
+    ln.lock(param=pl("UI_IOR", ln.props["ior"], 3, 0.35), size=(0.45, 1.1))
+
+
 # Around it: a well round the disc swings the slow red beam down past it,
 # while the fast blue one is only turned aside.
-@level(150)
-def p10_2(L):
+@level(152)
+def p10_4(L):
     red = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=3)
     blue = L.emitter((90, 300), 0.0, BLUE, flux=3, r=6, speed=4)
     st = L.across("Moderator", (210, 300), (90, 300), r=26, speed=1.5)
@@ -46,7 +92,7 @@ def p10_2(L):
     L.receiver(rg, RED, r=36)
     L.receiver(bg, BLUE, r=36)
     f = tune(L, setter(m, "force"), 0.015, 0.05, lambda: miss(L, red, rg))
-    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1), pos=0.1)
     v = tune(L, setter(st, "speed"), 1.1, 3.5, lambda: miss(L, blue, bg), digits=2)
     st.lock(param=pl("UI_Force", v, 1, 0.5))
     red.lock(param=pl("UI_Force", 3.0, 1, 1.5))
@@ -55,8 +101,8 @@ def p10_2(L):
 # Around it, as a shield: a repelling field keeps two beams off the disc and
 # turns each to its receiver; the green one's brake decides how far, and its
 # luminophore the colour its receiver takes.
-@level(151)
-def p10_3(L):
+@level(153)
+def p10_5(L):
     b = L.emitter((90, 410), 0.0, BLUE, flux=3, r=6, speed=4)
     b.lock(param=pl("UI_Flux", 3, 1, 2))
     g = L.emitter((545, 720), -PI / 2, GREEN, flux=3, r=6, speed=6)
@@ -73,41 +119,11 @@ def p10_3(L):
     mo.lock(param=pl("UI_Force", v, 1, 0.3))
 
 
-# With it, as a shade: the disc hides the middle of a wide beam, and the
-# concentrating director takes only what passes beside it; with the second
-# laser's flux that must just fill the breakable red receiver, and that laser
-# must be painted red on the way.
-@level(152)
-def p10_4(L):
-    L.emitter((90, 384), 0.0, RED, flux=7, r=110, speed=5)
-    b = L.emitter((720, 60), PI / 2, BLUE, flux=2, r=6, speed=5)
-    b.lock(param=pl("UI_Flux", 2, 1, 2))
-    L.across("Luminophore", (720, 170), (720, 60), r=30, color=RED, diffuse=0.0).lock(param="UI_ColorPicker3")
-    L.hole(CENTRE, r=64)
-    goal = (900, 440)
-    d = L.director((720, 384), (90, 384), goal, r=96, width=0.1, conc=True)
-    L.wall((990, 260), (990, 508))
-    d.lock(rot=0.5)
-    L.receiver(goal, RED, r=36, breakable=True, margin=0.667)
-
-
-def well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.3), speed_range=(3.0, 14.0)):
-    """A well round the disc tuned so the slow beam reaches sg; then the fast
-    emitter's speed so it reaches fg. Returns the magnet."""
-    L.hole(CENTRE, r=44)
-    m = L.magnet(CENTRE, r=280, force=0.1)
-    f = tune(L, setter(m, "force"), force_range[0], force_range[1], lambda: miss(L, slow, sg))
-    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
-    v = tune(L, setter(fast, "speed"), speed_range[0], speed_range[1], lambda: miss(L, fast, fg), digits=1)
-    fast.lock(param=pl("UI_Force", v, 1, v * 0.4))
-    return m
-
-
 # Around it, by speed and colour: a well round the disc lifts a braked beam
 # high past it and a fast one only a little; which one arrives where says
 # what colour the fast one's luminophore must give it.
-@level(153)
-def p10_5(L):
+@level(154)
+def p10_6(L):
     slow = L.emitter((90, 600), 0.0, GREEN, flux=3, r=6, speed=5)
     L.across("Moderator", (210, 600), (90, 600), r=30, speed=0.6).lock(param=pl("UI_Force", 0.6, 1, 0.4))
     fast = L.emitter((90, 530), 0.0, RED, flux=3, r=6, speed=6)
@@ -116,23 +132,6 @@ def p10_5(L):
     L.receiver(sg, GREEN, r=36)
     L.receiver(fg, BLUE, r=36)
     well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.15))
-
-
-# Past it, in colour: a soft prism fans the sun out, the disc swallows the
-# green, and a wide lens must close red and blue again on the white receiver
-# in the disc's shadow; a wider fan needs a stronger lens.
-@level(154)
-def p10_6(L):
-    s = L.emitter((90, 384), 0.0, WHITE, flux=4, r=6, speed=6)
-    s.lock(param="UI_ColorPicker4")
-    pr = L.seg("Prism", (180, 384), PI / 2 + 0.01, r=36, spread=0.25, separation=6.67)
-    pr.lock(param=pl("UI_IOR", 0.25, 1, 0.1))
-    L.hole(CENTRE, r=50)
-    ln = L.across("Lens", (720, 384), (90, 384), r=170, ior=0.5)
-    goal = (910, 384)
-    L.receiver(goal, WHITE, r=36, margin=0.7)
-    tune(L, setter(ln, "ior"), 0.1, 1.5, lambda: gap(L, s, (RED, BLUE), goal))
-    ln.lock(param=pl("UI_IOR", ln.props["ior"], 1, 0.2), size=(0.45, 1.1))
 
 
 # Around it, by speed, colour and flux: two beams fall past the disc through
@@ -168,7 +167,7 @@ def p10_8(L):
     L.receiver(bg, BLUE, r=38)
     L.receiver(gg, GREEN, r=36)
     fm = tune(L, setter(m, "force"), -0.3, -0.005, lambda: miss(L, s, bg))
-    m.lock(param=pl("UI_Force", fm, 1, -fm * 0.6), size=(0.45, 1.1))
+    m.lock(param=pl("UI_Force", fm, 1, -fm * 0.6), size=(0.45, 1.1), pos=0.1)
     v = tune(L, setter(mo, "speed"), 0.3, 2.0, lambda: miss(L, g, gg), digits=2)
     mo.lock(param=pl("UI_Force", v, 1, 0.3))
 
@@ -190,21 +189,49 @@ def p10_9(L):
     well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.15))
 
 
+# Around it, as a shield, by speed, colour and flux: two beams rising past
+# the disc are pushed off it, the braked one far, the fast one a little; the
+# braked one must just fill its breakable receiver, the fast one be painted
+# for the receiver it is pushed to.
+@level(158)
+def p10_10(L):
+    slow = L.emitter((560, 720), -PI / 2, GREEN, flux=3, r=6, speed=5)
+    slow.lock(param=pl("UI_Flux", 3, 1, 2))
+    L.across("Moderator", (560, 640), (560, 720), r=26, speed=0.6).lock(param=pl("UI_Force", 0.6, 1, 0.4))
+    fast = L.emitter((470, 720), -PI / 2, RED, flux=3, r=6, speed=6)
+    L.across("Luminophore", (470, 640), (470, 720), r=26, color=BLUE, diffuse=0.0).lock(param="UI_ColorPicker3")
+    L.hole(CENTRE, r=44)
+    m = L.magnet(CENTRE, r=240, force=-0.05)
+    sg, fg = (900, 330), (260, 130)
+    L.receiver(sg, GREEN, r=36, breakable=True, margin=0.667)
+    L.receiver(fg, BLUE, r=36)
+    f = tune(L, setter(m, "force"), -0.3, -0.005, lambda: miss(L, slow, sg))
+    m.lock(param=pl("UI_Force", f, 1, -f * 0.6), size=(0.45, 1.1))
+    v = tune(L, setter(fast, "speed"), 3.0, 14.0, lambda: miss(L, fast, fg), digits=1)
+    fast.lock(param=pl("UI_Force", v, 1, v * 0.4))
+
+
 # Everything at the disc: it swallows the prism's green, its well bends red
-# and blue round it, and the lens behind it must close them again on the
-# white receiver in its shadow; the fan's width, the well's pull and the
-# lens's strength and size are found together.
+# and blue round it and the lens behind it closes them again on the white
+# receiver in its shadow; the same well swings a braked blue laser down past
+# it, whose brake and flux must just fill its breakable receiver.
 @level(159)
 def p10_11(L):
     s = L.emitter((90, 384), 0.0, WHITE, flux=4, r=6, speed=6)
     s.lock(param="UI_ColorPicker4")
     pr = L.seg("Prism", (180, 384), PI / 2 + 0.01, r=36, spread=0.25, separation=65535)
     pr.lock(param=pl("UI_IOR", 0.25, 1, 0.15))
+    las = L.emitter((330, 40), PI / 2, BLUE, flux=3, r=6, speed=5)
+    las.lock(param=pl("UI_Flux", 3, 1, 2))
+    mo = L.across("Moderator", (330, 120), (330, 40), r=26, speed=0.6)
     L.hole(CENTRE, r=50)
     m = L.magnet(CENTRE, r=260, force=0.02)
     ln = L.across("Lens", (640, 384), (90, 384), r=170, ior=0.5)
-    goal = (940, 384)
+    goal, lg = (940, 384), (590, 712)
     L.receiver(goal, WHITE, r=30, margin=0.75)
+    L.receiver(lg, BLUE, r=34, breakable=True, margin=0.667)
     tune(L, setter(ln, "ior"), 0.1, 1.5, lambda: gap(L, s, (RED, BLUE), goal))
+    v = tune(L, setter(mo, "speed"), 0.3, 2.0, lambda: miss(L, las, lg), digits=2)
+    mo.lock(param=pl("UI_Force", v, 1, 0.3))
     ln.lock(param=pl("UI_IOR", ln.props["ior"], 1, 0.3), size=(0.45, 1.1))
-    m.lock(param=pl("UI_Force", 0.02, 1, 0.015))
+    m.lock(param=pl("UI_Force", 0.02, 1, 0.015), size=(0.45, 1.1))
