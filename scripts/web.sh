@@ -185,5 +185,10 @@ python3 scripts/web/page_size.py "$BUILD_DIR/page"
 
 case "$ACTION" in
   serve) exec python3 scripts/web/serve.py "$BUILD_DIR/page" ;;
-  test) exec python3 scripts/web/browser_test.py "$BUILD_DIR/page" ;;
+  test)
+    # The desktop's replays, packed for the page's ?replay= runs.
+    EMSCRIPTEN_ROOT=$(dirname "$(readlink -f "$(command -v emcc)")")
+    (cd tests && python3 "$EMSCRIPTEN_ROOT/tools/file_packager.py" "$BUILD_DIR/page/replays.data" \
+       --preload replays@/replays --js-output="$BUILD_DIR/page/replays.js" >/dev/null)
+    exec python3 scripts/web/browser_test.py "$BUILD_DIR/page" ;;
 esac

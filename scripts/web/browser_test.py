@@ -4,6 +4,8 @@ protocol, with touches: PLAY, the tutorial pack and its first level; then
 level 2 solved by dragging its mirror's rotation handle, the light checked
 on the receiver and the next-level button, tapped; then a reload, and the
 pass must still be there. Screenshots are kept in <page>/../browser-test/.
+Last, every replay of tests/replays (recorded on the desktop) must verify
+in the page, when scripts/web.sh --test packed them (replays.data).
 
     python3 scripts/web/browser_test.py build-web/page
 
@@ -91,6 +93,25 @@ class Run:
     def close(self):
         self.browser.close()
         self.server.shutdown()
+
+
+def verify_replays(run: Run, page: str):
+    if not os.path.exists(os.path.join(page, "replays.data")):
+        print("browser test: no replays.data beside the page; replays not verified")
+        return
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "replays")
+    names = sorted(n for n in os.listdir(root) if n.endswith(".txt"))
+    failed = []
+    for name in names:
+        run.browser.events.clear()
+        run.browser.navigate(run.base + "?replay=" + name)
+        line = run.browser.wait_console("lumora: replay ", 300)
+        if " verified " not in line:
+            failed.append(name)
+            print("\n".join(run.browser.console_lines()), file=sys.stderr)
+    if failed:
+        raise AssertionError("replays that do not verify in the browser: " + ", ".join(failed))
+    print(f"browser test: all {len(names)} desktop replays verify in the browser")
 
 
 def main() -> int:

@@ -66,6 +66,23 @@ class Chromium:
             raise RuntimeError(f"{expression}: {r['exceptionDetails']}")
         return r.get("result", {}).get("value")
 
+    def console_lines(self):
+        for e in self.events:
+            if e.get("method") == "Runtime.consoleAPICalled":
+                yield " ".join(str(a.get("value", "")) for a in e["params"].get("args", []))
+
+    def wait_console(self, prefix: str, timeout: float) -> str:
+        """The first console line starting with prefix, waiting for it."""
+        deadline = time.time() + timeout
+        while True:
+            for line in self.console_lines():
+                if line.startswith(prefix):
+                    return line
+            if time.time() > deadline:
+                raise RuntimeError(f"timed out waiting for the console line {prefix!r}")
+            self.evaluate("1")  # takes in the events sent meanwhile
+            time.sleep(0.2)
+
     def navigate(self, url: str):
         self.send("Page.navigate", url=url)
 

@@ -10,7 +10,8 @@ def main() -> int:
     total = total_gz = 0
     for name in sorted(os.listdir(page)):
         path = os.path.join(page, name)
-        if not os.path.isfile(path):
+        # The replays packed for the browser test are not part of the game.
+        if not os.path.isfile(path) or name.startswith("replays."):
             continue
         with open(path, "rb") as f:
             data = f.read()

@@ -32,6 +32,11 @@ std::vector<std::string> launchArgsFromQuery(const std::string& query) {
     if (auto v = queryValue(query, "level")) args.insert(args.end(), {"--level", *v});
     if (auto v = queryValue(query, "solved"); v && *v != "0") args.push_back("--solved");
     if (auto v = queryValue(query, "seed")) args.insert(args.end(), {"--seed", *v});
+    if (auto v = queryValue(query, "replay")) {
+        // Only the packed replays: a bare file name.
+        const bool bare = !v->empty() && v->find('/') == std::string::npos && *v != "." && *v != "..";
+        args.insert(args.end(), {"--replay", bare ? std::string(WEB_REPLAYS_DIR) + "/" + *v : std::string(), "--verify"});
+    }
     return args;
 }
 

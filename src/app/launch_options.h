@@ -47,8 +47,9 @@ struct LaunchOptions {
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args, std::string* error);
 
 // The browser page's address as a command line: ?level=N, &solved=1 and
-// &seed=S become --level N, --solved and --seed S; other keys are the
-// page's own (lang) and stay out.
+// &seed=S become --level N, --solved and --seed S; ?replay=NAME verifies
+// the replay NAME packed with a test page (--replay <dir>/NAME --verify; a
+// name with a slash is refused). Other keys are the page's own (lang).
 std::vector<std::string> launchArgsFromQuery(const std::string& query);
 
 std::string launchUsage();

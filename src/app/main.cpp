@@ -29,7 +29,11 @@ int main(int argc, char** argv) {
         // The browser takes the loop over and drops this stack frame: the
         // game lives on the heap for the life of the page.
         static lumora::Main* game = new lumora::Main(*options);
-        return game->run();
+        const int rc = game->run();
+        // A replay runs to its end inside run(); the test reads this line.
+        if (!options->replay.empty())
+            std::printf("lumora: replay %s %s (%d)\n", options->replay.c_str(), rc == 0 ? "verified" : "failed", rc);
+        return rc;
     }
     lumora::Main game(*options);
     return game.run();

@@ -62,14 +62,16 @@ void Main::startPlatform() {
     AppOptions o;
     o.width = options_.width;
     o.height = options_.height;
-    o.resizable = options_.screenshot.empty();
+    // A page's canvas follows the window only when resizable: a replay
+    // keeps its own stage size.
+    o.resizable = options_.screenshot.empty() && !(inBrowser() && !options_.replay.empty());
     // The screen root resumes the frames itself, 100 ms after activation.
     o.pauseWhenInactive = false;
     // Recordings run on the same virtual clocks as their replays.
     if (!options_.record.empty()) o.virtualTime = true;
     if (!options_.screenshot.empty() || !options_.replay.empty() || options_.walk) {
-        // Headless unless the caller chose a driver.
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        // Headless unless the caller chose a driver; a page has its canvas.
+        if (!inBrowser()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         o.virtualTime = true;
     }
     // A plain run on a desktop restores the machine's window: full screen or

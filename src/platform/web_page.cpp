@@ -8,6 +8,7 @@
 namespace lumora {
 
 const char* const WEB_SAVES_DIR = "/saves";
+const char* const WEB_REPLAYS_DIR = "/replays";
 
 namespace {
 

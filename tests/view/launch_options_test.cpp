@@ -74,9 +74,13 @@ TEST(LaunchOptions, ThePageAddressIsACommandLine) {
         {"?level=%31%32", {"--level", "12"}},
         {"?levelx=4&xlevel=5", {}},
         {"?level=abc", {"--level", "abc"}},  // refused by the parser, with its name
+        {"?replay=solve_level2.txt", {"--replay", "/replays/solve_level2.txt", "--verify"}},
+        {"?replay=../saves/x.json", {"--replay", "", "--verify"}},
+        {"?replay=..", {"--replay", "", "--verify"}},
     };
     for (const Case& c : cases) EXPECT_EQ(launchArgsFromQuery(c.query), c.args) << c.query;
     std::string error;
+    EXPECT_FALSE(parse(launchArgsFromQuery("?replay=../saves/x.json")));
     EXPECT_FALSE(parse(launchArgsFromQuery("?level=abc"), &error));
     EXPECT_NE(error.find("--level"), std::string::npos) << error;
     auto o = parse(launchArgsFromQuery("?level=11&solved=1&seed=5"));

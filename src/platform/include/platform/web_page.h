@@ -18,6 +18,8 @@ std::optional<std::string> queryValue(const std::string& query, const std::strin
 
 // The folder whose files live in IndexedDB (mounted before main runs).
 extern const char* const WEB_SAVES_DIR;
+// Where a test page finds the replays packed beside it (replays.data).
+extern const char* const WEB_REPLAYS_DIR;
 // Copies the saves folder to IndexedDB; the browser's fsync.
 void persistSaves();
 
