@@ -3,7 +3,6 @@
 #include "display/stage.h"
 #include "display/touch.h"
 #include "ui/strings.h"
-#include "ui/ui_timers.h"
 
 namespace lumora {
 
@@ -13,8 +12,8 @@ double pivotFactorOf(const std::string& font) { return font == "gothic_ch" ? 0.6
 double stageWidth() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
 }  // namespace
 
-MenuTextButton::MenuTextButton(const std::string& id, double appearOrder, double maxHeight)
-    : titleID(id), maxHeight_(maxHeight) {
+MenuTextButton::MenuTextButton(GameSession& session, const std::string& id, double appearOrder, double maxHeight)
+    : titleID(id), session_(session), maxHeight_(maxHeight) {
     tf = std::make_shared<TextField>(0, 0, stringByID(titleID), textFont());
     tf->setAutoSize(TextAutoSize::BothDirections);
     tf->color = 0xFFFFFF;
@@ -26,7 +25,7 @@ MenuTextButton::MenuTextButton(const std::string& id, double appearOrder, double
         visible = false;
         touchable = false;
         setScale(targetScale * 0.1);
-        pendingShow_ = uiTimers().setTimeout(300 + 200 * appearOrder, [this] {
+        pendingShow_ = uiTimers(session_).setTimeout(300 + 200 * appearOrder, [this] {
             pendingShow_ = 0;
             show();
         });
@@ -73,7 +72,7 @@ void MenuTextButton::cancel(TweenPtr& t) {
 }
 
 void MenuTextButton::cancelPendingShow() {
-    if (pendingShow_ && uiTimersSlot()) uiTimers().clearTimer(pendingShow_);
+    if (pendingShow_ && session_.timers) uiTimers(session_).clearTimer(pendingShow_);
     pendingShow_ = 0;
 }
 

@@ -38,7 +38,7 @@ ArtWithoutTextures::ArtWithoutTextures() {
 
 HeadlessGame::HeadlessGame() {
     loadEnglish();
-    setUiTimers(&timers);
+    session.timers = &timers;
     stage = std::make_unique<Stage>(800, 600);
     space = std::make_unique<Space>(timers, rng);
     space->init(800, 600);
@@ -54,7 +54,6 @@ HeadlessGame::~HeadlessGame() {
     session.cookies = nullptr;
     cookies.reset();
     space.reset();
-    setUiTimers(nullptr);
 }
 
 void HeadlessGame::frame(int n) {

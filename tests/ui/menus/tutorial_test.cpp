@@ -596,8 +596,8 @@ TEST_F(TutorialTest, EveryLanguagesTextsFitTheirBoxes) {
                 }
             }
             // The buttons at their places, apart and on the screen.
-            MenuTextButton skip("SKIPTUTORIAL", 0, 0.7 * UiSizes::textButtonHeight);
-            MenuTextButton proceed("PROCEED", 0, 0.7 * UiSizes::textButtonHeight);
+            MenuTextButton skip(g.session, "SKIPTUTORIAL", 0, 0.7 * UiSizes::textButtonHeight);
+            MenuTextButton proceed(g.session, "PROCEED", 0, 0.7 * UiSizes::textButtonHeight);
             const double skipW = skip.tf->boxWidth() * skip.targetScale;
             const double proceedW = proceed.tf->boxWidth() * proceed.targetScale;
             EXPECT_GT(0.34 * w - skipW / 2, 0);

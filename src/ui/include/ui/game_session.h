@@ -7,6 +7,7 @@
 // another through the session it was given. Two sessions never share one.
 namespace lumora {
 
+class Clock;
 class Background;
 class Controllers;
 class Cookies;
@@ -30,6 +31,8 @@ class UI;
 
 struct GameSession {
     // Any of these may be missing where a test builds only part of a run.
+    // The millisecond timers the screens schedule their fixed delays on.
+    Clock* timers = nullptr;
     Space* space = nullptr;
     Cookies* cookies = nullptr;
     SoundMan* sound = nullptr;
@@ -54,5 +57,8 @@ struct GameSession {
     Social* social = nullptr;
     RateGame* rateGame = nullptr;
 };
+
+// The session's millisecond timers; throws std::logic_error when it has none.
+Clock& uiTimers(const GameSession& session);
 
 }  // namespace lumora

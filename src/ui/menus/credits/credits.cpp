@@ -9,7 +9,6 @@
 #include "ui/session_slot.h"
 #include "ui/strings.h"
 #include "ui/title_menu.h"
-#include "ui/ui_timers.h"
 #include "view/ui_sizes.h"
 
 namespace lumora {
@@ -24,7 +23,7 @@ Credits::Credits(GameSession& session) : session_(session) {
 Credits::~Credits() {
     listenBack(false);
     if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
-    if (rateTimer_ && uiTimersSlot()) uiTimers().clearTimer(rateTimer_);
+    if (rateTimer_ && session_.timers) uiTimers(session_).clearTimer(rateTimer_);
     removeLanguageListener(languageListener_);
     releaseSlot(session_.credits, this);
 }
@@ -43,14 +42,14 @@ void Credits::build() {
     textField->y = 0.15 * H;
     addChild(textField);
 
-    backButton = std::make_shared<MenuTextButton>("BACK", 0, UiSizes::textButtonHeight);
+    backButton = std::make_shared<MenuTextButton>(session_, "BACK", 0, UiSizes::textButtonHeight);
     addChild(backButton);  // centres it
     backButton->y = H - 1.1 * backButton->height();
     onTap(*backButton, [this] { back(); });
 
     const bool rated = session_.cookies && session_.cookies->rated;
     if (!rated) {
-        rateButton = std::make_shared<MenuTextButton>("RATE", 0, UiSizes::textButtonHeight);
+        rateButton = std::make_shared<MenuTextButton>(session_, "RATE", 0, UiSizes::textButtonHeight);
         addChild(rateButton);
         rateButton->y = H - 1.1 * rateButton->height();
         rateButton->x = 0.3 * W;
@@ -119,7 +118,7 @@ void Credits::rate() {
 
 void Credits::back() {
     hide();
-    uiTimers().setTimeout(TITLE_DELAY_MS, [s = &session_] {
+    uiTimers(session_).setTimeout(TITLE_DELAY_MS, [s = &session_] {
         if (s->titleMenu) s->titleMenu->show();
     });
     if (session_.background) session_.background->animate(true);
@@ -127,12 +126,12 @@ void Credits::back() {
 
 void Credits::rateFromCredits() {
     hide();
-    if (rateTimer_) uiTimers().clearTimer(rateTimer_);
-    rateTimer_ = uiTimers().setTimeout(RATE_DELAY_MS, [this] {
+    if (rateTimer_) uiTimers(session_).clearTimer(rateTimer_);
+    rateTimer_ = uiTimers(session_).setTimeout(RATE_DELAY_MS, [this] {
         rateTimer_ = 0;
         rate();
     });
-    uiTimers().setTimeout(TITLE_DELAY_MS, [s = &session_] {
+    uiTimers(session_).setTimeout(TITLE_DELAY_MS, [s = &session_] {
         if (s->titleMenu) s->titleMenu->show();
     });
     // The rated flag stays as it is: RATE stays, and the prompt may still come.

@@ -12,7 +12,6 @@
 #include "ui/screen_kit.h"
 #include "ui/session_slot.h"
 #include "ui/strings.h"
-#include "ui/ui_timers.h"
 #include "view/controllers.h"
 #include "view/optics.h"
 #include "view/render_root.h"
@@ -175,16 +174,16 @@ LevelSelectMenu::LevelSelectMenu(GameSession& session, Random* random) : session
 }
 
 LevelSelectMenu::~LevelSelectMenu() {
-    if (uiTimersSlot()) {
-        for (TimerId t : timers_) uiTimers().clearTimer(t);
-        if (removal_) uiTimers().clearTimer(removal_);
+    if (session_.timers) {
+        for (TimerId t : timers_) uiTimers(session_).clearTimer(t);
+        if (removal_) uiTimers(session_).clearTimer(removal_);
     }
     listenForBack(false);
     releaseSlot(session_.levelSelect, this);
 }
 
 TimerId LevelSelectMenu::later(double ms, std::function<void()> fn) {
-    const TimerId id = uiTimers().setTimeout(ms, std::move(fn));
+    const TimerId id = uiTimers(session_).setTimeout(ms, std::move(fn));
     timers_.push_back(id);
     return id;
 }
@@ -218,12 +217,12 @@ void LevelSelectMenu::build() {
     layer_ = parent();
     const double H = stageH();
     const double tbh = UiSizes::textButtonHeight;
-    titleTF = std::make_shared<MenuTextButton>("LEVELPACK_0", 0, tbh);
+    titleTF = std::make_shared<MenuTextButton>(session_, "LEVELPACK_0", 0, tbh);
     addChild(titleTF);
     titleTF->touchable = false;
     buttonsContainer = std::make_shared<Sprite>();
     addChild(buttonsContainer);
-    backButton = std::make_shared<MenuTextButton>("BACK", 0, tbh);
+    backButton = std::make_shared<MenuTextButton>(session_, "BACK", 0, tbh);
     addChild(backButton);
     backButton->y = H - 1.2 * backButton->height();
     backButton->addEventListener(TouchEvent::TOUCH, [this](Event& e) {
@@ -247,7 +246,7 @@ void LevelSelectMenu::showLevelPack(int levelCount, int firstLevelAbs, const std
 
 void LevelSelectMenu::show() {
     if (!built_) return;
-    if (removal_ && uiTimersSlot()) uiTimers().clearTimer(removal_);
+    if (removal_ && session_.timers) uiTimers(session_).clearTimer(removal_);
     removal_ = 0;
     shown_ = true;
     if (layer_)
@@ -267,8 +266,8 @@ void LevelSelectMenu::hide() {
     titleTF->hide();
     backButton->hide();
     listenForBack(false);
-    if (removal_) uiTimers().clearTimer(removal_);
-    removal_ = uiTimers().setTimeout(REMOVE_DELAY_MS, [this] {
+    if (removal_) uiTimers(session_).clearTimer(removal_);
+    removal_ = uiTimers(session_).setTimeout(REMOVE_DELAY_MS, [this] {
         removal_ = 0;
         removeFromParent();
     });
@@ -338,9 +337,9 @@ void LevelSelectMenu::disposeButtons() {
             leave->moveTo(*b, b->x + std::cos(a) * 0.03 * W, b->y + std::sin(a) * 0.03 * H);
             leave->fadeTo(*b, 0);
             // Not from inside the tween's own callback: removing the button ends the tween.
-            leave->onComplete = [weak] {
-                if (!uiTimersSlot()) return;
-                uiTimers().setTimeout(0, [weak] {
+            leave->onComplete = [weak, s = &session_] {
+                if (!s->timers) return;
+                uiTimers(*s).setTimeout(0, [weak] {
                     if (auto gone = weak.lock()) gone->removeFromParent(true);
                 });
             };

@@ -12,7 +12,6 @@
 #include "ui/screen_kit.h"
 #include "ui/strings.h"
 #include "ui/title_menu.h"
-#include "ui/ui_timers.h"
 #include "view/render_root.h"
 #include "view/ui_sizes.h"
 
@@ -41,8 +40,8 @@ Profiles::Profiles(GameSession& session) : session_(session) {
 }
 
 Profiles::~Profiles() {
-    if (uiTimersSlot())
-        for (TimerId t : timers_) uiTimers().clearTimer(t);
+    if (session_.timers)
+        for (TimerId t : timers_) uiTimers(session_).clearTimer(t);
     for (TweenPtr* t : {&slide_, &arrowMove_})
         if (*t && (*t)->juggler()) (*t)->juggler()->remove(t->get());
     listenForBack(false);
@@ -79,12 +78,12 @@ void Profiles::build() {
     layer_ = parent();
     const double W = stageW(), H = stageH();
     const double tbh = UiSizes::textButtonHeight;
-    title = std::make_shared<MenuTextButton>("PROFILES", 0, tbh);
+    title = std::make_shared<MenuTextButton>(session_, "PROFILES", 0, tbh);
     addChild(title);
     title->y = title->height();
     title->touchable = false;
     for (int i = 0; i < TOTAL_PROFILES; ++i) {
-        auto b = std::make_shared<MenuTextButton>("PROFILE", 0, 0.8 * tbh);
+        auto b = std::make_shared<MenuTextButton>(session_, "PROFILE", 0, 0.8 * tbh);
         auto pad = std::make_shared<DisplayQuad>(1, 1, 0x000000);
         pad->alpha = 0;
         b->addChildAt(pad, 0);
@@ -96,7 +95,7 @@ void Profiles::build() {
         });
         profiles.push_back(b);
     }
-    backButton = std::make_shared<MenuTextButton>("BACK", 0, tbh);
+    backButton = std::make_shared<MenuTextButton>(session_, "BACK", 0, tbh);
     addChild(backButton);
     backButton->y = H - 1.1 * backButton->height();
     backButton->addEventListener(TouchEvent::TOUCH, [this](Event& e) {
@@ -221,7 +220,7 @@ void Profiles::pick(int profile) {
 
 void Profiles::goBack() {
     hide();
-    timers_.push_back(uiTimers().setTimeout(TITLE_DELAY_MS, [s = &session_] {
+    timers_.push_back(uiTimers(session_).setTimeout(TITLE_DELAY_MS, [s = &session_] {
         if (s->titleMenu) s->titleMenu->show();
     }));
     if (session_.background) session_.background->animate(true);

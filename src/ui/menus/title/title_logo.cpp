@@ -8,7 +8,6 @@
 #include "ui/screen_kit.h"
 #include "ui/strings.h"
 #include "ui/title_menu.h"
-#include "ui/ui_timers.h"
 #include "view/render_root.h"
 
 namespace lumora {
@@ -38,7 +37,7 @@ double TitleLogo::easeInOutCubic(double t) {
     return 0.5 * (v * v * v + 2);
 }
 
-TitleLogo::TitleLogo() {
+TitleLogo::TitleLogo(GameSession& session) : session_(session) {
     if (!Transitions::has(EASE_IN_OUT_CUBIC)) Transitions::registerTransition(EASE_IN_OUT_CUBIC, &easeInOutCubic);
     touchable = false;
     blendMode = BlendMode::Add;
@@ -49,7 +48,7 @@ TitleLogo::TitleLogo() {
 
 TitleLogo::~TitleLogo() {
     removeLanguageListener(languageListener_);
-    if (animateTimer_ && uiTimersSlot()) uiTimers().clearTimer(animateTimer_);
+    if (animateTimer_ && session_.timers) uiTimers(session_).clearTimer(animateTimer_);
     stopTween(scale_);
     stopTween(glowFade_);
     for (auto& t : loopTweens_) stopTween(t);
@@ -77,7 +76,7 @@ void TitleLogo::onAdded() {
     if (titleW > 0 && W > 0) targetScale = std::min(targetScale, MAX_TITLE_WIDTH_SHARE * W / titleW);
     setScale(targetScale);
     visible = false;
-    animateTimer_ = uiTimers().setTimeout(300, [this] {
+    animateTimer_ = uiTimers(session_).setTimeout(300, [this] {
         animateTimer_ = 0;
         animate();
     });
@@ -158,7 +157,7 @@ void TitleLogo::show() {
 }
 
 void TitleLogo::hide() {
-    if (animateTimer_ && uiTimersSlot()) uiTimers().clearTimer(animateTimer_);
+    if (animateTimer_ && session_.timers) uiTimers(session_).clearTimer(animateTimer_);
     animateTimer_ = 0;
     scaleTween(HIDE_SECONDS, Transitions::EASE_IN, 0)->onComplete = [this] { visible = false; };
 }

@@ -6,7 +6,6 @@
 #include "ui/screen_kit.h"
 #include "ui/session_slot.h"
 #include "ui/top_menu_gameplay.h"
-#include "ui/ui_timers.h"
 #include "view/controllers.h"
 #include "view/game_parts.h"
 #include "view/ui_sizes.h"
@@ -29,8 +28,8 @@ std::string Tutorial::textIDFor(int level) { return "TUT_BASICS_" + std::to_stri
 
 Tutorial::Tutorial(GameSession& session) : session_(session), space_(session.space) {
     claimSlot(session_.tutorial, this, "Tutorial");
-    continueButton = std::make_shared<MenuTextButton>("PROCEED", 0, buttonHeight());
-    skipTutorialButton = std::make_shared<MenuTextButton>("SKIPTUTORIAL", 0, buttonHeight());
+    continueButton = std::make_shared<MenuTextButton>(session_, "PROCEED", 0, buttonHeight());
+    skipTutorialButton = std::make_shared<MenuTextButton>(session_, "SKIPTUTORIAL", 0, buttonHeight());
     leftCharacter = std::make_shared<Character>(2);
     rightCharacter = std::make_shared<Character>(1);
     tutTextField = std::make_shared<TutorialTextField>();
@@ -86,7 +85,7 @@ void Tutorial::putOnDisplay() {
 }
 
 void Tutorial::cancelRemoval() {
-    if (removeTimer_ && uiTimersSlot()) uiTimers().clearTimer(removeTimer_);
+    if (removeTimer_ && session_.timers) uiTimers(session_).clearTimer(removeTimer_);
     removeTimer_ = 0;
 }
 
@@ -238,12 +237,12 @@ void Tutorial::hide() {
     firstLevelPhase = 0;
     touchable = false;
     cancelRemoval();
-    if (!uiTimersSlot()) {
+    if (!session_.timers) {
         watching_ = false;
         removeFromParent();
         return;
     }
-    removeTimer_ = uiTimers().setTimeout(REMOVE_DELAY_MS, [this] {
+    removeTimer_ = uiTimers(session_).setTimeout(REMOVE_DELAY_MS, [this] {
         removeTimer_ = 0;
         watching_ = false;
         removeFromParent();
