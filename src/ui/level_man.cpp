@@ -54,7 +54,7 @@ UnlockedLevelPackTitle::~UnlockedLevelPackTitle() {
 
 void UnlockedLevelPackTitle::onAdded() {
     touchable = false;
-    const double displayW = Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0;
+    const double displayW = session_.stage ? session_.stage->stageWidth : 0;
     x = displayW / 2;
     if (displayW > 0 && width() > 0.6 * displayW) {
         targetScale *= 0.7 * displayW / width();
@@ -66,7 +66,7 @@ void UnlockedLevelPackTitle::onAdded() {
         if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
         slide_ = std::make_shared<Tween>(this, SLIDE_SECONDS, Transitions::EASE_OUT);
         slide_->animate(y, toY);
-        if (Stage::INSTANCE) Stage::INSTANCE->juggler.add(slide_);
+        if (session_.stage) session_.stage->juggler.add(slide_);
         return slide_;
     };
     slideTo(1.5 * h);
@@ -253,7 +253,7 @@ void LevelMan::loadNextLevel() {
             auto b = std::make_shared<UnlockedLevelPackTitle>(session_, pack);
             banner = b;
             if (session_.ui) session_.ui->addChild(b);
-            else if (Stage::INSTANCE) Stage::INSTANCE->addChild(b);
+            else if (session_.stage) session_.stage->addChild(b);
         }
         if (playLevel(currentLevelIDAbs) && session_.topMenu)
             session_.topMenu->nextLevelBtn->setHitThisVisible(currentLevelIDAbs < 5);

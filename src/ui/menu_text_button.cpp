@@ -3,13 +3,13 @@
 #include "display/stage.h"
 #include "display/touch.h"
 #include "ui/strings.h"
+#include "ui/screen_kit.h"
 
 namespace lumora {
 
 namespace {
 // The Chinese font's glyphs sit higher in their line: its middle is lower.
 double pivotFactorOf(const std::string& font) { return font == "gothic_ch" ? 0.65 : 0.5; }
-double stageWidth() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
 }  // namespace
 
 MenuTextButton::MenuTextButton(GameSession& session, const std::string& id, double appearOrder, double maxHeight)
@@ -33,7 +33,7 @@ MenuTextButton::MenuTextButton(GameSession& session, const std::string& id, doub
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() != this || addedOnce_) return;
         addedOnce_ = true;
-        x = stageWidth() / 2;
+        x = stageW(session_) / 2;
         addEventListener(TouchEvent::TOUCH, [this](Event& te) { onTouch(te); });
     });
     languageListener_ = onLanguageChange([this] {
@@ -58,7 +58,7 @@ void MenuTextButton::fit() {
     tf->pivotY = tf->boxHeight() * pivotFactorOf(tf->fontName());
     const double w = tf->boxWidth(), h = tf->boxHeight();
     double s = h > maxHeight_ && h > 0 ? maxHeight_ / h : 1;
-    const double limit = MAX_WIDTH_SHARE * stageWidth();
+    const double limit = MAX_WIDTH_SHARE * stageW(session_);
     if (limit > 0 && w * s > limit) s = limit / w;
     targetScale = s;
     updateScale();
@@ -80,7 +80,7 @@ TweenPtr MenuTextButton::startTween(TweenPtr& slot, double seconds, const char* 
     cancel(slot);
     slot = std::make_shared<Tween>(this, seconds, transition);
     slot->onUpdate = [this] { updateScale(); };
-    if (Stage::INSTANCE) Stage::INSTANCE->juggler.add(slot);
+    if (session_.stage) session_.stage->juggler.add(slot);
     return slot;
 }
 

@@ -53,7 +53,7 @@ UI::~UI() {
 
 void UI::init() {
     initialised_ = true;
-    Stage* stage = Stage::INSTANCE;
+    Stage* stage = session_.stage;
     const int W = stage ? stage->stageWidth : 0, H = stage ? stage->stageHeight : 0;
     frameRate = screenFrameRate(W, H);
     if (host_.setFrameRate) host_.setFrameRate(frameRate);

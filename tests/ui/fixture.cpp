@@ -42,6 +42,7 @@ HeadlessGame::HeadlessGame() {
     stage = std::make_unique<Stage>(800, 600);
     space = std::make_unique<Space>(timers, rng);
     space->init(800, 600);
+    session.stage = stage.get();
     session.space = space.get();
     cookies = std::make_unique<Cookies>(storage, timers);
     session.cookies = cookies.get();

@@ -301,6 +301,7 @@ protected:
         cookies = std::make_unique<Cookies>(storage, timers);
         stage = std::make_unique<Stage>(W, H, &app->renderer());
         space = std::make_unique<Space>(timers, rng);
+        session.stage = stage.get();
         session.space = space.get();
         session.cookies = cookies.get();
         share.weibo = true;

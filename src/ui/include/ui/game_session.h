@@ -8,6 +8,7 @@
 namespace lumora {
 
 class Clock;
+class Stage;
 class Background;
 class Controllers;
 class Cookies;
@@ -33,6 +34,8 @@ struct GameSession {
     // Any of these may be missing where a test builds only part of a run.
     // The millisecond timers the screens schedule their fixed delays on.
     Clock* timers = nullptr;
+    // The stage the screens are shown on: its size and its frame juggler.
+    Stage* stage = nullptr;
     Space* space = nullptr;
     Cookies* cookies = nullptr;
     SoundMan* sound = nullptr;

@@ -31,7 +31,7 @@ Credits::~Credits() {
 void Credits::build() {
     built_ = true;
     parent_ = parent();
-    const double W = stageW(), H = stageH();
+    const double W = stageW(session_), H = stageH(session_);
 
     textField = std::make_shared<TextField>(0.75 * W, 0.66 * H, stringByID("CREDITS"), textFont(), FONT_SIZE, 0xFFFFFF);
     textField->setAutoScale(true);
@@ -70,7 +70,7 @@ void Credits::applyLanguage() {
 void Credits::hideImmidiately() {
     if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
     slide_.reset();
-    y = 1.3 * stageH();
+    y = 1.3 * stageH(session_);
     visible = false;
     shown_ = false;
     removeFromParent();
@@ -82,7 +82,7 @@ void Credits::slideTo(double to, const char* transition, bool removeAtEnd) {
     slide_ = std::make_shared<Tween>(this, removeAtEnd ? HIDE_SECONDS : SHOW_SECONDS, transition);
     slide_->animate(y, to);
     if (removeAtEnd) slide_->onComplete = [this] { removeFromParent(); };
-    if (Stage::INSTANCE) Stage::INSTANCE->juggler.add(slide_);
+    if (session_.stage) session_.stage->juggler.add(slide_);
     else {
         y = to;
         if (removeAtEnd) removeFromParent();
@@ -100,7 +100,7 @@ void Credits::show() {
     reattach(*this, parent_);
     visible = true;
     touchable = true;
-    y = 1.1 * stageH();
+    y = 1.1 * stageH(session_);
     slideTo(0, Transitions::EASE_OUT, false);
     listenBack(true);
 }
@@ -109,7 +109,7 @@ void Credits::hide() {
     listenBack(false);
     touchable = false;
     shown_ = false;
-    slideTo(1.3 * stageH(), Transitions::EASE_IN, true);
+    slideTo(1.3 * stageH(session_), Transitions::EASE_IN, true);
 }
 
 void Credits::rate() {

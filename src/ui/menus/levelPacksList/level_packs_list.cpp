@@ -77,7 +77,7 @@ std::string LevelPacksList::packLabel(int pack) const {
 void LevelPacksList::build() {
     built_ = true;
     layer_ = parent();
-    const double W = stageW(), H = stageH();
+    const double W = stageW(session_), H = stageH(session_);
 
     // Invisible, but it catches drags anywhere on the screen.
     touchArea = std::make_shared<DisplayQuad>(W, H, 0x000000);
@@ -132,7 +132,7 @@ double LevelPacksList::upperBound() const { return 4 * tbh(); }
 double LevelPacksList::lowerBound() const {
     // The list's height at rest: the rows plus one button.
     const double listH = ROW * tbh() * (TOTAL_PACKS - 1) + tbh();
-    return std::trunc(stageH() - 4 * tbh() - listH);
+    return std::trunc(stageH(session_) - 4 * tbh() - listH);
 }
 
 void LevelPacksList::updateLevelPackTitles() {
@@ -140,7 +140,7 @@ void LevelPacksList::updateLevelPackTitles() {
 }
 
 void LevelPacksList::updateAlphas() {
-    const double H = stageH();
+    const double H = stageH(session_);
     for (auto& b : buttons) {
         const double y = buttonContainer->y + b->y;
         b->alpha = alphaAt(y, H, tbh());
@@ -164,7 +164,7 @@ void LevelPacksList::startPulse(DisplayImage& image, TweenPtr& slot) {
     slot->scaleTo(image, indicatorScale_ * INDICATOR_PULSE);
     slot->reverse = true;
     slot->repeatCount = 0;
-    if (Stage::INSTANCE) Stage::INSTANCE->juggler.add(slot);
+    if (session_.stage) session_.stage->juggler.add(slot);
 }
 
 void LevelPacksList::stopPulses() {

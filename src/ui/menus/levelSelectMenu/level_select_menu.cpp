@@ -46,7 +46,7 @@ void drop(TweenPtr& t) {
 
 // ---- one level ----
 
-LevelButton::LevelButton(int number, int absId) : levelID(absId), id(number) {
+LevelButton::LevelButton(GameSession& session, int number, int absId) : levelID(absId), id(number), session_(session) {
     glow = centredImage("buttonGlow0000");
     glow->alpha = 0.6;
     body = centredImage("buttonBG0000", 0.5);
@@ -119,11 +119,11 @@ void LevelButton::onAdded() {
     const double w = glow->width() > 0 ? glow->width() : 200;
     displayScale_ = SIZE * UiSizes::roundButtonHeight / w;
     updateScale();
-    const double dx = stageW() / 2 - homeX, dy = stageH() / 2 - homeY;
+    const double dx = stageW(session_) / 2 - homeX, dy = stageH(session_) / 2 - homeY;
     const double k = std::hypot(dx, dy) * 0.001;
     x = homeX + k * dx;
     y = homeY + k * dy;
-    if (Juggler* j = stageJuggler()) {
+    if (Juggler* j = stageJuggler(session_)) {
         auto t = std::make_shared<Tween>(this, ARRIVAL_SECONDS, Transitions::EASE_OUT);
         t->moveTo(*this, homeX, homeY);
         j->add(t);
@@ -140,7 +140,7 @@ void LevelButton::startPulse() {
     pulse_->reverse = true;
     pulse_->repeatCount = 0;
     pulse_->onUpdate = [this] { updateScale(); };
-    if (Juggler* j = stageJuggler()) j->add(pulse_);
+    if (Juggler* j = stageJuggler(session_)) j->add(pulse_);
 }
 
 void LevelButton::onTouch(Event& e) {
@@ -157,7 +157,7 @@ void LevelButton::onTouch(Event& e) {
     hover_ = std::make_shared<Tween>(this, HOVER_SECONDS, Transitions::LINEAR);
     hover_->animate(scaleFactor, hovering ? HOVER_SCALE : 1);
     hover_->onUpdate = [this] { updateScale(); };
-    if (Juggler* j = stageJuggler()) j->add(hover_);
+    if (Juggler* j = stageJuggler(session_)) j->add(hover_);
 }
 
 // ---- the screen ----
@@ -215,7 +215,7 @@ std::vector<LevelSelectMenu::Coord> LevelSelectMenu::generateCoords(int n, Rando
 void LevelSelectMenu::build() {
     built_ = true;
     layer_ = parent();
-    const double H = stageH();
+    const double H = stageH(session_);
     const double tbh = UiSizes::textButtonHeight;
     titleTF = std::make_shared<MenuTextButton>(session_, "LEVELPACK_0", 0, tbh);
     addChild(titleTF);
@@ -291,13 +291,13 @@ LevelButton* LevelSelectMenu::buttonFor(int levelID) const {
 
 void LevelSelectMenu::placeButtons(int n, int firstID) {
     disposeButtons();
-    const double W = stageW(), H = stageH();
+    const double W = stageW(session_), H = stageH(session_);
     const auto coords = generateCoords(n, *random_, W, H);
     const int pack = session_.levels ? session_.levels->currentLevelPackID : LevelMan::packOfLevel(firstID);
     const Cookies* c = session_.cookies;
     int open = 0;
     for (int i = 0; i < n; ++i) {
-        auto b = std::make_shared<LevelButton>(i + 1, firstID + i);
+        auto b = std::make_shared<LevelButton>(session_, i + 1, firstID + i);
         b->homeX = std::trunc(coords[i].x);
         b->homeY = std::trunc(coords[i].y);
         b->x = b->homeX;
@@ -308,7 +308,7 @@ void LevelSelectMenu::placeButtons(int n, int firstID) {
         if (!b->locked()) ++open;
         buttonsContainer->addChild(b);
         b->alpha = 1;
-        if (Juggler* j = stageJuggler()) {
+        if (Juggler* j = stageJuggler(session_)) {
             auto fade = std::make_shared<Tween>(b.get(), 0.9 + random_->uniform() * 0.4, Transitions::EASE_OUT);
             fade->fadeTo(*b, b->locked() ? 0.4 : 1);
             j->add(fade);
@@ -323,16 +323,16 @@ void LevelSelectMenu::placeButtons(int n, int firstID) {
 }
 
 void LevelSelectMenu::disposeButtons() {
-    const double W = stageW(), H = stageH();
+    const double W = stageW(session_), H = stageH(session_);
     for (auto& b : buttons) {
         b->touchable = false;
         b->stopAnimations();
-        if (Stage::INSTANCE) Stage::INSTANCE->juggler.removeTweens(b.get());
+        if (session_.stage) session_.stage->juggler.removeTweens(b.get());
         const Point at = b->localToGlobal({0, 0});
         const double a = std::atan2(at.y - H / 2, at.x - W / 2);
         const double t = 0.3 + random_->uniform() * 0.4;
         std::weak_ptr<DisplayObject> weak = b;
-        if (Juggler* j = stageJuggler()) {
+        if (Juggler* j = stageJuggler(session_)) {
             auto leave = std::make_shared<Tween>(b.get(), t, Transitions::EASE_IN_BACK);
             leave->moveTo(*b, b->x + std::cos(a) * 0.03 * W, b->y + std::sin(a) * 0.03 * H);
             leave->fadeTo(*b, 0);

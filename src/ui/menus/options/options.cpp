@@ -46,8 +46,8 @@ void Options::build() {
     languageSelector = std::make_shared<LanguageSelector>(session_);
     musicToggle = std::make_shared<MenuTextButton>(session_, "", 0, h);
     sfxToggle = std::make_shared<MenuTextButton>(session_, "", 0, h);
-    musicSlider = std::make_shared<Slider>();
-    sfxSlider = std::make_shared<Slider>();
+    musicSlider = std::make_shared<Slider>(session_);
+    sfxSlider = std::make_shared<Slider>(session_);
     resetProgress = std::make_shared<MenuTextButton>(session_, "", 0, h);
     areyousure = std::make_shared<MenuTextButton>(session_, "AREYOUSURE", 0, h);
     yes = std::make_shared<MenuTextButton>(session_, "YES", 0, h);
@@ -67,7 +67,7 @@ void Options::build() {
     Cookies* c = session_.cookies;
     musicSlider->setValue(c ? c->mvolume : 1);
     sfxSlider->setValue(c ? c->svolume : 1);
-    const double W = stageW();
+    const double W = stageW(session_);
     musicToggle->x = 0.35 * W;
     sfxToggle->x = 0.35 * W;
     const double sliderX = musicToggle->x + musicToggle->width() / 2 + musicSlider->width() / 2;
@@ -100,7 +100,7 @@ void Options::refreshTexts() {
 
 void Options::update() {
     if (!built_) return;
-    const double W = stageW(), H = stageH();
+    const double W = stageW(session_), H = stageH(session_);
     const double c = std::floor(H / 2);
     language->x = 0.25 * W;
     language->y = c - 0.4 * H;

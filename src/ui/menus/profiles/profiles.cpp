@@ -76,7 +76,7 @@ int Profiles::glowingProfile() const {
 void Profiles::build() {
     built_ = true;
     layer_ = parent();
-    const double W = stageW(), H = stageH();
+    const double W = stageW(session_), H = stageH(session_);
     const double tbh = UiSizes::textButtonHeight;
     title = std::make_shared<MenuTextButton>(session_, "PROFILES", 0, tbh);
     addChild(title);
@@ -121,7 +121,7 @@ void Profiles::build() {
 }
 
 void Profiles::updateProfilesTitles(bool visibleButtons) {
-    const double H = stageH();
+    const double H = stageH(session_);
     const int current = currentProfile();
     for (int i = 0; i < int(profiles.size()); ++i) {
         auto& b = profiles[i];
@@ -147,7 +147,7 @@ void Profiles::listenForBack(bool on) {
 void Profiles::slideTo(double to, double seconds, const char* transition, bool removeAtEnd) {
     if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
     slide_.reset();
-    Juggler* j = stageJuggler();
+    Juggler* j = stageJuggler(session_);
     if (!j) {
         y = to;
         if (removeAtEnd) removeFromParent();
@@ -167,7 +167,7 @@ void Profiles::show() {
     updateProfilesTitles(true);
     visible = true;
     touchable = true;
-    y = 1.1 * stageH();
+    y = 1.1 * stageH(session_);
     slideTo(0, 1, Transitions::EASE_OUT, false);
     arrow->visible = true;
     backButton->show();
@@ -182,7 +182,7 @@ void Profiles::hide() {
     touchable = false;
     listenForBack(false);
     updateProfilesTitles(false);
-    slideTo(1.3 * stageH(), 0.5, Transitions::EASE_IN, true);
+    slideTo(1.3 * stageH(session_), 0.5, Transitions::EASE_IN, true);
     arrow->visible = false;
     backButton->hide();
     title->hide();
@@ -192,7 +192,7 @@ void Profiles::hideImmidiately() {
     shown_ = false;
     if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
     slide_.reset();
-    y = 1.3 * stageH();
+    y = 1.3 * stageH(session_);
     visible = false;
     touchable = false;
     listenForBack(false);
@@ -208,7 +208,7 @@ void Profiles::pick(int profile) {
     // back in its title form, without BACK to that level.
     if (session_.titleMenu) session_.titleMenu->placeButtons();
     if (arrowMove_ && arrowMove_->juggler()) arrowMove_->juggler()->remove(arrowMove_.get());
-    if (Juggler* j = stageJuggler()) {
+    if (Juggler* j = stageJuggler(session_)) {
         arrowMove_ = std::make_shared<Tween>(arrow.get(), ARROW_SECONDS, Transitions::EASE_OUT_ELASTIC);
         arrowMove_->animate(arrow->y, profiles[profile]->y);
         j->add(arrowMove_);

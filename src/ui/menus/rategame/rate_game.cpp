@@ -39,7 +39,7 @@ RateGame::~RateGame() {
 void RateGame::build() {
     built_ = true;
     parent_ = parent();
-    const double H = stageH();
+    const double H = stageH(session_);
     rateBtn = std::make_shared<MenuTextButton>(session_, "RATE_GAME", 1, UiSizes::textButtonHeight);
     backButton = std::make_shared<MenuTextButton>(session_, "LATER", 0, UiSizes::textButtonHeight);
     addChild(rateBtn);

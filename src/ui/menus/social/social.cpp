@@ -70,7 +70,7 @@ void Social::build() {
     buttons.push_back(otherBtn);
     buttons.push_back(backButton);
 
-    const double H = stageH();
+    const double H = stageH(session_);
     const double n = double(buttons.size());
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         addChild(buttons[i]);

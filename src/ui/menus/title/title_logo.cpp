@@ -64,8 +64,8 @@ void TitleLogo::onAdded() {
     touchable = false;
     blendMode = BlendMode::Add;
     switchTitleLogo();
-    const double W = Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0;
-    const double H = Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0;
+    const double W = session_.stage ? session_.stage->stageWidth : 0;
+    const double H = session_.stage ? session_.stage->stageHeight : 0;
     setPosition(0.5 * W, 0.3 * H);
     setScale(1);
     const Rectangle b = getBounds(this);
@@ -90,7 +90,7 @@ void TitleLogo::switchTitleLogo() {
         loops[k].reset();
     }
     const Artwork& art = russian() ? RU : EN;
-    Juggler* j = stageJuggler();
+    Juggler* j = stageJuggler(session_);
     for (int k = 0; k < 3; ++k) {
         auto loop = std::make_shared<DisplayImage>(RenderRoot::getTexture(art.loop + std::to_string(k)));
         loop->pivotX = art.loopPivotX;
@@ -120,7 +120,7 @@ TweenPtr TitleLogo::scaleTween(double seconds, const char* transition, double to
     stopTween(scale_);
     scale_ = std::make_shared<Tween>(this, seconds, transition);
     scale_->animate([this] { return scaleX; }, [this](double s) { setScale(s); }, to);
-    if (Juggler* j = stageJuggler()) j->add(scale_);
+    if (Juggler* j = stageJuggler(session_)) j->add(scale_);
     return scale_;
 }
 
@@ -143,7 +143,7 @@ void TitleLogo::animate() {
         if (glow) glow->removeFromParent(true);
         glow.reset();
     };
-    if (Juggler* j = stageJuggler()) j->add(glowFade_);
+    if (Juggler* j = stageJuggler(session_)) j->add(glowFade_);
 }
 
 void TitleLogo::show() {

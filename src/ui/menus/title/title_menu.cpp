@@ -79,11 +79,11 @@ void TitleMenu::createButtons() {
 
 void TitleMenu::placeButtons() {
     inGame_ = false;
-    const double H = stageH();
+    const double H = stageH(session_);
     const double n = double(buttons.size());
     for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->y = (0.55 + (0.5 / n) * double(i)) * H;
     if (titleLogo) {
-        titleLogo->setPosition(0.5 * stageW(), 0.3 * H);
+        titleLogo->setPosition(0.5 * stageW(session_), 0.3 * H);
         if (titleLogo->parent() != this) addChild(titleLogo);
     }
     if (backButton) backButton->removeFromParent();
