@@ -172,7 +172,7 @@ void Main::startRenderRoot() {
     so.metrics = !headless && options_.record.empty();
     so.visualSeed = seed_ ^ 0x5eedC010u;
     so.levelDir = replayLevelDir_;
-    shell_ = std::make_unique<GameShell>(*app_, *random_, so);
+    shell_ = std::make_unique<GameShell>(*app_, *stage_, *random_, so);
     space_ = shell_->space.get();
     app_->onTouch = [this](const TouchPoint& p) { stage_->enqueueTouch(p); };
     app_->onWheel = [this](const WheelInput& w) { stage_->enqueueWheel(w); };

@@ -4,11 +4,11 @@
 
 #include "display/stage.h"
 #include "view/render_root.h"
+#include "ui/screen_kit.h"
 
 namespace lumora {
 
 namespace {
-Juggler* juggler() { return Stage::INSTANCE ? &Stage::INSTANCE->juggler : nullptr; }
 void stop(TweenPtr& t) {
     if (t && t->juggler()) t->juggler()->remove(t.get());
     t.reset();
@@ -42,8 +42,8 @@ void Background::init() {
     hue = draw();
     hueFilter = std::make_shared<ColorMatrixFilter>();
     applyHue();
-    const double sw = Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0;
-    const double sh = Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0;
+    const double sw = session_.stage ? session_.stage->stageWidth : 0;
+    const double sh = session_.stage ? session_.stage->stageHeight : 0;
     picture = std::make_shared<DisplayImage>(RenderRoot::getTexture("bg"));
     const Rectangle pb = picture->localBounds();
     auto [w, h] = fitSize(pb.width, pb.height, sw, sh);
@@ -72,14 +72,14 @@ void Background::animate(bool fast) {
     hueTween_ = std::make_shared<Tween>(this, fast ? 1 : 5, Transitions::EASE_OUT_IN);
     hueTween_->animate(hue, draw());
     hueTween_->onUpdate = [this] { applyHue(); };
-    if (auto* j = juggler()) j->add(hueTween_);
+    if (auto* j = stageJuggler(session_)) j->add(hueTween_);
 }
 
 void Background::fadeTo(double a, double seconds, const char* transition) {
     stop(fade_);
     fade_ = std::make_shared<Tween>(this, seconds, transition);
     fade_->fadeTo(*this, a);
-    if (auto* j = juggler()) j->add(fade_);
+    if (auto* j = stageJuggler(session_)) j->add(fade_);
 }
 
 void Background::show(bool slow) {

@@ -57,8 +57,9 @@ private:
 };
 }  // namespace
 
-GameShell::GameShell(App& app, Random& random, const GameShellOptions& o)
+GameShell::GameShell(App& app, Stage& stage, Random& random, const GameShellOptions& o)
     : space(std::make_unique<Space>(app.timers(), random)), app_(app) {
+    session.stage = &stage;
     session.space = space.get();
     startLanguage(o.dataDir + "/strings", o.languages);
     if (o.memoryStorage) storage = std::make_unique<MemoryStorage>();
@@ -130,7 +131,7 @@ GameShell::GameShell(App& app, Random& random, const GameShellOptions& o)
     app.onKey = [this](const KeyEvent& k) { ui->onKey(k); };
     app.onDeactivate = [this] {
         // A drag in progress ends where it is.
-        if (Stage::INSTANCE) Stage::INSTANCE->cancelTouches();
+        if (session.stage) session.stage->cancelTouches();
         ui->deactivate();
     };
     app.onActivate = [this] { ui->activate(); };

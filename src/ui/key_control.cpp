@@ -21,10 +21,9 @@ namespace {
 
 // The buttons a tap could reach now: shown, touchable all the way up, and
 // the topmost object at their centre.
-bool tappable(DisplayObject& o) {
+bool tappable(DisplayObject& o, Stage* stage) {
     for (const DisplayObject* p = &o; p; p = p->parent())
         if (!p->visible || !p->touchable || p->alpha < 0.05) return false;
-    Stage* stage = Stage::INSTANCE;
     if (!stage) return false;
     const Rectangle b = o.getBounds(stage);
     DisplayObject* hit = stage->hitTest({float(b.x + b.width / 2), float(b.y + b.height / 2)});
@@ -33,21 +32,21 @@ bool tappable(DisplayObject& o) {
     return false;
 }
 
-void collect(DisplayObjectContainer& c, std::vector<std::shared_ptr<DisplayObject>>& out) {
+void collect(DisplayObjectContainer& c, Stage* stage, std::vector<std::shared_ptr<DisplayObject>>& out) {
     if (!c.visible || !c.touchable) return;
     for (const auto& child : c.children()) {
         const bool button = dynamic_cast<MenuTextButton*>(child.get()) || dynamic_cast<LevelButton*>(child.get()) ||
                             dynamic_cast<UIButton*>(child.get());
         if (button) {
-            if (tappable(*child)) out.push_back(child);
+            if (tappable(*child, stage)) out.push_back(child);
         } else if (auto* cc = dynamic_cast<DisplayObjectContainer*>(child.get())) {
-            collect(*cc, out);
+            collect(*cc, stage, out);
         }
     }
 }
 
-Point centreOf(const DisplayObject& o) {
-    const Rectangle b = o.getBounds(Stage::INSTANCE);
+Point centreOf(const DisplayObject& o, Stage* stage) {
+    const Rectangle b = o.getBounds(stage);
     return {float(b.x + b.width / 2), float(b.y + b.height / 2)};
 }
 
@@ -202,7 +201,7 @@ bool KeyControl::run(KeyCommand cmd, double k) {
 
 bool KeyControl::menuMove(double dx, double dy) {
     std::vector<std::shared_ptr<DisplayObject>> all;
-    collect(root_, all);
+    collect(root_, session_.stage, all);
     if (all.empty()) return false;
     auto current = button_.lock();
     const bool valid = current && std::find(all.begin(), all.end(), current) != all.end();
@@ -212,7 +211,7 @@ bool KeyControl::menuMove(double dx, double dy) {
         // takes the topmost button, Right the leftmost, and so on.
         double bestScore = INFINITY;
         for (const auto& b : all) {
-            const Point p = centreOf(*b);
+            const Point p = centreOf(*b, session_.stage);
             const double s = (p.x * dx + p.y * dy) * 4 + std::fabs(p.x * dy - p.y * dx);
             if (s < bestScore) {
                 bestScore = s;
@@ -221,11 +220,11 @@ bool KeyControl::menuMove(double dx, double dy) {
         }
     } else {
         // The nearest button in the arrow's direction, straight ahead preferred.
-        const Point from = centreOf(*current);
+        const Point from = centreOf(*current, session_.stage);
         double bestScore = INFINITY;
         for (const auto& b : all) {
             if (b == current) continue;
-            const Point p = centreOf(*b);
+            const Point p = centreOf(*b, session_.stage);
             const double along = (p.x - from.x) * dx + (p.y - from.y) * dy;
             const double across = std::fabs((p.x - from.x) * dy - (p.y - from.y) * dx);
             if (along <= 1) continue;
@@ -244,9 +243,9 @@ bool KeyControl::menuMove(double dx, double dy) {
 
 bool KeyControl::menuTap() {
     auto b = button_.lock();
-    Stage* stage = Stage::INSTANCE;
-    if (!b || !stage || !tappable(*b)) return false;
-    const Point c = centreOf(*b);
+    Stage* stage = session_.stage;
+    if (!b || !stage || !tappable(*b, session_.stage)) return false;
+    const Point c = centreOf(*b, session_.stage);
     TouchPoint t;
     t.id = 1;
     t.x = float(c.x);
@@ -268,7 +267,7 @@ void KeyControl::update() {
         }
     }
     auto b = button_.lock();
-    const bool show = b && !playing() && tappable(*b);
+    const bool show = b && !playing() && tappable(*b, session_.stage);
     if (!show) {
         if (ring_) ring_->visible = false;
         return;
@@ -278,7 +277,7 @@ void KeyControl::update() {
         ring_->touchable = false;
         for (int i = 0; i < 4; ++i) ring_->addChild(std::make_shared<DisplayQuad>(1, 1, 0xFFE070));
     }
-    const Rectangle r = b->getBounds(Stage::INSTANCE);
+    const Rectangle r = b->getBounds(session_.stage);
     const double t = std::max(2.0, std::min(r.width, r.height) * 0.06), pad = t * 1.5;
     const double x0 = r.x - pad, y0 = r.y - pad, w = r.width + 2 * pad, h = r.height + 2 * pad;
     const Rectangle sides[4] = {{x0, y0, w, t}, {x0, y0 + h - t, w, t}, {x0, y0, t, h}, {x0 + w - t, y0, t, h}};

@@ -16,7 +16,6 @@
 #include "ui/strings.h"
 #include "ui/top_menu_gameplay.h"
 #include "ui/ui.h"
-#include "ui/ui_timers.h"
 #include "view/controllers.h"
 #include "view/controllers/dragging_area.h"
 #include "view/controllers/hint_motion.h"
@@ -32,7 +31,8 @@ std::string UnlockedLevelPackTitle::textFor(int pack) {
     return stringByID("LEVELPACK") + ": " + stringByID("LEVELPACK_" + std::to_string(pack));
 }
 
-UnlockedLevelPackTitle::UnlockedLevelPackTitle(int pack) : MenuTextButton("", 0, UiSizes::textButtonHeight) {
+UnlockedLevelPackTitle::UnlockedLevelPackTitle(GameSession& session, int pack)
+    : MenuTextButton(session, "", 0, UiSizes::textButtonHeight) {
     setText(textFor(pack));
     // Sized to one text-button height whatever the text.
     const double h = tf->boxHeight();
@@ -48,13 +48,13 @@ UnlockedLevelPackTitle::UnlockedLevelPackTitle(int pack) : MenuTextButton("", 0,
 }
 
 UnlockedLevelPackTitle::~UnlockedLevelPackTitle() {
-    if (leaveTimer_ && uiTimersSlot()) uiTimers().clearTimer(leaveTimer_);
+    if (leaveTimer_ && session_.timers) uiTimers(session_).clearTimer(leaveTimer_);
     if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
 }
 
 void UnlockedLevelPackTitle::onAdded() {
     touchable = false;
-    const double displayW = Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0;
+    const double displayW = session_.stage ? session_.stage->stageWidth : 0;
     x = displayW / 2;
     if (displayW > 0 && width() > 0.6 * displayW) {
         targetScale *= 0.7 * displayW / width();
@@ -66,18 +66,18 @@ void UnlockedLevelPackTitle::onAdded() {
         if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
         slide_ = std::make_shared<Tween>(this, SLIDE_SECONDS, Transitions::EASE_OUT);
         slide_->animate(y, toY);
-        if (Stage::INSTANCE) Stage::INSTANCE->juggler.add(slide_);
+        if (session_.stage) session_.stage->juggler.add(slide_);
         return slide_;
     };
     slideTo(1.5 * h);
-    leaveTimer_ = uiTimers().setTimeout(STAY_MS, [this, slideTo, h] {
+    leaveTimer_ = uiTimers(session_).setTimeout(STAY_MS, [this, slideTo, h] {
         leaveTimer_ = 0;
         auto t = slideTo(-1.5 * h);
         // Not from inside the tween's own callback: destroying the banner
         // frees the tween.
         std::weak_ptr<DisplayObject> self = weak_from_this();
-        t->onComplete = [self] {
-            uiTimers().setTimeout(0, [self] {
+        t->onComplete = [self, s = &session_] {
+            uiTimers(*s).setTimeout(0, [self] {
                 if (auto b = std::dynamic_pointer_cast<UnlockedLevelPackTitle>(self.lock())) b->destroy();
             });
         };
@@ -250,10 +250,10 @@ void LevelMan::loadNextLevel() {
         const int pack = packOfLevel(currentLevelIDAbs);
         if (pack != currentLevelPackID) {
             currentLevelPackID = pack;
-            auto b = std::make_shared<UnlockedLevelPackTitle>(pack);
+            auto b = std::make_shared<UnlockedLevelPackTitle>(session_, pack);
             banner = b;
             if (session_.ui) session_.ui->addChild(b);
-            else if (Stage::INSTANCE) Stage::INSTANCE->addChild(b);
+            else if (session_.stage) session_.stage->addChild(b);
         }
         if (playLevel(currentLevelIDAbs) && session_.topMenu)
             session_.topMenu->nextLevelBtn->setHitThisVisible(currentLevelIDAbs < 5);

@@ -3,18 +3,17 @@
 #include "display/stage.h"
 #include "display/touch.h"
 #include "ui/strings.h"
-#include "ui/ui_timers.h"
+#include "ui/screen_kit.h"
 
 namespace lumora {
 
 namespace {
 // The Chinese font's glyphs sit higher in their line: its middle is lower.
 double pivotFactorOf(const std::string& font) { return font == "gothic_ch" ? 0.65 : 0.5; }
-double stageWidth() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
 }  // namespace
 
-MenuTextButton::MenuTextButton(const std::string& id, double appearOrder, double maxHeight)
-    : titleID(id), maxHeight_(maxHeight) {
+MenuTextButton::MenuTextButton(GameSession& session, const std::string& id, double appearOrder, double maxHeight)
+    : titleID(id), session_(session), maxHeight_(maxHeight) {
     tf = std::make_shared<TextField>(0, 0, stringByID(titleID), textFont());
     tf->setAutoSize(TextAutoSize::BothDirections);
     tf->color = 0xFFFFFF;
@@ -26,7 +25,7 @@ MenuTextButton::MenuTextButton(const std::string& id, double appearOrder, double
         visible = false;
         touchable = false;
         setScale(targetScale * 0.1);
-        pendingShow_ = uiTimers().setTimeout(300 + 200 * appearOrder, [this] {
+        pendingShow_ = uiTimers(session_).setTimeout(300 + 200 * appearOrder, [this] {
             pendingShow_ = 0;
             show();
         });
@@ -34,7 +33,7 @@ MenuTextButton::MenuTextButton(const std::string& id, double appearOrder, double
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() != this || addedOnce_) return;
         addedOnce_ = true;
-        x = stageWidth() / 2;
+        x = stageW(session_) / 2;
         addEventListener(TouchEvent::TOUCH, [this](Event& te) { onTouch(te); });
     });
     languageListener_ = onLanguageChange([this] {
@@ -59,7 +58,7 @@ void MenuTextButton::fit() {
     tf->pivotY = tf->boxHeight() * pivotFactorOf(tf->fontName());
     const double w = tf->boxWidth(), h = tf->boxHeight();
     double s = h > maxHeight_ && h > 0 ? maxHeight_ / h : 1;
-    const double limit = MAX_WIDTH_SHARE * stageWidth();
+    const double limit = MAX_WIDTH_SHARE * stageW(session_);
     if (limit > 0 && w * s > limit) s = limit / w;
     targetScale = s;
     updateScale();
@@ -73,7 +72,7 @@ void MenuTextButton::cancel(TweenPtr& t) {
 }
 
 void MenuTextButton::cancelPendingShow() {
-    if (pendingShow_ && uiTimersSlot()) uiTimers().clearTimer(pendingShow_);
+    if (pendingShow_ && session_.timers) uiTimers(session_).clearTimer(pendingShow_);
     pendingShow_ = 0;
 }
 
@@ -81,7 +80,7 @@ TweenPtr MenuTextButton::startTween(TweenPtr& slot, double seconds, const char* 
     cancel(slot);
     slot = std::make_shared<Tween>(this, seconds, transition);
     slot->onUpdate = [this] { updateScale(); };
-    if (Stage::INSTANCE) Stage::INSTANCE->juggler.add(slot);
+    if (session_.stage) session_.stage->juggler.add(slot);
     return slot;
 }
 

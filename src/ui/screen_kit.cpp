@@ -10,9 +10,9 @@
 
 namespace lumora {
 
-double stageW() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
-double stageH() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
-Juggler* stageJuggler() { return Stage::INSTANCE ? &Stage::INSTANCE->juggler : nullptr; }
+double stageW(const GameSession& session) { return session.stage ? session.stage->stageWidth : 0; }
+double stageH(const GameSession& session) { return session.stage ? session.stage->stageHeight : 0; }
+Juggler* stageJuggler(const GameSession& session) { return session.stage ? &session.stage->juggler : nullptr; }
 
 void onTap(MenuTextButton& button, std::function<void()> fn) {
     button.addEventListener(TouchEvent::TOUCH, [&button, fn = std::move(fn)](Event& e) {

@@ -17,17 +17,17 @@
 #include "view/optics.h"
 #include "view/render_root.h"
 #include "view/ui_sizes.h"
+#include "ui/screen_kit.h"
 
 namespace lumora {
 
 namespace {
 constexpr double PI = std::numbers::pi;
-Juggler* juggler() { return Stage::INSTANCE ? &Stage::INSTANCE->juggler : nullptr; }
 }  // namespace
 
 // ---- the waiting clock ----
 
-ClockButton::ClockButton() : UIButton("clock0000", "buttonBG0000") {
+ClockButton::ClockButton(GameSession& session) : UIButton("clock0000", "buttonBG0000"), session_(session) {
     touchable = false;
     sandContainer = std::make_shared<Sprite>();
     sandContainer->touchable = false;
@@ -54,7 +54,7 @@ ClockButton::~ClockButton() {
 }
 
 void ClockButton::startAnimations() {
-    Juggler* j = juggler();
+    Juggler* j = stageJuggler(session_);
     if (!j) return;
     auto forever = [&](const void* target, double seconds, double delay, double repeatDelay) {
         auto t = std::make_shared<Tween>(target, seconds);
@@ -112,10 +112,10 @@ TopMenuGameplay::~TopMenuGameplay() {
 void TopMenuGameplay::build() {
     built_ = true;
     layer_ = parent();
-    const double W = Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0;
+    const double W = session_.stage ? session_.stage->stageWidth : 0;
     const double s = UiSizes::roundButtonHeight;
     nextLevelBtn = std::make_shared<UIButton>("nextLevelButton0000", "buttonBG0000");
-    waitBtn = std::make_shared<ClockButton>();
+    waitBtn = std::make_shared<ClockButton>(session_);
     menuBtn = std::make_shared<UIButton>("menuButton0000", "buttonBG0000");
     hintBtn = std::make_shared<UIButton>("hintButton0000", "buttonBG0000");
     addChild(nextLevelBtn);
@@ -143,7 +143,7 @@ void TopMenuGameplay::slideTo(double to, const char* transition, bool removeAtEn
     slide_ = std::make_shared<Tween>(this, SLIDE_SECONDS, transition);
     slide_->animate(y, to);
     if (removeAtEnd) slide_->onComplete = [this] { removeFromParent(); };
-    if (Juggler* j = juggler()) j->add(slide_);
+    if (Juggler* j = stageJuggler(session_)) j->add(slide_);
     else y = to;
 }
 

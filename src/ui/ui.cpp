@@ -12,7 +12,6 @@
 #include "ui/menu_text_button.h"
 #include "ui/screens.h"
 #include "ui/top_menu_gameplay.h"
-#include "ui/ui_timers.h"
 #include "view/colour_symbols.h"
 #include "view/controllers.h"
 #include "view/controllers/dragging_area.h"
@@ -28,7 +27,8 @@ UI::UI(GameSession& session, UiHost host) : session_(session), host_(std::move(h
     if (session_.ui) throw std::logic_error("Call UI.INSTANCE instead of creating a new instance!");
     if (!host_.timers || !host_.random) throw std::invalid_argument("UI needs timers and a random source");
     session_.ui = this;
-    setUiTimers(host_.timers);
+    // The screens schedule their delays on the root's timers.
+    session_.timers = host_.timers;
     addEventListener(Event::ADDED_TO_STAGE, [this](Event& e) {
         if (e.target() == this && !initialised_) init();
     });
@@ -53,7 +53,7 @@ UI::~UI() {
 
 void UI::init() {
     initialised_ = true;
-    Stage* stage = Stage::INSTANCE;
+    Stage* stage = session_.stage;
     const int W = stage ? stage->stageWidth : 0, H = stage ? stage->stageHeight : 0;
     frameRate = screenFrameRate(W, H);
     if (host_.setFrameRate) host_.setFrameRate(frameRate);

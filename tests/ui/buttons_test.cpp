@@ -139,7 +139,7 @@ TEST_F(Buttons, TextButtonActsAndClicksOnlyOnATouchThatEndsOnIt) {
     ManualClock frames;
     SoundMan sound(audio, g.timers, frames, g.rng);
     sound.init();
-    auto b = std::make_shared<MenuTextButton>("PLAY");
+    auto b = std::make_shared<MenuTextButton>(g.session, "PLAY");
     g.stage->addChild(b);
     // The button asks for its click up the tree; the screen root would play it.
     const ListenerId clicks =
@@ -186,7 +186,7 @@ TEST_F(Buttons, TheScreenRootPlaysTheClickOfAButtonUnderIt) {
     host.timers = &g.timers;
     host.random = &g.rng;
     auto ui = std::make_shared<UI>(g.session, host);
-    auto b = std::make_shared<MenuTextButton>("PLAY");
+    auto b = std::make_shared<MenuTextButton>(g.session, "PLAY");
     ui->addChild(b);
     Event clicked(MenuTextButton::CLICKED, true);
     b->dispatchEvent(clicked);
@@ -199,7 +199,7 @@ TEST_F(Buttons, TheScreenRootPlaysTheClickOfAButtonUnderIt) {
 }
 
 TEST_F(Buttons, TextButtonPopsShrinksAndPulses) {
-    auto b = std::make_shared<MenuTextButton>("LEVELSELECT");
+    auto b = std::make_shared<MenuTextButton>(g.session, "LEVELSELECT");
     g.stage->addChild(b);
     EXPECT_EQ(b->text(), "LEVEL SELECT");
     EXPECT_EQ(b->x, 400);  // centred when added
@@ -223,7 +223,7 @@ TEST_F(Buttons, TextButtonPopsShrinksAndPulses) {
 }
 
 TEST_F(Buttons, TextButtonDelayedShowAndItsCancel) {
-    auto b = std::make_shared<MenuTextButton>("LEVELSELECT", 1);
+    auto b = std::make_shared<MenuTextButton>(g.session, "LEVELSELECT", 1);
     g.stage->addChild(b);
     EXPECT_FALSE(b->visible);
     EXPECT_TRUE(b->showPending());
@@ -232,7 +232,7 @@ TEST_F(Buttons, TextButtonDelayedShowAndItsCancel) {
     g.advanceMs(1);
     EXPECT_TRUE(b->visible);  // 300 + 200 × 1 ms
 
-    auto c = std::make_shared<MenuTextButton>("LEVELSELECT", 2);
+    auto c = std::make_shared<MenuTextButton>(g.session, "LEVELSELECT", 2);
     g.stage->addChild(c);
     c->hide();  // before its delayed show: cancelled
     g.advanceMs(1000);
@@ -242,9 +242,9 @@ TEST_F(Buttons, TextButtonDelayedShowAndItsCancel) {
 TEST_F(Buttons, TextButtonHeightAndWidthLimits) {
     ArtWithoutTextures art;
     if (!art.ok) GTEST_SKIP() << "the fonts are not built";
-    auto tall = std::make_shared<MenuTextButton>("LEVELSELECT", 0, 10);
+    auto tall = std::make_shared<MenuTextButton>(g.session, "LEVELSELECT", 0, 10);
     EXPECT_NEAR(tall->height(), 10, 1e-6);
-    auto low = std::make_shared<MenuTextButton>("PLAY", 0, 10000);
+    auto low = std::make_shared<MenuTextButton>(g.session, "PLAY", 0, 10000);
     EXPECT_EQ(low->targetScale, 1);
     g.stage->addChild(low);
     low->setText(std::string(60, 'W'));
@@ -283,7 +283,7 @@ TEST_F(Buttons, TextButtonRefitsPivotAndScaleToEveryLanguageBothWays) {
     };
     for (const Case& c : cases) {
         Language::setLang(c.builtIn);
-        auto b = std::make_shared<MenuTextButton>("RESETPROGRESS", 0, 30);
+        auto b = std::make_shared<MenuTextButton>(g.session, "RESETPROGRESS", 0, 30);
         g.stage->addChild(b);
         ASSERT_GT(b->tf->boxHeight(), 30);
         expectFitted(*b, c.builtIn, 30);

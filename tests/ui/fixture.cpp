@@ -38,10 +38,11 @@ ArtWithoutTextures::ArtWithoutTextures() {
 
 HeadlessGame::HeadlessGame() {
     loadEnglish();
-    setUiTimers(&timers);
+    session.timers = &timers;
     stage = std::make_unique<Stage>(800, 600);
     space = std::make_unique<Space>(timers, rng);
     space->init(800, 600);
+    session.stage = stage.get();
     session.space = space.get();
     cookies = std::make_unique<Cookies>(storage, timers);
     session.cookies = cookies.get();
@@ -54,7 +55,6 @@ HeadlessGame::~HeadlessGame() {
     session.cookies = nullptr;
     cookies.reset();
     space.reset();
-    setUiTimers(nullptr);
 }
 
 void HeadlessGame::frame(int n) {

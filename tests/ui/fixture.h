@@ -12,7 +12,6 @@
 #include "managers/sound_volumes.h"
 #include "ui/game_session.h"
 #include "ui/level_man.h"
-#include "ui/ui_timers.h"
 #include "view/game_parts.h"
 #include "game/space.h"
 #include "view/render_root.h"

@@ -43,7 +43,7 @@ protected:
         so.memoryStorage = true;
         so.sound = false;
         so.metrics = false;
-        shell = std::make_unique<GameShell>(*app, rng, so);
+        shell = std::make_unique<GameShell>(*app, *stage, rng, so);
         space = shell->space.get();
         root->onAdded(stage->stageWidth, stage->stageHeight, so.dataDir, *space, shell->ui);
     }

@@ -198,12 +198,12 @@ TEST(PackBanner, OneTextButtonHighAndNeverWiderThanTheDisplayAllows) {
     ArtWithoutTextures art;
     if (!art.ok) GTEST_SKIP() << "the fonts are not built";
     UiSizes::compute(800, 600, 96);
-    auto shortName = std::make_shared<UnlockedLevelPackTitle>(10);  // ECLIPSE
+    auto shortName = std::make_shared<UnlockedLevelPackTitle>(g.session, 10);  // ECLIPSE
     g.stage->addChild(shortName);
     EXPECT_NEAR(shortName->height(), UiSizes::textButtonHeight, 1e-6);
     EXPECT_EQ(shortName->x, 400);
     EXPECT_NEAR(shortName->y, -shortName->height(), 1e-9);  // starts just above the screen
-    auto longName = std::make_shared<UnlockedLevelPackTitle>(6);  // THROUGH THE LOOKING GLASS
+    auto longName = std::make_shared<UnlockedLevelPackTitle>(g.session, 6);  // THROUGH THE LOOKING GLASS
     ASSERT_GT(longName->width(), 0.6 * 800);  // too wide at one text-button height
     g.stage->addChild(longName);
     EXPECT_NEAR(longName->width(), 0.7 * 800, 1e-6);

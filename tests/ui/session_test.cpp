@@ -7,6 +7,7 @@
 #include "fixture.h"
 #include "ui/level_packs_list.h"
 #include "ui/level_select_menu.h"
+#include "ui/menu_text_button.h"
 #include "ui/title_menu.h"
 
 namespace lumora::test {
@@ -48,6 +49,18 @@ TEST(TwoSessions, LiveSideBySideWithoutSeeingEachOther) {
     a.levels->setLevelPackID(1);
     EXPECT_EQ(selectA.shownCount, LevelMan::LEVELPACK_1_TOTAL_LEVELS);
     EXPECT_EQ(selectB.shownCount, -1);
+}
+
+TEST(TwoSessions, ScreenDelaysRunOnTheirOwnSessionsTimers) {
+    HeadlessGame a, b;
+    auto fromA = std::make_shared<MenuTextButton>(a.session, "PLAY", 1);
+    auto fromB = std::make_shared<MenuTextButton>(b.session, "PLAY", 1);
+    ASSERT_TRUE(fromA->showPending());
+    b.advanceMs(600);
+    EXPECT_TRUE(fromA->showPending()) << "b's clock moved a's button";
+    EXPECT_FALSE(fromB->showPending());
+    a.advanceMs(600);
+    EXPECT_FALSE(fromA->showPending());
 }
 
 TEST(TwoSessions, ASecondScreenOfAKindInOneSessionIsAnError) {

@@ -21,7 +21,10 @@ namespace {
 class PackList : public ScreenTest {
 protected:
     // A screen of another size than the fixture's 800 × 600.
-    void resize(int w, int h) { g.stage = std::make_unique<Stage>(w, h); }
+    void resize(int w, int h) {
+        g.stage = std::make_unique<Stage>(w, h);
+        g.session.stage = g.stage.get();
+    }
     void make() {
         ASSERT_TRUE(art.ok) << "the art is not built";
         makeUi();

@@ -104,7 +104,7 @@ TEST_F(LevelSelect, PassedOpenAndLockedLooks) {
 }
 
 TEST_F(LevelSelect, LockedAfterPassedClearsTheTick) {
-    LevelButton b(3, 2);
+    LevelButton b(g.session, 3, 2);
     b.setPassed(true);
     b.setLocked(true);
     EXPECT_FALSE(b.tick->visible);

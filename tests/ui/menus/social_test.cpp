@@ -297,10 +297,11 @@ protected:
         o.resizable = false;
         app = std::make_unique<App>(o);
         loadEnglish();
-        setUiTimers(&timers);
+        session.timers = &timers;
         cookies = std::make_unique<Cookies>(storage, timers);
         stage = std::make_unique<Stage>(W, H, &app->renderer());
         space = std::make_unique<Space>(timers, rng);
+        session.stage = stage.get();
         session.space = space.get();
         session.cookies = cookies.get();
         share.weibo = true;
@@ -322,7 +323,6 @@ protected:
         stage.reset();
         cookies.reset();
         Social::device = nullptr;
-        setUiTimers(nullptr);
         app.reset();
         Language::setLang(Language::LANG_EN);
     }

@@ -535,7 +535,7 @@ TEST_F(TutorialTest, ComesBackJustUnderTheHandles) {
 
 TEST_F(TutorialTest, ThePanelsBubbleIsSeeThroughItsTextIsNot) {
     // Parts under the bubble (a lit or broken receiver) must show through it.
-    TutorialTextField panel;
+    TutorialTextField panel(g.session);
     panel.setTextID("TUT_BASICS_13");
     EXPECT_DOUBLE_EQ(panel.bg->alpha, 0.6);
     EXPECT_DOUBLE_EQ(panel.tf->alpha, 1);
@@ -549,7 +549,7 @@ TEST_F(TutorialTest, ThePanelsBubbleIsSeeThroughItsTextIsNot) {
 TEST_F(TutorialTest, LanguageChangeRedrawsThePanelInTheNewFont) {
     // Starting the table anew drops every listener, so the panel comes after it.
     startLanguage(LUMORA_TEST_STRINGS_DIR, {"zh"});
-    TutorialTextField panel;
+    TutorialTextField panel(g.session);
     EXPECT_EQ(panel.tf->fontName(), "gothic_ch");
     panel.setTextID("TUT_BASICS_8");
     EXPECT_EQ(panel.text(), stringByID("TUT_BASICS_8"));
@@ -573,7 +573,7 @@ TEST_F(TutorialTest, EveryLanguagesTextsFitTheirBoxes) {
             SCOPED_TRACE(std::string(lang) + " " + std::to_string(w) + "x" + std::to_string(h));
             resize(w, h);
             UiSizes::compute(w, h, 96);
-            TutorialTextField panel;
+            TutorialTextField panel(g.session);
             panel.show();
             const double textPx = panel.scaleY;
             for (const std::string& id : ids) {
@@ -596,8 +596,8 @@ TEST_F(TutorialTest, EveryLanguagesTextsFitTheirBoxes) {
                 }
             }
             // The buttons at their places, apart and on the screen.
-            MenuTextButton skip("SKIPTUTORIAL", 0, 0.7 * UiSizes::textButtonHeight);
-            MenuTextButton proceed("PROCEED", 0, 0.7 * UiSizes::textButtonHeight);
+            MenuTextButton skip(g.session, "SKIPTUTORIAL", 0, 0.7 * UiSizes::textButtonHeight);
+            MenuTextButton proceed(g.session, "PROCEED", 0, 0.7 * UiSizes::textButtonHeight);
             const double skipW = skip.tf->boxWidth() * skip.targetScale;
             const double proceedW = proceed.tf->boxWidth() * proceed.targetScale;
             EXPECT_GT(0.34 * w - skipW / 2, 0);

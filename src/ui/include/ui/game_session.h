@@ -7,6 +7,8 @@
 // another through the session it was given. Two sessions never share one.
 namespace lumora {
 
+class Clock;
+class Stage;
 class Background;
 class Controllers;
 class Cookies;
@@ -30,6 +32,10 @@ class UI;
 
 struct GameSession {
     // Any of these may be missing where a test builds only part of a run.
+    // The millisecond timers the screens schedule their fixed delays on.
+    Clock* timers = nullptr;
+    // The stage the screens are shown on: its size and its frame juggler.
+    Stage* stage = nullptr;
     Space* space = nullptr;
     Cookies* cookies = nullptr;
     SoundMan* sound = nullptr;
@@ -54,5 +60,8 @@ struct GameSession {
     Social* social = nullptr;
     RateGame* rateGame = nullptr;
 };
+
+// The session's millisecond timers; throws std::logic_error when it has none.
+Clock& uiTimers(const GameSession& session);
 
 }  // namespace lumora

@@ -23,6 +23,7 @@ class LevelMan;
 class SoundMan;
 class ShareService;
 class Space;
+class Stage;
 class Store;
 class UI;
 
@@ -44,8 +45,9 @@ struct GameShellOptions {
 
 class GameShell {
 public:
-    // `random`: the simulation's uniform source, for the space (kept by the caller).
-    GameShell(App& app, Random& random, const GameShellOptions& options);
+    // `random`: the simulation's uniform source, for the space; `stage`: the
+    // one the screens are shown on. Both kept by the caller.
+    GameShell(App& app, Stage& stage, Random& random, const GameShellOptions& options);
     ~GameShell();
     GameShell(const GameShell&) = delete;
     GameShell& operator=(const GameShell&) = delete;

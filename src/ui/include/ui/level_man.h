@@ -25,7 +25,7 @@ class UnlockedLevelPackTitle : public MenuTextButton {
 public:
     static constexpr double SLIDE_SECONDS = 0.5;
     static constexpr double STAY_MS = 2500;
-    explicit UnlockedLevelPackTitle(int pack);
+    UnlockedLevelPackTitle(GameSession& session, int pack);
     ~UnlockedLevelPackTitle() override;
     static std::string textFor(int pack);
 

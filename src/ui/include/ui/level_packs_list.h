@@ -22,7 +22,7 @@ namespace lumora {
 // A pack button: a plain text button at most one text-button high.
 class LevelPackButton : public MenuTextButton {
 public:
-    explicit LevelPackButton(const std::string& titleID);
+    LevelPackButton(GameSession& session, const std::string& titleID);
 };
 
 class LevelPacksList : public Sprite {

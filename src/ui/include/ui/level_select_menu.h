@@ -38,7 +38,7 @@ public:
     static constexpr double ARRIVAL_SECONDS = 3;
 
     // number: the number shown (in-pack id + 1); levelID: the absolute id.
-    LevelButton(int number, int levelID);
+    LevelButton(GameSession& session, int number, int levelID);
     ~LevelButton() override;
 
     int levelID;
@@ -72,6 +72,7 @@ public:
     void stopAnimations();
 
 private:
+    GameSession& session_;
     void onAdded();
     void onTouch(Event& e);
     double displayScale_ = 1;

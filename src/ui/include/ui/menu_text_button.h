@@ -12,6 +12,7 @@
 #include "display/container.h"
 #include "display/text_field.h"
 #include "display/tween.h"
+#include "ui/game_session.h"
 
 namespace lumora {
 
@@ -30,7 +31,10 @@ public:
     // (raised again when the text gets shorter).
     static constexpr double MAX_WIDTH_SHARE = 0.7;
 
-    explicit MenuTextButton(const std::string& titleID, double appearOrder = 0, double maxHeight = 10000);
+    // appearOrder > 0: pops in 300 + 200 × appearOrder ms later on the
+    // session's timers.
+    explicit MenuTextButton(GameSession& session, const std::string& titleID, double appearOrder = 0,
+                            double maxHeight = 10000);
     ~MenuTextButton() override;
 
     std::shared_ptr<TextField> tf;
@@ -54,6 +58,9 @@ public:
 
     bool showPending() const { return pendingShow_ != 0; }
     bool blinking() const { return pulse_ != nullptr; }
+
+protected:
+    GameSession& session_;
 
 private:
     // Pivot and targetScale from the current text and font: no taller than

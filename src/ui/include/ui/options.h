@@ -29,7 +29,7 @@ public:
     static constexpr double SHOW_SECONDS = 0.3;
     static constexpr double LINE_WIDTH_SHARE = 0.2;  // of the stage width
 
-    Slider();
+    explicit Slider(GameSession& session);
     ~Slider() override;
 
     std::shared_ptr<DisplayImage> line;
@@ -43,6 +43,7 @@ public:
     void hide();
 
 private:
+    GameSession& session_;
     void onAdded();
     void onHandleTouch(Event& e);
     void stop(TweenPtr& t);

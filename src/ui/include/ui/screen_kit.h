@@ -13,11 +13,11 @@ class Juggler;
 class MenuTextButton;
 struct GameSession;
 
-// The stage's size; 0 while there is no stage, so screens still build.
-double stageW();
-double stageH();
-// The stage's juggler, or null while there is no stage.
-Juggler* stageJuggler();
+// The session's stage size; 0 without a stage, so screens still build.
+double stageW(const GameSession& session);
+double stageH(const GameSession& session);
+// The session's stage juggler, or null without a stage.
+Juggler* stageJuggler(const GameSession& session);
 
 // Runs fn on a tap on the button (a touch that ends on it; one slid off
 // before lifting does nothing) while the button is touchable.

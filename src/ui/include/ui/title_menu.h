@@ -33,7 +33,7 @@ public:
     static constexpr double GLOW_FADE_SECONDS = 4;
     static constexpr double LOOP_SECONDS = 2;
 
-    TitleLogo();
+    explicit TitleLogo(GameSession& session);
     ~TitleLogo() override;
 
     std::shared_ptr<DisplayImage> title;
@@ -53,6 +53,7 @@ public:
     static double easeInOutCubic(double t);
 
 private:
+    GameSession& session_;
     void onAdded();
     void stopTween(TweenPtr& t);
     TweenPtr scaleTween(double seconds, const char* transition, double to);

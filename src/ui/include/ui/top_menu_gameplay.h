@@ -19,7 +19,7 @@ class Space;
 class ClockButton : public UIButton {
 public:
     static constexpr double SAND_ANCHOR_Y = 35;
-    ClockButton();
+    explicit ClockButton(GameSession& session);
     ~ClockButton() override;
     std::shared_ptr<Sprite> sandContainer;
     std::shared_ptr<DisplayImage> upperSand, lowerSand;
@@ -27,6 +27,7 @@ public:
     int sandState = 0;
 
 private:
+    GameSession& session_;
     void startAnimations();
     void swapSand();
     std::vector<TweenPtr> tweens_;

@@ -35,7 +35,7 @@ public:
     static constexpr double PROFESSOR_SIDE_X = 0.34;
     static constexpr double RIZAV_SIDE_X = 0.65;
 
-    TutorialTextField();
+    explicit TutorialTextField(GameSession& session);
     ~TutorialTextField() override;
 
     std::shared_ptr<DisplayImage> bg;
@@ -64,6 +64,7 @@ public:
     double hiddenY() const;
 
 private:
+    GameSession& session_;
     void layout();
     void moveX(double to, double seconds, const char* transition);
     void moveY(double to, double seconds, const char* transition);
@@ -90,7 +91,7 @@ public:
     static constexpr int POSES = 6;
 
     // 1: the professor ("char1" with the hands "hand1" and "hand2"), 2: Rizav ("char2").
-    explicit Character(int id);
+    Character(GameSession& session, int id);
     ~Character() override;
 
     const int id;
@@ -112,6 +113,7 @@ public:
     double restY() const;
 
 private:
+    GameSession& session_;
     void layout();
     void cancel(TweenPtr& t);
     TweenPtr tween(TweenPtr& slot, double seconds, const char* transition);

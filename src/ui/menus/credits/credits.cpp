@@ -9,7 +9,6 @@
 #include "ui/session_slot.h"
 #include "ui/strings.h"
 #include "ui/title_menu.h"
-#include "ui/ui_timers.h"
 #include "view/ui_sizes.h"
 
 namespace lumora {
@@ -24,7 +23,7 @@ Credits::Credits(GameSession& session) : session_(session) {
 Credits::~Credits() {
     listenBack(false);
     if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
-    if (rateTimer_ && uiTimersSlot()) uiTimers().clearTimer(rateTimer_);
+    if (rateTimer_ && session_.timers) uiTimers(session_).clearTimer(rateTimer_);
     removeLanguageListener(languageListener_);
     releaseSlot(session_.credits, this);
 }
@@ -32,7 +31,7 @@ Credits::~Credits() {
 void Credits::build() {
     built_ = true;
     parent_ = parent();
-    const double W = stageW(), H = stageH();
+    const double W = stageW(session_), H = stageH(session_);
 
     textField = std::make_shared<TextField>(0.75 * W, 0.66 * H, stringByID("CREDITS"), textFont(), FONT_SIZE, 0xFFFFFF);
     textField->setAutoScale(true);
@@ -43,14 +42,14 @@ void Credits::build() {
     textField->y = 0.15 * H;
     addChild(textField);
 
-    backButton = std::make_shared<MenuTextButton>("BACK", 0, UiSizes::textButtonHeight);
+    backButton = std::make_shared<MenuTextButton>(session_, "BACK", 0, UiSizes::textButtonHeight);
     addChild(backButton);  // centres it
     backButton->y = H - 1.1 * backButton->height();
     onTap(*backButton, [this] { back(); });
 
     const bool rated = session_.cookies && session_.cookies->rated;
     if (!rated) {
-        rateButton = std::make_shared<MenuTextButton>("RATE", 0, UiSizes::textButtonHeight);
+        rateButton = std::make_shared<MenuTextButton>(session_, "RATE", 0, UiSizes::textButtonHeight);
         addChild(rateButton);
         rateButton->y = H - 1.1 * rateButton->height();
         rateButton->x = 0.3 * W;
@@ -71,7 +70,7 @@ void Credits::applyLanguage() {
 void Credits::hideImmidiately() {
     if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
     slide_.reset();
-    y = 1.3 * stageH();
+    y = 1.3 * stageH(session_);
     visible = false;
     shown_ = false;
     removeFromParent();
@@ -83,7 +82,7 @@ void Credits::slideTo(double to, const char* transition, bool removeAtEnd) {
     slide_ = std::make_shared<Tween>(this, removeAtEnd ? HIDE_SECONDS : SHOW_SECONDS, transition);
     slide_->animate(y, to);
     if (removeAtEnd) slide_->onComplete = [this] { removeFromParent(); };
-    if (Stage::INSTANCE) Stage::INSTANCE->juggler.add(slide_);
+    if (session_.stage) session_.stage->juggler.add(slide_);
     else {
         y = to;
         if (removeAtEnd) removeFromParent();
@@ -101,7 +100,7 @@ void Credits::show() {
     reattach(*this, parent_);
     visible = true;
     touchable = true;
-    y = 1.1 * stageH();
+    y = 1.1 * stageH(session_);
     slideTo(0, Transitions::EASE_OUT, false);
     listenBack(true);
 }
@@ -110,7 +109,7 @@ void Credits::hide() {
     listenBack(false);
     touchable = false;
     shown_ = false;
-    slideTo(1.3 * stageH(), Transitions::EASE_IN, true);
+    slideTo(1.3 * stageH(session_), Transitions::EASE_IN, true);
 }
 
 void Credits::rate() {
@@ -119,7 +118,7 @@ void Credits::rate() {
 
 void Credits::back() {
     hide();
-    uiTimers().setTimeout(TITLE_DELAY_MS, [s = &session_] {
+    uiTimers(session_).setTimeout(TITLE_DELAY_MS, [s = &session_] {
         if (s->titleMenu) s->titleMenu->show();
     });
     if (session_.background) session_.background->animate(true);
@@ -127,12 +126,12 @@ void Credits::back() {
 
 void Credits::rateFromCredits() {
     hide();
-    if (rateTimer_) uiTimers().clearTimer(rateTimer_);
-    rateTimer_ = uiTimers().setTimeout(RATE_DELAY_MS, [this] {
+    if (rateTimer_) uiTimers(session_).clearTimer(rateTimer_);
+    rateTimer_ = uiTimers(session_).setTimeout(RATE_DELAY_MS, [this] {
         rateTimer_ = 0;
         rate();
     });
-    uiTimers().setTimeout(TITLE_DELAY_MS, [s = &session_] {
+    uiTimers(session_).setTimeout(TITLE_DELAY_MS, [s = &session_] {
         if (s->titleMenu) s->titleMenu->show();
     });
     // The rated flag stays as it is: RATE stays, and the prompt may still come.

@@ -13,7 +13,6 @@
 #include "ui/session_slot.h"
 #include "ui/strings.h"
 #include "ui/title_menu.h"
-#include "ui/ui_timers.h"
 #include "view/render_root.h"
 #include "view/ui_sizes.h"
 
@@ -28,7 +27,8 @@ constexpr double INDICATOR_PULSE = 0.6;
 constexpr double INDICATOR_PULSE_SECONDS = 0.2;
 }  // namespace
 
-LevelPackButton::LevelPackButton(const std::string& titleID) : MenuTextButton(titleID, 0, UiSizes::textButtonHeight) {}
+LevelPackButton::LevelPackButton(GameSession& session, const std::string& titleID)
+    : MenuTextButton(session, titleID, 0, UiSizes::textButtonHeight) {}
 
 LevelPacksList::LevelPacksList(GameSession& session) : session_(session) {
     claimSlot(session_.levelPacksList, this, "LevelPacksList");
@@ -39,22 +39,22 @@ LevelPacksList::LevelPacksList(GameSession& session) : session_(session) {
 
 LevelPacksList::~LevelPacksList() {
     cancelTransitions();
-    if (uiTimersSlot())
-        for (TimerId id : actions_) uiTimers().clearTimer(id);
+    if (session_.timers)
+        for (TimerId id : actions_) uiTimers(session_).clearTimer(id);
     stopPulses();
     listenForBack(false);
     releaseSlot(session_.levelPacksList, this);
 }
 
 TimerId LevelPacksList::later(double ms, std::function<void()> fn, bool transition) {
-    const TimerId id = uiTimers().setTimeout(ms, std::move(fn));
+    const TimerId id = uiTimers(session_).setTimeout(ms, std::move(fn));
     (transition ? transitions_ : actions_).push_back(id);
     return id;
 }
 
 void LevelPacksList::cancelTransitions() {
-    if (uiTimersSlot())
-        for (TimerId id : transitions_) uiTimers().clearTimer(id);
+    if (session_.timers)
+        for (TimerId id : transitions_) uiTimers(session_).clearTimer(id);
     transitions_.clear();
 }
 
@@ -77,7 +77,7 @@ std::string LevelPacksList::packLabel(int pack) const {
 void LevelPacksList::build() {
     built_ = true;
     layer_ = parent();
-    const double W = stageW(), H = stageH();
+    const double W = stageW(session_), H = stageH(session_);
 
     // Invisible, but it catches drags anywhere on the screen.
     touchArea = std::make_shared<DisplayQuad>(W, H, 0x000000);
@@ -88,14 +88,14 @@ void LevelPacksList::build() {
     buttonContainer->y = upperBound();
     addChild(buttonContainer);
     for (int i = 0; i < TOTAL_PACKS; ++i) {
-        auto b = std::make_shared<LevelPackButton>("LEVELPACK_" + std::to_string(i));
+        auto b = std::make_shared<LevelPackButton>(session_, "LEVELPACK_" + std::to_string(i));
         buttonContainer->addChild(b);
         b->y = ROW * tbh() * i;
         buttons.push_back(b);
     }
     updateLevelPackTitles();
 
-    backButton = std::make_shared<LevelPackButton>("BACK");
+    backButton = std::make_shared<LevelPackButton>(session_, "BACK");
     addChild(backButton);
     backButton->y = H - backButton->height();
 
@@ -132,7 +132,7 @@ double LevelPacksList::upperBound() const { return 4 * tbh(); }
 double LevelPacksList::lowerBound() const {
     // The list's height at rest: the rows plus one button.
     const double listH = ROW * tbh() * (TOTAL_PACKS - 1) + tbh();
-    return std::trunc(stageH() - 4 * tbh() - listH);
+    return std::trunc(stageH(session_) - 4 * tbh() - listH);
 }
 
 void LevelPacksList::updateLevelPackTitles() {
@@ -140,7 +140,7 @@ void LevelPacksList::updateLevelPackTitles() {
 }
 
 void LevelPacksList::updateAlphas() {
-    const double H = stageH();
+    const double H = stageH(session_);
     for (auto& b : buttons) {
         const double y = buttonContainer->y + b->y;
         b->alpha = alphaAt(y, H, tbh());
@@ -164,7 +164,7 @@ void LevelPacksList::startPulse(DisplayImage& image, TweenPtr& slot) {
     slot->scaleTo(image, indicatorScale_ * INDICATOR_PULSE);
     slot->reverse = true;
     slot->repeatCount = 0;
-    if (Stage::INSTANCE) Stage::INSTANCE->juggler.add(slot);
+    if (session_.stage) session_.stage->juggler.add(slot);
 }
 
 void LevelPacksList::stopPulses() {

@@ -12,7 +12,6 @@
 #include "ui/screen_kit.h"
 #include "ui/session_slot.h"
 #include "ui/strings.h"
-#include "ui/ui_timers.h"
 #include "view/controllers.h"
 #include "view/optics.h"
 #include "view/render_root.h"
@@ -47,7 +46,7 @@ void drop(TweenPtr& t) {
 
 // ---- one level ----
 
-LevelButton::LevelButton(int number, int absId) : levelID(absId), id(number) {
+LevelButton::LevelButton(GameSession& session, int number, int absId) : levelID(absId), id(number), session_(session) {
     glow = centredImage("buttonGlow0000");
     glow->alpha = 0.6;
     body = centredImage("buttonBG0000", 0.5);
@@ -120,11 +119,11 @@ void LevelButton::onAdded() {
     const double w = glow->width() > 0 ? glow->width() : 200;
     displayScale_ = SIZE * UiSizes::roundButtonHeight / w;
     updateScale();
-    const double dx = stageW() / 2 - homeX, dy = stageH() / 2 - homeY;
+    const double dx = stageW(session_) / 2 - homeX, dy = stageH(session_) / 2 - homeY;
     const double k = std::hypot(dx, dy) * 0.001;
     x = homeX + k * dx;
     y = homeY + k * dy;
-    if (Juggler* j = stageJuggler()) {
+    if (Juggler* j = stageJuggler(session_)) {
         auto t = std::make_shared<Tween>(this, ARRIVAL_SECONDS, Transitions::EASE_OUT);
         t->moveTo(*this, homeX, homeY);
         j->add(t);
@@ -141,7 +140,7 @@ void LevelButton::startPulse() {
     pulse_->reverse = true;
     pulse_->repeatCount = 0;
     pulse_->onUpdate = [this] { updateScale(); };
-    if (Juggler* j = stageJuggler()) j->add(pulse_);
+    if (Juggler* j = stageJuggler(session_)) j->add(pulse_);
 }
 
 void LevelButton::onTouch(Event& e) {
@@ -158,7 +157,7 @@ void LevelButton::onTouch(Event& e) {
     hover_ = std::make_shared<Tween>(this, HOVER_SECONDS, Transitions::LINEAR);
     hover_->animate(scaleFactor, hovering ? HOVER_SCALE : 1);
     hover_->onUpdate = [this] { updateScale(); };
-    if (Juggler* j = stageJuggler()) j->add(hover_);
+    if (Juggler* j = stageJuggler(session_)) j->add(hover_);
 }
 
 // ---- the screen ----
@@ -175,16 +174,16 @@ LevelSelectMenu::LevelSelectMenu(GameSession& session, Random* random) : session
 }
 
 LevelSelectMenu::~LevelSelectMenu() {
-    if (uiTimersSlot()) {
-        for (TimerId t : timers_) uiTimers().clearTimer(t);
-        if (removal_) uiTimers().clearTimer(removal_);
+    if (session_.timers) {
+        for (TimerId t : timers_) uiTimers(session_).clearTimer(t);
+        if (removal_) uiTimers(session_).clearTimer(removal_);
     }
     listenForBack(false);
     releaseSlot(session_.levelSelect, this);
 }
 
 TimerId LevelSelectMenu::later(double ms, std::function<void()> fn) {
-    const TimerId id = uiTimers().setTimeout(ms, std::move(fn));
+    const TimerId id = uiTimers(session_).setTimeout(ms, std::move(fn));
     timers_.push_back(id);
     return id;
 }
@@ -216,14 +215,14 @@ std::vector<LevelSelectMenu::Coord> LevelSelectMenu::generateCoords(int n, Rando
 void LevelSelectMenu::build() {
     built_ = true;
     layer_ = parent();
-    const double H = stageH();
+    const double H = stageH(session_);
     const double tbh = UiSizes::textButtonHeight;
-    titleTF = std::make_shared<MenuTextButton>("LEVELPACK_0", 0, tbh);
+    titleTF = std::make_shared<MenuTextButton>(session_, "LEVELPACK_0", 0, tbh);
     addChild(titleTF);
     titleTF->touchable = false;
     buttonsContainer = std::make_shared<Sprite>();
     addChild(buttonsContainer);
-    backButton = std::make_shared<MenuTextButton>("BACK", 0, tbh);
+    backButton = std::make_shared<MenuTextButton>(session_, "BACK", 0, tbh);
     addChild(backButton);
     backButton->y = H - 1.2 * backButton->height();
     backButton->addEventListener(TouchEvent::TOUCH, [this](Event& e) {
@@ -247,7 +246,7 @@ void LevelSelectMenu::showLevelPack(int levelCount, int firstLevelAbs, const std
 
 void LevelSelectMenu::show() {
     if (!built_) return;
-    if (removal_ && uiTimersSlot()) uiTimers().clearTimer(removal_);
+    if (removal_ && session_.timers) uiTimers(session_).clearTimer(removal_);
     removal_ = 0;
     shown_ = true;
     if (layer_)
@@ -267,8 +266,8 @@ void LevelSelectMenu::hide() {
     titleTF->hide();
     backButton->hide();
     listenForBack(false);
-    if (removal_) uiTimers().clearTimer(removal_);
-    removal_ = uiTimers().setTimeout(REMOVE_DELAY_MS, [this] {
+    if (removal_) uiTimers(session_).clearTimer(removal_);
+    removal_ = uiTimers(session_).setTimeout(REMOVE_DELAY_MS, [this] {
         removal_ = 0;
         removeFromParent();
     });
@@ -292,13 +291,13 @@ LevelButton* LevelSelectMenu::buttonFor(int levelID) const {
 
 void LevelSelectMenu::placeButtons(int n, int firstID) {
     disposeButtons();
-    const double W = stageW(), H = stageH();
+    const double W = stageW(session_), H = stageH(session_);
     const auto coords = generateCoords(n, *random_, W, H);
     const int pack = session_.levels ? session_.levels->currentLevelPackID : LevelMan::packOfLevel(firstID);
     const Cookies* c = session_.cookies;
     int open = 0;
     for (int i = 0; i < n; ++i) {
-        auto b = std::make_shared<LevelButton>(i + 1, firstID + i);
+        auto b = std::make_shared<LevelButton>(session_, i + 1, firstID + i);
         b->homeX = std::trunc(coords[i].x);
         b->homeY = std::trunc(coords[i].y);
         b->x = b->homeX;
@@ -309,7 +308,7 @@ void LevelSelectMenu::placeButtons(int n, int firstID) {
         if (!b->locked()) ++open;
         buttonsContainer->addChild(b);
         b->alpha = 1;
-        if (Juggler* j = stageJuggler()) {
+        if (Juggler* j = stageJuggler(session_)) {
             auto fade = std::make_shared<Tween>(b.get(), 0.9 + random_->uniform() * 0.4, Transitions::EASE_OUT);
             fade->fadeTo(*b, b->locked() ? 0.4 : 1);
             j->add(fade);
@@ -324,23 +323,23 @@ void LevelSelectMenu::placeButtons(int n, int firstID) {
 }
 
 void LevelSelectMenu::disposeButtons() {
-    const double W = stageW(), H = stageH();
+    const double W = stageW(session_), H = stageH(session_);
     for (auto& b : buttons) {
         b->touchable = false;
         b->stopAnimations();
-        if (Stage::INSTANCE) Stage::INSTANCE->juggler.removeTweens(b.get());
+        if (session_.stage) session_.stage->juggler.removeTweens(b.get());
         const Point at = b->localToGlobal({0, 0});
         const double a = std::atan2(at.y - H / 2, at.x - W / 2);
         const double t = 0.3 + random_->uniform() * 0.4;
         std::weak_ptr<DisplayObject> weak = b;
-        if (Juggler* j = stageJuggler()) {
+        if (Juggler* j = stageJuggler(session_)) {
             auto leave = std::make_shared<Tween>(b.get(), t, Transitions::EASE_IN_BACK);
             leave->moveTo(*b, b->x + std::cos(a) * 0.03 * W, b->y + std::sin(a) * 0.03 * H);
             leave->fadeTo(*b, 0);
             // Not from inside the tween's own callback: removing the button ends the tween.
-            leave->onComplete = [weak] {
-                if (!uiTimersSlot()) return;
-                uiTimers().setTimeout(0, [weak] {
+            leave->onComplete = [weak, s = &session_] {
+                if (!s->timers) return;
+                uiTimers(*s).setTimeout(0, [weak] {
                     if (auto gone = weak.lock()) gone->removeFromParent(true);
                 });
             };

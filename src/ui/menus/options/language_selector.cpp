@@ -58,7 +58,7 @@ void LanguageSelector::fadeTo(double a) {
     if (fade_ && fade_->juggler()) fade_->juggler()->remove(fade_.get());
     fade_ = std::make_shared<Tween>(this, FADE_SECONDS);
     fade_->fadeTo(*this, a);
-    if (Stage::INSTANCE) Stage::INSTANCE->juggler.add(fade_);
+    if (session_.stage) session_.stage->juggler.add(fade_);
     else alpha = a;
 }
 

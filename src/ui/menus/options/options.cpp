@@ -13,7 +13,6 @@
 #include "ui/session_slot.h"
 #include "ui/strings.h"
 #include "ui/title_menu.h"
-#include "ui/ui_timers.h"
 #include "view/ui_sizes.h"
 
 namespace lumora {
@@ -35,7 +34,7 @@ Options::Options(GameSession& session) : session_(session) {
 Options::~Options() {
     stopListeningForBack();
     removeLanguageListener(languageListener_);
-    if (removeTimer_ && uiTimersSlot()) uiTimers().clearTimer(removeTimer_);
+    if (removeTimer_ && session_.timers) uiTimers(session_).clearTimer(removeTimer_);
     releaseSlot(session_.options, this);
 }
 
@@ -43,18 +42,18 @@ void Options::build() {
     built_ = true;
     if (parent()) parent_ = parent()->shared_from_this();
     const double h = UiSizes::textButtonHeight;
-    language = std::make_shared<MenuTextButton>("LANGUAGE", 0, h);
+    language = std::make_shared<MenuTextButton>(session_, "LANGUAGE", 0, h);
     languageSelector = std::make_shared<LanguageSelector>(session_);
-    musicToggle = std::make_shared<MenuTextButton>("", 0, h);
-    sfxToggle = std::make_shared<MenuTextButton>("", 0, h);
-    musicSlider = std::make_shared<Slider>();
-    sfxSlider = std::make_shared<Slider>();
-    resetProgress = std::make_shared<MenuTextButton>("", 0, h);
-    areyousure = std::make_shared<MenuTextButton>("AREYOUSURE", 0, h);
-    yes = std::make_shared<MenuTextButton>("YES", 0, h);
-    no = std::make_shared<MenuTextButton>("NO", 0, h);
-    backButton = std::make_shared<MenuTextButton>("BACK", 0, h);
-    symbolsToggle = std::make_shared<MenuTextButton>("", 0, h);
+    musicToggle = std::make_shared<MenuTextButton>(session_, "", 0, h);
+    sfxToggle = std::make_shared<MenuTextButton>(session_, "", 0, h);
+    musicSlider = std::make_shared<Slider>(session_);
+    sfxSlider = std::make_shared<Slider>(session_);
+    resetProgress = std::make_shared<MenuTextButton>(session_, "", 0, h);
+    areyousure = std::make_shared<MenuTextButton>(session_, "AREYOUSURE", 0, h);
+    yes = std::make_shared<MenuTextButton>(session_, "YES", 0, h);
+    no = std::make_shared<MenuTextButton>(session_, "NO", 0, h);
+    backButton = std::make_shared<MenuTextButton>(session_, "BACK", 0, h);
+    symbolsToggle = std::make_shared<MenuTextButton>(session_, "", 0, h);
     areyousure->hideImmidiately();
     yes->hideImmidiately();
     no->hideImmidiately();
@@ -68,7 +67,7 @@ void Options::build() {
     Cookies* c = session_.cookies;
     musicSlider->setValue(c ? c->mvolume : 1);
     sfxSlider->setValue(c ? c->svolume : 1);
-    const double W = stageW();
+    const double W = stageW(session_);
     musicToggle->x = 0.35 * W;
     sfxToggle->x = 0.35 * W;
     const double sliderX = musicToggle->x + musicToggle->width() / 2 + musicSlider->width() / 2;
@@ -101,7 +100,7 @@ void Options::refreshTexts() {
 
 void Options::update() {
     if (!built_) return;
-    const double W = stageW(), H = stageH();
+    const double W = stageW(session_), H = stageH(session_);
     const double c = std::floor(H / 2);
     language->x = 0.25 * W;
     language->y = c - 0.4 * H;
@@ -138,7 +137,7 @@ void Options::update() {
 }
 
 void Options::show() {
-    if (removeTimer_) uiTimers().clearTimer(removeTimer_);
+    if (removeTimer_) uiTimers(session_).clearTimer(removeTimer_);
     removeTimer_ = 0;
     if (auto p = std::dynamic_pointer_cast<DisplayObjectContainer>(parent_.lock())) p->addChild(shared_from_this());
     resetProgress->setText(stringByID("RESETPROGRESS"));
@@ -170,8 +169,8 @@ void Options::hide() {
     confirming_ = false;
     shown_ = false;
     touchable = false;
-    if (removeTimer_) uiTimers().clearTimer(removeTimer_);
-    removeTimer_ = uiTimers().setTimeout(REMOVE_DELAY_MS, [this] {
+    if (removeTimer_) uiTimers(session_).clearTimer(removeTimer_);
+    removeTimer_ = uiTimers(session_).setTimeout(REMOVE_DELAY_MS, [this] {
         removeTimer_ = 0;
         removeFromParent();
     });
@@ -245,7 +244,7 @@ void Options::onSymbols() {
 
 void Options::onBack() {
     hide();
-    uiTimers().setTimeout(TITLE_DELAY_MS, [s = &session_] {
+    uiTimers(session_).setTimeout(TITLE_DELAY_MS, [s = &session_] {
         if (s->titleMenu) s->titleMenu->show();
     });
     if (session_.background) session_.background->animate(true);

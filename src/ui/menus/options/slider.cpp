@@ -8,7 +8,7 @@
 
 namespace lumora {
 
-Slider::Slider() {
+Slider::Slider(GameSession& session) : session_(session) {
     line = std::make_shared<DisplayImage>(RenderRoot::getTexture("line"));
     line->pivotX = 0;
     line->pivotY = line->localBounds().height / 2;
@@ -35,7 +35,7 @@ void Slider::stop(TweenPtr& t) {
 void Slider::onAdded() {
     added_ = true;
     setChildIndex(line.get(), 0);
-    lineWidth = LINE_WIDTH_SHARE * (Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0);
+    lineWidth = LINE_WIDTH_SHARE * (session_.stage ? session_.stage->stageWidth : 0);
     line->setSize(lineWidth, line->localBounds().height);
     setValue(value_);
 }
@@ -45,7 +45,7 @@ void Slider::setValue(double v) {
     stop(move_);
     move_ = std::make_shared<Tween>(triangleButton.get(), MOVE_SECONDS, Transitions::EASE_OUT);
     move_->animate(triangleButton->x, value_ * lineWidth);
-    if (Juggler* j = stageJuggler()) j->add(move_);
+    if (Juggler* j = stageJuggler(session_)) j->add(move_);
     else triangleButton->x = value_ * lineWidth;
 }
 
@@ -64,7 +64,7 @@ void Slider::show() {
     stop(scale_);
     scale_ = std::make_shared<Tween>(this, SHOW_SECONDS, Transitions::EASE_OUT_ELASTIC);
     scale_->scaleTo(*this, 1);
-    if (Juggler* j = stageJuggler()) j->add(scale_);
+    if (Juggler* j = stageJuggler(session_)) j->add(scale_);
 }
 
 void Slider::hide() {
@@ -72,7 +72,7 @@ void Slider::hide() {
     stop(scale_);
     scale_ = std::make_shared<Tween>(this, SHOW_SECONDS, Transitions::LINEAR);
     scale_->scaleTo(*this, 0);
-    if (Juggler* j = stageJuggler()) j->add(scale_);
+    if (Juggler* j = stageJuggler(session_)) j->add(scale_);
 }
 
 }  // namespace lumora

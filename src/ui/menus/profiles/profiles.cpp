@@ -12,7 +12,6 @@
 #include "ui/screen_kit.h"
 #include "ui/strings.h"
 #include "ui/title_menu.h"
-#include "ui/ui_timers.h"
 #include "view/render_root.h"
 #include "view/ui_sizes.h"
 
@@ -41,8 +40,8 @@ Profiles::Profiles(GameSession& session) : session_(session) {
 }
 
 Profiles::~Profiles() {
-    if (uiTimersSlot())
-        for (TimerId t : timers_) uiTimers().clearTimer(t);
+    if (session_.timers)
+        for (TimerId t : timers_) uiTimers(session_).clearTimer(t);
     for (TweenPtr* t : {&slide_, &arrowMove_})
         if (*t && (*t)->juggler()) (*t)->juggler()->remove(t->get());
     listenForBack(false);
@@ -77,14 +76,14 @@ int Profiles::glowingProfile() const {
 void Profiles::build() {
     built_ = true;
     layer_ = parent();
-    const double W = stageW(), H = stageH();
+    const double W = stageW(session_), H = stageH(session_);
     const double tbh = UiSizes::textButtonHeight;
-    title = std::make_shared<MenuTextButton>("PROFILES", 0, tbh);
+    title = std::make_shared<MenuTextButton>(session_, "PROFILES", 0, tbh);
     addChild(title);
     title->y = title->height();
     title->touchable = false;
     for (int i = 0; i < TOTAL_PROFILES; ++i) {
-        auto b = std::make_shared<MenuTextButton>("PROFILE", 0, 0.8 * tbh);
+        auto b = std::make_shared<MenuTextButton>(session_, "PROFILE", 0, 0.8 * tbh);
         auto pad = std::make_shared<DisplayQuad>(1, 1, 0x000000);
         pad->alpha = 0;
         b->addChildAt(pad, 0);
@@ -96,7 +95,7 @@ void Profiles::build() {
         });
         profiles.push_back(b);
     }
-    backButton = std::make_shared<MenuTextButton>("BACK", 0, tbh);
+    backButton = std::make_shared<MenuTextButton>(session_, "BACK", 0, tbh);
     addChild(backButton);
     backButton->y = H - 1.1 * backButton->height();
     backButton->addEventListener(TouchEvent::TOUCH, [this](Event& e) {
@@ -122,7 +121,7 @@ void Profiles::build() {
 }
 
 void Profiles::updateProfilesTitles(bool visibleButtons) {
-    const double H = stageH();
+    const double H = stageH(session_);
     const int current = currentProfile();
     for (int i = 0; i < int(profiles.size()); ++i) {
         auto& b = profiles[i];
@@ -148,7 +147,7 @@ void Profiles::listenForBack(bool on) {
 void Profiles::slideTo(double to, double seconds, const char* transition, bool removeAtEnd) {
     if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
     slide_.reset();
-    Juggler* j = stageJuggler();
+    Juggler* j = stageJuggler(session_);
     if (!j) {
         y = to;
         if (removeAtEnd) removeFromParent();
@@ -168,7 +167,7 @@ void Profiles::show() {
     updateProfilesTitles(true);
     visible = true;
     touchable = true;
-    y = 1.1 * stageH();
+    y = 1.1 * stageH(session_);
     slideTo(0, 1, Transitions::EASE_OUT, false);
     arrow->visible = true;
     backButton->show();
@@ -183,7 +182,7 @@ void Profiles::hide() {
     touchable = false;
     listenForBack(false);
     updateProfilesTitles(false);
-    slideTo(1.3 * stageH(), 0.5, Transitions::EASE_IN, true);
+    slideTo(1.3 * stageH(session_), 0.5, Transitions::EASE_IN, true);
     arrow->visible = false;
     backButton->hide();
     title->hide();
@@ -193,7 +192,7 @@ void Profiles::hideImmidiately() {
     shown_ = false;
     if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
     slide_.reset();
-    y = 1.3 * stageH();
+    y = 1.3 * stageH(session_);
     visible = false;
     touchable = false;
     listenForBack(false);
@@ -209,7 +208,7 @@ void Profiles::pick(int profile) {
     // back in its title form, without BACK to that level.
     if (session_.titleMenu) session_.titleMenu->placeButtons();
     if (arrowMove_ && arrowMove_->juggler()) arrowMove_->juggler()->remove(arrowMove_.get());
-    if (Juggler* j = stageJuggler()) {
+    if (Juggler* j = stageJuggler(session_)) {
         arrowMove_ = std::make_shared<Tween>(arrow.get(), ARROW_SECONDS, Transitions::EASE_OUT_ELASTIC);
         arrowMove_->animate(arrow->y, profiles[profile]->y);
         j->add(arrowMove_);
@@ -221,7 +220,7 @@ void Profiles::pick(int profile) {
 
 void Profiles::goBack() {
     hide();
-    timers_.push_back(uiTimers().setTimeout(TITLE_DELAY_MS, [s = &session_] {
+    timers_.push_back(uiTimers(session_).setTimeout(TITLE_DELAY_MS, [s = &session_] {
         if (s->titleMenu) s->titleMenu->show();
     }));
     if (session_.background) session_.background->animate(true);

@@ -13,7 +13,6 @@
 #include "ui/session_slot.h"
 #include "ui/top_menu_gameplay.h"
 #include "ui/tutorial.h"
-#include "ui/ui_timers.h"
 #include "view/controllers.h"
 #include "view/game_parts.h"
 #include "view/optics.h"
@@ -33,16 +32,16 @@ RateGame::RateGame(GameSession& session) : session_(session), space_(session.spa
 
 RateGame::~RateGame() {
     listenBack(false);
-    if (removeTimer_ && uiTimersSlot()) uiTimers().clearTimer(removeTimer_);
+    if (removeTimer_ && session_.timers) uiTimers(session_).clearTimer(removeTimer_);
     releaseSlot(session_.rateGame, this);
 }
 
 void RateGame::build() {
     built_ = true;
     parent_ = parent();
-    const double H = stageH();
-    rateBtn = std::make_shared<MenuTextButton>("RATE_GAME", 1, UiSizes::textButtonHeight);
-    backButton = std::make_shared<MenuTextButton>("LATER", 0, UiSizes::textButtonHeight);
+    const double H = stageH(session_);
+    rateBtn = std::make_shared<MenuTextButton>(session_, "RATE_GAME", 1, UiSizes::textButtonHeight);
+    backButton = std::make_shared<MenuTextButton>(session_, "LATER", 0, UiSizes::textButtonHeight);
     addChild(rateBtn);
     addChild(backButton);
     rateBtn->y = 0.33333 * H;
@@ -73,7 +72,7 @@ void RateGame::show() {
     if (session_.background) session_.background->show();
     if (space_) space_->extinguish();
     // A removal still pending from an earlier hide must not take the prompt away.
-    if (removeTimer_) uiTimers().clearTimer(removeTimer_);
+    if (removeTimer_) uiTimers(session_).clearTimer(removeTimer_);
     removeTimer_ = 0;
     reattach(*this, parent_);
     if (backButton) backButton->show();
@@ -89,8 +88,8 @@ void RateGame::hide() {
     if (backButton) backButton->hide();
     listenBack(false);
     shown_ = false;
-    if (removeTimer_) uiTimers().clearTimer(removeTimer_);
-    removeTimer_ = uiTimers().setTimeout(REMOVE_DELAY_MS, [this] {
+    if (removeTimer_) uiTimers(session_).clearTimer(removeTimer_);
+    removeTimer_ = uiTimers(session_).setTimeout(REMOVE_DELAY_MS, [this] {
         removeTimer_ = 0;
         removeFromParent();
     });
@@ -109,7 +108,7 @@ void RateGame::rateYes() {
     if (!shown_) return;
     answered();
     rate();
-    uiTimers().setTimeout(NEXT_LEVEL_DELAY_MS, [s = &session_] {
+    uiTimers(session_).setTimeout(NEXT_LEVEL_DELAY_MS, [s = &session_] {
         if (s->levels) s->levels->loadNextLevel();
     });
     if (session_.background) session_.background->hide();

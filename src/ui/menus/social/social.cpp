@@ -11,7 +11,6 @@
 #include "ui/session_slot.h"
 #include "ui/strings.h"
 #include "ui/title_menu.h"
-#include "ui/ui_timers.h"
 #include "view/ui_sizes.h"
 
 namespace lumora {
@@ -60,18 +59,18 @@ void Social::build() {
     }
 
     const double h = UiSizes::textButtonHeight;
-    facebookBtn = std::make_shared<MenuTextButton>("FACEBOOK", 1, h);
-    twitterBtn = std::make_shared<MenuTextButton>("TWITTER", 2, h);
+    facebookBtn = std::make_shared<MenuTextButton>(session_, "FACEBOOK", 1, h);
+    twitterBtn = std::make_shared<MenuTextButton>(session_, "TWITTER", 2, h);
     if (client_ && client_->isNetworkAvailable(ShareNetwork::SinaWeibo))
-        sinaWeiboBtn = std::make_shared<MenuTextButton>("SINAWEIBO", 3, h);
-    otherBtn = std::make_shared<MenuTextButton>("SOCIAL_APP", 4, h);
-    backButton = std::make_shared<MenuTextButton>("BACK", 0, h);
+        sinaWeiboBtn = std::make_shared<MenuTextButton>(session_, "SINAWEIBO", 3, h);
+    otherBtn = std::make_shared<MenuTextButton>(session_, "SOCIAL_APP", 4, h);
+    backButton = std::make_shared<MenuTextButton>(session_, "BACK", 0, h);
     buttons = {facebookBtn, twitterBtn};
     if (sinaWeiboBtn) buttons.push_back(sinaWeiboBtn);
     buttons.push_back(otherBtn);
     buttons.push_back(backButton);
 
-    const double H = stageH();
+    const double H = stageH(session_);
     const double n = double(buttons.size());
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         addChild(buttons[i]);
@@ -104,8 +103,8 @@ void Social::hideImmidiately() {
 }
 
 void Social::clearTimers() {
-    if (uiTimersSlot())
-        for (TimerId id : timers_) uiTimers().clearTimer(id);
+    if (session_.timers)
+        for (TimerId id : timers_) uiTimers(session_).clearTimer(id);
     timers_.clear();
 }
 
@@ -120,7 +119,7 @@ void Social::show() {
     reattach(*this, parent_);
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         MenuTextButton* b = buttons[i].get();
-        timers_.push_back(uiTimers().setTimeout(150.0 * double(i) + 260, [b] { b->show(); }));
+        timers_.push_back(uiTimers(session_).setTimeout(150.0 * double(i) + 260, [b] { b->show(); }));
     }
     visible = true;
     touchable = true;
@@ -133,16 +132,16 @@ void Social::hide() {
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         MenuTextButton* b = buttons[i].get();
         if (i == 0) b->hide();
-        else timers_.push_back(uiTimers().setTimeout(100.0 * double(i), [b] { b->hide(); }));
+        else timers_.push_back(uiTimers(session_).setTimeout(100.0 * double(i), [b] { b->hide(); }));
     }
     listenBack(false);
     shown = false;
-    timers_.push_back(uiTimers().setTimeout(REMOVE_DELAY_MS, [this] { removeFromParent(); }));
+    timers_.push_back(uiTimers(session_).setTimeout(REMOVE_DELAY_MS, [this] { removeFromParent(); }));
 }
 
 void Social::back() {
     hide();
-    uiTimers().setTimeout(TITLE_DELAY_MS, [s = &session_] {
+    uiTimers(session_).setTimeout(TITLE_DELAY_MS, [s = &session_] {
         if (s->titleMenu) s->titleMenu->show();
     });
     if (session_.background) session_.background->animate(true);

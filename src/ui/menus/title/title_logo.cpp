@@ -8,7 +8,6 @@
 #include "ui/screen_kit.h"
 #include "ui/strings.h"
 #include "ui/title_menu.h"
-#include "ui/ui_timers.h"
 #include "view/render_root.h"
 
 namespace lumora {
@@ -38,7 +37,7 @@ double TitleLogo::easeInOutCubic(double t) {
     return 0.5 * (v * v * v + 2);
 }
 
-TitleLogo::TitleLogo() {
+TitleLogo::TitleLogo(GameSession& session) : session_(session) {
     if (!Transitions::has(EASE_IN_OUT_CUBIC)) Transitions::registerTransition(EASE_IN_OUT_CUBIC, &easeInOutCubic);
     touchable = false;
     blendMode = BlendMode::Add;
@@ -49,7 +48,7 @@ TitleLogo::TitleLogo() {
 
 TitleLogo::~TitleLogo() {
     removeLanguageListener(languageListener_);
-    if (animateTimer_ && uiTimersSlot()) uiTimers().clearTimer(animateTimer_);
+    if (animateTimer_ && session_.timers) uiTimers(session_).clearTimer(animateTimer_);
     stopTween(scale_);
     stopTween(glowFade_);
     for (auto& t : loopTweens_) stopTween(t);
@@ -65,8 +64,8 @@ void TitleLogo::onAdded() {
     touchable = false;
     blendMode = BlendMode::Add;
     switchTitleLogo();
-    const double W = Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0;
-    const double H = Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0;
+    const double W = session_.stage ? session_.stage->stageWidth : 0;
+    const double H = session_.stage ? session_.stage->stageHeight : 0;
     setPosition(0.5 * W, 0.3 * H);
     setScale(1);
     const Rectangle b = getBounds(this);
@@ -77,7 +76,7 @@ void TitleLogo::onAdded() {
     if (titleW > 0 && W > 0) targetScale = std::min(targetScale, MAX_TITLE_WIDTH_SHARE * W / titleW);
     setScale(targetScale);
     visible = false;
-    animateTimer_ = uiTimers().setTimeout(300, [this] {
+    animateTimer_ = uiTimers(session_).setTimeout(300, [this] {
         animateTimer_ = 0;
         animate();
     });
@@ -91,7 +90,7 @@ void TitleLogo::switchTitleLogo() {
         loops[k].reset();
     }
     const Artwork& art = russian() ? RU : EN;
-    Juggler* j = stageJuggler();
+    Juggler* j = stageJuggler(session_);
     for (int k = 0; k < 3; ++k) {
         auto loop = std::make_shared<DisplayImage>(RenderRoot::getTexture(art.loop + std::to_string(k)));
         loop->pivotX = art.loopPivotX;
@@ -121,7 +120,7 @@ TweenPtr TitleLogo::scaleTween(double seconds, const char* transition, double to
     stopTween(scale_);
     scale_ = std::make_shared<Tween>(this, seconds, transition);
     scale_->animate([this] { return scaleX; }, [this](double s) { setScale(s); }, to);
-    if (Juggler* j = stageJuggler()) j->add(scale_);
+    if (Juggler* j = stageJuggler(session_)) j->add(scale_);
     return scale_;
 }
 
@@ -144,7 +143,7 @@ void TitleLogo::animate() {
         if (glow) glow->removeFromParent(true);
         glow.reset();
     };
-    if (Juggler* j = stageJuggler()) j->add(glowFade_);
+    if (Juggler* j = stageJuggler(session_)) j->add(glowFade_);
 }
 
 void TitleLogo::show() {
@@ -158,7 +157,7 @@ void TitleLogo::show() {
 }
 
 void TitleLogo::hide() {
-    if (animateTimer_ && uiTimersSlot()) uiTimers().clearTimer(animateTimer_);
+    if (animateTimer_ && session_.timers) uiTimers(session_).clearTimer(animateTimer_);
     animateTimer_ = 0;
     scaleTween(HIDE_SECONDS, Transitions::EASE_IN, 0)->onComplete = [this] { visible = false; };
 }

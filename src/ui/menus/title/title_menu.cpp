@@ -9,7 +9,6 @@
 #include "ui/session_slot.h"
 #include "ui/strings.h"
 #include "ui/ui.h"
-#include "ui/ui_timers.h"
 #include "view/ui_sizes.h"
 
 namespace lumora {
@@ -23,15 +22,15 @@ TitleMenu::TitleMenu(GameSession& session) : session_(session) {
 
 TitleMenu::~TitleMenu() {
     stopListeningForBack();
-    if (uiTimersSlot()) {
-        for (TimerId id : timers_) uiTimers().clearTimer(id);
+    if (session_.timers) {
+        for (TimerId id : timers_) uiTimers(session_).clearTimer(id);
         clearStagger();
     }
     releaseSlot(session_.titleMenu, this);
 }
 
 TimerId TitleMenu::later(double ms, std::function<void()> fn) {
-    const TimerId id = uiTimers().setTimeout(ms, std::move(fn));
+    const TimerId id = uiTimers(session_).setTimeout(ms, std::move(fn));
     timers_.push_back(id);
     return id;
 }
@@ -43,7 +42,7 @@ void TitleMenu::build() {
 }
 
 void TitleMenu::createLogo() {
-    titleLogo = std::make_shared<TitleLogo>();
+    titleLogo = std::make_shared<TitleLogo>(session_);
     addChild(titleLogo);
     // Play may have begun before the logo existed (a level opened at start).
     if (!shown) titleLogo->hide();
@@ -51,11 +50,11 @@ void TitleMenu::createLogo() {
 
 void TitleMenu::createButtons() {
     const double h = UiSizes::textButtonHeight;
-    playButton = std::make_shared<MenuTextButton>("PLAY", 1, h);
-    profilesButton = std::make_shared<MenuTextButton>("SHARE", 2, h);
-    optionsButton = std::make_shared<MenuTextButton>("OPTIONS", 3, h);
-    aboutButton = std::make_shared<MenuTextButton>("ABOUT", 4, h);
-    backButton = std::make_shared<MenuTextButton>("BACK", 0.01, h);
+    playButton = std::make_shared<MenuTextButton>(session_, "PLAY", 1, h);
+    profilesButton = std::make_shared<MenuTextButton>(session_, "SHARE", 2, h);
+    optionsButton = std::make_shared<MenuTextButton>(session_, "OPTIONS", 3, h);
+    aboutButton = std::make_shared<MenuTextButton>(session_, "ABOUT", 4, h);
+    backButton = std::make_shared<MenuTextButton>(session_, "BACK", 0.01, h);
     buttons = {playButton, profilesButton, optionsButton, aboutButton, backButton};
     for (const MenuTextButtonPtr& b : buttons) {
         addChild(b);
@@ -80,11 +79,11 @@ void TitleMenu::createButtons() {
 
 void TitleMenu::placeButtons() {
     inGame_ = false;
-    const double H = stageH();
+    const double H = stageH(session_);
     const double n = double(buttons.size());
     for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->y = (0.55 + (0.5 / n) * double(i)) * H;
     if (titleLogo) {
-        titleLogo->setPosition(0.5 * stageW(), 0.3 * H);
+        titleLogo->setPosition(0.5 * stageW(session_), 0.3 * H);
         if (titleLogo->parent() != this) addChild(titleLogo);
     }
     if (backButton) backButton->removeFromParent();
@@ -110,7 +109,7 @@ std::string TitleMenu::playButtonText() const {
 }
 
 void TitleMenu::clearStagger() {
-    for (TimerId id : staggered_) uiTimers().clearTimer(id);
+    for (TimerId id : staggered_) uiTimers(session_).clearTimer(id);
     staggered_.clear();
 }
 
@@ -118,7 +117,7 @@ void TitleMenu::stagger(const std::function<void(MenuTextButton&)>& fn) {
     clearStagger();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         std::weak_ptr<MenuTextButton> weak = buttons[i];
-        staggered_.push_back(uiTimers().setTimeout(STAGGER_MS * double(i), [weak, fn] {
+        staggered_.push_back(uiTimers(session_).setTimeout(STAGGER_MS * double(i), [weak, fn] {
             if (auto b = weak.lock()) fn(*b);
         }));
     }
@@ -164,10 +163,10 @@ void TitleMenu::onButtonTouch(Event& e, MenuTextButton* button) {
 }
 
 void TitleMenu::onPlay() {
-    uiTimers().setTimeout(590, [s = &session_] {
+    uiTimers(session_).setTimeout(590, [s = &session_] {
         if (s->levelPacksList) s->levelPacksList->updateLevelPackTitles();
     });
-    uiTimers().setTimeout(600, [s = &session_] {
+    uiTimers(session_).setTimeout(600, [s = &session_] {
         if (s->levelPacksList) s->levelPacksList->show();
     });
     if (session_.background) session_.background->show();
@@ -180,21 +179,21 @@ void TitleMenu::onShare() {
         Metrics::logEvent(Metrics::EVENT_SHARE_TITLE);
         return;
     }
-    uiTimers().setTimeout(300, [s = &session_] {
+    uiTimers(session_).setTimeout(300, [s = &session_] {
         if (s->profiles) s->profiles->show();
     });
     hide();
 }
 
 void TitleMenu::onOptions() {
-    uiTimers().setTimeout(500, [s = &session_] {
+    uiTimers(session_).setTimeout(500, [s = &session_] {
         if (s->options) s->options->show();
     });
     hide();
 }
 
 void TitleMenu::onCredits() {
-    uiTimers().setTimeout(500, [s = &session_] {
+    uiTimers(session_).setTimeout(500, [s = &session_] {
         if (s->credits) s->credits->show();
     });
     hide();

@@ -1,6 +1,7 @@
 #include <numbers>
 
 #include "display/stage.h"
+#include "ui/screen_kit.h"
 #include "ui/tutorial.h"
 #include "view/render_root.h"
 
@@ -27,11 +28,9 @@ constexpr double RESTING_HAND_X = -44, RESTING_HAND_Y = 488;
 constexpr double WIDE_RATIO = 0.6;   // height / width below this is a wide screen
 constexpr double WIDE_INSET = 0.06;  // of the screen width
 
-double stageW() { return Stage::INSTANCE ? Stage::INSTANCE->stageWidth : 0; }
-double stageH() { return Stage::INSTANCE ? Stage::INSTANCE->stageHeight : 0; }
-double inset() {
-    const double w = stageW();
-    return w > 0 && stageH() / w < WIDE_RATIO ? WIDE_INSET * w : 0;
+double inset(const GameSession& session) {
+    const double w = stageW(session);
+    return w > 0 && stageH(session) / w < WIDE_RATIO ? WIDE_INSET * w : 0;
 }
 std::shared_ptr<DisplayImage> imageAt(const std::string& name) {
     auto img = std::make_shared<DisplayImage>(RenderRoot::getTexture(name));
@@ -42,7 +41,7 @@ std::shared_ptr<DisplayImage> imageAt(const std::string& name) {
 }
 }  // namespace
 
-Character::Character(int figureId) : id(figureId) {
+Character::Character(GameSession& session, int figureId) : id(figureId), session_(session) {
     touchable = false;
     image = imageAt("char" + std::to_string(id));
     if (id == 1) {
@@ -68,7 +67,7 @@ Character::~Character() {
 void Character::layout() {
     const Figure& f = figure(id);
     const double h = image->localBounds().height > 0 ? image->localBounds().height : f.h;
-    if (stageH() > 0) setScale(f.heightShare * stageH() / h);
+    if (stageH(session_) > 0) setScale(f.heightShare * stageH(session_) / h);
     y = restY();
 }
 
@@ -78,12 +77,12 @@ double Character::figureWidth() const {
 }
 
 double Character::shownX() const {
-    return id == 1 ? stageW() - 0.67 * figureWidth() - inset() : 0.56 * figureWidth() + inset();
+    return id == 1 ? stageW(session_) - 0.67 * figureWidth() - inset(session_) : 0.56 * figureWidth() + inset(session_);
 }
 
-double Character::hiddenX() const { return id == 1 ? stageW() + 1.3 * figureWidth() : -1.2 * figureWidth(); }
+double Character::hiddenX() const { return id == 1 ? stageW(session_) + 1.3 * figureWidth() : -1.2 * figureWidth(); }
 
-double Character::restY() const { return REST_Y_SHARE * stageH() + shift; }
+double Character::restY() const { return REST_Y_SHARE * stageH(session_) + shift; }
 
 void Character::setHandAngle(int pose) {
     if (id != 1 || pose < 0 || pose >= POSES) return;
@@ -103,7 +102,7 @@ void Character::cancel(TweenPtr& t) {
 TweenPtr Character::tween(TweenPtr& slot, double seconds, const char* transition) {
     cancel(slot);
     slot = std::make_shared<Tween>(this, seconds, transition);
-    if (Stage::INSTANCE) Stage::INSTANCE->juggler.add(slot);
+    if (session_.stage) session_.stage->juggler.add(slot);
     return slot;
 }
 
@@ -116,7 +115,7 @@ void Character::show() {
     auto wobble = tween(skew_, WOBBLE_SECONDS, Transitions::EASE_OUT_ELASTIC);
     wobble->delay = WOBBLE_DELAY;
     wobble->animate(skewX, 0);
-    if (!Stage::INSTANCE) {
+    if (!session_.stage) {
         x = shownX();
         skewX = 0;
     }
@@ -127,7 +126,7 @@ void Character::hide() {
     auto lean = tween(skew_, HIDE_SKEW_SECONDS, Transitions::EASE_IN);
     lean->delay = HIDE_SKEW_DELAY;
     lean->animate(skewX, id == 1 ? -0.15 : 0.15);
-    if (!Stage::INSTANCE) x = hiddenX();
+    if (!session_.stage) x = hiddenX();
 }
 
 void Character::hideImmidiately() {

@@ -6,7 +6,6 @@
 #include "ui/screen_kit.h"
 #include "ui/session_slot.h"
 #include "ui/top_menu_gameplay.h"
-#include "ui/ui_timers.h"
 #include "view/controllers.h"
 #include "view/game_parts.h"
 #include "view/ui_sizes.h"
@@ -18,7 +17,7 @@ constexpr double BUTTON_HEIGHT_SHARE = 0.7;   // of a text button's height
 constexpr double SKIP_X = 0.34, PROCEED_X = 0.72;
 constexpr double GREETING_MARGIN = 0.075, TEXT_MARGIN = 0.02;  // of the screen height
 
-int margin(double share) { return int(share * stageH()); }
+int margin(const GameSession& session, double share) { return int(share * stageH(session)); }
 double buttonHeight() {
     const double h = BUTTON_HEIGHT_SHARE * UiSizes::textButtonHeight;
     return h > 0 ? h : 10000;
@@ -29,11 +28,11 @@ std::string Tutorial::textIDFor(int level) { return "TUT_BASICS_" + std::to_stri
 
 Tutorial::Tutorial(GameSession& session) : session_(session), space_(session.space) {
     claimSlot(session_.tutorial, this, "Tutorial");
-    continueButton = std::make_shared<MenuTextButton>("PROCEED", 0, buttonHeight());
-    skipTutorialButton = std::make_shared<MenuTextButton>("SKIPTUTORIAL", 0, buttonHeight());
-    leftCharacter = std::make_shared<Character>(2);
-    rightCharacter = std::make_shared<Character>(1);
-    tutTextField = std::make_shared<TutorialTextField>();
+    continueButton = std::make_shared<MenuTextButton>(session_, "PROCEED", 0, buttonHeight());
+    skipTutorialButton = std::make_shared<MenuTextButton>(session_, "SKIPTUTORIAL", 0, buttonHeight());
+    leftCharacter = std::make_shared<Character>(session_, 2);
+    rightCharacter = std::make_shared<Character>(session_, 1);
+    tutTextField = std::make_shared<TutorialTextField>(session_);
     // Bottom to top: the buttons, Rizav, the professor, the panel.
     addChild(continueButton);
     addChild(skipTutorialButton);
@@ -86,12 +85,12 @@ void Tutorial::putOnDisplay() {
 }
 
 void Tutorial::cancelRemoval() {
-    if (removeTimer_ && uiTimersSlot()) uiTimers().clearTimer(removeTimer_);
+    if (removeTimer_ && session_.timers) uiTimers(session_).clearTimer(removeTimer_);
     removeTimer_ = 0;
 }
 
 void Tutorial::placeButtons() {
-    const double W = stageW(), H = stageH();
+    const double W = stageW(session_), H = stageH(session_);
     skipTutorialButton->x = SKIP_X * W;
     continueButton->x = PROCEED_X * W;
     skipTutorialButton->y = H - 0.7 * skipTutorialButton->height();
@@ -114,7 +113,7 @@ void Tutorial::showFirstLevel() {
     rightCharacter->setHandAngle(handAngles[0]);
     rightCharacter->show();
     tutTextField->setTextID("GREETINGS_1");
-    tutTextField->setMarginBottom(margin(GREETING_MARGIN));
+    tutTextField->setMarginBottom(margin(session_, GREETING_MARGIN));
     tutTextField->show();
     // The buttons' resting size first, then the pop-in.
     continueButton->scaleFactor1 = skipTutorialButton->scaleFactor1 = 1;
@@ -140,7 +139,7 @@ void Tutorial::showLevelText(int level) {
     speaker.setHandAngle(handAngles[level]);
     other.hide();
     tutTextField->setTextID(textIDFor(level));
-    tutTextField->setMarginBottom(margin(TEXT_MARGIN));
+    tutTextField->setMarginBottom(margin(session_, TEXT_MARGIN));
     tutTextField->show();
     // The play field stays usable.
     touchable = false;
@@ -185,7 +184,7 @@ void Tutorial::onProceed() {
             tutTextField->setCharacterID(2);
             setCounting(true);
             tutTextField->setTextID("TUT_BASICS_1");
-            tutTextField->setMarginBottom(margin(TEXT_MARGIN));
+            tutTextField->setMarginBottom(margin(session_, TEXT_MARGIN));
             setHint(true);
             break;
         default:
@@ -195,7 +194,7 @@ void Tutorial::onProceed() {
 
 void Tutorial::onSkip() {
     if (session_.cookies) session_.cookies->skipTutorial = true;
-    tutTextField->setMarginBottom(margin(TEXT_MARGIN));
+    tutTextField->setMarginBottom(margin(session_, TEXT_MARGIN));
     if (onFirstLevel() && space_) space_->ignite();
     hide();
 }
@@ -238,12 +237,12 @@ void Tutorial::hide() {
     firstLevelPhase = 0;
     touchable = false;
     cancelRemoval();
-    if (!uiTimersSlot()) {
+    if (!session_.timers) {
         watching_ = false;
         removeFromParent();
         return;
     }
-    removeTimer_ = uiTimers().setTimeout(REMOVE_DELAY_MS, [this] {
+    removeTimer_ = uiTimers(session_).setTimeout(REMOVE_DELAY_MS, [this] {
         removeTimer_ = 0;
         watching_ = false;
         removeFromParent();

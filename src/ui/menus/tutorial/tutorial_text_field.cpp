@@ -16,7 +16,7 @@ constexpr double BODY_X = 4, BODY_Y = 24, BODY_W = 1212, BODY_H = 352;
 
 }  // namespace
 
-TutorialTextField::TutorialTextField() {
+TutorialTextField::TutorialTextField(GameSession& session) : session_(session) {
     touchable = false;
     bg = std::make_shared<DisplayImage>(RenderRoot::getTexture("tutorialTextField0000"));
     const Rectangle b = bg->localBounds();
@@ -53,7 +53,7 @@ TutorialTextField::~TutorialTextField() {
 void TutorialTextField::layout() {
     const Rectangle b = bg->localBounds();
     const double w = b.width > 0 ? b.width : ART_W;
-    if (stageW() > 0) setScale(WIDTH_SHARE * stageW() / w);
+    if (stageW(session_) > 0) setScale(WIDTH_SHARE * stageW(session_) / w);
     bg->scaleX = characterID_ == 1 ? 1 : -1;
     // The body's centre, which mirrors with the art.
     const double bodyCentre = (BODY_X + BODY_W / 2) * w / ART_W - w / 2;
@@ -68,12 +68,12 @@ void TutorialTextField::setTextID(const std::string& id) {
 void TutorialTextField::setText(const std::string& s) { tf->setText(s); }
 
 double TutorialTextField::shownX() const {
-    return (characterID_ == 1 ? PROFESSOR_SIDE_X : RIZAV_SIDE_X) * stageW();
+    return (characterID_ == 1 ? PROFESSOR_SIDE_X : RIZAV_SIDE_X) * stageW(session_);
 }
-double TutorialTextField::shownY() const { return stageH() - marginBottom_; }
+double TutorialTextField::shownY() const { return stageH(session_) - marginBottom_; }
 double TutorialTextField::hiddenY() const {
     const double h = (bg->localBounds().height > 0 ? bg->localBounds().height : ART_H) * scaleY;
-    return stageH() + 1.2 * h;
+    return stageH(session_) + 1.2 * h;
 }
 
 void TutorialTextField::cancel(TweenPtr& t) {
@@ -83,7 +83,7 @@ void TutorialTextField::cancel(TweenPtr& t) {
 
 void TutorialTextField::moveX(double to, double seconds, const char* transition) {
     cancel(moveX_);
-    Juggler* j = stageJuggler();
+    Juggler* j = stageJuggler(session_);
     if (!j) {
         x = to;
         return;
@@ -95,7 +95,7 @@ void TutorialTextField::moveX(double to, double seconds, const char* transition)
 
 void TutorialTextField::moveY(double to, double seconds, const char* transition) {
     cancel(moveY_);
-    Juggler* j = stageJuggler();
+    Juggler* j = stageJuggler(session_);
     if (!j) {
         y = to;
         return;
