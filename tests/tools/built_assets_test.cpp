@@ -141,6 +141,45 @@ TEST_F(BuiltAssets, FramesLieInsideTheirAtlasAndArePremultiplied) {
   }
 }
 
+// Packed frames never share texels, extruded edges included; a trimmed
+// frame keeps its full size, its stored texels inside it with an empty
+// ring around whatever shows.
+TEST_F(BuiltAssets, FramesDoNotOverlapAndTrimmedFramesKeepTheirSize) {
+  constexpr int kExtrude = 2;
+  for (int i = 0; i < 4; ++i) {
+    std::vector<std::pair<std::string, json>> fr;
+    for (auto& [name, f] : (*atlases_)[i]["frames"].items()) fr.emplace_back(name, f);
+    for (size_t a = 0; a < fr.size(); ++a)
+      for (size_t b = a + 1; b < fr.size(); ++b) {
+        const json &p = fr[a].second, &q = fr[b].second;
+        const bool apart = p["x"].get<int>() + p["w"].get<int>() + kExtrude <= q["x"].get<int>() - kExtrude ||
+                           q["x"].get<int>() + q["w"].get<int>() + kExtrude <= p["x"].get<int>() - kExtrude ||
+                           p["y"].get<int>() + p["h"].get<int>() + kExtrude <= q["y"].get<int>() - kExtrude ||
+                           q["y"].get<int>() + q["h"].get<int>() + kExtrude <= p["y"].get<int>() - kExtrude;
+        EXPECT_TRUE(apart) << "atlas" << i << ": " << fr[a].first << " overlaps " << fr[b].first;
+      }
+  }
+  for (const auto& e : *entries_) {
+    if (!e.trim) continue;
+    SCOPED_TRACE(e.name);
+    const json& f = frame(e.name);
+    EXPECT_EQ(f["frameW"].get<int>(), 32);
+    EXPECT_EQ(f["frameH"].get<int>(), 32);
+    EXPECT_LT(f["w"].get<int>() * f["h"].get<int>(), 32 * 32 / 2) << "the photon frames are mostly empty";
+    EXPECT_LE(f["offX"].get<int>() + f["w"].get<int>(), 32);
+    EXPECT_LE(f["offY"].get<int>() + f["h"].get<int>(), 32);
+    const int w = f["w"].get<int>(), h = f["h"].get<int>();
+    for (int x = 0; x < w; ++x) {
+      EXPECT_EQ(texel(e.name, x, 0)[3], 0);
+      EXPECT_EQ(texel(e.name, x, h - 1)[3], 0);
+    }
+    for (int y = 0; y < h; ++y) {
+      EXPECT_EQ(texel(e.name, 0, y)[3], 0);
+      EXPECT_EQ(texel(e.name, w - 1, y)[3], 0);
+    }
+  }
+}
+
 int maxDiff(const unsigned char* a, const unsigned char* b) {
   int m = 0;
   for (int c = 0; c < 4; ++c) m = std::max(m, std::abs(int(a[c]) - int(b[c])));

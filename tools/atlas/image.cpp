@@ -76,7 +76,12 @@ Bitmap loadPng(const std::string& path) {
   return b;
 }
 
-void writePremultipliedPng(const std::string& path, const Bitmap& bmp) {
+namespace {
+
+// Writes bmp as an 8-bit PNG of colourType with `channels` bytes a texel,
+// each row filled by fill(y, row). Fixed zlib level, no time or text chunks.
+template <typename Fill>
+void writePng(const std::string& path, const Bitmap& bmp, int colourType, int channels, Fill fill) {
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!f) throw std::runtime_error("cannot write " + path);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -87,11 +92,22 @@ void writePremultipliedPng(const std::string& path, const Bitmap& bmp) {
   }
   png_init_io(png, f.get());
   png_set_compression_level(png, 9);
-  png_set_IHDR(png, info, bmp.w, bmp.h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, bmp.w, bmp.h, 8, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  std::vector<unsigned char> row(size_t(bmp.w) * 4);
+  std::vector<unsigned char> row(size_t(bmp.w) * size_t(channels));
   for (int y = 0; y < bmp.h; ++y) {
+    fill(y, row.data());
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+}
+
+}  // namespace
+
+void writePremultipliedPng(const std::string& path, const Bitmap& bmp) {
+  writePng(path, bmp, PNG_COLOR_TYPE_RGB_ALPHA, 4, [&bmp](int y, unsigned char* row) {
     for (int x = 0; x < bmp.w; ++x) {
       const uint32_t p = bmp.at(x, y);
       row[size_t(x) * 4 + 0] = (p >> 16) & 0xFF;
@@ -99,10 +115,7 @@ void writePremultipliedPng(const std::string& path, const Bitmap& bmp) {
       row[size_t(x) * 4 + 2] = p & 0xFF;
       row[size_t(x) * 4 + 3] = (p >> 24) & 0xFF;
     }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
+  });
 }
 
 bool isPremultipliedWhite(const Bitmap& bmp) {
@@ -114,26 +127,9 @@ bool isPremultipliedWhite(const Bitmap& bmp) {
 }
 
 void writeAlphaPng(const std::string& path, const Bitmap& bmp) {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!f) throw std::runtime_error("cannot write " + path);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    throw std::runtime_error("PNG encoding failed: " + path);
-  }
-  png_init_io(png, f.get());
-  png_set_compression_level(png, 9);
-  png_set_IHDR(png, info, bmp.w, bmp.h, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<unsigned char> row(size_t(bmp.w));
-  for (int y = 0; y < bmp.h; ++y) {
+  writePng(path, bmp, PNG_COLOR_TYPE_GRAY, 1, [&bmp](int y, unsigned char* row) {
     for (int x = 0; x < bmp.w; ++x) row[size_t(x)] = (bmp.at(x, y) >> 24) & 0xFF;
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
+  });
 }
 
 void blitExtruded(Bitmap& dst, const Bitmap& src, int x0, int y0, int pad) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -66,23 +67,49 @@ void trimFrame(Frame& f) {
   f.bmp = std::move(out);
 }
 
-// Shelf packing of frames sorted tallest first; returns false if they do not
-// fit into w x h.
-bool shelfPack(std::vector<Frame*>& frames, int w, int h) {
-  int x = 0, y = 0, shelfH = 0;
+// Skyline packing (bottom-left) of frames sorted tallest first: each frame
+// goes where its top edge ends lowest, leftmost on a tie. Returns false if
+// they do not fit into w x h. Packs far tighter than shelves when frame
+// heights are mixed, and every empty texel is memory on the GPU.
+bool skylinePack(std::vector<Frame*>& frames, int w, int h) {
+  struct Seg { int x, y, w; };
+  std::vector<Seg> sky{{0, 0, w}};
   for (Frame* f : frames) {
     const int fw = f->bmp.w + 2 * kExtrude, fh = f->bmp.h + 2 * kExtrude;
     if (fw > w) return false;
-    if (x + fw > w) {
-      y += shelfH;
-      x = 0;
-      shelfH = 0;
+    int bestTop = h + 1, bestX = 0;
+    size_t bestI = 0;
+    for (size_t i = 0; i < sky.size(); ++i) {
+      if (sky[i].x + fw > w) break;
+      // The frame rests on the highest segment it spans.
+      int y = 0, span = 0;
+      for (size_t j = i; j < sky.size() && span < fw; ++j) {
+        y = std::max(y, sky[j].y);
+        span = sky[j].x + sky[j].w - sky[i].x;
+      }
+      if (y + fh < bestTop) {
+        bestTop = y + fh;
+        bestX = sky[i].x;
+        bestI = i;
+      }
     }
-    if (y + fh > h) return false;
-    f->x = x + kExtrude;
-    f->y = y + kExtrude;
-    x += fw;
-    shelfH = std::max(shelfH, fh);
+    if (bestTop > h) return false;
+    f->x = bestX + kExtrude;
+    f->y = bestTop - fh + kExtrude;
+    // The new segment covers [bestX, bestX + fw); what it hides is cut away.
+    std::vector<Seg> next(sky.begin(), sky.begin() + long(bestI));
+    next.push_back({bestX, bestTop, fw});
+    for (size_t j = bestI; j < sky.size(); ++j) {
+      const int end = sky[j].x + sky[j].w;
+      if (end <= bestX + fw) continue;
+      const int start = std::max(sky[j].x, bestX + fw);
+      next.push_back({start, sky[j].y, end - start});
+    }
+    // Neighbours at one height merge.
+    sky.clear();
+    for (const Seg& sg : next)
+      if (!sky.empty() && sky.back().y == sg.y) sky.back().w += sg.w;
+      else sky.push_back(sg);
   }
   return true;
 }
@@ -105,40 +132,58 @@ std::string jsonEscape(const std::string& s) {
 void writeAtlas(int index, std::vector<Frame>& frames, const fs::path& outDir) {
   std::vector<Frame*> order;
   for (auto& f : frames) order.push_back(&f);
-  std::sort(order.begin(), order.end(), [](const Frame* a, const Frame* b) {
-    if (a->bmp.h != b->bmp.h) return a->bmp.h > b->bmp.h;
-    if (a->bmp.w != b->bmp.w) return a->bmp.w > b->bmp.w;
-    return a->name < b->name;
-  });
-  // Smallest power-of-two size (by area, then squarer) that holds everything.
-  std::vector<std::pair<int, int>> sizes;
-  for (int w = 64; w <= kMaxAtlasSide; w *= 2)
-    for (int h = 64; h <= kMaxAtlasSide; h *= 2) sizes.emplace_back(w, h);
-  std::sort(sizes.begin(), sizes.end(), [](auto a, auto b) {
-    const long aa = long(a.first) * a.second, bb = long(b.first) * b.second;
-    if (aa != bb) return aa < bb;
-    return std::abs(a.first - a.second) < std::abs(b.first - b.second);
-  });
-  int W = 0, H = 0;
-  for (auto [w, h] : sizes) {
-    if (shelfPack(order, w, h)) {
-      W = w;
-      H = h;
-      break;
+  // Tallest first, widest first and largest first: the order that packs
+  // smallest, in the power-of-two box (each side at most kMaxAtlasSide)
+  // whose packing, trimmed to what the frames cover with their extruded
+  // edges, is smallest; squarer on a tie. The GPU takes any size without
+  // mipmaps.
+  const auto nameFirst = [](const Frame* a, const Frame* b) { return a->name < b->name; };
+  const std::vector<std::function<bool(const Frame*, const Frame*)>> orders = {
+      [&](const Frame* a, const Frame* b) {
+        if (a->bmp.h != b->bmp.h) return a->bmp.h > b->bmp.h;
+        if (a->bmp.w != b->bmp.w) return a->bmp.w > b->bmp.w;
+        return nameFirst(a, b);
+      },
+      [&](const Frame* a, const Frame* b) {
+        if (a->bmp.w != b->bmp.w) return a->bmp.w > b->bmp.w;
+        if (a->bmp.h != b->bmp.h) return a->bmp.h > b->bmp.h;
+        return nameFirst(a, b);
+      },
+      [&](const Frame* a, const Frame* b) {
+        const long aa = long(a->bmp.w) * a->bmp.h, bb = long(b->bmp.w) * b->bmp.h;
+        return aa != bb ? aa > bb : nameFirst(a, b);
+      }};
+  auto usedSize = [&order] {
+    std::pair<int, int> used{1, 1};
+    for (const Frame* f : order) {
+      used.first = std::max(used.first, f->x + f->bmp.w + kExtrude);
+      used.second = std::max(used.second, f->y + f->bmp.h + kExtrude);
     }
+    return used;
+  };
+  int W = 0, H = 0, boxW = 0, boxH = 0;
+  size_t bestOrder = 0;
+  for (size_t o = 0; o < orders.size(); ++o) {
+    std::sort(order.begin(), order.end(), orders[o]);
+    for (int w = 64; w <= kMaxAtlasSide; w *= 2)
+      for (int h = 64; h <= kMaxAtlasSide; h *= 2) {
+        if (!skylinePack(order, w, h)) continue;
+        const auto [uw, uh] = usedSize();
+        const long area = long(uw) * uh, best = long(W) * H;
+        if (W == 0 || area < best || (area == best && std::abs(uw - uh) < std::abs(W - H))) {
+          W = uw;
+          H = uh;
+          boxW = w;
+          boxH = h;
+          bestOrder = o;
+        }
+      }
   }
   if (W == 0)
     throw std::runtime_error("atlas " + std::to_string(index) + " does not fit into " +
                              std::to_string(kMaxAtlasSide) + "x" + std::to_string(kMaxAtlasSide));
-  // Trimmed to what the frames cover (with their extruded edges): the GPU
-  // takes any size without mipmaps, and the empty rest cost memory and load time.
-  int usedW = 1, usedH = 1;
-  for (const Frame* f : order) {
-    usedW = std::max(usedW, f->x + f->bmp.w + kExtrude);
-    usedH = std::max(usedH, f->y + f->bmp.h + kExtrude);
-  }
-  W = std::min(W, usedW);
-  H = std::min(H, usedH);
+  std::sort(order.begin(), order.end(), orders[bestOrder]);
+  skylinePack(order, boxW, boxH);  // the places of the winner again
   Bitmap atlas(W, H);
   for (Frame* f : order) blitExtruded(atlas, f->bmp, f->x, f->y, kExtrude);
   const std::string img = "atlas" + std::to_string(index) + ".png";
