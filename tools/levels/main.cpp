@@ -190,6 +190,9 @@ int check(int argc, char** argv) {
     for (std::size_t l = 0; l < levels.size(); ++l) {
         for (std::size_t k = 0; k < levels.size(); ++k) {
             if (k == l) continue;
+            // The tutorial builds its lessons on one layout on purpose.
+            if (levels[l].id >= 0 && levels[k].id >= 0 && packOf(levels[l].id) == 0 && packOf(levels[k].id) == 0)
+                continue;
             const double s = similarity(solvedJson[l], solvedJson[k]);
             if (s > nearestShare[l]) {
                 nearestShare[l] = s;

@@ -21,7 +21,9 @@ def misplaced_emitter(L):
 def turn_mirror(L):
     e = L.emitter((200, 680), (200, 150), RED, flux=2)
     m = L.mirror((200, 150), (200, 680), (824, 150), r=45)
-    m.lock(rot=1.0)
+    # Short of a half turn: a two-sided mirror turned by nearly half a turn
+    # looks solved again, and a full range landed there too often.
+    m.lock(rot=0.9)
     L.receiver((824, 150), RED, r=40)
     L.e = e
 
@@ -158,8 +160,8 @@ def closing(L):
     c, s = math.cos(0.35) * 290, math.sin(0.35) * 290
     mr = L.mirror((330 + c, 384 - s), (330, 384), (560, 70), r=40)
     mb = L.mirror((330 + c, 384 + s), (330, 384), (560, 698), r=40)
-    mr.lock(rot=1.0)
-    mb.lock(rot=1.0)
+    mr.lock(rot=0.9)  # short of a half turn, as in level 2
+    mb.lock(rot=0.9)
     L.receiver((560, 70), RED, r=36)
     L.receiver((560, 698), BLUE, r=36)
     L.receiver_on(e, GREEN, 560, r=36)
