@@ -6,8 +6,8 @@ it:
   slow light in and lets fast light by, or a shield that pushes light off it;
 - past it: lenses open a beam round the disc and close it again behind, in
   its shadow, where no straight beam can reach;
-- with it: the disc as a shade that takes just enough of a beam off a
-  breakable receiver, or a wall between two beams that must not meet.
+- with it: the disc as a shade that takes just enough of a wide beam off
+  a breakable receiver, and as the pit that swallows a prism's green.
 Earlier packs' speed, colour and flux come back in every level, and the
 last one needs all of it.
 """
