@@ -51,6 +51,23 @@ def setter(part, key):
     return s
 
 
+def gap(L, e, colours, target):
+    """The worst miss of the given colours of `e` from `target`."""
+    return max(miss(L, e, target, c) for c in colours)
+
+
+def spot(L, e, target, reach=None):
+    """The worst miss of any of `e`'s probes from `target` (how tight a focus
+    is); with `reach`, only of the probes that get within it of the target."""
+    ps, _ = trace(L, [e])
+    worst = 0.0
+    for p in ps[:len(probes_of(e))]:
+        if reach and min(math.hypot(x - target[0], y - target[1]) for (x, y, c) in p.path) > reach:
+            continue
+        worst = max(worst, min(math.hypot(x - target[0], y - target[1]) for (x, y, c) in p.path))
+    return worst
+
+
 # Speed x field: a repelling field round a black hole shields it; the red beam
 # needs the blue one's speed to be pushed round it alike, and its receiver
 # counts that speed.
@@ -85,65 +102,10 @@ def p9_2(L):
     del r
 
 
-def gap(L, e, colours, target):
-    """The worst miss of the given colours of `e` from `target`."""
-    return max(miss(L, e, target, c) for c in colours)
-
-
-# Colour x field: the prism fans the sun out round a black hole, and the field
-# must gather red and blue again on one white receiver; a wider fan needs a
-# stronger pull.
-@level(141)
-def p9_3(L):
-    s = L.emitter((90, 384), 0.0, WHITE, flux=3, r=6, speed=5)
-    s.lock(param="UI_ColorPicker4")
-    pr = L.seg("Prism", (190, 384), PI / 2 + 0.01, r=36, spread=0.3, separation=65535)
-    pr.lock(param=pl("UI_IOR", 0.3, 1, 0.15))
-    L.hole((330, 384), r=34)
-    m = L.magnet((500, 384), r=250, force=0.1)
-    L.receiver((880, 384), WHITE, r=36, margin=0.75)
-    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: gap(L, s, (RED, BLUE), (880, 384)))
-    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1), pos=0.1)
-
-
-# Colour x speed x field: two beams of different speeds cross in one field;
-# only the field shows which one reaches which receiver, and so which colour
-# the luminophore on the fast beam must give it.
-@level(142)
-def p9_4(L):
-    slow = L.emitter((90, 300), 0.0, RED, flux=3, r=6, speed=5)
-    L.across("Moderator", (220, 300), (90, 300), r=34, speed=0.6).lock(param=pl("UI_Force", 0.6, 1, 0.4))
-    fast = L.emitter((90, 468), 0.0, GREEN, flux=3, r=6, speed=6)
-    L.across("Luminophore", (220, 468), (90, 468), r=34, color=BLUE, diffuse=0.0).lock(param="UI_ColorPicker3")
-    m = L.magnet((500, 384), r=240, force=0.1)
-    L.receiver((880, 640), RED, r=36)
-    L.receiver((900, 300), BLUE, r=36)
-    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, slow, (880, 640)))
-    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1), pos=0.1)
-    v = tune(L, setter(fast, "speed"), 3.0, 14.0, lambda: miss(L, fast, (900, 300)), digits=1)
-    fast.lock(param=pl("UI_Force", v, 1, v * 0.4))
-
-
-# Flux x field: the field brings a red and a blue beam together on one
-# breakable white receiver; both must arrive, and the red flux must be just
-# enough: one step more bursts it.
-@level(143)
-def p9_5(L):
-    red = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=3)
-    red.lock(param=pl("UI_Flux", 3, 1, 2))
-    L.across("Moderator", (210, 250), (90, 250), r=34, speed=1.5).lock(param=pl("UI_Force", 1.5, 1, 0.75))
-    blue = L.emitter((90, 518), 0.0, BLUE, flux=2, r=6, speed=4.5)
-    m = L.magnet((480, 384), r=250, force=0.1)
-    L.receiver((880, 384), WHITE, r=36, breakable=True, margin=0.667)
-    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, blue, (880, 384)))
-    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
-    blue.lock(param=pl("UI_Force", 4.5, 1, 2.0))
-
-
 # Speed x field, merged: a concentrating director folds a slow red and a fast
 # blue beam into one narrow beam, and the field sorts it again by speed.
-@level(144)
-def p9_6(L):
+@level(141)
+def p9_3(L):
     red = L.emitter((90, 170), 0.0, RED, flux=3, r=0, speed=3, spread=0.02)
     blue = L.emitter((90, 598), 0.0, BLUE, flux=3, r=6, speed=6)
     red.angle = round(math.atan2(384 - 170, 250 - 90) - PI / 2, 5)
@@ -159,23 +121,78 @@ def p9_6(L):
     blue.lock(param=pl("UI_Force", v, 1, v * 0.4))
 
 
-def spot(L, e, target, reach=None):
-    """The worst miss of any of `e`'s probes from `target` (how tight a focus
-    is); with `reach`, only of the probes that get within it of the target."""
-    ps, _ = trace(L, [e])
-    worst = 0.0
-    for p in ps[:len(probes_of(e))]:
-        if reach and min(math.hypot(x - target[0], y - target[1]) for (x, y, c) in p.path) > reach:
-            continue
-        worst = max(worst, min(math.hypot(x - target[0], y - target[1]) for (x, y, c) in p.path))
-    return worst
+# Speed x flux x field: a red and a blue beam rise through one field onto one
+# breakable, speed-sensitive white receiver: the speeds must match for both
+# to arrive, and speed times flux must stay under what bursts it.
+@level(142)
+def p9_4(L):
+    red = L.emitter((300, 720), -PI / 2, RED, flux=3, r=6, speed=3)
+    red.lock(param=pl("UI_Flux", 3, 1, 2))
+    L.across("Moderator", (300, 610), (300, 720), r=34, speed=1.5).lock(param=pl("UI_Force", 1.5, 1, 0.75))
+    blue = L.emitter((724, 720), -PI / 2, BLUE, flux=2, r=6, speed=4.5)
+    m = L.magnet((512, 480), r=300, force=0.1)
+    goal = (512, 200)
+    L.receiver(goal, WHITE, r=36, breakable=True, speed=True, margin=0.667)
+    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, blue, goal))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6))
+    blue.lock(param=pl("UI_Force", 4.5, 1, 2.0))
+
+
+# Colour x field: the prism fans the sun out round a black hole, and the field
+# must gather red and blue again on one white receiver; a wider fan needs a
+# stronger pull.
+@level(143)
+def p9_5(L):
+    s = L.emitter((90, 384), 0.0, WHITE, flux=3, r=6, speed=5)
+    s.lock(param="UI_ColorPicker4")
+    pr = L.seg("Prism", (190, 384), PI / 2 + 0.01, r=36, spread=0.3, separation=65535)
+    pr.lock(param=pl("UI_IOR", 0.3, 1, 0.15))
+    L.hole((330, 384), r=34)
+    m = L.magnet((500, 384), r=250, force=0.1)
+    L.receiver((880, 384), WHITE, r=36, margin=0.75)
+    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: gap(L, s, (RED, BLUE), (880, 384)))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1), pos=0.1)
+
+
+# Flux x field: the field brings a red and a blue beam together on one
+# breakable white receiver; both must arrive, and the red flux must be just
+# enough: one step more bursts it.
+@level(144)
+def p9_6(L):
+    red = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=3)
+    red.lock(param=pl("UI_Flux", 3, 1, 2))
+    L.across("Moderator", (210, 250), (90, 250), r=34, speed=1.5).lock(param=pl("UI_Force", 1.5, 1, 0.75))
+    blue = L.emitter((90, 518), 0.0, BLUE, flux=2, r=6, speed=4.5)
+    m = L.magnet((480, 384), r=250, force=0.1)
+    L.receiver((880, 384), WHITE, r=36, breakable=True, margin=0.667)
+    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, blue, (880, 384)))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    blue.lock(param=pl("UI_Force", 4.5, 1, 2.0))
+
+
+# Colour x speed x field: two beams of different speeds cross in one field;
+# only the field shows which one reaches which receiver, and so which colour
+# the luminophore on the fast beam must give it.
+@level(145)
+def p9_7(L):
+    slow = L.emitter((90, 300), 0.0, RED, flux=3, r=6, speed=5)
+    L.across("Moderator", (220, 300), (90, 300), r=34, speed=0.6).lock(param=pl("UI_Force", 0.6, 1, 0.4))
+    fast = L.emitter((90, 468), 0.0, GREEN, flux=3, r=6, speed=6)
+    L.across("Luminophore", (220, 468), (90, 468), r=34, color=BLUE, diffuse=0.0).lock(param="UI_ColorPicker3")
+    m = L.magnet((500, 384), r=240, force=0.1)
+    L.receiver((880, 640), RED, r=36)
+    L.receiver((900, 300), BLUE, r=36)
+    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, slow, (880, 640)))
+    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1), pos=0.1)
+    v = tune(L, setter(fast, "speed"), 3.0, 14.0, lambda: miss(L, fast, (900, 300)), digits=1)
+    fast.lock(param=pl("UI_Force", v, 1, v * 0.4))
 
 
 # Focus x field: a mirror-lens folds a wide beam to a point on a transparent
 # receiver; past it the field gathers the beam again onto a second receiver,
 # and a fast red beam through the same field fixes how strong it must be.
-@level(145)
-def p9_7(L):
+@level(146)
+def p9_8(L):
     b = L.emitter((290, 720), -PI / 2, BLUE, flux=4, r=40, speed=4)
     lm = L.lensmirror((290, 200), (290, 720), (900, 200), r=80, ior=0.3)
     t = L.receiver((500, 200), BLUE, r=20, transparent=True, margin=0.8)
@@ -190,23 +207,6 @@ def p9_7(L):
     m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
     v = tune(L, setter(red, "speed"), 3.0, 14.0, lambda: miss(L, red, (900, 200)), digits=1)
     red.lock(param=pl("UI_Force", v, 1, v * 0.4))
-
-
-# Speed x flux x field: a red and a blue beam rise through one field onto one
-# breakable, speed-sensitive white receiver: the speeds must match for both
-# to arrive, and speed times flux must stay under what bursts it.
-@level(146)
-def p9_8(L):
-    red = L.emitter((300, 720), -PI / 2, RED, flux=3, r=6, speed=3)
-    red.lock(param=pl("UI_Flux", 3, 1, 2))
-    L.across("Moderator", (300, 610), (300, 720), r=34, speed=1.5).lock(param=pl("UI_Force", 1.5, 1, 0.75))
-    blue = L.emitter((724, 720), -PI / 2, BLUE, flux=2, r=6, speed=4.5)
-    m = L.magnet((512, 480), r=300, force=0.1)
-    goal = (512, 200)
-    L.receiver(goal, WHITE, r=36, breakable=True, speed=True, margin=0.667)
-    f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, blue, goal))
-    m.lock(param=pl("UI_Force", f, 1, f * 0.6))
-    blue.lock(param=pl("UI_Force", 4.5, 1, 2.0))
 
 
 # Colour x speed x field: the director folds a slow green and a fast red beam

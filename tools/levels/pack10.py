@@ -6,8 +6,8 @@ it:
   slow light in and lets fast light by, or a shield that pushes light off it;
 - past it: lenses open a beam round the disc and close it again behind, in
   its shadow, where no straight beam can reach;
-- with it: the disc as a shade that takes just enough of a beam off a
-  breakable receiver, or a wall between two beams that must not meet.
+- with it: the disc as a shade that takes just enough of a wide beam off
+  a breakable receiver, and as the pit that swallows a prism's green.
 Earlier packs' speed, colour and flux come back in every level, and the
 last one needs all of it.
 """
@@ -18,13 +18,20 @@ GROW = False
 CENTRE = (512, 384)
 
 
+def tune_field(L, m, lead, goal, lo, hi):
+    """Sets the pull of `m` that brings `lead` to `goal` and locks its pull
+    and size."""
+    f = tune(L, setter(m, "force"), lo, hi, lambda: miss(L, lead, goal))
+    m.lock(param=pl("UI_Force", f, 1, abs(f) * 0.6), size=(0.45, 1.1))
+    return f
+
+
 def well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.3), speed_range=(3.0, 14.0)):
     """A well round the disc tuned so the slow beam reaches sg; then the fast
     emitter's speed so it reaches fg. Returns the magnet."""
     L.hole(CENTRE, r=44)
     m = L.magnet(CENTRE, r=280, force=0.1)
-    f = tune(L, setter(m, "force"), force_range[0], force_range[1], lambda: miss(L, slow, sg))
-    m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1))
+    tune_field(L, m, slow, sg, force_range[0], force_range[1])
     v = tune(L, setter(fast, "speed"), speed_range[0], speed_range[1], lambda: miss(L, fast, fg), digits=1)
     fast.lock(param=pl("UI_Force", v, 1, v * 0.4))
     return m
@@ -113,8 +120,7 @@ def p10_5(L):
     bg, gg = (760, 700), (880, 190)
     L.receiver(bg, BLUE, r=36, breakable=True, margin=0.667)
     L.receiver(gg, RED, r=36)
-    f = tune(L, setter(m, "force"), -0.4, -0.01, lambda: miss(L, b, bg))
-    m.lock(param=pl("UI_Force", f, 1, -f * 0.6), size=(0.45, 1.1))
+    tune_field(L, m, b, bg, -0.4, -0.01)
     v = tune(L, setter(mo, "speed"), 0.3, 1.5, lambda: miss(L, g, gg), digits=2)
     mo.lock(param=pl("UI_Force", v, 1, 0.3))
 
@@ -205,8 +211,7 @@ def p10_10(L):
     sg, fg = (900, 330), (260, 130)
     L.receiver(sg, GREEN, r=36, breakable=True, margin=0.667)
     L.receiver(fg, BLUE, r=36)
-    f = tune(L, setter(m, "force"), -0.3, -0.005, lambda: miss(L, slow, sg))
-    m.lock(param=pl("UI_Force", f, 1, -f * 0.6), size=(0.45, 1.1))
+    tune_field(L, m, slow, sg, -0.3, -0.005)
     v = tune(L, setter(fast, "speed"), 3.0, 14.0, lambda: miss(L, fast, fg), digits=1)
     fast.lock(param=pl("UI_Force", v, 1, v * 0.4))
 
