@@ -2,10 +2,10 @@
 // What one run of the game is made of, handed to every manager, layer and
 // screen of that run instead of class-wide instances: its timers and stage,
 // the space it plays, the managers, the level catalogue, the screen root and
-// each screen. The owner
-// (GameShell in the game, a fixture in tests) fills the managers; the screen
-// root and each screen enter themselves while they live, so a screen finds
-// another through the session it was given. Two sessions never share one.
+// each screen. The owner (GameShell in the game, a fixture in tests) fills
+// the managers; the screen root and each screen enter themselves while they
+// live, so a screen finds another through the session it was given. Two
+// sessions never share one.
 namespace lumora {
 
 class Background;
