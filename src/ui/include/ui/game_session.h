@@ -1,15 +1,15 @@
 #pragma once
 // What one run of the game is made of, handed to every manager, layer and
-// screen of that run instead of class-wide instances: the space it plays, the
-// managers, the level catalogue, the screen root and each screen. The owner
-// (GameShell in the game, a fixture in tests) fills the managers; the screen
-// root and each screen enter themselves while they live, so a screen finds
-// another through the session it was given. Two sessions never share one.
+// screen of that run instead of class-wide instances: its timers and stage,
+// the space it plays, the managers, the level catalogue, the screen root and
+// each screen. The owner (GameShell in the game, a fixture in tests) fills
+// the managers; the screen root and each screen enter themselves while they
+// live, so a screen finds another through the session it was given. Two
+// sessions never share one.
 namespace lumora {
 
-class Clock;
-class Stage;
 class Background;
+class Clock;
 class Controllers;
 class Cookies;
 class Credits;
@@ -25,6 +25,7 @@ class Social;
 class SoundMan;
 class Space;
 class SpaceRenderer;
+class Stage;
 class TitleMenu;
 class TopMenuGameplay;
 class Tutorial;
