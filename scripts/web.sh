@@ -189,6 +189,6 @@ case "$ACTION" in
     # The desktop's replays, packed for the page's ?replay= runs.
     EMSCRIPTEN_ROOT=$(dirname "$(readlink -f "$(command -v emcc)")")
     (cd tests && python3 "$EMSCRIPTEN_ROOT/tools/file_packager.py" "$BUILD_DIR/page/replays.data" \
-       --preload replays@/replays --js-output="$BUILD_DIR/page/replays.js" >/dev/null)
+       --preload replays@/replays --js-output="$BUILD_DIR/page/replays.js" >/dev/null 2>&1)
     exec python3 scripts/web/browser_test.py "$BUILD_DIR/page" ;;
 esac

@@ -156,6 +156,7 @@ def main() -> int:
         run.wait_picture("levels_again", lambda p: ticked(p, THIRD_TICK, 5) > 20, 30)
         run.check_errors()
         print("browser test: after a reload level 2 is still passed")
+        verify_replays(run, page)
     except (AssertionError, RuntimeError) as e:
         print(f"browser test FAILED: {e}", file=sys.stderr)
         return 1

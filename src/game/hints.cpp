@@ -1,4 +1,5 @@
 #include "game/hints.h"
+#include "game/det_math.h"
 
 #include <cmath>
 #include <numbers>
@@ -60,7 +61,7 @@ double offset(const AbstractOpt& p, Property property, double diag) {
         case Property::Position: {
             if (!p.positionLocked) return 0;
             const double R = p.lockedPositionRadius * diag;
-            const double d = std::hypot(p.x - p.originalPosition.x, p.y - p.originalPosition.y);
+            const double d = dmath::hypot(p.x - p.originalPosition.x, p.y - p.originalPosition.y);
             if (R <= 0) return d > 0 ? 1 : 0;
             return std::min(1.0, d / R);
         }

@@ -1,4 +1,5 @@
 #include "game/photon.h"
+#include "game/det_math.h"
 
 #include <cmath>
 #include <numbers>
@@ -27,19 +28,19 @@ double Photon::wrapAngle(double v) {
 
 void Photon::setA(double value) {
     a = wrapAngle(value);
-    vx = std::cos(a) * s;
-    vy = std::sin(a) * s;
+    vx = dmath::cos(a) * s;
+    vy = dmath::sin(a) * s;
 }
 
 void Photon::setS(double value) {
     s = value;
-    setA(std::atan2(vy, vx));
+    setA(dmath::atan2(vy, vx));
 }
 
 void Photon::applyMagnetForce(double fx, double fy) {
     vx += fx;
     vy += fy;
-    a = std::atan2(vy, vx);
+    a = dmath::atan2(vy, vx);
     s = std::sqrt(vx * vx + vy * vy);
 }
 

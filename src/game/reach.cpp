@@ -1,4 +1,5 @@
 #include "game/reach.h"
+#include "game/det_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,7 @@ constexpr double PI = std::numbers::pi;
 bool inside(Vec p, double w, double h) { return p.x >= 0 && p.y >= 0 && p.x <= w && p.y <= h; }
 
 Vec rotated(Vec v, double a) {
-    const double c = std::cos(a), s = std::sin(a);
+    const double c = dmath::cos(a), s = dmath::sin(a);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 }  // namespace
@@ -61,9 +62,9 @@ DragTarget dragTargetUnits(const AbstractOpt& part, double px, double py, double
     const double cx = part.lockedPositionCenter.x, cy = part.lockedPositionCenter.y;
     const double dx = px - cx, dy = py - cy;
     if (std::sqrt(dx * dx + dy * dy) > R) {
-        const double theta = std::atan2(dy, dx);
-        px = math::toInt32(cx + std::cos(theta) * R);
-        py = math::toInt32(cy + std::sin(theta) * R);
+        const double theta = dmath::atan2(dy, dx);
+        px = math::toInt32(cx + dmath::cos(theta) * R);
+        py = math::toInt32(cy + dmath::sin(theta) * R);
         r.outside = true;
     }
     // The margin after the circle: near an edge the part may leave its circle.
@@ -78,7 +79,7 @@ DragTarget dragTargetUnits(const AbstractOpt& part, double px, double py, double
 }
 
 double rotationTarget(const AbstractSegmOpt& part, bool isEmitter, double localX, double localY) {
-    const double tau = std::atan2(localY, localX);
+    const double tau = dmath::atan2(localY, localX);
     double candidate = isEmitter ? tau - PI / 2 : tau;
     if (candidate < 0) candidate += 2 * PI;
     return clampRotation(part, candidate);
@@ -113,26 +114,26 @@ double clampRadius(const AbstractOpt& part, double d, double spaceDiag) {
 Vec rotatorPosition(const AbstractSegmOpt& part, bool isEmitter, double t, double f) {
     if (isEmitter) {
         const double a = part.angle;
-        return {std::sin(-a) * t * 1.5 * f, std::cos(-a) * t * 1.5 * f};
+        return {dmath::sin(-a) * t * 1.5 * f, dmath::cos(-a) * t * 1.5 * f};
     }
     return {part.A.x - part.x, part.A.y - part.y};
 }
 
 Vec scalerPosition(const AbstractOpt& part, Vec last) {
     if (const AbstractSegmOpt* s = part.asSegment()) return {s->B.x - part.x, s->B.y - part.y};
-    const double phi = std::atan2(last.y, last.x);
-    return {part.radius * std::cos(phi), part.radius * std::sin(phi)};
+    const double phi = dmath::atan2(last.y, last.x);
+    return {part.radius * dmath::cos(phi), part.radius * dmath::sin(phi)};
 }
 
 Vec changerPosition(const AbstractOpt& part, bool hasScaler, bool hasDragger, Vec last, double t) {
     const AbstractSegmOpt* s = part.asSegment();
     if (!s && (hasScaler || hasDragger)) {
-        const double phi = std::atan2(last.y, last.x) - PI;
-        return {part.radius * std::cos(phi), part.radius * std::sin(phi)};
+        const double phi = dmath::atan2(last.y, last.x) - PI;
+        return {part.radius * dmath::cos(phi), part.radius * dmath::sin(phi)};
     }
     if (s && hasDragger) {
         const double a = s->angle;
-        return {std::sin(PI - a) * t * 1.5, std::cos(PI - a) * t * 1.5};
+        return {dmath::sin(PI - a) * t * 1.5, dmath::cos(PI - a) * t * 1.5};
     }
     return {0, 0};
 }
@@ -143,9 +144,9 @@ Vec firstRimTouch(const AbstractOpt& part, double spaceW, double spaceH, double 
     const bool changer = part.parameterLocked && (part.diameterLocked || part.positionLocked);
     if (part.asSegment() || (!scaler && !changer)) return middle;
     auto fits = [&](Vec dir) {
-        const double phi = std::atan2(dir.y, dir.x);
-        const Vec s{part.x + part.radius * std::cos(phi), part.y + part.radius * std::sin(phi)};
-        const Vec c{part.x - part.radius * std::cos(phi), part.y - part.radius * std::sin(phi)};
+        const double phi = dmath::atan2(dir.y, dir.x);
+        const Vec s{part.x + part.radius * dmath::cos(phi), part.y + part.radius * dmath::sin(phi)};
+        const Vec c{part.x - part.radius * dmath::cos(phi), part.y - part.radius * dmath::sin(phi)};
         auto in = [&](Vec p) {
             return p.x >= inset && p.y >= inset && p.x <= spaceW - inset && p.y <= spaceH - inset;
         };
@@ -191,7 +192,7 @@ void settle(std::vector<HandleSpot>& spots, const Screen& screen) {
         return Vec{std::clamp(p.x, std::min(half, w / 2), std::max(w - half, w / 2)),
                    std::clamp(p.y, std::min(half, h / 2), std::max(h - half, h / 2))};
     };
-    auto near = [&](Vec a, Vec b) { return std::hypot(a.x - b.x, a.y - b.y) < half; };
+    auto near = [&](Vec a, Vec b) { return dmath::hypot(a.x - b.x, a.y - b.y) < half; };
     for (std::size_t i = 0; i < spots.size(); ++i) {
         Vec& p = spots[i].at;
         if (!inside(p, w, h)) p = clampIn(p);
@@ -205,9 +206,9 @@ void settle(std::vector<HandleSpot>& spots, const Screen& screen) {
         // Aside, away from the handle it would hide; where both share a
         // spot, toward the middle of the space, which keeps it on screen.
         Vec dir{p.x - other->at.x, p.y - other->at.y};
-        if (std::hypot(dir.x, dir.y) < 1e-6) dir = {w / 2 - other->at.x, h / 2 - other->at.y};
-        if (std::hypot(dir.x, dir.y) < 1e-6) dir = {1, 0};
-        const double len = std::hypot(dir.x, dir.y);
+        if (dmath::hypot(dir.x, dir.y) < 1e-6) dir = {w / 2 - other->at.x, h / 2 - other->at.y};
+        if (dmath::hypot(dir.x, dir.y) < 1e-6) dir = {1, 0};
+        const double len = dmath::hypot(dir.x, dir.y);
         dir = {dir.x / len * side, dir.y / len * side};
         const Vec from = other->at;
         Vec best = clampIn({from.x + dir.x, from.y + dir.y});

@@ -54,16 +54,16 @@ TEST(Determinism, SameSeedSameRun) {
 
 TEST(Determinism, GoldenHashes) {
     // Recompute only when the simulation rules change on purpose.
-    EXPECT_EQ(runHash("mirror.json", 42, 200, true), 2596554841943997397ull) << "mirror";
-    EXPECT_EQ(runHash("prism.json", 42, 200, false), 14699249448785154010ull) << "prism";
-    EXPECT_EQ(runHash("magnet.json", 42, 200, false), 2751747251599369233ull) << "magnet";
+    EXPECT_EQ(runHash("mirror.json", 42, 200, true), 1895331506452765834ull) << "mirror";
+    EXPECT_EQ(runHash("prism.json", 42, 200, false), 1767004726862150465ull) << "prism";
+    EXPECT_EQ(runHash("magnet.json", 42, 200, false), 4636798510317081550ull) << "magnet";
 }
 
 TEST(Determinism, GoldenStateHashes) {
     // The state hash of the same runs; a replay's check values change with it.
     EXPECT_EQ(run("mirror.json", 42, 200, true).state, 11838327112413962843ull) << "mirror";
     EXPECT_EQ(run("prism.json", 42, 200, false).state, 11715648125080614547ull) << "prism";
-    EXPECT_EQ(run("magnet.json", 42, 200, false).state, 11583203601712927429ull) << "magnet";
+    EXPECT_EQ(run("magnet.json", 42, 200, false).state, 15459640553826088635ull) << "magnet";
 }
 
 TEST(Determinism, StateHashSeesWhatThePlayerChanges) {

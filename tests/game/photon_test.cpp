@@ -5,6 +5,7 @@
 #include <set>
 
 #include "fixture.h"
+#include "game/det_math.h"
 
 namespace lumora::test {
 namespace {
@@ -82,7 +83,9 @@ TEST_F(PhotonTest, MagnetForceDerivesDirectionAndSpeedFromVelocity) {
     EXPECT_EQ(p.vx, 3);
     EXPECT_EQ(p.vy, 4);
     EXPECT_EQ(p.s, 5);
-    EXPECT_EQ(p.a, std::atan2(4.0, 3.0));
+    // The core's own arc tangent, the same on every platform.
+    EXPECT_EQ(p.a, dmath::atan2(4.0, 3.0));
+    EXPECT_NEAR(p.a, std::atan2(4.0, 3.0), 1e-15);
 }
 
 TEST_F(PhotonTest, UpdateMovesChangesClusterAndLeaves) {

@@ -1,4 +1,5 @@
 #include "game/optics/abstract_opt.h"
+#include "game/det_math.h"
 
 #include <cmath>
 #include <numbers>
@@ -132,8 +133,8 @@ void AbstractOpt::scramblePosition(Space& sp) {
     for (int n = 0; n < MAX_SCRAMBLE_DRAWS; ++n) {
         const double phi = sp.uniform() * std::numbers::pi * 2;
         const double rho = sp.uniform() * R;
-        const double candX = lockedPositionCenter.x + std::cos(phi) * rho;
-        const double candY = lockedPositionCenter.y + std::sin(phi) * rho;
+        const double candX = lockedPositionCenter.x + dmath::cos(phi) * rho;
+        const double candY = lockedPositionCenter.y + dmath::sin(phi) * rho;
         const double dx = candX - originalPosition.x;
         const double dy = candY - originalPosition.y;
         const bool tooNear = math::toInt32(std::sqrt(dx * dx + dy * dy)) < 0.3 * R;
@@ -170,7 +171,7 @@ void AbstractOpt::scrambleRotation(Space& sp) {
         if (n >= MAX_SCRAMBLE_DRAWS) return;
         const double r = sp.uniform();
         sign = sp.uniform() > 0.5 ? 1 : -1;
-        cand = originalRotation + lockedMaxDeltaRotation * std::pow(r, 0.6) * sign * pi;
+        cand = originalRotation + lockedMaxDeltaRotation * dmath::pow(r, 0.6) * sign * pi;
     }
     seg->setAngle(cand);
 }

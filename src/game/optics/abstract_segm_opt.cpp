@@ -1,4 +1,5 @@
 #include "game/optics/abstract_segm_opt.h"
+#include "game/det_math.h"
 
 #include <cmath>
 #include <limits>
@@ -21,7 +22,7 @@ AbstractSegmOpt::AbstractSegmOpt(double x_, double y_, double radius_, double an
 }
 
 void AbstractSegmOpt::updateEnds() {
-    const double c = std::cos(angle), s = std::sin(angle);
+    const double c = dmath::cos(angle), s = dmath::sin(angle);
     A.x = x + c * radius;
     A.y = y + s * radius;
     B.x = x - c * radius;
@@ -30,7 +31,7 @@ void AbstractSegmOpt::updateEnds() {
 
 void AbstractSegmOpt::setX(double value) {
     AbstractOpt::setX(value);
-    const double c = std::cos(angle);
+    const double c = dmath::cos(angle);
     A.x = x + c * radius;
     B.x = x - c * radius;
     updateBounds();
@@ -38,7 +39,7 @@ void AbstractSegmOpt::setX(double value) {
 
 void AbstractSegmOpt::setY(double value) {
     AbstractOpt::setY(value);
-    const double s = std::sin(angle);
+    const double s = dmath::sin(angle);
     A.y = y + s * radius;
     B.y = y - s * radius;
     updateBounds();

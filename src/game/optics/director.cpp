@@ -1,4 +1,5 @@
 #include "game/optics/director.h"
+#include "game/det_math.h"
 
 #include <cmath>
 
@@ -21,7 +22,7 @@ Director::Director(double x, double y, double radius, double angle, double perc,
 
 void Director::updateConcentration() {
     concentrationWidth = radius * concentrationWidthPerc * 2;
-    concentratorDimensions = {std::cos(angle) * concentrationWidth, std::sin(angle) * concentrationWidth};
+    concentratorDimensions = {dmath::cos(angle) * concentrationWidth, dmath::sin(angle) * concentrationWidth};
 }
 
 void Director::setConcentrationWidthPerc(double value) {
@@ -32,7 +33,7 @@ void Director::setConcentrationWidthPerc(double value) {
 void Director::setConcentrationWidth(double value) {
     concentrationWidth = value;
     concentrationWidthPerc = clamp01(value / radius * 0.5);
-    concentratorDimensions = {std::cos(angle) * value, std::sin(angle) * value};
+    concentratorDimensions = {dmath::cos(angle) * value, dmath::sin(angle) * value};
 }
 
 void Director::setRadius(double value) {

@@ -1,4 +1,5 @@
 #include "game/optics/emitter.h"
+#include "game/det_math.h"
 
 #include <cmath>
 
@@ -26,8 +27,8 @@ void Emitter::update(Space& sp) {
         double sx = x, sy = y;
         if (radius != 0) {
             const double offset = (sp.uniform() - 0.5) * radius * 2;
-            sx = x + std::cos(angle) * offset;
-            sy = y + std::sin(angle) * offset;
+            sx = x + dmath::cos(angle) * offset;
+            sy = y + dmath::sin(angle) * offset;
         }
         Photon& p = sp.createPhoton(sx, sy, dir, speed, color);
         p.x += sp.pseudoRandom() * p.vx;

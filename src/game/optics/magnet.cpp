@@ -1,4 +1,5 @@
 #include "game/optics/magnet.h"
+#include "game/det_math.h"
 
 #include <cmath>
 
@@ -15,8 +16,8 @@ void Magnet::processPhoton(Space& sp, Photon& p) {
     const double d2 = dx * dx + dy * dy;
     if (!(d2 < radius2)) return;
     const double F = (1 - d2 / radius2) * force * 4 * sp.screenSizeCorrectionFactor;
-    const double phi = std::atan2(y - p.y, x - p.x);
-    p.applyMagnetForce(std::cos(phi) * F, std::sin(phi) * F);
+    const double phi = dmath::atan2(y - p.y, x - p.x);
+    p.applyMagnetForce(dmath::cos(phi) * F, dmath::sin(phi) * F);
 }
 
 bool Magnet::readParameter(std::string_view type, double& out) const {

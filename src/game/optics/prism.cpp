@@ -1,4 +1,5 @@
 #include "game/optics/prism.h"
+#include "game/det_math.h"
 
 #include <cmath>
 
@@ -21,11 +22,11 @@ void Prism::processPhoton(Space& sp, Photon& p) {
     if (p.c == Space::WHITE) {
         const double a0 = p.a, s0 = p.s;
         const double px = p.x + p.vx, py = p.y + p.vy;
-        Photon& red = sp.createPhoton(px, py, a0 + (std::pow(sp.uniform(), e) - 1) * spread, s0, Space::RED);
+        Photon& red = sp.createPhoton(px, py, a0 + (dmath::pow(sp.uniform(), e) - 1) * spread, s0, Space::RED);
         sp.addPhoton(red);
-        Photon& blue = sp.createPhoton(px, py, a0 + (1 - std::pow(sp.uniform(), e)) * spread, s0, Space::BLUE);
+        Photon& blue = sp.createPhoton(px, py, a0 + (1 - dmath::pow(sp.uniform(), e)) * spread, s0, Space::BLUE);
         sp.addPhoton(blue);
-        const double r = std::pow(sp.uniform(), e);
+        const double r = dmath::pow(sp.uniform(), e);
         const double sign = sp.uniform() > 0.5 ? 0.95 : -0.95;
         p.setA(a0 + r * sign * spread);
         p.c = Space::GREEN;
@@ -34,13 +35,13 @@ void Prism::processPhoton(Space& sp, Photon& p) {
         return;
     }
     if (p.c == Space::RED) {
-        p.setA(p.a + (std::pow(sp.uniform(), e) - 1) * spread);
+        p.setA(p.a + (dmath::pow(sp.uniform(), e) - 1) * spread);
     } else if (p.c == Space::GREEN) {
-        const double r = std::pow(sp.uniform(), e);
+        const double r = dmath::pow(sp.uniform(), e);
         const double sign = sp.uniform() > 0.5 ? 0.95 : -0.95;
         p.setA(p.a + r * sign * spread);
     } else if (p.c == Space::BLUE) {
-        p.setA(p.a + (1 - std::pow(sp.uniform(), e)) * spread);
+        p.setA(p.a + (1 - dmath::pow(sp.uniform(), e)) * spread);
     } else {
         return;  // a colour outside the four: the prism does not act on it
     }
