@@ -80,8 +80,11 @@ class Run:
             time.sleep(0.5)
 
     def open(self, query: str):
+        # A mark on the page being left, so that only the new one counts.
+        self.browser.evaluate("window.lumoraLeft = true")
         self.browser.navigate(self.base + query)
-        self.browser.wait_for("document.getElementById('status') === null", 120, "the page to load")
+        self.browser.wait_for("!window.lumoraLeft && !!document.getElementById('canvas') && "
+                              "document.getElementById('status') === null", 120, "the page to load")
         self.check_errors()
 
     def check_errors(self):
