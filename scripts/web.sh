@@ -147,11 +147,17 @@ fi
 cmake --build "$HOST" -j "$JOBS" --target lumora_assets lumora_icons lumora_levels_data lumora_strings \
   lumora_sound_web lumora_icon >/dev/null
 # What the page packs: the data as the game reads it, the music encoded at
-# Vorbis quality 0 instead of 0.3 (less than half the bytes; the download
-# is the page's start-up time on a phone).
+# Vorbis quality -0.1 instead of 0.3 (about 45 instead of 95 kbit/s, under
+# a third of the bytes; the download is the page's start-up time on a
+# phone, and the atlases are PNGs written for decoding speed, not size).
 WEB_DATA="$BUILD_DIR/page-data"
-WEB_MUSIC_QUALITY=0.0
+WEB_MUSIC_QUALITY=-0.1
 mkdir -p "$WEB_DATA"
+# Another quality encodes every track again.
+if [ "$(cat "$WEB_DATA.music-quality" 2>/dev/null)" != "$WEB_MUSIC_QUALITY" ]; then
+  rm -f "$WEB_DATA"/sounds/music_*.ogg
+  echo "$WEB_MUSIC_QUALITY" > "$WEB_DATA.music-quality"
+fi
 (cd "$HOST/data" && find . -type d) | while read -r d; do mkdir -p "$WEB_DATA/$d"; done
 (cd "$HOST/data" && find . -type f) | while read -r f; do
   src="$HOST/data/$f" dst="$WEB_DATA/$f"
