@@ -259,10 +259,12 @@ def p6_15(L):
     lm1.lock(param=pl("UI_IOR", 0.3, 0, 0.25), rot=1.0, pos=0.1)
     f = trace_point(L, e, GREEN, 220 + 260)
     L.receiver(f, WHITE, r=36, transparent=True, margin=0.75)
-    glass(L, (330, 600), (330, 210), (640, 600), r=90, rot=1.0)
+    glass(L, (330, 600), (330, 210), (640, 600), r=110, rot=1.0)
     e2 = L.emitter((110, 600), 0.0, RED, flux=3, r=6)
     e2.lock(rot=0.4)
     L.receiver((490, 600), WHITE, r=60, margin=0.8)
+    # The wall behind it catches the light that spreads past it.
+    pane(L, (580, 440), (580, 760))
 
 
 # Everything: the see-through mirror-lens gathers the wide beam up through the
@@ -281,3 +283,5 @@ def p6_16(L):
     e2 = L.emitter((930, 220), PI, RED, flux=3, r=6)
     e2.lock(rot=0.4)
     L.receiver((400, 220), WHITE, r=60, margin=0.8)
+    # The wall behind it catches the light that spreads past it.
+    pane(L, (310, 60), (310, 380))
