@@ -5,15 +5,13 @@
 
 #include "display/display_object.h"
 #include "display/painter.h"
-#include "display/stage.h"
 
 namespace lumora {
 
 namespace {
 Renderer& pickRenderer(Renderer* r) {
     if (r) return *r;
-    if (Stage::INSTANCE && Stage::INSTANCE->renderer()) return *Stage::INSTANCE->renderer();
-    throw std::logic_error("RenderTexture needs a renderer: create the Stage with one first");
+    throw std::logic_error("RenderTexture needs a renderer: pass the stage's");
 }
 }  // namespace
 

@@ -64,7 +64,7 @@ void UI::init() {
     OpticController::installFactories();
     keys = std::make_unique<KeyControl>(session_, *this);
     background = std::make_shared<Background>(session_, host_.visualRandom ? *host_.visualRandom : *host_.random);
-    spaceRenderer = std::make_shared<SpaceRenderer>(session_.space);
+    spaceRenderer = std::make_shared<SpaceRenderer>(session_.space, session_.stage);
     optics = std::make_shared<Optics>(session_.space);
     controllers = std::make_shared<Controllers>(session_.space);
     session_.spaceRenderer = spaceRenderer.get();

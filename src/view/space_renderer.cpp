@@ -22,7 +22,7 @@ void PhotonImages::render(Painter& painter) const {
 
 double SpaceRenderer::trailLeft(int paints) { return std::pow(1 - BLACK_FIELD_ALPHA, paints); }
 
-SpaceRenderer::SpaceRenderer(Space* space) : space_(space) {
+SpaceRenderer::SpaceRenderer(Space* space, Stage* stage) : space_(space), stage_(stage) {
     blendMode = BlendMode::Add;
     touchable = false;
     imagesContainer = std::make_shared<PhotonImages>(photonSprites);
@@ -63,7 +63,9 @@ void SpaceRenderer::setUp() {
         w = int(space_->w);
         h = int(space_->h);
     }
-    if (const Stage* st = Stage::INSTANCE) {
+    // The stage it was given, else the one it hangs on.
+    const Stage* st = stage_ ? stage_ : stage();
+    if (st) {
         w = std::max(w, int(std::ceil(st->stageWidth * RenderRoot::stageScaleFactor - 1e-9)));
         h = std::max(h, int(std::ceil(st->stageHeight * RenderRoot::stageScaleFactor - 1e-9)));
     }
@@ -79,8 +81,8 @@ void SpaceRenderer::setUp() {
     blackField->blendMode = BlendMode::Normal;
     imagesContainer->blackField = blackField;
 
-    if (Stage::INSTANCE && Stage::INSTANCE->renderer()) {
-        renderTexture = std::make_shared<RenderTexture>(w, h, true, 1.0, nullptr, TargetPrecision::Half);
+    if (st && st->renderer()) {
+        renderTexture = std::make_shared<RenderTexture>(w, h, true, 1.0, st->renderer(), TargetPrecision::Half);
         renderTexture->clear();
         renderContainer = std::make_shared<RenderTextureImage>(renderTexture);
         renderContainer->touchable = false;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 
 #include "display/display.h"
 #include "platform/app.h"
@@ -83,6 +84,8 @@ TEST_P(TrailTexture, GetsHalfFloatOnlyWhereOfferedAndStepsOtherwise) {
     EXPECT_EQ(rt->fadesByStep(), !halfOffered());
     // An eight-bit texture that asked for nothing more fades as it always did.
     EXPECT_FALSE(RenderTexture(8, 8, true, 1, &renderer()).fadesByStep());
+    // No renderer is looked up behind the caller's back, even with a stage alive.
+    EXPECT_THROW(RenderTexture(8, 8, true, 1, nullptr), std::logic_error);
 }
 
 TEST_P(TrailTexture, PaintsWithoutPhotonsLeaveItBlackInEveryChannel) {

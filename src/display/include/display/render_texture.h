@@ -18,7 +18,7 @@ class DisplayObject;
 class RenderTexture {
 public:
     // width × height in the coordinates drawn in; the target has
-    // width·scale × height·scale pixels. renderer null: the current stage's.
+    // width·scale × height·scale pixels, drawn by `renderer` (the stage's).
     // Throws std::logic_error without a renderer, std::runtime_error when the
     // target cannot be made.
     // precision Half asks for a half-float target, so that content faded by

@@ -19,6 +19,7 @@
 namespace lumora {
 
 class Space;
+class Stage;
 
 // What one paint draws: the darkening rectangle, then every photon image in
 // order of creation. Never attached to the display tree.
@@ -41,8 +42,9 @@ public:
     static double trailLeft(int paints);
 
     // `space`: the world whose photons it paints (null: a target of the
-    // stage's size).
-    explicit SpaceRenderer(Space* space);
+    // stage's size). `stage`: the one it is shown on, whose size and renderer
+    // the target takes (null: the stage it hangs on when first attached).
+    explicit SpaceRenderer(Space* space, Stage* stage = nullptr);
     ~SpaceRenderer() override;
 
     // The photon textures, the frames "red", "green", "blue" and "white",
@@ -80,6 +82,7 @@ public:
 private:
     void compact();
     Space* space_;
+    Stage* stage_;
     std::vector<PhotonSpritePtr> pool_;  // images of gone photons, for the next ones
     bool setUp_ = false;
     std::size_t holes_ = 0;
