@@ -128,7 +128,7 @@ def p5_6(L):
 # the fields the second, whatever speed reached it.
 @level(89)
 def p5_7(L):
-    e = L.emitter((90, 230), 0.0, GREEN, flux=3, r=6, speed=4)
+    e = L.emitter((90, 230), 0.0, GREEN, flux=3, r=2, speed=4)
     e.lock(param=pl("UI_Force", 4.0, 2, 1.0))
     field(L, (330, 330), r=170, force=0.05, core=30)
     q, a = on_path(L, e, GREEN, 420)
@@ -220,7 +220,7 @@ def p5_13(L):
 # beam whose brake has to be set for it.
 @level(96)
 def p5_14(L):
-    e = L.emitter((90, 560), 0.0, GREEN, flux=3, r=6, speed=4)
+    e = L.emitter((90, 560), 0.0, GREEN, flux=3, r=2, speed=4)
     e.lock(param=pl("UI_Force", 4.0, 2, 1.0))
     field(L, (330, 460), r=170, force=0.05, core=30, lock=dict(size=(0.6, 1.4), pos=0.1))
     q, a = on_path(L, e, GREEN, 420)
