@@ -100,8 +100,8 @@ struct Trail {
     std::vector<std::shared_ptr<DisplayImage>> photons;
     double t = 0;
 
-    Trail(int w, int h, const TextureRegion* photon) {
-        texture = std::make_shared<RenderTexture>(w, h, true, 1);
+    Trail(int w, int h, const TextureRegion* photon, Renderer& renderer) {
+        texture = std::make_shared<RenderTexture>(w, h, true, 1, &renderer);
         auto black = std::make_shared<DisplayQuad>(w, h, 0x000000);
         black->alpha = 0.07;
         images->addChild(black);
@@ -325,7 +325,7 @@ int runScene(const Options& opt) {
 
         // The render-target trail, shown by an image of the target.
         const int trailW = std::max(64, int(W * 0.36)), trailH = std::max(64, int(H * 0.36));
-        Trail trail(trailW, trailH, art.get("photon"));
+        Trail trail(trailW, trailH, art.get("photon"), app.renderer());
         auto trailView = std::make_shared<RenderTextureImage>(trail.texture);
         trailView->x = W - trailW - 20;
         trailView->y = H - trailH - 50;
