@@ -25,7 +25,9 @@ void DraggingArea::fade(TweenPtr& tween, DisplayObject& target, double to, doubl
     if (!tween) tween = std::make_shared<Tween>(&target, seconds);
     tween->reset(&target, seconds, Transitions::get(Transitions::LINEAR));
     tween->fadeTo(target, to);
-    if (Stage::INSTANCE) Stage::INSTANCE->juggler.add(tween);
+    // Fades run on the clock of the stage the area is shown on; off the
+    // stage nobody sees a fade, so it lands at once.
+    if (Stage* st = stage()) st->juggler.add(tween);
     else target.alpha = to;
 }
 

@@ -274,6 +274,13 @@ TEST_F(Handles, DraggingAreaFadesAndSizes) {
     area.hide();
     frames(1);
     EXPECT_LT(area.alpha, mid);  // fades out from where it was
+
+    // Off the stage (a stage still alive) there is no clock to fade on: it lands at once.
+    DraggingArea loose;
+    loose.show();
+    EXPECT_EQ(loose.alpha, 1);
+    loose.highlight(true);
+    EXPECT_EQ(loose.radiusImage->alpha, 1);
 }
 
 }  // namespace
