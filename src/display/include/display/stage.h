@@ -27,8 +27,8 @@ public:
 
 class Stage : public DisplayObjectContainer {
 public:
-    // The stage created last that still lives (render textures and the game's
-    // animations find the renderer and the frame-clock juggler through it).
+    // The stage created last that still lives (the view's animations find
+    // the frame-clock juggler through it).
     static Stage* INSTANCE;
 
     // renderer may be null for trees that are never drawn (logic tests).
