@@ -74,19 +74,23 @@ std::string scrambleText(const std::string& text, int period) {
     // per byte, raised by at most period - 1, so one or two bytes out.
     if (period > 0 && period <= 64 &&
         std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        std::string out;
-        out.reserve(text.size() + text.size() / 4);
+        // Written through a pointer into room for the worst case: a save
+        // is scrambled byte by byte, and appending one char at a time was
+        // a good part of its cost.
+        std::string out(text.size() * 2, '\0');
+        char* w = out.data();
         std::uint32_t shift = 0;
         for (const char c : text) {
             const std::uint32_t u = static_cast<unsigned char>(c) + shift;
             if (u < 0x80) {
-                out.push_back(char(u));
+                *w++ = char(u);
             } else {
-                out.push_back(char(0xC0 | (u >> 6)));
-                out.push_back(char(0x80 | (u & 0x3F)));
+                *w++ = char(0xC0 | (u >> 6));
+                *w++ = char(0x80 | (u & 0x3F));
             }
             if (++shift == std::uint32_t(period)) shift = 0;
         }
+        out.resize(std::size_t(w - out.data()));
         return out;
     }
     std::vector<std::uint32_t> cps, units;
