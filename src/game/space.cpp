@@ -48,9 +48,11 @@ void Space::init(std::uint32_t w_, std::uint32_t h_) {
         releasePhoton(p);
     }
     photons.clear();
+    listSeqs_.clear();
     photonsToDestroy.clear();
     // Room for a busy level up front, so frames do not grow the lists.
     photons.reserve(16384);
+    listSeqs_.reserve(16384);
     photonsToDestroy.reserve(2048);
     removedSlots_.reserve(2048);
 
@@ -107,19 +109,22 @@ std::unique_ptr<AbstractOpt> Space::removeOpticPart(AbstractOpt* part) {
 }
 
 Photon* Space::allocPhoton() {
-    if (freeCount_ == 0) {
-        // Every photon is in use, so the ring is empty: grow it by a chunk.
+    // Keep a quarter of the ring free so the cursor soon finds a slot; a new
+    // chunk is where the cursor goes on, fresh memory in birth order again.
+    if ((inUse_ + 1) * 4 > chunks_.size() * PHOTON_CHUNK * 3) {
+        slotCursor_ = chunks_.size() * PHOTON_CHUNK;
         chunks_.push_back(std::make_unique<Photon[]>(PHOTON_CHUNK));
-        Photon* base = chunks_.back().get();
-        freeRing_.assign(chunks_.size() * PHOTON_CHUNK, nullptr);
-        for (std::size_t i = 0; i < PHOTON_CHUNK; ++i) freeRing_[i] = base + i;
-        freeHead_ = 0;
-        freeCount_ = PHOTON_CHUNK;
     }
-    Photon* p = freeRing_[freeHead_];
-    freeHead_ = (freeHead_ + 1) % freeRing_.size();
-    --freeCount_;
-    return p;
+    const std::size_t slots = chunks_.size() * PHOTON_CHUNK;
+    for (;;) {
+        Photon* p = &chunks_[slotCursor_ / PHOTON_CHUNK][slotCursor_ % PHOTON_CHUNK];
+        slotCursor_ = slotCursor_ + 1 == slots ? 0 : slotCursor_ + 1;
+        if (!p->inUse) {
+            p->inUse = true;
+            ++inUse_;
+            return p;
+        }
+    }
 }
 
 void Space::releasePhoton(Photon* p) {
@@ -127,8 +132,8 @@ void Space::releasePhoton(Photon* p) {
     p->listed = false;
     p->cluster = nullptr;
     p->sprite = nullptr;
-    freeRing_[(freeHead_ + freeCount_) % freeRing_.size()] = p;
-    ++freeCount_;
+    p->inUse = false;
+    --inUse_;
 }
 
 Photon& Space::createPhoton(double x, double y, double a, double s, std::uint32_t c) {
@@ -142,6 +147,7 @@ void Space::addPhoton(Photon& p) {
     p.listSeq = ++nextSeq_;
     p.listed = true;
     photons.push_back(&p);
+    listSeqs_.push_back(p.listSeq);
 }
 
 void Space::removePhoton(Photon& p) {
@@ -152,7 +158,8 @@ void Space::removePhoton(Photon& p) {
 
 void Space::clearRemovePhotonsList() {
     // `photons` is sorted by listing order, so a photon's place is found by
-    // bisection; the other photons are never touched, only the pointers move.
+    // bisection over the copy of their listing numbers beside it: the other
+    // photons are never touched, only the pointers move.
     removedSlots_.clear();
     while (!photonsToDestroy.empty()) {
         Photon* p = photonsToDestroy.back();
@@ -161,11 +168,11 @@ void Space::clearRemovePhotonsList() {
         photonLayer_->removePhotonSprite(*p);
         if (p->listed) {
             const std::uint64_t seq = p->listSeq;
-            auto it = std::lower_bound(photons.begin(), photons.end(), seq,
-                                       [](const Photon* q, std::uint64_t s) { return q->listSeq < s; });
-            if (it != photons.end() && *it == p) removedSlots_.push_back(std::size_t(it - photons.begin()));
+            const std::size_t at =
+                std::size_t(std::lower_bound(listSeqs_.begin(), listSeqs_.end(), seq) - listSeqs_.begin());
+            if (at < photons.size() && photons[at] == p) removedSlots_.push_back(at);
         }
-        releasePhoton(p);  // keeps listSeq, which later bisections may still read
+        releasePhoton(p);
     }
     if (!removedSlots_.empty()) {
         // Close the gaps by moving the runs between them, keeping the order.
@@ -177,10 +184,12 @@ void Space::clearRemovePhotonsList() {
             const std::size_t to = k + 1 < m ? removedSlots_[k + 1] : photons.size();
             if (to > from) {
                 std::memmove(&photons[out], &photons[from], (to - from) * sizeof(Photon*));
+                std::memmove(&listSeqs_[out], &listSeqs_[from], (to - from) * sizeof(std::uint64_t));
                 out += to - from;
             }
         }
         photons.resize(out);
+        listSeqs_.resize(out);
     }
     for (auto& column : clusters)
         for (Cluster& c : column) c.tidy();

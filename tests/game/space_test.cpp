@@ -371,3 +371,29 @@ TEST_F(SpaceTest, PrismSplitJoinsTheClusterOneStepOnAndIsNotBentTwice) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+TEST_F(SpaceTest, PoolWalksPastLivePhotonsAndBirthsFollowEachOther) {
+    // Photons born one after another sit one after another in memory, so the
+    // photon loops walk forwards.
+    Photon& first = shoot(100, 100, 0, 0);
+    Photon& second = shoot(100, 100, 0, 0);
+    EXPECT_EQ(&second, &first + 1);
+    // A stream of short-lived photons makes the pool's cursor lap the two
+    // that stay; it must never hand out their slots.
+    for (int frame = 0; frame < 40; ++frame) {
+        for (int i = 0; i < 500; ++i) shoot(1020, 100 + i % 500, 0, 10);  // leaves at once
+        space->update();
+    }
+    ASSERT_EQ(space->photons.size(), 2u);
+    EXPECT_EQ(space->photons[0], &first);
+    EXPECT_EQ(space->photons[1], &second);
+    EXPECT_EQ(first.x, 100);
+    EXPECT_EQ(second.cluster, &space->clusters[1][1]);
+    EXPECT_EQ(space->clusters[1][1].size(), 2u);
+}
+
+}  // namespace
+}  // namespace lumora::test

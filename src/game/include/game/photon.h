@@ -17,6 +17,7 @@ struct alignas(64) Photon {
     std::uint32_t c = 0;        // colour
     bool queued = false;        // (space bookkeeping) listed in Space::photonsToDestroy
     bool listed = false;        // (space bookkeeping) appended to Space::photons
+    bool inUse = false;         // (space bookkeeping) handed out by the space's pool
     double a = 0;               // direction in [-pi, pi]; write through setA
     double s = 0;               // speed; write through setS
     int oldcx = 0, oldcy = 0;   // cluster at the previous step

@@ -147,14 +147,16 @@ private:
     int dispatching_ = 0;
 
     // Photons live in fixed chunks so their addresses stay put; freed ones
-    // are reused, so a steady stream of light allocates nothing. The free
-    // list is a ring handed out oldest first: photons die roughly in the
-    // order they were born, so memory order stays close to list order.
+    // are reused, so a steady stream of light allocates nothing. The chunks
+    // form one ring of slots that a cursor walks, handing out the next free
+    // slot: photons are born into memory in the order they join the list, so
+    // the photon loops walk memory forwards instead of jumping about.
     std::vector<std::unique_ptr<Photon[]>> chunks_;
-    std::vector<Photon*> freeRing_;  // capacity = all photons ever made
     std::uint64_t nextSeq_ = 0;
     std::vector<std::size_t> removedSlots_;  // scratch of the removal step
-    std::size_t freeHead_ = 0, freeCount_ = 0;
+    std::vector<std::uint64_t> listSeqs_;    // listSeq of photons[i], in step with it
+    std::size_t slotCursor_ = 0;  // next slot of the ring to look at
+    std::size_t inUse_ = 0;       // photons handed out and not yet released
 };
 
 }  // namespace lumora
