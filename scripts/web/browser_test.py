@@ -130,6 +130,9 @@ def main() -> int:
 
         run.browser.tap(*PLAY)
         run.wait_picture("packs", lambda p: bright(p, TUTORIAL_PACK, 20) > 150, 30)
+        # The packs below are still sliding in when the first one shows, and
+        # the list takes no tap until they are all in.
+        time.sleep(1.5)
         run.browser.tap(*TUTORIAL_PACK)
         levels = run.wait_picture("levels", lambda p: bright(p, FIRST_LEVEL, 14) > 100, 30)
         if ticked(levels, THIRD_TICK, 5):
@@ -155,6 +158,7 @@ def main() -> int:
         run.wait_picture("title_again", lambda p: bright(p, PLAY, 30) > 150, 60)
         run.browser.tap(*PLAY)
         run.wait_picture("packs_again", lambda p: bright(p, TUTORIAL_PACK, 20) > 150, 30)
+        time.sleep(1.5)
         run.browser.tap(*TUTORIAL_PACK)
         run.wait_picture("levels_again", lambda p: ticked(p, THIRD_TICK, 5) > 20, 30)
         run.check_errors()
