@@ -12,6 +12,11 @@ namespace lumora {
 
 namespace {
 
+// Shared ownership of a decoded surface, so its rows can back the upload.
+std::shared_ptr<void> owning(SDL_Surface* s) {
+    return std::shared_ptr<void>(s, [](void* p) { SDL_FreeSurface(static_cast<SDL_Surface*>(p)); });
+}
+
 // Tightly packed rows of `format` (RGBA or ALPHA bytes), or null for an empty
 // texture of that size.
 std::shared_ptr<Texture> uploadTexels(int width, int height, GLenum format, const void* texels) {
@@ -56,7 +61,7 @@ std::optional<DecodedTexels> Texture::decode(const std::string& pngPath, bool al
     std::call_once(imageInit, [] { IMG_Init(IMG_INIT_PNG); });
     SDL_Surface* loaded = IMG_Load(pngPath.c_str());
     if (!loaded) return std::nullopt;
-    const std::shared_ptr<void> owner(loaded, [](void* p) { SDL_FreeSurface(static_cast<SDL_Surface*>(p)); });
+    const std::shared_ptr<void> owner = owning(loaded);
     DecodedTexels out;
     out.alphaOnly = alphaOnly;
     if (alphaOnly) {
@@ -67,7 +72,7 @@ std::optional<DecodedTexels> Texture::decode(const std::string& pngPath, bool al
         if (loaded->format->BytesPerPixel != 1) {
             src = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
             if (!src) return std::nullopt;
-            converted.reset(src, [](void* p) { SDL_FreeSurface(static_cast<SDL_Surface*>(p)); });
+            converted = owning(src);
         }
         const int bpp = src->format->BytesPerPixel;
         const SDL_Palette* pal = src->format->palette;
@@ -94,7 +99,7 @@ std::optional<DecodedTexels> Texture::decode(const std::string& pngPath, bool al
     if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
         rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
         if (!rgba) return std::nullopt;
-        holder.reset(rgba, [](void* p) { SDL_FreeSurface(static_cast<SDL_Surface*>(p)); });
+        holder = owning(rgba);
     }
     out.width = rgba->w;
     out.height = rgba->h;
