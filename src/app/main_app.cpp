@@ -60,6 +60,7 @@ Main::~Main() {
 
 void Main::startPlatform() {
     AppOptions o;
+    o.appId = LUMORA_APP_ID;
     o.width = options_.width;
     o.height = options_.height;
     // A page's canvas follows the window only when resizable: a replay
@@ -91,6 +92,11 @@ void Main::startPlatform() {
             o.fitDesktop = true;
         }
     }
+    // -f / -w decide this run's window over the saved state; headless runs
+    // and recordings keep their own stage.
+    const bool ownStage = !options_.screenshot.empty() || !options_.replay.empty() || !options_.record.empty() ||
+                          options_.walk;
+    if (options_.fullscreen && !ownStage && !inBrowser()) o.fullscreen = *options_.fullscreen;
     if (options_.screenshot.empty() && options_.replay.empty()) o.iconPath = dataPath("images/icon.png");
     app_ = std::make_unique<App>(o);
     if (machineWindow)

@@ -102,6 +102,27 @@ TEST(LaunchOptions, QueryValuesAreDecodedAndMissingKeysAreNot) {
     EXPECT_FALSE(queryValue("", "a"));
 }
 
+TEST(LaunchOptions, FullScreenOrWindowIsAskedForOrLeftAsSaved) {
+    const struct {
+        std::vector<std::string> args;
+        std::optional<bool> fullscreen;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{"-f"}, true},
+        {{"--fullscreen"}, true},
+        {{"-w"}, false},
+        {{"--windowed"}, false},
+        {{"-f", "--windowed"}, false},  // the later one wins
+        {{"-w", "--size", "800x600", "-f"}, true},
+    };
+    for (const auto& c : cases) {
+        auto o = parse(c.args);
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o->fullscreen, c.fullscreen) << testing::PrintToString(c.args);
+    }
+    EXPECT_FALSE(parse({"--window"}));  // not a spelling we take
+}
+
 TEST(LaunchOptions, BadValuesAreRefusedWithTheirName) {
     const std::vector<std::vector<std::string>> bad = {
         {"--level"}, {"--level", "x"}, {"--level", "-1"}, {"--size", "100"}, {"--size", "0x10"},
@@ -146,7 +167,8 @@ TEST(LaunchOptions, HelpListsEveryOptionKeyAndVariable) {
         {"--level", "3"}, {"--level-file", "a.json"}, {"--solved"}, {"--size", "800x600"}, {"--seed", "1"},
         {"--screenshot", "a.png"}, {"--frames", "2"}, {"--record", "r.txt"}, {"--replay", "r.txt"},
         {"--verify"}, {"--draw-every-frame"}, {"--screenshot-at", "5:a.png"}, {"--verbose"}, {"--version"},
-        {"--help"}, {"-h"}, {"--walk-levels", "1"}, {"--symbols"},
+        {"--help"}, {"-h"}, {"--walk-levels", "1"}, {"--symbols"}, {"--fullscreen"}, {"-f"}, {"--windowed"},
+        {"-w"},
     };
     for (const auto& args : options) {
         EXPECT_TRUE(parse(args)) << args[0];

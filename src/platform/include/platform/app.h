@@ -20,6 +20,8 @@ namespace lumora {
 
 struct AppOptions {
     std::string title = "Lumora";
+    // The window class and Wayland app id: the desktop file's name.
+    std::string appId = "lumora";
     int width = 0, height = 0;  // window size; 0 = the full-screen size
     // A desktop's first start: width and height are ignored and the window is
     // the largest 4:3 size that fits the usable desktop area, frame included.
