@@ -48,6 +48,10 @@ set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS ON)
 # which the game links); the driver behind it is the machine's business
 # (libegl1 brings Mesa's unless another vendor's is installed).
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "libegl1, lumora-data (= ${PROJECT_VERSION})")
+# Mesa's EGL (what libegl1 brings) draws nothing without Mesa's DRI drivers,
+# which every desktop has but a bare system lacks; apt installs it with the
+# game by default, and a machine with another vendor's driver may leave it out.
+set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 # CPack puts the summary first and indents these lines itself.
 set(CPACK_DEBIAN_GAME_DESCRIPTION "light-physics puzzle game
 Emitters stream photons through mirrors, lenses, prisms, filters and magnets;
