@@ -23,8 +23,9 @@ struct LaunchOptions {
     bool solved = false;    // keep the level's solved arrangement
     int width = 1024, height = 768;  // window (stage) size
     bool sizeGiven = false;
-    // -f / -w: full screen or a window for this run, whatever was saved;
-    // unset: as the last run left it. The later of the two wins.
+    // -f / -w: full screen or a window, whatever was saved (and saved for
+    // the next start, as F11 is); unset: as the last run left it. The later
+    // of the two wins.
     std::optional<bool> fullscreen;
     std::optional<std::uint64_t> seed;  // random source; unset: from the system
     std::string screenshot;  // headless: render `frames` frames, save the last as PNG, exit

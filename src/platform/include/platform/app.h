@@ -74,6 +74,8 @@ public:
 
     void setFullscreen(bool on);
     bool fullscreen() const;
+    // The window's size when not full screen (what leaving full screen returns to).
+    std::pair<int, int> windowSize() const { return {windowW_, windowH_}; }
     void toggleFullscreen() { setFullscreen(!fullscreen()); }
     // Full screen with the system bars hidden, where the platform has it.
     void requestImmersive();
