@@ -8,6 +8,14 @@
 #   4-paused.png          focus on another window: the dimmed pause frame
 #   5-back.png            the click on PLAY that brings the window back also
 #                         acts: the level packs open
+# and, in OUT/store/, the store listing's screenshots (1280 x 720 windows,
+# the window's content only), named as the AppStream file names them:
+#   level-solved.png      level 40 solved: white light split onto three receivers
+#   level-scrambled.png   level 75 as a player finds it, handles and all
+#   level-packs.png       the level pack list, after a click on PLAY
+#   colour-symbols.png    level 40 solved with --symbols
+# After a change to how the game looks, copy OUT/store/*.png into
+# assets/desktop/screenshots/ (the listing's test checks their sizes).
 # Usage: scripts/desktop-shots.sh [LUMORA] [OUT]   (LUMORA: build/src/app/lumora)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,7 +48,7 @@ start() {
   "$GAME" "$@" &
   GAME_PID=$!
   for _ in $(seq 50); do
-    WIN=$(xdotool search --sync --onlyvisible --classname lumora 2>/dev/null | head -1 || true)
+    WIN=$(timeout 2 xdotool search --sync --onlyvisible --name '^Lumora$' 2>/dev/null | head -1 || true)
     [ -n "$WIN" ] && break
     sleep 0.2
   done
@@ -82,4 +90,25 @@ sleep 3
 shot 5-back.png
 stop
 echo "settings: $(cat "$LUMORA_DATA_HOME/lumora_window.json")"
-ls "$OUT"
+
+# The store listing: windows of one size, their content only, fresh progress.
+mkdir -p "$OUT/store"
+rm -rf "$LUMORA_DATA_HOME"
+kill "${PIDS[-1]}" 2>/dev/null || true  # the clock that took the focus
+store() {
+  xdotool windowactivate --sync "$WIN" 2>/dev/null || true
+  sleep "$1"
+  import -window "$WIN" -strip "$OUT/store/$2"
+  stop
+}
+start --size 1280x720 --level 40 --solved --seed 4
+store 6 level-solved.png
+start --size 1280x720 --level 75 --seed 11
+store 1 level-scrambled.png
+start --size 1280x720 --level 40 --solved --seed 4 --symbols
+store 6 colour-symbols.png
+start --size 1280x720
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT * 55 / 100)) click 1
+store 3 level-packs.png
+ls "$OUT" "$OUT/store"

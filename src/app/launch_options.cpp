@@ -41,7 +41,8 @@ std::vector<std::string> launchArgsFromQuery(const std::string& query) {
 }
 
 std::string launchUsage() {
-    return "usage: lumora [--level N | --level-file FILE] [--solved] [--size WxH] [--seed S] [--screenshot FILE [--frames K]]\n"
+    return "usage: lumora [--level N | --level-file FILE] [--solved] [--size WxH] [-f | -w] [--seed S]\n"
+           "              [--screenshot FILE [--frames K]]\n"
            "              [--record FILE | --replay FILE [--verify [--draw-every-frame]]]\n"
            "              [--screenshot-at FRAME:FILE ...] [--verbose]\n"
            "              [--symbols] [--walk-levels MINUTES]\n"
@@ -60,6 +61,8 @@ std::string launchHelp() {
            "  --level-file FILE      play a level file instead (level design)\n"
            "  --solved               keep the level's solved arrangement\n"
            "  --size WxH             window (stage) size in pixels\n"
+           "  -f, --fullscreen       start full screen (kept for the next start, as F11)\n"
+           "  -w, --windowed         start in a window (kept for the next start, as F11)\n"
            "  --seed S               seed of the random source, for a repeatable run\n"
            "  --screenshot FILE      render headless, save the last frame as PNG, exit\n"
            "  --frames K             frames before the screenshot (default 150)\n"
@@ -126,6 +129,10 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             o.verbose = true;
         } else if (a == "--symbols") {
             o.symbols = true;
+        } else if (a == "--fullscreen" || a == "-f") {
+            o.fullscreen = true;
+        } else if (a == "--windowed" || a == "-w") {
+            o.fullscreen = false;
         } else if (a == "--solved") {
             o.solved = true;
         } else if (a == "--level") {

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the game:
 //   lumora [--level N | --level-file FILE] [--solved] [--size WxH] [--seed S]
+//          [-f | --fullscreen | -w | --windowed]
 //          [--screenshot FILE [--frames K]]
 //          [--record FILE | --replay FILE [--verify [--draw-every-frame]]]
 //          [--screenshot-at FRAME:FILE ...]
@@ -22,6 +23,10 @@ struct LaunchOptions {
     bool solved = false;    // keep the level's solved arrangement
     int width = 1024, height = 768;  // window (stage) size
     bool sizeGiven = false;
+    // -f / -w: full screen or a window, whatever was saved (and saved for
+    // the next start, as F11 is); unset: as the last run left it. The later
+    // of the two wins.
+    std::optional<bool> fullscreen;
     std::optional<std::uint64_t> seed;  // random source; unset: from the system
     std::string screenshot;  // headless: render `frames` frames, save the last as PNG, exit
     int frames = 150;

@@ -60,6 +60,7 @@ Main::~Main() {
 
 void Main::startPlatform() {
     AppOptions o;
+    o.appId = LUMORA_APP_ID;
     o.width = options_.width;
     o.height = options_.height;
     // A page's canvas follows the window only when resizable: a replay
@@ -91,9 +92,14 @@ void Main::startPlatform() {
             o.fitDesktop = true;
         }
     }
+    // -f / -w decide this run's window over the saved state; headless runs
+    // and recordings keep their own stage.
+    const bool ownStage = !options_.screenshot.empty() || !options_.replay.empty() || !options_.record.empty() ||
+                          options_.walk;
+    if (options_.fullscreen && !ownStage && !inBrowser()) o.fullscreen = *options_.fullscreen;
     if (options_.screenshot.empty() && options_.replay.empty()) o.iconPath = dataPath("images/icon.png");
     app_ = std::make_unique<App>(o);
-    if (machineWindow)
+    if (machineWindow) {
         app_->onWindowChanged = [](bool full, int ww, int wh) {
             WindowSettings s;
             s.known = true;
@@ -102,6 +108,12 @@ void Main::startPlatform() {
             s.height = wh;
             if (!saveWindowSettings(s)) trace("window settings not saved");
         };
+        // -f / -w are kept for the next start, as F11 is.
+        if (options_.fullscreen) {
+            const auto [ww, wh] = app_->windowSize();
+            app_->onWindowChanged(*options_.fullscreen, ww, wh);
+        }
+    }
     const int w = app_->stageWidth(), h = app_->stageHeight();
     app_->setFrameRate(screenFrameRate(w, h));
     // The screenshots of a size must look the same on every machine.

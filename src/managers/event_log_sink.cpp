@@ -6,23 +6,11 @@
 #include <nlohmann/json.hpp>
 #ifdef __EMSCRIPTEN__
 #include "platform/web_page.h"
-#else
-#include <curl/curl.h>
 #endif
 
 namespace lumora {
 
 namespace {
-
-#ifndef __EMSCRIPTEN__
-std::once_flag curlInit;
-
-size_t discardBody(char*, size_t size, size_t count, void*) { return size * count; }
-
-int abortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
-}
-#endif
 
 std::string lower(std::string s) {
     for (char& c : s) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -30,6 +18,14 @@ std::string lower(std::string s) {
 }
 
 }  // namespace
+
+EventLogOptions eventLogOptions(const MetricsSettings& settings) {
+    EventLogOptions o;
+    o.url = settings.eventLogUrl;
+    o.appId = settings.eventLogAppId;
+    o.appKey = settings.eventLogAppKey;
+    return o;
+}
 
 bool EventLogSink::endpointAllowed(const std::string& url) {
     const std::string u = lower(url);
@@ -52,11 +48,10 @@ std::string EventLogSink::payload(const std::string& appId, const std::string& n
 
 EventLogSink::EventLogSink(EventLogOptions options) : options_(std::move(options)) {
     usable_ = endpointAllowed(options_.url) && !options_.appId.empty() && !options_.appKey.empty();
-    if (!usable_) return;
 #ifndef __EMSCRIPTEN__
     // In a browser fetch is the worker: log() hands each event over.
-    std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    worker_ = std::thread([this] { run(); });
+    usable_ = usable_ && options_.transport;
+    if (usable_) worker_ = std::thread([this] { run(); });
 #endif
 }
 
@@ -99,7 +94,6 @@ void EventLogSink::log(const std::string& name, std::optional<std::int64_t> valu
 
 #ifndef __EMSCRIPTEN__
 void EventLogSink::run() {
-    CURL* curl = curl_easy_init();
     while (true) {
         std::string body;
         {
@@ -116,42 +110,10 @@ void EventLogSink::run() {
             body = std::move(queue_.front());
             queue_.pop_front();
         }
-        if (curl && send(curl, body)) ++sent_;
+        if (options_.transport->post(options_, body, stopping_)) ++sent_;
         else ++failed_;
     }
-    if (curl) curl_easy_cleanup(curl);
 }
-
-bool EventLogSink::send(void* handle, const std::string& body) {
-    CURL* curl = static_cast<CURL*>(handle);
-    curl_easy_reset(curl);
-    curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, "Content-Type: application/json");
-    headers = curl_slist_append(headers, ("X-Event-Log-Key: " + options_.appKey).c_str());
-    curl_easy_setopt(curl, CURLOPT_URL, options_.url.c_str());
-#if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https,http");
-#else
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTPS | CURLPROTO_HTTP));
-#endif
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(body.size()));
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discardBody);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping_);
-    const CURLcode rc = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_slist_free_all(headers);
-    return rc == CURLE_OK && status >= 200 && status < 300;
-}
-
 #endif
 
 }  // namespace lumora

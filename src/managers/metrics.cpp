@@ -6,6 +6,9 @@
 
 #include "base/trace.h"
 #include "managers/event_log_sink.h"
+#if LUMORA_EVENT_LOG_CURL
+#include "managers/event_log_curl.h"
+#endif
 #include "managers_settings.h"
 
 namespace lumora {
@@ -56,11 +59,16 @@ void Metrics::init(const Storage* playerSettings, const MetricsSettings& setting
     if (makeEventLog) {
         sink = makeEventLog(settings);
     } else if (EventLogSink::endpointAllowed(settings.eventLogUrl)) {
-        EventLogOptions o;
-        o.url = settings.eventLogUrl;
-        o.appId = settings.eventLogAppId;
-        o.appKey = settings.eventLogAppKey;
+#if LUMORA_EVENT_LOG_CURL || defined(__EMSCRIPTEN__)
+        EventLogOptions o = eventLogOptions(settings);
+#if LUMORA_EVENT_LOG_CURL
+        o.transport = makeCurlTransport();
+#endif
         sink = std::make_unique<EventLogSink>(std::move(o));
+#else
+        // Only a build configured with an endpoint carries the sender.
+        trace("METRICS: this build has no event log sender; event log off");
+#endif
     } else {
         trace("METRICS: the event log endpoint must use https; event log off");
     }

@@ -15,6 +15,8 @@
 #include <string>
 
 #include "base/trace.h"
+#include "platform/device.h"
+#include "platform/gl_failure.h"
 #include "platform/mixer_audio.h"
 
 namespace lumora {
@@ -76,8 +78,6 @@ int keyCodeOf(const SDL_Keysym& k) {
     }
 }
 
-const char* GL_HINT = " (the game needs OpenGL ES 2 through EGL: Mesa's libegl-mesa0 and libgl1-mesa-dri)";
-
 // Only SDL's headless drivers work without a display; they must be asked for.
 bool headlessDriverUnasked() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -118,11 +118,16 @@ App::App(const AppOptions& options) : options_(options) {
     // The click that focuses the window is a click in the game too.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // GLES through EGL: a missing driver is an error we can report, where
-    // GLX's ES profile path ends the process with a raw X error.
+    // GLX's ES profile path ends the process with a raw X error. On X11 SDL
+    // would load libGL.so.1 (GLX) first and fail without it, although the
+    // game never uses it: EGL must be asked for before video starts.
+    // Wayland goes through EGL by itself.
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
-    // The window class the desktop entry names (StartupWMClass, app id).
-    setenv("SDL_VIDEO_X11_WMCLASS", "lumora", 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "lumora", 0);
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // The window class the desktop entry names (StartupWMClass; on Wayland
+    // the app id, which must match the desktop file's name).
+    setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
         if (!asked || !*asked) throw std::runtime_error(std::string("no display found (") + SDL_GetError() + ")");
@@ -173,8 +178,8 @@ App::App(const AppOptions& options) : options_(options) {
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         // With the GLES driver missing or broken this is where it shows.
-        const std::string err = "cannot open an OpenGL ES 2 window: " + std::string(SDL_GetError()) + GL_HINT;
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lumora cannot start", err.c_str(), nullptr);
+        const std::string err = glFailureMessage("cannot open an OpenGL ES 2 window", SDL_GetError(), probeGlStack());
+        showErrorBox("Lumora cannot start", err);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         throw std::runtime_error(err);
     }
@@ -182,8 +187,9 @@ App::App(const AppOptions& options) : options_(options) {
     if (options.fitDesktop && !fullscreen) fitToDesktop();
     gl_ = SDL_GL_CreateContext(window_);
     if (!gl_) {
-        const std::string err = "cannot create an OpenGL ES 2 context: " + std::string(SDL_GetError()) + GL_HINT;
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lumora cannot start", err.c_str(), window_);
+        const std::string err =
+            glFailureMessage("cannot create an OpenGL ES 2 context", SDL_GetError(), probeGlStack());
+        showErrorBox("Lumora cannot start", err);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         throw std::runtime_error(err);

@@ -5,6 +5,7 @@
 #include <emscripten/html5.h>
 #endif
 
+#include "platform/gl_failure.h"
 #include "platform/web_page.h"
 
 namespace lumora {
@@ -56,7 +57,10 @@ DeviceInfo queryDevice() {
 bool openUrl(const std::string& url) { return !url.empty() && SDL_OpenURL(url.c_str()) == 0; }
 
 bool showErrorBox(const std::string& title, const std::string& text) {
-    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+    // SDL's X11 box is as wide as its longest line: short lines keep it on
+    // a small screen.
+    const std::string lines = wrapText(text, 60);
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), lines.c_str(), nullptr) == 0;
 }
 
 }  // namespace lumora

@@ -1,4 +1,5 @@
 #include "managers/event_log_sink.h"
+#include "managers/event_log_curl.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -118,6 +119,7 @@ EventLogOptions options(const std::string& url) {
     o.appKey = "ZyXwVuTs87654321";
     o.connectTimeoutMs = 500;
     o.totalTimeoutMs = 800;
+    o.transport = makeCurlTransport();
     return o;
 }
 
@@ -138,6 +140,17 @@ TEST(EventLogSink, ThePayloadCarriesTheEventAndItsValue) {
               json({{"app_id", "id"}, {"event", "level_fin"}, {"params", {{"value", 7}}}, {"time", 1000}}));
     EXPECT_EQ(json::parse(EventLogSink::payload("id", "game_launch", std::nullopt, 5))["params"], json::object());
     EXPECT_EQ(json::parse(EventLogSink::payload("id", "level_fin", 0, 5))["params"]["value"], 0);
+}
+
+TEST(EventLogSink, WithoutASenderNothingIsQueued) {
+    // A build with no endpoint has no sender: every event is dropped at once.
+    auto o = options("http://127.0.0.1:9/");
+    o.transport.reset();
+    EventLogSink sink(o);
+    EXPECT_FALSE(sink.usable());
+    sink.log("game_launch", std::nullopt);
+    EXPECT_EQ(sink.dropped(), 1u);
+    EXPECT_EQ(sink.sent() + sink.failed(), 0u);
 }
 
 TEST(EventLogSink, PostsEachEventToTheEndpoint) {

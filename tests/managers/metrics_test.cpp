@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "base/storage.h"
+#include "managers/event_log_curl.h"
+#include "managers/event_log_sink.h"
 #include "trace_capture.h"
 
 namespace lumora {
@@ -35,6 +37,15 @@ MetricsSettings desktopSettings() {
     s.eventLogAppId = "AbCdEfGh12345678";
     s.eventLogAppKey = "ZyXwVuTs87654321";
     return s;
+}
+
+// The real desktop sink, with the sender that a build with an endpoint carries.
+Metrics::EventLogFactory curlSink() {
+    return [](const MetricsSettings& s) -> std::unique_ptr<MetricsSink> {
+        EventLogOptions o = eventLogOptions(s);
+        o.transport = makeCurlTransport();
+        return std::make_unique<EventLogSink>(std::move(o));
+    };
 }
 
 class MetricsTest : public ::testing::Test {
@@ -170,7 +181,7 @@ TEST_F(MetricsTest, AFailingServiceNeverReachesTheGame) {
 TEST_F(MetricsTest, CredentialsNeverReachTheTrace) {
     MetricsSettings s = desktopSettings();
     s.eventLogUrl = "https://127.0.0.1:1/events";  // nothing listens there
-    Metrics::init(nullptr, s);                     // the real event log sink
+    Metrics::init(nullptr, s, curlSink());         // the real event log sink
     Metrics::logEvent(Metrics::EVENT_LAUNCH);
     Metrics::shutdown();
     ASSERT_FALSE(traces.lines.empty());
@@ -192,7 +203,7 @@ TEST(MetricsDeadEndpoint, LogEventReturnsAtOnce) {
     Metrics::shutdown();
     MetricsSettings s = desktopSettings();
     s.eventLogUrl = "https://127.0.0.1:1/events";  // refused at once, every time
-    Metrics::init(nullptr, s);
+    Metrics::init(nullptr, s, curlSink());
     ASSERT_TRUE(Metrics::hasEventLog());
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 160; ++i) Metrics::logEvent(Metrics::EVENT_LEVEL_FIN, i);

@@ -1,6 +1,10 @@
 // The game's command line.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
+
 #include "launch_options.h"
 #include "platform/web_page.h"
 
@@ -102,6 +106,26 @@ TEST(LaunchOptions, QueryValuesAreDecodedAndMissingKeysAreNot) {
     EXPECT_FALSE(queryValue("", "a"));
 }
 
+TEST(LaunchOptions, FullScreenOrWindowIsAskedForOrLeftAsSaved) {
+    const struct {
+        std::vector<std::string> args;
+        std::optional<bool> fullscreen;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{"-f"}, true},
+        {{"--fullscreen"}, true},
+        {{"-w"}, false},
+        {{"--windowed"}, false},
+        {{"-f", "--windowed"}, false},  // the later one wins
+        {{"-w", "--size", "800x600", "-f"}, true},
+    };
+    for (const auto& c : cases) {
+        auto o = parse(c.args);
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o->fullscreen, c.fullscreen) << testing::PrintToString(c.args);
+    }
+}
+
 TEST(LaunchOptions, BadValuesAreRefusedWithTheirName) {
     const std::vector<std::vector<std::string>> bad = {
         {"--level"}, {"--level", "x"}, {"--level", "-1"}, {"--size", "100"}, {"--size", "0x10"},
@@ -146,7 +170,8 @@ TEST(LaunchOptions, HelpListsEveryOptionKeyAndVariable) {
         {"--level", "3"}, {"--level-file", "a.json"}, {"--solved"}, {"--size", "800x600"}, {"--seed", "1"},
         {"--screenshot", "a.png"}, {"--frames", "2"}, {"--record", "r.txt"}, {"--replay", "r.txt"},
         {"--verify"}, {"--draw-every-frame"}, {"--screenshot-at", "5:a.png"}, {"--verbose"}, {"--version"},
-        {"--help"}, {"-h"}, {"--walk-levels", "1"}, {"--symbols"},
+        {"--help"}, {"-h"}, {"--walk-levels", "1"}, {"--symbols"}, {"--fullscreen"}, {"-f"}, {"--windowed"},
+        {"-w"},
     };
     for (const auto& args : options) {
         EXPECT_TRUE(parse(args)) << args[0];
@@ -160,6 +185,61 @@ TEST(LaunchOptions, HelpListsEveryOptionKeyAndVariable) {
     EXPECT_TRUE(v->version);
     EXPECT_TRUE(v->verbose);
     EXPECT_EQ(launchVersion().rfind("lumora ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace lumora
+
+namespace lumora {
+namespace {
+
+// The man page without its markup: "\-\-level" reads "--level", "\fBx\fR" reads "x".
+std::string manPageText() {
+    std::ifstream in(LUMORA_TEST_MANPAGE);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string t = std::regex_replace(ss.str(), std::regex(R"(\\f[BIRP])"), "");
+    t = std::regex_replace(t, std::regex(R"(\\-)"), "-");
+    return t;
+}
+
+// Every option, key and variable that --help names is in the man page too.
+TEST(LaunchOptions, TheManPageListsWhatHelpLists) {
+    const std::string man = manPageText();
+    ASSERT_FALSE(man.empty()) << LUMORA_TEST_MANPAGE;
+    std::istringstream help(launchHelp());
+    std::string section;
+    int checked = 0;
+    const std::regex optionName(R"(--?[a-z][a-z-]*)"), keyName(R"([^,/]+)");
+    for (std::string line; std::getline(help, line);) {
+        if (!line.empty() && line[0] != ' ') {
+            section = line;
+            continue;
+        }
+        // "  NAME[, NAME] [VALUE]   what it does": the left column.
+        std::smatch m;
+        if (!std::regex_search(line, m, std::regex(R"(^  (\S.*?)\s{2,}\S)"))) continue;
+        std::string left = m[1];
+        if (section == "Options:") {
+            for (std::sregex_iterator it(left.begin(), left.end(), optionName), end; it != end;
+                 ++it, ++checked)
+                EXPECT_NE(man.find(it->str()), std::string::npos) << it->str();
+        } else if (section == "Keys:") {
+            // "E / Q", "Tab / Shift+Tab", "F11, Alt+Enter", "Shift (held)"
+            left = std::regex_replace(left, std::regex(R"( \(.*\))"), "");
+            for (std::sregex_iterator it(left.begin(), left.end(), keyName), end; it != end; ++it) {
+                std::string key = std::regex_replace(it->str(), std::regex(R"(^\s+|\s+$)"), "");
+                if (key.empty()) continue;
+                EXPECT_NE(man.find(key), std::string::npos) << key;
+                ++checked;
+            }
+        } else if (section == "Environment:") {
+            const std::string name = left.substr(0, left.find('='));
+            EXPECT_NE(man.find(name), std::string::npos) << name;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 30);
 }
 
 }  // namespace

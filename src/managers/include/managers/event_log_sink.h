@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -17,6 +18,19 @@
 
 namespace lumora {
 
+struct EventLogOptions;
+
+// How the worker sends on a desktop: one POST per call (libcurl in builds
+// configured with an endpoint; see event_log_curl.h). The browser posts
+// through the page's fetch and needs none.
+class EventLogTransport {
+public:
+    virtual ~EventLogTransport() = default;
+    // Sends `body`; true on a 2xx answer. Runs on the worker thread and gives
+    // up soon after `stopping` is set.
+    virtual bool post(const EventLogOptions& options, const std::string& body, const std::atomic<bool>& stopping) = 0;
+};
+
 struct EventLogOptions {
     std::string url;     // https://..., or http://127.0.0.1 / http://[::1] (tests)
     std::string appId;   // sent in the body
@@ -24,10 +38,15 @@ struct EventLogOptions {
     std::size_t queueLimit = 64;
     long connectTimeoutMs = 3000;
     long totalTimeoutMs = 5000;
+    // Desktop: without one the sink is not usable (a build with no endpoint).
+    std::shared_ptr<EventLogTransport> transport;
     // Test hook: runs in the worker, holding the queue lock, each time it has
     // found nothing to do and is about to sleep.
     std::function<void()> beforeWait;
 };
+
+// The options for the build's settings (no transport).
+EventLogOptions eventLogOptions(const MetricsSettings& settings);
 
 class EventLogSink final : public MetricsSink {
 public:
@@ -51,7 +70,6 @@ public:
 
 private:
     void run();
-    bool send(void* curl, const std::string& body);
 
     EventLogOptions options_;
     bool usable_ = false;

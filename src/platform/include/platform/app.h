@@ -20,6 +20,8 @@ namespace lumora {
 
 struct AppOptions {
     std::string title = "Lumora";
+    // The window class and Wayland app id: the desktop file's name.
+    std::string appId = "lumora";
     int width = 0, height = 0;  // window size; 0 = the full-screen size
     // A desktop's first start: width and height are ignored and the window is
     // the largest 4:3 size that fits the usable desktop area, frame included.
@@ -72,6 +74,8 @@ public:
 
     void setFullscreen(bool on);
     bool fullscreen() const;
+    // The window's size when not full screen (what leaving full screen returns to).
+    std::pair<int, int> windowSize() const { return {windowW_, windowH_}; }
     void toggleFullscreen() { setFullscreen(!fullscreen()); }
     // Full screen with the system bars hidden, where the platform has it.
     void requestImmersive();
