@@ -16,6 +16,7 @@
 
 #include "base/trace.h"
 #include "platform/mixer_audio.h"
+#include "platform/web_page.h"
 
 namespace lumora {
 
@@ -77,6 +78,13 @@ int keyCodeOf(const SDL_Keysym& k) {
 }
 
 const char* GL_HINT = " (the game needs OpenGL ES 2 through EGL: Mesa's libegl-mesa0 and libgl1-mesa-dri)";
+
+// A page has no message boxes (SDL's would be an alert): it says so itself,
+// in the player's language.
+void cannotStart(const std::string& err, SDL_Window* parent) {
+    if (inBrowser()) showPageFailure(err);
+    else SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lumora cannot start", err.c_str(), parent);
+}
 
 // Only SDL's headless drivers work without a display; they must be asked for.
 bool headlessDriverUnasked() {
@@ -174,7 +182,7 @@ App::App(const AppOptions& options) : options_(options) {
     if (!window_) {
         // With the GLES driver missing or broken this is where it shows.
         const std::string err = "cannot open an OpenGL ES 2 window: " + std::string(SDL_GetError()) + GL_HINT;
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lumora cannot start", err.c_str(), nullptr);
+        cannotStart(err, nullptr);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         throw std::runtime_error(err);
     }
@@ -183,7 +191,7 @@ App::App(const AppOptions& options) : options_(options) {
     gl_ = SDL_GL_CreateContext(window_);
     if (!gl_) {
         const std::string err = "cannot create an OpenGL ES 2 context: " + std::string(SDL_GetError()) + GL_HINT;
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lumora cannot start", err.c_str(), window_);
+        cannotStart(err, window_);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         throw std::runtime_error(err);
@@ -282,10 +290,16 @@ App::~App() {
 void App::setFrameRate(double fps) { fps_ = (fps > 0 && std::isfinite(fps)) ? fps : 60.0; }
 
 bool App::fullscreen() const {
+    // The page's full screen is the browser's, not SDL's canvas mode.
+    if (inBrowser()) return pageFullscreen();
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 void App::setFullscreen(bool on) {
+    if (inBrowser()) {
+        setPageFullscreen(on);
+        return;
+    }
     if (!fullscreen()) SDL_GetWindowSize(window_, &windowW_, &windowH_);
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         trace(std::string("full screen failed: ") + SDL_GetError());
@@ -335,6 +349,15 @@ StagePoint App::toStage(float windowX, float windowY) const {
     return outputToStage(renderer_->screenBox(), stageW_, stageH_, ox, oy);
 }
 
+void App::pageShown(bool visible) {
+    setActive(visible);
+    if (!visible) pageLeaving();
+}
+
+void App::pageLeaving() {
+    if (onPageLeaving) onPageLeaving();
+}
+
 void App::setActive(bool on) {
     if (active_ == on) return;
     active_ = on;
@@ -380,12 +403,16 @@ void App::pumpEvents() {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED: setActive(true); break;
 #ifdef __EMSCRIPTEN__
-                    // A browser tab coming back into view.
-                    case SDL_WINDOWEVENT_SHOWN: setActive(true); break;
+                    // The page reports its tab hidden and shown at once
+                    // (pageShown); these arrive only after the browser
+                    // starts the frames again.
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_HIDDEN: break;
+#else
+                    case SDL_WINDOWEVENT_HIDDEN: setActive(false); break;
 #endif
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: setActive(false); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: setActive(false); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: {
                         // Only the output area changes; the stage keeps its
                         // size and is letterboxed into it.
@@ -550,3 +577,14 @@ void App::run(const FrameFn& frame) {
 }
 
 }  // namespace lumora
+
+#ifdef __EMSCRIPTEN__
+// Called by the page's visibilitychange and pagehide listeners, which run
+// while the browser sends no animation frames.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumora_page_visible(int visible) {
+    if (lumora::App::INSTANCE) lumora::App::INSTANCE->pageShown(visible != 0);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void lumora_page_leaving() {
+    if (lumora::App::INSTANCE) lumora::App::INSTANCE->pageLeaving();
+}
+#endif
