@@ -116,6 +116,11 @@ def is_orange(r, g, b):
     return r > 180 and 80 < g < 190 and b < 110
 
 
+def is_sand(r, g, b):
+    # The clock's running sand, amber; skin and the parts' reds are darker.
+    return r > 220 and 150 < g < 200 and b < 110
+
+
 def bright(pic, at, half):
     return sum(1 for r, g, b in pic.box(at[0], at[1], half) if is_bright(r, g, b))
 
@@ -217,7 +222,7 @@ def find_clock(pic, lay):
     corner = 2.5 * lay.round * s
     for y in range(0, min(pic.height, int(3.5 * lay.round * s)), step):
         for x in range(0, pic.width, step):
-            if (x < corner or x > pic.width - corner) and is_orange(*pic.pixel(x, y)):
+            if (x < corner or x > pic.width - corner) and is_sand(*pic.pixel(x, y)):
                 xs, ys, n = xs + x, ys + y, n + 1
     need = 0.02 * (lay.round * s / step) ** 2
     return (xs / n / s, ys / n / s) if n > need else None
@@ -227,8 +232,8 @@ def next_button(lay, at, ready):
     """The next-level button where the clock counted down: there (bright,
     no orange left), or gone again once it was tapped."""
     def test(p):
-        on = share(p, at[0], at[1], 0.3 * lay.round, is_bright) > 0.1
-        clock = share(p, at[0], at[1], 0.3 * lay.round, is_orange) > 0
+        on = share(p, at[0], at[1], 0.45 * lay.round, is_bright) > 0.04
+        clock = share(p, at[0], at[1], 0.45 * lay.round, is_sand) > 0.01
         return on and not clock if ready else not on
     return test
 
