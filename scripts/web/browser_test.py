@@ -4,6 +4,9 @@ protocol, as phones and a desktop show it:
 
   load      a first visit on a throttled line (10 Mbit/s, 150 ms) on a phone:
             our loading screen, the title, the bytes fetched before it
+  touch     800x600: PLAY, the tutorial pack and its first level by touch;
+            level 2 solved by dragging its rotation handle; after a reload
+            it is still passed
   viewports 360x740 and 740x360 at device scale 3 with touch and a phone's
             viewport, and 1280x800: the title, then level 2 solved (its
             next-level button shows and takes a tap)
@@ -13,9 +16,6 @@ protocol, as phones and a desktop show it:
   offline   a second start with the server gone, through the service worker
   no WebGL  the page's own message, in the language asked for; no alert
   bad link  out-of-range and malformed parameters: the title opens
-  touch     800x600: PLAY, the tutorial pack and its first level by touch;
-            level 2 solved by dragging its rotation handle; after a reload
-            it is still passed
   replays   every desktop replay of tests/replays verifies in the page
 
 Console errors, uncaught exceptions and alerts fail it. Screenshots stay in
@@ -211,6 +211,15 @@ def title_shown(lay):
     return lambda p: share(p, lay.play[0], lay.play[1], 0.4 * lay.text, is_bright) > 0.15
 
 
+def open_title(run: Run, name: str, w: int, h: int, scale: float, phone: bool, query="?seed=1", base=""):
+    """The page at that size, until PLAY shows on its title."""
+    run.browser.viewport(w, h, scale, phone)
+    lay = Layout(w, h, scale)
+    run.open(query, base)
+    run.wait_picture(f"{name}_title", title_shown(lay), 60)
+    return lay
+
+
 def find_clock(pic, lay):
     """The top bar's clock while it counts down (orange), anywhere in the
     top third of the screen, as CSS pixels; None when there is none."""
@@ -312,10 +321,7 @@ def throttled_load(run: Run):
 def viewport_cases(run: Run):
     b = run.browser
     for name, w, h, scale, phone in VIEWPORTS:
-        b.viewport(w, h, scale, phone)
-        lay = Layout(w, h, scale)
-        run.open("?seed=1")
-        run.wait_picture(f"{name}_title", title_shown(lay), 60)
+        lay = open_title(run, name, w, h, scale, phone)
         if h > w and not RELAYOUT:
             print(f"browser test: {name}: the title; level 2 upright SKIPPED until the relayout is merged "
                   "(RELAYOUT in scripts/web/browser_test.py)")
@@ -351,10 +357,7 @@ def rotation_case(run: Run):
 
 def hidden_case(run: Run):
     b = run.browser
-    b.viewport(1280, 800, 1, False)
-    run.open("?seed=1")
-    lay = Layout(1280, 800, 1)
-    run.wait_picture("hidden_title", title_shown(lay), 60)
+    open_title(run, "hidden", 1280, 800, 1, False)
     # Sound starts with the first touch; a corner where nothing is.
     b.tap(8, 8)
     b.wait_for("window.lumoraAudio.loud > 20", 60, "the music to play")
@@ -388,26 +391,24 @@ def offline_case(run: Run):
     server, base = run.serve()
     try:
         b = run.browser
-        b.viewport(740, 360, 3, True)
-        run.open("?seed=1", base)
+        open_title(run, "online", 740, 360, 3, True, base=base)
         b.wait_for("navigator.serviceWorker.controller !== null", 120, "the service worker to take the page")
         stamp = json.dumps(b.evaluate("document.documentElement.outerHTML.match(/\"stamp\": \"([0-9a-f]+)\"/)[1]"))
+        # Every file the worker keeps (its list, as stamp_page.py wrote it).
+        with open(os.path.join(run.page, "sw.js"), encoding="utf-8") as f:
+            kept = len(json.loads(f.read().split("var FILES = ", 1)[1].split(";", 1)[0]))
         b.wait_for(f"caches.open('lumora-' + {stamp}).then(function (c) {{ return c.keys(); }})"
-                   ".then(function (k) { return k.length >= 19; })", 60, "the offline copy")
+                   f".then(function (k) {{ return k.length >= {kept}; }})", 60, "the offline copy")
     finally:
         server.shutdown()
         server.server_close()
-    run.open("?seed=1", base)
-    run.wait_picture("offline_title", title_shown(Layout(740, 360, 3)), 60)
+    open_title(run, "offline", 740, 360, 3, True, base=base)
     run.check_errors()
     print("browser test: a start without the server, from the service worker's copy")
 
 
 def bad_parameters_case(run: Run):
-    b = run.browser
-    b.viewport(1280, 800, 1, False)
-    run.open("?level=999&seed=abc&solved=maybe&lang=_xx&replay=../saves/x")
-    run.wait_picture("bad_parameters_title", title_shown(Layout(1280, 800, 1)), 60)
+    open_title(run, "bad_parameters", 1280, 800, 1, False, "?level=999&seed=abc&solved=maybe&lang=_xx&replay=../x")
     run.check_errors()
     print("browser test: bad address parameters left out, the title opens")
 
@@ -433,18 +434,24 @@ def no_webgl_case(run: Run):
     print("browser test: without WebGL the page says so in the language asked for, no alert")
 
 
-def touch_case(run: Run):
+def tutorial_levels(run: Run, suffix: str, test):
+    """The title, PLAY, the tutorial pack: its level select, once test holds."""
     b = run.browser
-    b.viewport(W, H, 1, False)
     run.open("?seed=1")
-    run.wait_picture("title", lambda p: bright(p, PLAY, 30) > 150, 60)
+    run.wait_picture("title" + suffix, lambda p: bright(p, PLAY, 30) > 150, 60)
     b.tap(*PLAY)
-    run.wait_picture("packs", lambda p: bright(p, TUTORIAL_PACK, 20) > 150, 30)
+    run.wait_picture("packs" + suffix, lambda p: bright(p, TUTORIAL_PACK, 20) > 150, 30)
     # The packs below are still sliding in when the first one shows, and
     # the list takes no tap until they are all in.
     time.sleep(1.5)
     b.tap(*TUTORIAL_PACK)
-    levels = run.wait_picture("levels", lambda p: bright(p, FIRST_LEVEL, 14) > 100, 30)
+    return run.wait_picture("levels" + suffix, test, 30)
+
+
+def touch_case(run: Run):
+    b = run.browser
+    b.viewport(W, H, 1, False)
+    levels = tutorial_levels(run, "", lambda p: bright(p, FIRST_LEVEL, 14) > 100)
     if ticked(levels, THIRD_TICK, 5):
         raise AssertionError("a fresh browser profile shows level 2 passed")
     b.tap(*FIRST_LEVEL)
@@ -464,13 +471,7 @@ def touch_case(run: Run):
     # The pass is saved at once; IndexedDB gets it a moment later.
     time.sleep(2)
 
-    run.open("?seed=1")
-    run.wait_picture("title_again", lambda p: bright(p, PLAY, 30) > 150, 60)
-    b.tap(*PLAY)
-    run.wait_picture("packs_again", lambda p: bright(p, TUTORIAL_PACK, 20) > 150, 30)
-    time.sleep(1.5)
-    b.tap(*TUTORIAL_PACK)
-    run.wait_picture("levels_again", lambda p: ticked(p, THIRD_TICK, 5) > 20, 30)
+    tutorial_levels(run, "_again", lambda p: ticked(p, THIRD_TICK, 5) > 20)
     run.check_errors()
     print("browser test: after a reload level 2 is still passed")
 
@@ -505,8 +506,9 @@ def main() -> int:
     started = time.time()
     try:
         only = os.environ.get("LUMORA_WEB_TEST_ONLY", "").split(",")
-        cases = [throttled_load, viewport_cases, rotation_case, hidden_case, offline_case, bad_parameters_case,
-                 no_webgl_case, touch_case]
+        # The touch run wants a profile where level 2 was never passed.
+        cases = [throttled_load, touch_case, viewport_cases, rotation_case, hidden_case, offline_case,
+                 bad_parameters_case, no_webgl_case]
         for case in cases:
             if only == [""] or case.__name__ in only:
                 case(run)
