@@ -322,6 +322,14 @@ def viewport_cases(run: Run):
     b = run.browser
     for name, w, h, scale, phone in VIEWPORTS:
         lay = open_title(run, name, w, h, scale, phone)
+        # The canvas is drawn at a pixel ratio of at most 2.
+        drawn = b.evaluate("document.getElementById('canvas').width")
+        if drawn != int(w * min(scale, 2)):
+            raise AssertionError(f"{name}: the canvas is {drawn} pixels wide for {w} CSS pixels at {scale}")
+        if phone:
+            # A phone's first tap (here where nothing is) asks for full screen.
+            b.tap(w - 4, h - 4)
+            b.wait_for("!!document.fullscreenElement", 10, f"{name}: full screen after the first tap")
         if h > w and not RELAYOUT:
             print(f"browser test: {name}: the title; level 2 upright SKIPPED until the relayout is merged "
                   "(RELAYOUT in scripts/web/browser_test.py)")

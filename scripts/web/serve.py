@@ -50,6 +50,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         except (BrokenPipeError, ConnectionResetError):
             pass
 
+    def copyfile(self, source, outputfile):
+        try:
+            super().copyfile(source, outputfile)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the page moved on (a reload) before the file was sent
+
     def log_message(self, fmt, *args):
         if os.environ.get("LUMORA_WEB_QUIET") != "1":
             super().log_message(fmt, *args)
