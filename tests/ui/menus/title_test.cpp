@@ -258,7 +258,7 @@ TEST_F(Title, FullScreenIsOfferedOnlyInTheInGameMenuAndOnlyWhereItCanBeToggled) 
     EXPECT_EQ(title->fullscreenButton->text(), "FULL SCREEN / WINDOWED");
     EXPECT_LT(title->aboutButton->y, title->fullscreenButton->y);
     EXPECT_LT(title->fullscreenButton->y, title->backButton->y);
-    EXPECT_LE(title->backButton->y + 0.5 * title->backButton->height(), 600);
+    EXPECT_DOUBLE_EQ(title->backButton->y, 0.95 * 600);  // BACK stays where it was
     g.frame(60);
     tap(*title->fullscreenButton);
     EXPECT_EQ(toggles, 1);

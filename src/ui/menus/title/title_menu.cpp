@@ -1,5 +1,7 @@
 #include "ui/title_menu.h"
 
+#include <algorithm>
+
 #include "display/stage.h"
 #include "display/touch.h"
 #include "managers/metrics.h"
@@ -87,8 +89,10 @@ void TitleMenu::layOut(bool inGame) {
     std::vector<MenuTextButton*> shown;
     for (const MenuTextButtonPtr& b : buttons)
         if (b != fullscreenButton || inGame) shown.push_back(b.get());
-    const double n = double(shown.size());
-    for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->y = (0.55 + (0.5 / n) * double(i)) * H;
+    // From 0.55 to 0.95 of the height: a tenth apart for the five of the
+    // title form, closer with FULL SCREEN, the last one never lower.
+    const double gaps = std::max<double>(1, double(shown.size()) - 1);
+    for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->y = (0.55 + (0.4 / gaps) * double(i)) * H;
 }
 
 void TitleMenu::placeButtons() {
