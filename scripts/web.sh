@@ -145,32 +145,15 @@ if [ ! -f "$HOST/CMakeCache.txt" ]; then
   cmake -S . -B "$HOST" -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_BENCH=OFF >/dev/null
 fi
 cmake --build "$HOST" -j "$JOBS" --target lumora_assets lumora_icons lumora_levels_data lumora_strings \
-  lumora_sound_web lumora_icon >/dev/null
-# What the page packs: the data as the game reads it, the music encoded at
-# Vorbis quality -0.1 instead of 0.3 (about 45 instead of 95 kbit/s, under
-# a third of the bytes; the download is the page's start-up time on a
-# phone, and the atlases are PNGs written for decoding speed, not size).
+  lumora_sound_web lumora_png_small lumora_icon >/dev/null
+# What the page packs (what the title needs, made smaller) and what it
+# fetches after the title shows (the music, the Chinese glyph page): see
+# scripts/web/web_data.py.
 WEB_DATA="$BUILD_DIR/page-data"
-WEB_MUSIC_QUALITY=-0.1
-mkdir -p "$WEB_DATA"
-# Another quality encodes every track again.
-if [ "$(cat "$WEB_DATA.music-quality" 2>/dev/null)" != "$WEB_MUSIC_QUALITY" ]; then
-  rm -f "$WEB_DATA"/sounds/music_*.ogg
-  echo "$WEB_MUSIC_QUALITY" > "$WEB_DATA.music-quality"
-fi
-(cd "$HOST/data" && find . -type d) | while read -r d; do mkdir -p "$WEB_DATA/$d"; done
-(cd "$HOST/data" && find . -type f) | while read -r f; do
-  src="$HOST/data/$f" dst="$WEB_DATA/$f"
-  [ -f "$dst" ] && [ ! "$src" -nt "$dst" ] && continue
-  case "$f" in
-    ./sounds/music_*.ogg) "$HOST/tools/sound/lumora_sound_web" "$src" "$dst.tmp" "$WEB_MUSIC_QUALITY" \
-                          && touch -r "$src" "$dst.tmp" && mv "$dst.tmp" "$dst" ;;
-    *) cp -p "$src" "$dst" ;;
-  esac
-done
-# Files the desktop build no longer makes leave the page too.
-(cd "$WEB_DATA" && find . -type f) | while read -r f; do [ -f "$HOST/data/$f" ] || rm -f "$WEB_DATA/$f"; done
-# The stamp changes with the data, and relinks the page.
+WEB_LATE="$BUILD_DIR/page/late"
+rm -rf "$WEB_DATA.music-quality"  # the old layout's marker
+python3 scripts/web/web_data.py "$HOST/data" "$WEB_DATA" "$WEB_LATE" "$HOST/tools"
+# The stamp changes with the packed data, and relinks the page.
 listing=$(cd "$WEB_DATA" && find . -type f -printf '%P %s %T@\n' | sort | sha256sum | cut -d' ' -f1)
 [ "$(cat "$WEB_DATA.stamp" 2>/dev/null)" = "$listing" ] || echo "$listing" > "$WEB_DATA.stamp"
 
@@ -180,12 +163,17 @@ emcmake cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DLUMORA_WEB_DATA="$WEB_DATA" \
   -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_BENCH=OFF -DLUMORA_BUILD_FUZZ=OFF >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" --target lumora lumora-sim
-# The home-screen icons of the manifest.
-for size in 192 512; do
-  icon="$BUILD_DIR/page/icon-$size.png"
-  [ -f "$icon" ] && [ ! assets/desktop/lumora.svg -nt "$icon" ] && continue
-  "$HOST/tools/icon/lumora_icon" assets/desktop/lumora.svg "$size" "$icon"
+# The home-screen icons of the manifest; phones that cut icons to their own
+# shape take the maskable one.
+for icon in 192:assets/desktop/lumora.svg:icon-192 512:assets/desktop/lumora.svg:icon-512 \
+            512:assets/web/lumora-maskable.svg:icon-maskable-512; do
+  IFS=: read -r size svg name <<< "$icon"
+  out="$BUILD_DIR/page/$name.png"
+  [ -f "$out" ] && [ ! "$svg" -nt "$out" ] && continue
+  "$HOST/tools/icon/lumora_icon" "$svg" "$size" "$out"
 done
+# The page's index.html and service worker, stamped with this build.
+python3 scripts/web/stamp_page.py "$BUILD_DIR/page" src/platform/web assets/strings assets/desktop/lumora.svg
 echo "web.sh: game built in $(( $(date +%s) - start )) s into $BUILD_DIR/page/"
 python3 scripts/web/page_size.py "$BUILD_DIR/page"
 

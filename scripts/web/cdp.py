@@ -15,7 +15,8 @@ import urllib.request
 
 
 class Chromium:
-    def __init__(self, width: int, height: int, scale: float = 1.0, profile: str = ""):
+    def __init__(self, width: int, height: int, scale: float = 1.0, profile: str = "", extra_args=(),
+                 mobile: bool = False):
         exe = shutil.which("chromium") or shutil.which("chromium-browser")
         if not exe:
             raise RuntimeError("chromium not found (scripts/install-deps.sh chromium)")
@@ -28,7 +29,7 @@ class Chromium:
                 "--no-first-run", "--no-default-browser-check", "--disable-extensions", "--mute-audio",
                 "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
                 "--autoplay-policy=user-gesture-required", f"--window-size={width},{height}",
-                f"--force-device-scale-factor={scale}", "--no-sandbox", "about:blank"]
+                f"--force-device-scale-factor={scale}", "--no-sandbox", *extra_args, "about:blank"]
         self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.time() + 30
         while not os.path.exists(port_file):
@@ -39,14 +40,62 @@ class Chromium:
         port = int(open(port_file).read().split()[0])
         pages = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list"))
         page = next(p for p in pages if p.get("type") == "page")
+        self.target = page["id"]
         self.ws = WebSocket(page["webSocketDebuggerUrl"])
         self.next_id = 0
         self.events = []
         self.send("Page.enable")
         self.send("Runtime.enable")
+        self.send("Network.enable")
+        self.viewport(width, height, scale, mobile)
+
+    def viewport(self, width: int, height: int, scale: float = 1.0, mobile: bool = False):
+        """The page's size in CSS pixels at a device scale; mobile: a phone's
+        viewport and touch (otherwise touch events still work, as on a
+        touch-screen laptop). A page already shown gets a resize."""
+        landscape = width > height
         self.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale,
-                  mobile=False)
+                  mobile=mobile, screenWidth=width, screenHeight=height,
+                  screenOrientation={"type": "landscapePrimary" if landscape else "portraitPrimary",
+                                     "angle": 90 if landscape and mobile else 0})
         self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        self.send("Emulation.setEmitTouchEventsForMouse", enabled=mobile, configuration="mobile")
+        self.width, self.height, self.scale = width, height, scale
+
+    def on_new_document(self, source: str):
+        self.send("Page.addScriptToEvaluateOnNewDocument", source=source)
+
+    def throttle(self, latency_ms: float, bits_per_second: float):
+        self.send("Network.setCacheDisabled", cacheDisabled=True)
+        self.send("Network.emulateNetworkConditions", offline=False, latency=latency_ms,
+                  downloadThroughput=bits_per_second / 8, uploadThroughput=bits_per_second / 8)
+
+    def unthrottle(self):
+        self.send("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                  uploadThroughput=-1)
+        self.send("Network.setCacheDisabled", cacheDisabled=False)
+
+    def hide(self) -> str:
+        """Another tab in front: this page becomes hidden. Returns that tab."""
+        return self.send("Target.createTarget", url="about:blank")["targetId"]
+
+    def show(self, other: str):
+        self.send("Target.activateTarget", targetId=self.target)
+        self.send("Target.closeTarget", targetId=other)
+
+    def problems(self):
+        """Console errors, uncaught exceptions and alerts seen so far."""
+        out = []
+        for e in self.events:
+            m, p = e.get("method"), e.get("params", {})
+            if m == "Runtime.exceptionThrown":
+                out.append("exception: " + p["exceptionDetails"].get("exception", {}).get("description", "?")[:300])
+            elif m == "Runtime.consoleAPICalled" and p.get("type") == "error":
+                out.append("console error: " + " ".join(str(a.get("value", a.get("description", "")))
+                                                        for a in p.get("args", []))[:300])
+            elif m == "Page.javascriptDialogOpening":
+                out.append(f"{p.get('type', 'dialog')}: {p.get('message', '')[:300]}")
+        return out
 
     def send(self, method: str, **params):
         self.next_id += 1
@@ -115,7 +164,10 @@ class Chromium:
         self.touch("touchEnd", [])
 
     def screenshot(self, path: str) -> bytes:
-        png = base64.b64decode(self.send("Page.captureScreenshot", format="png")["data"])
+        """The page at one pixel per CSS pixel (a picture at device scale 3
+        would take nine times as long to check)."""
+        clip = {"x": 0, "y": 0, "width": self.width, "height": self.height, "scale": 1 / self.scale}
+        png = base64.b64decode(self.send("Page.captureScreenshot", format="png", clip=clip)["data"])
         with open(path, "wb") as f:
             f.write(png)
         return png

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/web_page.h"
 #include "ui/level_man.h"
 
 namespace lumora {
@@ -18,7 +19,9 @@ std::vector<std::string> missingGameData(const std::string& dir) {
     for (const std::string& f : need) {
         std::error_code ec;
         const fs::path p = fs::path(dir) / f;
-        if (!fs::is_regular_file(p, ec) || fs::file_size(p, ec) == 0 || ec) missing.push_back(f);
+        // A browser page fetches the Chinese glyph page after the title.
+        if ((!fs::is_regular_file(p, ec) || fs::file_size(p, ec) == 0 || ec) && !lateFilePending(p.string()))
+            missing.push_back(f);
     }
     return missing;
 }

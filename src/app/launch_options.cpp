@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "base/trace.h"
+#include "managers/language.h"
 #include "parse_double.h"
 #include "platform/web_page.h"
 #include "replay.h"
@@ -29,19 +31,34 @@ bool size(const std::string& s, int& w, int& h) {
 
 std::vector<std::string> launchArgsFromQuery(const std::string& query) {
     std::vector<std::string> args;
-    if (auto v = queryValue(query, "level")) args.insert(args.end(), {"--level", *v});
-    if (auto v = queryValue(query, "solved"); v && *v != "0") args.push_back("--solved");
-    if (auto v = queryValue(query, "seed")) args.insert(args.end(), {"--seed", *v});
+    // A link with a typo still opens the game: what the parser refuses is
+    // left out (and said in the log), the rest is kept.
+    auto add = [&args](const char* key, std::vector<std::string> more) {
+        if (parseLaunchOptions(more, nullptr)) {
+            args.insert(args.end(), more.begin(), more.end());
+        } else {
+            std::string why;
+            parseLaunchOptions(more, &why);
+            trace(std::string("address parameter ") + key + " ignored: " + why);
+        }
+    };
+    if (auto v = queryValue(query, "level")) add("level", {"--level", *v});
+    if (auto v = queryValue(query, "solved"); v && *v != "0") add("solved", {"--solved"});
+    if (auto v = queryValue(query, "seed")) add("seed", {"--seed", *v});
+    if (auto v = queryValue(query, "lang")) add("lang", {"--lang", *v});
     if (auto v = queryValue(query, "replay")) {
         // Only the packed replays: a bare file name.
-        const bool bare = !v->empty() && v->find('/') == std::string::npos && *v != "." && *v != "..";
-        args.insert(args.end(), {"--replay", bare ? std::string(WEB_REPLAYS_DIR) + "/" + *v : std::string(), "--verify"});
+        if (!v->empty() && v->find('/') == std::string::npos && *v != "." && *v != "..")
+            add("replay", {"--replay", std::string(WEB_REPLAYS_DIR) + "/" + *v, "--verify"});
+        else
+            trace("address parameter replay ignored: not a packed replay's name");
     }
     return args;
 }
 
 std::string launchUsage() {
     return "usage: lumora [--level N | --level-file FILE] [--solved] [--size WxH] [-f | -w] [--seed S]\n"
+           "              [--lang SUFFIX]\n"
            "              [--screenshot FILE [--frames K]]\n"
            "              [--record FILE | --replay FILE [--verify [--draw-every-frame]]]\n"
            "              [--screenshot-at FRAME:FILE ...] [--verbose]\n"
@@ -64,6 +81,8 @@ std::string launchHelp() {
            "  -f, --fullscreen       start full screen (kept for the next start, as F11)\n"
            "  -w, --windowed         start in a window (kept for the next start, as F11)\n"
            "  --seed S               seed of the random source, for a repeatable run\n"
+           "  --lang SUFFIX          this run's language (_en _ru _fr _de _nl _pl _ch); the\n"
+           "                         saved choice stays as it is\n"
            "  --screenshot FILE      render headless, save the last frame as PNG, exit\n"
            "  --frames K             frames before the screenshot (default 150)\n"
            "  --record FILE          record this run as a plain-text replay\n"
@@ -151,6 +170,9 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             std::uint64_t s = 0;
             if (!value(v) || !number(v, s)) return fail("--seed needs a whole number");
             o.seed = s;
+        } else if (a == "--lang") {
+            if (!value(v) || !Language::isKnown(v)) return fail("--lang needs a language: _en _ru _fr _de _nl _pl _ch");
+            o.lang = v;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
             o.screenshot = v;

@@ -2,6 +2,7 @@
 // The command line of the game:
 //   lumora [--level N | --level-file FILE] [--solved] [--size WxH] [--seed S]
 //          [-f | --fullscreen | -w | --windowed]
+//          [--lang SUFFIX]
 //          [--screenshot FILE [--frames K]]
 //          [--record FILE | --replay FILE [--verify [--draw-every-frame]]]
 //          [--screenshot-at FRAME:FILE ...]
@@ -28,6 +29,7 @@ struct LaunchOptions {
     // of the two wins.
     std::optional<bool> fullscreen;
     std::optional<std::uint64_t> seed;  // random source; unset: from the system
+    std::string lang;  // this run's language ("_de"), not saved; empty: the saved one
     std::string screenshot;  // headless: render `frames` frames, save the last as PNG, exit
     int frames = 150;
     // Replays: record this run, or play one back headless (--verify: exit
@@ -51,10 +53,11 @@ struct LaunchOptions {
 // value (the message names it).
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args, std::string* error);
 
-// The browser page's address as a command line: ?level=N, &solved=1 and
-// &seed=S become --level N, --solved and --seed S; ?replay=NAME verifies
-// the replay NAME packed with a test page (--replay <dir>/NAME --verify; a
-// name with a slash is refused). Other keys are the page's own (lang).
+// The browser page's address as a command line: ?level=N, &solved=1,
+// &seed=S and &lang=_de become --level N, --solved, --seed S and --lang _de;
+// ?replay=NAME verifies the replay NAME packed with a test page (--replay
+// <dir>/NAME --verify). A value the parser would refuse (or a replay name
+// with a slash) is left out, so a mistyped link still opens the title.
 std::vector<std::string> launchArgsFromQuery(const std::string& query);
 
 std::string launchUsage();

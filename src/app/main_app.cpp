@@ -178,6 +178,8 @@ void Main::startRenderRoot() {
     so.dataDir = dataDir();
     so.dpi = headless ? 96 : queryDevice().dpi;
     if (!headless) so.languages = queryDevice().languages;
+    so.runLanguage = options_.lang;
+    so.fullscreenButton = !headless && inBrowser() && pageCanFullscreen();
     // Replays and screenshots leave the player's progress and speakers alone.
     so.memoryStorage = headless || !options_.record.empty();
     so.sound = !headless;
@@ -250,7 +252,10 @@ int Main::runFrames() {
     if (options_.screenshot.empty()) {
         app_->run([frame, first = true](double dtMs) mutable {
             frame(dtMs);
-            if (first) trace("FIRST FRAME: game");
+            if (first) {
+                trace("FIRST FRAME: game");
+                pageStarted();
+            }
             first = false;
         });
         return 0;

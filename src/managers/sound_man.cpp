@@ -35,6 +35,18 @@ void SoundMan::chooseTrack() {
 void SoundMan::startMusic(double fromMs) {
     musicCh = audio_.play(musicName(), fromMs, mvolume(), true);
     musicStopped_ = false;
+    // A track still downloading starts once it is there; never while paused.
+    if (musicCh < 0 && audio_.pending(musicName())) retryLateTrack(fromMs);
+}
+
+void SoundMan::retryLateTrack(double fromMs) {
+    timers_.clearTimer(retryTimer_);
+    retryTimer_ = timers_.setTimeout(RESUME_RETRY_MS, [this, fromMs] {
+        retryTimer_ = 0;
+        if (musicCh >= 0) return;
+        if (paused_) retryLateTrack(fromMs);
+        else startMusic(fromMs);
+    });
 }
 
 void SoundMan::playMusic() {
@@ -99,6 +111,7 @@ void SoundMan::playSound(const std::string& name, double minInterval, bool overl
 }
 
 void SoundMan::pause() {
+    paused_ = soundCardEnabled;
     if (!soundCardEnabled || musicCh < 0 || musicStopped_) return;  // a second pause keeps the first position
     musicPausedAt = audio_.position(musicCh);
     musicStopped_ = true;  // first, so an end reported by the stop is not taken for the track's end
@@ -108,6 +121,7 @@ void SoundMan::pause() {
 }
 
 void SoundMan::unPause() {
+    paused_ = false;
     if (!soundCardEnabled || musicCh < 0) return;
     timers_.clearTimer(retryTimer_);
     retryTimer_ = 0;

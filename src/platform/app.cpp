@@ -18,6 +18,7 @@
 #include "platform/device.h"
 #include "platform/gl_failure.h"
 #include "platform/mixer_audio.h"
+#include "platform/web_page.h"
 
 namespace lumora {
 
@@ -288,10 +289,16 @@ App::~App() {
 void App::setFrameRate(double fps) { fps_ = (fps > 0 && std::isfinite(fps)) ? fps : 60.0; }
 
 bool App::fullscreen() const {
+    // The page's full screen is the browser's, not SDL's canvas mode.
+    if (inBrowser()) return pageFullscreen();
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 void App::setFullscreen(bool on) {
+    if (inBrowser()) {
+        setPageFullscreen(on);
+        return;
+    }
     if (!fullscreen()) SDL_GetWindowSize(window_, &windowW_, &windowH_);
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         trace(std::string("full screen failed: ") + SDL_GetError());
@@ -341,6 +348,15 @@ StagePoint App::toStage(float windowX, float windowY) const {
     return outputToStage(renderer_->screenBox(), stageW_, stageH_, ox, oy);
 }
 
+void App::pageShown(bool visible) {
+    setActive(visible);
+    if (!visible) pageLeaving();
+}
+
+void App::pageLeaving() {
+    if (onPageLeaving) onPageLeaving();
+}
+
 void App::setActive(bool on) {
     if (active_ == on) return;
     active_ = on;
@@ -386,12 +402,16 @@ void App::pumpEvents() {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED: setActive(true); break;
 #ifdef __EMSCRIPTEN__
-                    // A browser tab coming back into view.
-                    case SDL_WINDOWEVENT_SHOWN: setActive(true); break;
+                    // The page reports its tab hidden and shown at once
+                    // (pageShown); these arrive only after the browser
+                    // starts the frames again.
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_HIDDEN: break;
+#else
+                    case SDL_WINDOWEVENT_HIDDEN: setActive(false); break;
 #endif
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: setActive(false); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: setActive(false); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: {
                         // Only the output area changes; the stage keeps its
                         // size and is letterboxed into it.
@@ -556,3 +576,14 @@ void App::run(const FrameFn& frame) {
 }
 
 }  // namespace lumora
+
+#ifdef __EMSCRIPTEN__
+// Called by the page's visibilitychange and pagehide listeners, which run
+// while the browser sends no animation frames.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumora_page_visible(int visible) {
+    if (lumora::App::INSTANCE) lumora::App::INSTANCE->pageShown(visible != 0);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void lumora_page_leaving() {
+    if (lumora::App::INSTANCE) lumora::App::INSTANCE->pageLeaving();
+}
+#endif

@@ -30,7 +30,7 @@ DeviceInfo queryDevice() {
 
 #ifdef __EMSCRIPTEN__
     // A CSS pixel is a 96th of an inch; the canvas has device pixels.
-    d.dpi = 96.0 * emscripten_get_device_pixel_ratio();
+    d.dpi = 96.0 * pageDevicePixelRatio();
     d.dpiReported = true;
 #endif
 
@@ -48,15 +48,17 @@ DeviceInfo queryDevice() {
         }
         SDL_free(locales);
     }
-    // A page's address may name a string table: ?lang=_de (_ch is Chinese).
-    if (auto lang = queryValue(pageQuery(), "lang"); lang && lang->size() == 3 && (*lang)[0] == '_')
-        d.languages.insert(d.languages.begin(), *lang == "_ch" ? std::string("zh") : lang->substr(1));
     return d;
 }
 
 bool openUrl(const std::string& url) { return !url.empty() && SDL_OpenURL(url.c_str()) == 0; }
 
 bool showErrorBox(const std::string& title, const std::string& text) {
+    // A browser's message box is an alert; the page has its own message.
+    if (inBrowser()) {
+        showPageFailure(text);
+        return true;
+    }
     // SDL's X11 box is as wide as its longest line: short lines keep it on
     // a small screen.
     const std::string lines = wrapText(text, 60);

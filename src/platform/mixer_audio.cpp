@@ -11,6 +11,7 @@
 
 #include "base/trace.h"
 #include "platform/soft_limiter.h"
+#include "platform/web_page.h"
 
 namespace lumora {
 
@@ -72,7 +73,13 @@ struct MixerAudio::Impl {
     Mix_Chunk* chunk(const std::string& name) {
         auto it = chunks.find(name);
         if (it != chunks.end()) return it->second;
-        Mix_Chunk* c = Mix_LoadWAV((dir + "/" + name + ".wav").c_str());
+        Mix_Chunk* c = nullptr;
+        const std::string wav = dir + "/" + name + ".wav", ogg = dir + "/" + name + ".ogg";
+        if (SDL_RWops* f = SDL_RWFromFile(wav.c_str(), "rb")) {
+            c = Mix_LoadWAV_RW(f, 1);
+        } else if (SDL_RWops* g = SDL_RWFromFile(ogg.c_str(), "rb")) {
+            c = Mix_LoadWAV_RW(g, 1);  // the browser's effects are Ogg Vorbis
+        }
         if (!c) trace("sound not found: " + name);
         chunks[name] = c;  // a missing sound is remembered too, so it is tried once
         return c;
@@ -222,8 +229,13 @@ double MixerAudio::length(const std::string& name) const {
         const double frames = double(c->alen) / double(bytesPerSample * im.channels);
         ms = frames * 1000.0 / double(im.frequency);
     }
-    im.lengths[name] = ms;
+    // A track still on its way gets its length once it is there.
+    if (ms >= 0 || !lateFilePending(oggPath)) im.lengths[name] = ms;
     return ms;
+}
+
+bool MixerAudio::pending(const std::string& name) const {
+    return open_ && lateFilePending(impl_->dir + "/" + name + ".ogg");
 }
 
 double MixerAudio::position(ChannelId ch) const {

@@ -84,9 +84,58 @@ EM_JS(int, lumora_post_json, (const char* url, const char* header, const char* v
                                keepalive: true }).then(done, done);
     return 1;
 });
+EM_JS(int, lumora_late_file, (const char* path), {
+    var pending = Module.lumoraLateFile;
+    return pending ? (pending(UTF8ToString(path)) ? 1 : 0) : 0;
+});
+
+EM_JS(void, lumora_page_started, (), {
+    if (Module.lumoraStarted) Module.lumoraStarted();
+});
+EM_JS(void, lumora_page_failure, (const char* detail), {
+    console.warn("lumora: " + UTF8ToString(detail));
+    if (Module.lumoraCannotStart) Module.lumoraCannotStart();
+});
+
+EM_JS(int, lumora_page_fullscreen, (), {
+    return document.fullscreenElement || document.webkitFullscreenElement ? 1 : 0;
+});
+
+EM_JS(int, lumora_page_can_fullscreen, (), {
+    var el = document.documentElement;
+    return (document.fullscreenEnabled || document.webkitFullscreenEnabled) &&
+           (el.requestFullscreen || el.webkitRequestFullscreen) ? 1 : 0;
+});
+
+EM_JS(void, lumora_set_page_fullscreen, (int on), {
+    // Refused without a recent tap (or by the player): nothing to do.
+    var quiet = function(p) { if (p && p.catch) p.catch(function() {}); };
+    var el = document.documentElement;
+    if (on) {
+        if (el.requestFullscreen) quiet(el.requestFullscreen({ navigationUI: "hide" }));
+        else if (el.webkitRequestFullscreen) el.webkitRequestFullscreen();
+    } else if (document.fullscreenElement && document.exitFullscreen) {
+        quiet(document.exitFullscreen());
+    } else if (document.webkitFullscreenElement && document.webkitExitFullscreen) {
+        document.webkitExitFullscreen();
+    }
+});
+EM_JS(double, lumora_device_pixel_ratio, (), {
+    return (typeof devicePixelRatio == "number" && devicePixelRatio) || 1.0;
+});
 // clang-format on
 
 bool inBrowser() { return true; }
+double pageDevicePixelRatio() { return lumora_device_pixel_ratio(); }
+
+void showPageFailure(const std::string& detail) { lumora_page_failure(detail.c_str()); }
+bool pageFullscreen() { return lumora_page_fullscreen() != 0; }
+void setPageFullscreen(bool on) { lumora_set_page_fullscreen(on ? 1 : 0); }
+bool pageCanFullscreen() { return lumora_page_can_fullscreen() != 0; }
+
+bool lateFilePending(const std::string& path) { return lumora_late_file(path.c_str()) != 0; }
+
+void pageStarted() { lumora_page_started(); }
 
 std::string pageQuery() {
     std::string out(std::size_t(lumora_page_query(nullptr, 0)) + 1, '\0');
@@ -106,6 +155,13 @@ bool postJson(const std::string& url, const std::string& header, const std::stri
 bool inBrowser() { return false; }
 std::string pageQuery() { return {}; }
 void persistSaves() {}
+bool lateFilePending(const std::string&) { return false; }
+double pageDevicePixelRatio() { return 1.0; }
+void showPageFailure(const std::string&) {}
+bool pageFullscreen() { return false; }
+void setPageFullscreen(bool) {}
+bool pageCanFullscreen() { return false; }
+void pageStarted() {}
 bool postJson(const std::string&, const std::string&, const std::string&, const std::string&, int) { return false; }
 
 #endif

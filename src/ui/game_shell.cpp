@@ -5,6 +5,7 @@
 #include "base/trace.h"
 #include "display/stage.h"
 #include "managers/cookies.h"
+#include "managers/language.h"
 #include "managers/metrics.h"
 #include "managers/sound_man.h"
 #include "managers/sound_volumes.h"
@@ -68,6 +69,9 @@ GameShell::GameShell(App& app, Stage& stage, Random& random, const GameShellOpti
     const DeviceInfo device = queryDevice();
     cookies = std::make_unique<Cookies>(*storage, app.timers(), ScreenSize{device.screenWidth, device.screenHeight});
     session.cookies = cookies.get();
+    // After the store has applied the saved language; its own stays saved.
+    if (!o.runLanguage.empty() && Language::isKnown(o.runLanguage) && Language::currentLang != o.runLanguage)
+        Language::setLang(o.runLanguage);
     if (o.sound) audio = std::make_unique<MixerAudio>(o.dataDir + "/sounds");
     else audio = std::make_unique<SilentAudio>();
     soundRandom = std::make_unique<Xoshiro256>(Xoshiro256::systemSeed());
@@ -121,6 +125,7 @@ GameShell::GameShell(App& app, Stage& stage, Random& random, const GameShellOpti
     host.stopFrames = [&app] { app.stopFrames(); };
     host.startFrames = [&app] { app.startFrames(); };
     host.requestImmersive = [&app] { app.requestImmersive(); };
+    if (o.fullscreenButton) host.toggleFullscreen = [&app] { app.toggleFullscreen(); };
     ui = std::make_shared<UI>(session, host);
 
     soundBridge = std::make_unique<SoundBridge>(*sound);
@@ -135,6 +140,10 @@ GameShell::GameShell(App& app, Stage& stage, Random& random, const GameShellOpti
         ui->deactivate();
     };
     app.onActivate = [this] { ui->activate(); };
+    // A hidden or closing browser tab keeps what was played since the last save.
+    app.onPageLeaving = [this] {
+        if (cookies) cookies->saveCookies();
+    };
     // Closing the window keeps whatever was played since the last save.
     app.onQuit = [this] {
         if (cookies) cookies->saveCookies();
@@ -146,6 +155,7 @@ GameShell::~GameShell() {
     app_.onKey = nullptr;
     app_.onDeactivate = nullptr;
     app_.onActivate = nullptr;
+    app_.onPageLeaving = nullptr;
     app_.onQuit = nullptr;
     space->setSoundRequests(nullptr);
     space->setEmissionCounter(nullptr);

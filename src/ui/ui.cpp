@@ -87,6 +87,7 @@ void UI::init() {
         titleMenu->share = [this] {
             if (session_.social) session_.social->shareGeneric();
         };
+    titleMenu->toggleFullscreen = host_.toggleFullscreen;
     controllers->tutorialOverlay = tutorial;
     for (DisplayObjectPtr layer : std::initializer_list<DisplayObjectPtr>{
              background, spaceRenderer, optics, controllers, tutorial, topMenu, titleMenu, levelSelect,

@@ -12,6 +12,7 @@
 #include "display/text_field.h"
 #include "game/reach.h"
 #include "platform/font.h"
+#include "platform/web_page.h"
 #include "view/controllers.h"
 #include "view/game_parts.h"
 #include "view/optics.h"
@@ -20,6 +21,12 @@
 namespace lumora {
 
 namespace {
+
+// Our atlases keep their picture beside the description: atlas3.json, atlas3.png.
+std::string pageImagePath(const std::string& jsonPath) {
+    const std::size_t dot = jsonPath.rfind('.');
+    return (dot == std::string::npos ? jsonPath : jsonPath.substr(0, dot)) + ".png";
+}
 bool readFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -122,7 +129,9 @@ bool RenderRoot::loadLazyFont(const std::string& name) {
     std::string error;
     auto atlas = Atlas::load(lf.atlasPath, &error);
     if (!atlas) {
-        // Once: text fields ask again every frame.
+        // A browser page may still be downloading the glyph page: asked
+        // again next frame. Otherwise once: text fields ask every frame.
+        if (lateFilePending(pageImagePath(lf.atlasPath))) return false;
         trace("RenderRoot: atlas " + std::to_string(lf.atlas) + " not loaded: " + error);
         lf.failed = true;
         return false;

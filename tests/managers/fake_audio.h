@@ -17,7 +17,7 @@ public:
 
     bool available() const override { return device; }
     ChannelId play(const std::string& name, double startMs, double volume, bool isMusic) override {
-        if (!device || refuse > 0) {
+        if (!device || refuse > 0 || late.count(name)) {
             if (refuse > 0) --refuse;
             plays.push_back({name, startMs, volume, isMusic, -1});
             return -1;
@@ -43,6 +43,7 @@ public:
         auto it = lengths.find(name);
         return it == lengths.end() ? -1 : it->second;
     }
+    bool pending(const std::string& name) const override { return late.count(name) > 0; }
     void onEnded(std::function<void(ChannelId)> fn) override { ended = std::move(fn); }
 
     // The sound on ch finishes by itself.
@@ -64,6 +65,7 @@ public:
     std::map<ChannelId, double> volumes, positions;
     std::map<std::string, double> lengths;
     std::set<ChannelId> playing;
+    std::set<std::string> late;  // sounds still on their way: plays get no channel
     std::function<void(ChannelId)> ended;
 };
 

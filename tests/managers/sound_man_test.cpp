@@ -171,6 +171,39 @@ TEST_F(SoundManTest, AResumeWithoutChannelFallsBackAndRetries) {
     EXPECT_EQ(audio.plays.size(), 5u);  // no more retries once it plays
 }
 
+TEST_F(SoundManTest, ATrackStillDownloadingStartsWhenItArrivesButNotWhilePaused) {
+    sound->init();
+    for (int n = 1; n <= SoundMan::TOTAL_MUSIC_TRACKS; ++n) audio.late.insert("music_" + std::to_string(n));
+    timers.advance(1000);
+    sound->playMusic();
+    const std::string track = sound->musicName();
+    EXPECT_LT(sound->musicCh, 0);
+    timers.advance(2000);
+    EXPECT_EQ(audio.playsOf("music_").size(), 2u);  // asked again, still on its way
+
+    // Hidden while it arrives: nothing may start until the game is back.
+    sound->pause();
+    audio.late.clear();
+    timers.advance(6000);
+    EXPECT_EQ(audio.playsOf("music_").size(), 2u);
+    sound->unPause();
+    timers.advance(2000);
+    ASSERT_EQ(audio.playsOf("music_").size(), 3u);
+    EXPECT_EQ(audio.plays.back().name, track);
+    EXPECT_GE(sound->musicCh, 0);
+    timers.advance(10000);
+    EXPECT_EQ(audio.playsOf("music_").size(), 3u);
+}
+
+TEST_F(SoundManTest, AMissingTrackThatIsNotOnItsWayIsNotAskedForAgain) {
+    startMusic();
+    audio.refuse = 1;
+    audio.finish(sound->musicCh);
+    frames.advance(SoundMan::TRACK_GAP_MS);
+    timers.advance(20000);
+    EXPECT_EQ(audio.playsOf("music_").size(), 1u);
+}
+
 TEST_F(SoundManTest, MusicVolumeZeroKeepsTheTrackRunning) {
     startMusic();
     const ChannelId ch = sound->musicCh;

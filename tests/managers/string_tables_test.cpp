@@ -76,7 +76,7 @@ const std::vector<std::string> kShown = {
     "SOCIAL_TITLE", "SOCIAL_MESSAGE", "SOCIAL_MESSAGE_HTML"};
 
 bool isSentenceText(const std::string& id) {
-    return id.rfind("TUT_", 0) == 0 || id.rfind("GREETINGS_", 0) == 0 || id == "ENDTUTORIAL" ||
+    return id.rfind("TUT_", 0) == 0 || id.rfind("GREETINGS_", 0) == 0 || id == "ENDTUTORIAL" || id.rfind("WEB_", 0) == 0 ||
            (id.rfind("SOCIAL_", 0) == 0 && id != "SOCIAL_APP");
 }
 
@@ -89,7 +89,8 @@ protected:
 };
 
 // IDs the game added beyond the base table, in all seven languages.
-const std::set<std::string> kAdded = {"SYMBOLS"};
+// (WEB_: the browser page's own messages, shown before the game loads.)
+const std::set<std::string> kAdded = {"SYMBOLS", "WEB_NO_WEBGL", "WEB_LOAD_FAILED"};
 
 TEST_F(StringTables, EachLanguageHasExactlyItsIDs) {
     for (const auto& l : kLangs)

@@ -72,21 +72,33 @@ TEST(LaunchOptions, ThePageAddressIsACommandLine) {
         {"", {}},
         {"?", {}},
         {"?level=11&solved=1", {"--level", "11", "--solved"}},
-        {"?seed=77&level=3&lang=_de", {"--level", "3", "--seed", "77"}},
+        {"?seed=77&level=3&lang=_de", {"--level", "3", "--seed", "77", "--lang", "_de"}},
         {"?solved=0&level=2", {"--level", "2"}},
         {"?solved", {"--solved"}},
         {"?level=%31%32", {"--level", "12"}},
         {"?levelx=4&xlevel=5", {}},
-        {"?level=abc", {"--level", "abc"}},  // refused by the parser, with its name
+        // What the parser would refuse is left out; the rest still counts.
+        {"?level=abc", {}},
+        {"?level=999&seed=4", {"--seed", "4"}},
+        {"?level=-1", {}},
+        {"?seed=abc&level=7", {"--level", "7"}},
+        {"?seed=-3", {}},
+        {"?lang=_xx", {}},
+        {"?lang=de", {}},
+        {"?lang=", {}},
+        {"?lang=_ch", {"--lang", "_ch"}},
         {"?replay=solve_level2.txt", {"--replay", "/replays/solve_level2.txt", "--verify"}},
-        {"?replay=../saves/x.json", {"--replay", "", "--verify"}},
-        {"?replay=..", {"--replay", "", "--verify"}},
+        {"?replay=../saves/x.json", {}},
+        {"?replay=..", {}},
+        {"?replay=", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(launchArgsFromQuery(c.query), c.args) << c.query;
+    for (const Case& c : cases) {
+        EXPECT_EQ(launchArgsFromQuery(c.query), c.args) << c.query;
+        EXPECT_TRUE(parse(launchArgsFromQuery(c.query))) << c.query;
+    }
     std::string error;
-    EXPECT_FALSE(parse(launchArgsFromQuery("?replay=../saves/x.json")));
-    EXPECT_FALSE(parse(launchArgsFromQuery("?level=abc"), &error));
-    EXPECT_NE(error.find("--level"), std::string::npos) << error;
+    EXPECT_FALSE(parse({"--lang", "_xx"}, &error));
+    EXPECT_NE(error.find("--lang"), std::string::npos) << error;
     auto o = parse(launchArgsFromQuery("?level=11&solved=1&seed=5"));
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->levelGiven && o->solved);

@@ -229,6 +229,46 @@ TEST_F(Title, InGameMenuHasLevelSelectAndBackAtTheBottom) {
     EXPECT_EQ(title->playButton->text(), "PLAY");
 }
 
+TEST_F(Title, FullScreenIsOfferedOnlyInTheInGameMenuAndOnlyWhereItCanBeToggled) {
+    ASSERT_TRUE(art.ok);
+    // Without the hook (a desktop, a replay) there is no such button at all.
+    built();
+    openInGameMenu(5);
+    EXPECT_EQ(title->fullscreenButton, nullptr);
+    EXPECT_DOUBLE_EQ(title->backButton->y, 0.95 * 600);
+    ui->removeFromParent(true);
+    ui.reset();
+
+    int toggles = 0;
+    UiHost host;
+    host.timers = &g.timers;
+    host.random = &g.rng;
+    host.toggleFullscreen = [&toggles] { ++toggles; };
+    ui = std::make_shared<UI>(g.session, host);
+    g.stage->addChild(ui);
+    title = ui->titleMenu.get();
+    built();
+    ASSERT_NE(title->fullscreenButton, nullptr);
+    // The title form keeps its five places: FULL SCREEN is not among them.
+    EXPECT_EQ(title->fullscreenButton->parent(), nullptr);
+    EXPECT_DOUBLE_EQ(title->playButton->y, 0.55 * 600);
+    EXPECT_DOUBLE_EQ(title->aboutButton->y, (0.55 + 0.3) * 600);
+    openInGameMenu(5);
+    EXPECT_EQ(title->fullscreenButton->parent(), title);
+    EXPECT_EQ(title->fullscreenButton->text(), "FULL SCREEN / WINDOWED");
+    EXPECT_LT(title->aboutButton->y, title->fullscreenButton->y);
+    EXPECT_LT(title->fullscreenButton->y, title->backButton->y);
+    EXPECT_DOUBLE_EQ(title->backButton->y, 0.95 * 600);  // BACK stays where it was
+    g.frame(60);
+    tap(*title->fullscreenButton);
+    EXPECT_EQ(toggles, 1);
+    g.advanceMs(1000);
+    EXPECT_TRUE(title->shown);  // the menu stays open
+    EXPECT_TRUE(title->listensForBack());
+    title->placeButtons();
+    EXPECT_EQ(title->fullscreenButton->parent(), nullptr);
+}
+
 // Returning to the level, by BACK or by the back key.
 class Resume : public Title, public ::testing::WithParamInterface<bool> {
 protected:

@@ -21,6 +21,10 @@ public:
     virtual void setVolume(ChannelId ch, double volume) = 0;
     // Length of the named sound in milliseconds, or -1 when unknown.
     virtual double length(const std::string& name) const { (void)name; return -1; }
+    // True while the named sound is still on its way (a browser page fetches
+    // its music after the title shows): a play that got no channel may work
+    // a little later.
+    virtual bool pending(const std::string& name) const { (void)name; return false; }
     // Called on the main thread when a channel's sound ends by itself.
     virtual void onEnded(std::function<void(ChannelId)> fn) = 0;
 };

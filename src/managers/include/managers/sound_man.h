@@ -61,6 +61,7 @@ public:
 private:
     void chooseTrack();
     void startMusic(double fromMs);
+    void retryLateTrack(double fromMs);
     void onEnded(ChannelId ch);
     double mvolume() const;
     double svolume() const;
@@ -70,6 +71,7 @@ private:
     Clock& frameClock_;
     Random& random_;
     bool musicStopped_ = false;  // musicCh was stopped by pause()
+    bool paused_ = false;        // between pause() and unPause()
     TimerId gapTimer_ = 0;
     TimerId retryTimer_ = 0;
 };

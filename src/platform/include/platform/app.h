@@ -82,6 +82,11 @@ public:
     void hidePointer(bool hide = true);
 
     bool active() const { return active_; }
+    // The browser tab was hidden or shown: the same path as losing and
+    // getting the focus, and a hidden page keeps the progress at once.
+    void pageShown(bool visible);
+    // The page is hidden or being closed (pagehide): onPageLeaving.
+    void pageLeaving();
     bool framesRunning() const { return framesRunning_; }
     // Stopping draws one more picture (onRedraw, no time passes) so what
     // the game changed on the way out, the dimmed screen, is what shows.
@@ -106,6 +111,8 @@ public:
     // Draws the current tree without advancing it (the picture after frames stop).
     std::function<void()> onRedraw;
     std::function<void()> onQuit;  // window closed; default ends run()
+    // The page may be gone before the next frame: save now.
+    std::function<void()> onPageLeaving;
 
     // The per-frame callback: called once per frame between beginFrame and
     // endFrame of the renderer, after the frame clock advanced.

@@ -1,7 +1,7 @@
 #pragma once
 // lumora::Audio on SDL2_mixer. Effects are chunks on mixer channels, music is
-// streamed (Ogg). Sounds are found by name in a folder: <name>.wav for
-// effects, <name>.ogg for music. Without an audio device every call is a
+// streamed (Ogg). Sounds are found by name in a folder: <name>.wav (or, in
+// the browser's smaller pack, <name>.ogg) for effects, <name>.ogg for music. Without an audio device every call is a
 // silent no-op. End-of-sound events come from the mixer thread as SDL events
 // and are delivered on the main thread by App's loop (or pumpEvents()).
 #include <functional>
@@ -34,6 +34,8 @@ public:
     void onEnded(std::function<void(ChannelId)> fn) override { ended_ = std::move(fn); }
     // Length of an effect (.wav) or a music track (.ogg) in ms; -1 when unknown.
     double length(const std::string& name) const override;
+    // A music track the page is still downloading.
+    bool pending(const std::string& name) const override;
 
     // Delivers end-of-sound events that arrived; App's loop does this. For
     // use without an App (tools, tests).

@@ -23,6 +23,29 @@ extern const char* const WEB_REPLAYS_DIR;
 // Copies the saves folder to IndexedDB; the browser's fsync.
 void persistSaves();
 
+// True while the page is still downloading this data file (the music comes
+// after the title shows); the call moves it to the front of the queue.
+// False outside a browser.
+bool lateFilePending(const std::string& path);
+
+// Tells the page that the game drew its first frame (the title): the page
+// drops its loading screen and starts fetching the rest.
+void pageStarted();
+
+// The page's own message that the game cannot run here (no WebGL), in the
+// player's language; `detail` goes to the console.
+void showPageFailure(const std::string& detail);
+
+// The browser's full screen of the whole page (a gesture must be recent).
+bool pageFullscreen();
+void setPageFullscreen(bool on);
+// Whether the browser lets the page go full screen at all.
+bool pageCanFullscreen();
+
+// The screen's own pixels per CSS pixel (the canvas is drawn at most at 2;
+// the screen density comes from this one). 1 outside a browser.
+double pageDevicePixelRatio();
+
 // POSTs a JSON body through fetch with one extra header, without waiting.
 // False (nothing sent) outside a browser or with `limit` requests already
 // in flight.

@@ -33,6 +33,10 @@ struct GameShellOptions {
     std::string levelDir;
     double dpi = 96;
     std::vector<std::string> languages;  // the device's preferred ones
+    // This run's language over the saved one (a page's ?lang=), not saved.
+    std::string runLanguage;
+    // The in-game menu gets FULL SCREEN (a phone's page has no F11).
+    bool fullscreenButton = false;
     // Replays and screenshots keep the player's progress and the speakers
     // out of it: progress in memory, no sound device.
     bool memoryStorage = false;

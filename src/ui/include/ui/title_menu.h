@@ -78,6 +78,9 @@ public:
 
     // Built 2 s after the screen was first added, in this order.
     MenuTextButtonPtr playButton, profilesButton, optionsButton, aboutButton, backButton;
+    // Only in the in-game menu, above BACK, and only where toggleFullscreen
+    // is set when the buttons are built (a phone's browser page).
+    MenuTextButtonPtr fullscreenButton;
     std::vector<MenuTextButtonPtr> buttons;
     // Built 0.5 s after the screen was first added.
     std::shared_ptr<TitleLogo> titleLogo;
@@ -101,6 +104,8 @@ public:
     // The device's generic share, where the platform has a sharing service;
     // without one (the desktop) SHARE opens the profiles screen.
     std::function<void()> share;
+    // Switches between full screen and the page; the menu stays open.
+    std::function<void()> toggleFullscreen;
 
     // The actions of the buttons, as a tap that ends on them runs them.
     void onPlay();
@@ -108,10 +113,13 @@ public:
     void onOptions();
     void onCredits();
     void onBack();
+    void onFullscreen();
 
 private:
     GameSession& session_;
     void build();
+    // The buttons down the lower half; FULL SCREEN only in the in-game form.
+    void layOut(bool inGame);
     void createLogo();
     void createButtons();
     void onButtonTouch(Event& e, MenuTextButton* button);

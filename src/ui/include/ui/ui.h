@@ -41,6 +41,8 @@ struct UiHost {
     Random* visualRandom = nullptr;
     std::function<void(double fps)> setFrameRate;
     std::function<void()> stopFrames, startFrames, requestImmersive;
+    // Set where the in-game menu offers FULL SCREEN (a browser page).
+    std::function<void()> toggleFullscreen;
 };
 
 class UI : public Sprite {

@@ -1,5 +1,7 @@
 #include "ui/title_menu.h"
 
+#include <algorithm>
+
 #include "display/stage.h"
 #include "display/touch.h"
 #include "managers/metrics.h"
@@ -56,6 +58,10 @@ void TitleMenu::createButtons() {
     aboutButton = std::make_shared<MenuTextButton>(session_, "ABOUT", 4, h);
     backButton = std::make_shared<MenuTextButton>(session_, "BACK", 0.01, h);
     buttons = {playButton, profilesButton, optionsButton, aboutButton, backButton};
+    if (toggleFullscreen) {
+        fullscreenButton = std::make_shared<MenuTextButton>(session_, "TOGGLE_FULLSCREEN", 0.02, h);
+        buttons.insert(buttons.end() - 1, fullscreenButton);
+    }
     for (const MenuTextButtonPtr& b : buttons) {
         addChild(b);
         MenuTextButton* raw = b.get();
@@ -64,6 +70,7 @@ void TitleMenu::createButtons() {
     const bool inGame = inGame_;
     placeButtons();
     backButton->visible = false;
+    if (fullscreenButton) fullscreenButton->visible = false;
     if (!playText_.empty()) playButton->setText(playText_);
     // The top bar may have asked for the in-game menu before the buttons existed.
     if (inGame) setLogoVisible(false);
@@ -77,11 +84,22 @@ void TitleMenu::createButtons() {
     }
 }
 
+void TitleMenu::layOut(bool inGame) {
+    const double H = stageH(session_);
+    std::vector<MenuTextButton*> shown;
+    for (const MenuTextButtonPtr& b : buttons)
+        if (b != fullscreenButton || inGame) shown.push_back(b.get());
+    // From 0.55 to 0.95 of the height: a tenth apart for the five of the
+    // title form, closer with FULL SCREEN, the last one never lower.
+    const double gaps = std::max<double>(1, double(shown.size()) - 1);
+    for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->y = (0.55 + (0.4 / gaps) * double(i)) * H;
+}
+
 void TitleMenu::placeButtons() {
     inGame_ = false;
     const double H = stageH(session_);
-    const double n = double(buttons.size());
-    for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->y = (0.55 + (0.5 / n) * double(i)) * H;
+    layOut(false);
+    if (fullscreenButton) fullscreenButton->removeFromParent();
     if (titleLogo) {
         titleLogo->setPosition(0.5 * stageW(session_), 0.3 * H);
         if (titleLogo->parent() != this) addChild(titleLogo);
@@ -95,6 +113,10 @@ void TitleMenu::setLogoVisible(bool on) {
     if (on) return;  // only the in-game menu is ever asked for
     placeButtons();
     inGame_ = true;
+    if (fullscreenButton) {
+        layOut(true);
+        addChild(fullscreenButton);
+    }
     if (backButton) addChild(backButton);
 }
 
@@ -158,6 +180,7 @@ void TitleMenu::onButtonTouch(Event& e, MenuTextButton* button) {
     else if (button == optionsButton.get()) onOptions();
     else if (button == aboutButton.get()) onCredits();
     else if (button == backButton.get()) onBack();
+    else if (button == fullscreenButton.get()) return onFullscreen();
     else return;
     if (session_.background) session_.background->animate(true);
 }
@@ -198,6 +221,11 @@ void TitleMenu::onCredits() {
     });
     hide();
     Metrics::logEvent(Metrics::EVENT_CREDITS);
+}
+
+void TitleMenu::onFullscreen() {
+    // The tap is the gesture the browser asks for; the menu stays as it is.
+    if (toggleFullscreen) toggleFullscreen();
 }
 
 void TitleMenu::onBack() {
