@@ -89,7 +89,7 @@ protected:
 };
 
 // IDs the game added beyond the base table, in all seven languages.
-const std::set<std::string> kAdded = {"SYMBOLS"};
+const std::set<std::string> kAdded = {"SYMBOLS", "NOTICE_SECOND_COPY", "NOTICE_SAVE_FAILED"};
 
 TEST_F(StringTables, EachLanguageHasExactlyItsIDs) {
     for (const auto& l : kLangs)
