@@ -2,11 +2,12 @@
 # Files given on the command line that are not what they claim: a device, a
 # FIFO, a folder, an oversized file, a replay of too many events or of more
 # than an hour of play to verify. Each must end at once (2 s) with a message
-# and exit 2, in bounded memory.
-#   hostile_files.sh LUMORA WORKDIR
+# and exit 2, in bounded memory (400 MB; a tenth of what /dev/zero took).
+#   hostile_files.sh LUMORA WORKDIR [SLOW]   (SLOW multiplies both limits)
 set -u
 game=$1
 work=$2
+slow=${3:-1}
 rm -rf "$work" && mkdir -p "$work" || exit 1
 cd "$work" || exit 1
 ln -s /dev/zero zero
@@ -25,7 +26,7 @@ check() {  # what, expected stderr text, command...
   rc=$?
   ms=$(( ($(date +%s%N) - start) / 1000000 ))
   rss=$(tail -n 1 rss.txt)
-  if [ "$rc" -ne 2 ] || ! grep -q "$want" err.txt || [ "$ms" -gt 2000 ] || [ "$rss" -gt 400000 ]; then
+  if [ "$rc" -ne 2 ] || ! grep -q "$want" err.txt || [ "$ms" -gt $((2000 * slow)) ] || [ "$rss" -gt $((400000 * slow)) ]; then
     echo "FAIL $what: exit $rc, ${ms} ms, ${rss} KB: $(head -c 300 err.txt)"
     failed=1
   else
