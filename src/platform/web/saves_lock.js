@@ -16,14 +16,20 @@ Module.preRun.push(function () {
     Module.lumoraSavesLockHeld = held;
     removeRunDependency("lumora-saves-lock");
   };
+  // A reload's old page may hold the lock a moment longer: wait for it that
+  // long, no more; a tab still holding it then is another copy of the game.
+  var WAIT_MS = 1500;
+  var abort = typeof AbortController === "function" ? new AbortController() : null;
+  var timer = abort ? setTimeout(function () { abort.abort(); }, WAIT_MS) : 0;
   locks
-    .request("lumora-saves", { ifAvailable: true }, function (lock) {
+    .request("lumora-saves", abort ? { signal: abort.signal } : { ifAvailable: true }, function (lock) {
+      clearTimeout(timer);
       settle(!!lock);
       // Held until the tab goes: a promise that never settles.
       return lock ? new Promise(function () {}) : undefined;
     })
     .catch(function (err) {
-      console.warn("lumora: no saves lock: " + err);
-      settle(true);
+      if (!(err && err.name === "AbortError")) console.warn("lumora: no saves lock: " + err);
+      settle(!(err && err.name === "AbortError"));
     });
 });
