@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -143,6 +144,23 @@ int nestingDepth(const std::string& text) {
     return deepest;
 }
 
+// A key twice in one object, which only a hand can write: the JSON reader
+// keeps the last silently, so the store must see it to keep the text aside.
+bool hasDuplicateKeys(const std::string& text) {
+    std::vector<std::set<std::string>> open;
+    bool twice = false;
+    json::parser_callback_t cb = [&](int, json::parse_event_t ev, json& parsed) {
+        if (ev == json::parse_event_t::object_start) open.emplace_back();
+        else if (ev == json::parse_event_t::object_end && !open.empty()) open.pop_back();
+        else if (ev == json::parse_event_t::key && !open.empty() && !open.back().insert(parsed.get<std::string>()).second)
+            twice = true;
+        return !twice;
+    };
+    const json scanned = json::parse(text, cb, false);
+    (void)scanned;
+    return twice;
+}
+
 }  // namespace
 
 std::vector<std::string> mendSavedObject(json& saved) {
@@ -200,7 +218,8 @@ Cookies::Cookies(Storage& storage, Clock& clock, ScreenSize fullScreen)
                 keepAside(*stored, "not a JSON object");
             } else {
                 // One bad field costs only itself; the text as it was is kept.
-                const std::vector<std::string> fixes = mendSavedObject(parsed);
+                std::vector<std::string> fixes = mendSavedObject(parsed);
+                if (hasDuplicateKeys(*plain)) fixes.insert(fixes.begin(), "a key stands twice in one object");
                 if (!fixes.empty()) {
                     std::string why;
                     for (const auto& f : fixes) why += (why.empty() ? "" : "; ") + f;
