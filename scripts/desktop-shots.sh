@@ -8,6 +8,10 @@
 #   4-paused.png          focus on another window: the dimmed pause frame
 #   5-back.png            the click on PLAY that brings the window back also
 #                         acts: the level packs open
+#   6-huge-saved-window.png  a window state saved at 16384 x 16384 opens
+#                         inside the desktop, title bar on the screen
+#   7-second-copy.png     a second copy on the same data folder: its notice
+#                         that progress is not saved there
 # Usage: scripts/desktop-shots.sh [LUMORA] [OUT]   (LUMORA: build/src/app/lumora)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -82,4 +86,19 @@ sleep 3
 shot 5-back.png
 stop
 echo "settings: $(cat "$LUMORA_DATA_HOME/lumora_window.json")"
+
+printf '{\n\t"fullscreen": "false",\n\t"height": "16384",\n\t"width": "16384"\n}\n' \
+  >"$LUMORA_DATA_HOME/lumora_window.json"
+start
+geometry "saved as 16384 x 16384"
+shot 6-huge-saved-window.png
+"$GAME" 2>"$OUT/7-second-copy.txt" &
+SECOND=$!
+PIDS+=("$SECOND")
+sleep 4  # start-up, then the notice slides in after a second
+shot 7-second-copy.png
+kill -TERM "$SECOND"
+wait "$SECOND" || true
+echo "second copy: $(cat "$OUT/7-second-copy.txt")"
+stop
 ls "$OUT"
