@@ -8,6 +8,10 @@
 #   4-paused.png          focus on another window: the dimmed pause frame
 #   5-back.png            the click on PLAY that brings the window back also
 #                         acts: the level packs open
+#   6-huge-saved-window.png  a window state saved at 16384 x 16384 opens
+#                         inside the desktop, title bar on the screen
+#   7-second-copy.png     a second copy on the same data folder: its notice
+#                         that progress is not saved there
 # and, in OUT/store/, the store listing's screenshots (1280 x 720 windows,
 # the window's content only), named as the AppStream file names them:
 #   level-solved.png      level 40 solved: white light split onto three receivers
@@ -78,6 +82,7 @@ sleep 2
 geometry "wide"
 shot 3-wide-window.png
 xclock -geometry 200x200+20+20 &
+CLOCK=$!
 PIDS+=($!)
 sleep 1
 xdotool search --sync --classname xclock windowactivate --sync 2>/dev/null || true
@@ -91,10 +96,24 @@ shot 5-back.png
 stop
 echo "settings: $(cat "$LUMORA_DATA_HOME/lumora_window.json")"
 
+printf '{\n\t"fullscreen": "false",\n\t"height": "16384",\n\t"width": "16384"\n}\n' \
+  >"$LUMORA_DATA_HOME/lumora_window.json"
+start
+geometry "saved as 16384 x 16384"
+shot 6-huge-saved-window.png
+"$GAME" 2>"$OUT/7-second-copy.txt" &
+SECOND=$!
+PIDS+=("$SECOND")
+sleep 4  # start-up, then the notice slides in after a second
+shot 7-second-copy.png
+kill -TERM "$SECOND"
+wait "$SECOND" || true
+echo "second copy: $(cat "$OUT/7-second-copy.txt")"
+stop
 # The store listing: windows of one size, their content only, fresh progress.
 mkdir -p "$OUT/store"
 rm -rf "$LUMORA_DATA_HOME"
-kill "${PIDS[-1]}" 2>/dev/null || true  # the clock that took the focus
+kill "$CLOCK" 2>/dev/null || true  # the clock that took the focus
 store() {
   xdotool windowactivate --sync "$WIN" 2>/dev/null || true
   sleep "$1"

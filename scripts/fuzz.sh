@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzzer in turn for SECONDS each (default 60): the level loader
-# (which also scrambles and plays what it loads), the progress store and the
-# replay parser. Each grows its corpus in tests/fuzz/corpus/<name>/grown/
+# (which also scrambles and plays what it loads), the progress store, the
+# replay parser, the progress file as the file store reads it and the
+# replay file as the game reads it. Each grows its corpus in tests/fuzz/corpus/<name>/grown/
 # (not committed) from the seeds beside it, writes what it finds to
 # build/fuzz/findings/<name>/, and reports its executions and findings.
 # Exits 1 when any fuzzer found something.
@@ -21,6 +22,8 @@ FUZZERS=(
   "loader|$BUILD_DIR/tests/game/fuzz/loader_fuzz|assets/samples assets/levels|-max_len=1048576 -timeout=10 -rss_limit_mb=2048 -dict=tests/game/fuzz/level.dict|"
   "store|$BUILD_DIR/tests/managers/fuzz/cookies_load_fuzz||-max_len=65536 -timeout=10 -rss_limit_mb=1024|$BUILD_DIR/tests/managers/fuzz/cookies_load_fuzz_asan"
   "replay|$BUILD_DIR/tests/app/fuzz/replay_fuzz|tests/replays|-max_len=1048576 -timeout=10 -rss_limit_mb=1024|"
+  "store_file|$BUILD_DIR/tests/managers/fuzz/store_file_fuzz||-max_len=65536 -timeout=10 -rss_limit_mb=1024|"
+  "replay_file|$BUILD_DIR/tests/app/fuzz/replay_file_fuzz|tests/fuzz/corpus/replay tests/replays|-max_len=1048576 -timeout=10 -rss_limit_mb=1024|"
 )
 
 summary=()

@@ -5,9 +5,11 @@
 
 #include "launch_options.h"
 #include "main_app.h"
+#include "platform/file_storage.h"
 #include "platform/web_page.h"
 
 int main(int argc, char** argv) {
+    lumora::ignoreFileSizeSignal();
     std::vector<std::string> args(argv + 1, argv + argc);
     // In a browser the page's address is the command line.
     if (lumora::inBrowser()) args = lumora::launchArgsFromQuery(lumora::pageQuery());

@@ -17,6 +17,9 @@
 #include "managers/language.h"
 #include "platform/app.h"
 #include "platform/data_dir.h"
+#include "platform/data_folder_lock.h"
+#include "platform/file_read.h"
+#include "platform/file_storage.h"
 #include "platform/device.h"
 #include "platform/texture.h"
 #include "platform/web_page.h"
@@ -82,12 +85,15 @@ void Main::startPlatform() {
                                !options_.sizeGiven && !inBrowser();
     // A page's stage is its canvas, which fills the browser window.
     if (inBrowser() && !options_.sizeGiven && options_.screenshot.empty() && options_.replay.empty()) o.width = o.height = 0;
+    const bool writer = !folderLock_ || folderLock_->held();
     if (machineWindow) {
-        const WindowSettings saved = loadWindowSettings();
+        const WindowSettings saved = loadWindowSettings(writer);
         o.fullscreen = saved.fullscreen;
         if (saved.width > 0) {
+            // Saved on another screen, or by a hand: it must fit this desktop.
             o.width = saved.width;
             o.height = saved.height;
+            o.keepInsideDesktop = true;
         } else {
             o.fitDesktop = true;
         }
@@ -99,7 +105,7 @@ void Main::startPlatform() {
     if (options_.fullscreen && !ownStage && !inBrowser()) o.fullscreen = *options_.fullscreen;
     if (options_.screenshot.empty() && options_.replay.empty()) o.iconPath = dataPath("images/icon.png");
     app_ = std::make_unique<App>(o);
-    if (machineWindow) {
+    if (machineWindow && writer) {
         app_->onWindowChanged = [](bool full, int ww, int wh) {
             WindowSettings s;
             s.known = true;
@@ -182,6 +188,7 @@ void Main::startRenderRoot() {
     so.fullscreenButton = !headless && inBrowser() && pageCanFullscreen();
     // Replays and screenshots leave the player's progress and speakers alone.
     so.memoryStorage = headless || !options_.record.empty();
+    so.storageWriter = !folderLock_ || folderLock_->held();
     so.sound = !headless;
     so.metrics = !headless && options_.record.empty();
     so.visualSeed = seed_ ^ 0x5eedC010u;
@@ -211,16 +218,15 @@ bool Main::loadLevel(int id, bool solved) {
 
 bool Main::loadLevelFile(const std::string& path, bool solved) {
     if (TitleMenu* title = shell_ ? shell_->session.titleMenu : nullptr) title->hide();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        levelError_ = "level file not found: " + path;
+    const FileRead file = readBoundedFile(path, LevelLoader::MAX_TEXT_BYTES);
+    if (!file.ok()) {
+        levelError_ = "level file " + path + ": " + file.reason(LevelLoader::MAX_TEXT_BYTES);
+        levelUnreadable_ = file.status != ReadStatus::Missing;
         trace(levelError_);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     try {
-        LevelLoader::loadFromString(*space_, text.str());
+        LevelLoader::loadFromString(*space_, file.text);
         if (!solved) scrambleWithinReach(*space_);
     } catch (const std::exception& e) {
         space_->reset();
@@ -287,16 +293,20 @@ int Main::run() {
     }
     if (!options_.replay.empty()) {
         // The replay names the run it repeats: seed, screen size, level.
-        std::ifstream in(options_.replay, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
         std::string error;
-        auto r = in ? parseReplay(text.str(), &error) : std::nullopt;
+        auto r = readReplayFile(options_.replay, &error);
         if (!r) {
-            std::fprintf(stderr, "lumora: replay %s: %s\n", options_.replay.c_str(), in ? error.c_str() : "cannot read");
+            std::fprintf(stderr, "lumora: replay %s: %s\n", options_.replay.c_str(), error.c_str());
             return 2;
         }
-        replay_ = *r;
+        replay_ = std::move(*r);
+        // Checking a run means playing all of it: an hour of play at most.
+        const double frameCap = screenFrameRate(replay_.width, replay_.height) * Replay::MAX_VERIFY_SECONDS;
+        if (options_.verify && !replay_.events.empty() && double(replay_.events.back().frame) > frameCap) {
+            std::fprintf(stderr, "lumora: replay %s: its last frame %llu is past an hour of play (%.0f frames)\n",
+                         options_.replay.c_str(), (unsigned long long)replay_.events.back().frame, frameCap);
+            return 2;
+        }
         if (!replay_.levelDir.empty()) {
             // Beside the replay, and still inside its folder once links are
             // followed.
@@ -320,6 +330,10 @@ int Main::run() {
         options_.solved = replay_.solved;
         options_.levelFile.clear();
     }
+    // One writer per data folder: a second copy plays on without saving.
+    // Replays, recordings, screenshots and walks keep to memory anyway.
+    if (options_.screenshot.empty() && options_.replay.empty() && options_.record.empty() && !options_.walk)
+        folderLock_ = std::make_unique<DataFolderLock>(FileStorage::dataHome());
     try {
         startPlatform();
     } catch (const std::exception& e) {
@@ -338,7 +352,7 @@ int Main::run() {
     if (!loaded) {
         // A dead screen helps nobody: say why and stop.
         std::fprintf(stderr, "lumora: the level could not be loaded: %s\n", levelError_.c_str());
-        return 1;
+        return levelUnreadable_ ? 2 : 1;
     }
     return runFrames();
 }

@@ -13,6 +13,7 @@
 namespace lumora {
 
 class App;
+class DataFolderLock;
 class DisplayObject;
 class GameShell;
 class RenderRoot;
@@ -63,6 +64,8 @@ private:
     LaunchOptions options_;
     // Destroyed bottom to top: the display tree (which holds textures) goes
     // before the window and its GL context.
+    // Held for the whole run by the copy that may write the data folder.
+    std::unique_ptr<DataFolderLock> folderLock_;
     std::unique_ptr<App> app_;
     std::unique_ptr<Xoshiro256> random_;
     Space* space_ = nullptr;  // the shell's
@@ -78,6 +81,7 @@ private:
     Replay replay_;
     std::string replayLevelDir_;  // the replay's own level folder, resolved
     std::string levelError_;  // why the level of the options did not load
+    bool levelUnreadable_ = false;  // the file itself was refused (exit 2)
 };
 
 }  // namespace lumora

@@ -31,6 +31,7 @@
 // Events of frame f reach the game before frame f + 1 (as input arriving
 // after frame f would); checks and expectations of frame f are tested after
 // frame f.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,12 +70,21 @@ struct Replay {
     // far from the screen a touch may lie.
     static constexpr std::uint64_t MAX_FRAME = 10'000'000;
     static constexpr double MAX_POSITION = 1e6;
+    // A replay file is read only up to this size and this many events (a
+    // long hand-played run is a few thousand), and one checked with
+    // --verify may run at most an hour of play at its screen's frame rate.
+    static constexpr std::size_t MAX_FILE_BYTES = 16u << 20;
+    static constexpr std::size_t MAX_EVENTS = 1'000'000;
+    static constexpr double MAX_VERIFY_SECONDS = 3600;
     bool solved = false;
     std::string levelDir;  // relative to the replay file; empty: the shipped levels
     std::vector<ReplayEvent> events;  // in frame order
 };
 
 std::optional<Replay> parseReplay(const std::string& text, std::string* error);
+// Reads and parses a replay file: a regular file of at most MAX_FILE_BYTES
+// (a device, a FIFO or a folder is refused before a byte is read).
+std::optional<Replay> readReplayFile(const std::string& path, std::string* error);
 std::string formatReplay(const Replay& replay);
 std::string formatEvent(const ReplayEvent& e);
 

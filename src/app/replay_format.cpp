@@ -9,6 +9,8 @@
 
 #include "parse_double.h"
 #include "replay.h"
+
+#include "platform/file_read.h"
 #include "ui/level_man.h"
 
 namespace lumora {
@@ -212,6 +214,8 @@ std::optional<Replay> parseReplay(const std::string& text, std::string* error) {
         } else {
             return fail("unknown event " + kind);
         }
+        if (r.events.size() >= Replay::MAX_EVENTS)
+            return fail("more than " + std::to_string(Replay::MAX_EVENTS) + " events");
         r.events.push_back(std::move(e));
     }
     if (!versionSeen) return fail("empty file");
@@ -221,6 +225,15 @@ std::optional<Replay> parseReplay(const std::string& text, std::string* error) {
         return fail("deactivate without a later activate");
     }
     return r;
+}
+
+std::optional<Replay> readReplayFile(const std::string& path, std::string* error) {
+    FileRead file = readBoundedFile(path, Replay::MAX_FILE_BYTES);
+    if (!file.ok()) {
+        if (error) *error = file.reason(Replay::MAX_FILE_BYTES);
+        return std::nullopt;
+    }
+    return parseReplay(file.text, error);
 }
 
 }  // namespace lumora

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -143,6 +144,23 @@ int nestingDepth(const std::string& text) {
     return deepest;
 }
 
+// A key twice in one object, which only a hand can write: the JSON reader
+// keeps the last silently, so the store must see it to keep the text aside.
+bool hasDuplicateKeys(const std::string& text) {
+    std::vector<std::set<std::string>> open;
+    bool twice = false;
+    json::parser_callback_t cb = [&](int, json::parse_event_t ev, json& parsed) {
+        if (ev == json::parse_event_t::object_start) open.emplace_back();
+        else if (ev == json::parse_event_t::object_end && !open.empty()) open.pop_back();
+        else if (ev == json::parse_event_t::key && !open.empty() && !open.back().insert(parsed.get<std::string>()).second)
+            twice = true;
+        return !twice;
+    };
+    const json scanned = json::parse(text, cb, false);
+    (void)scanned;
+    return twice;
+}
+
 }  // namespace
 
 std::vector<std::string> mendSavedObject(json& saved) {
@@ -184,6 +202,7 @@ Cookies::Cookies(Storage& storage, Clock& clock, ScreenSize fullScreen)
     trace("COOKIES INIT");
 
     dropBigUnknownKeys();
+    chooseAmongDuplicates();
     const std::optional<std::string> stored = storage_.get(STRING_KEY);
     bool keptAside = false;
     if (stored && !stored->empty()) {
@@ -199,7 +218,8 @@ Cookies::Cookies(Storage& storage, Clock& clock, ScreenSize fullScreen)
                 keepAside(*stored, "not a JSON object");
             } else {
                 // One bad field costs only itself; the text as it was is kept.
-                const std::vector<std::string> fixes = mendSavedObject(parsed);
+                std::vector<std::string> fixes = mendSavedObject(parsed);
+                if (hasDuplicateKeys(*plain)) fixes.insert(fixes.begin(), "a key stands twice in one object");
                 if (!fixes.empty()) {
                     std::string why;
                     for (const auto& f : fixes) why += (why.empty() ? "" : "; ") + f;
@@ -257,11 +277,49 @@ void Cookies::dropBigUnknownKeys() {
         if (!known && value && value->size() > MAX_UNKNOWN_BYTES) {
             storage_.remove(key);
             trace("COOKIES DROPPED BIG UNKNOWN KEY " + key.substr(0, 40));
+        } else if (key.rfind(BACKUP_KEY, 0) == 0 && value && value->size() > MAX_BACKUP_BYTES) {
+            storage_.set(key, value->substr(0, MAX_BACKUP_BYTES));
+            trace("COOKIES " + key + " CUT TO " + std::to_string(MAX_BACKUP_BYTES) + " BYTES");
         }
     }
 }
 
-void Cookies::keepAside(const std::string& text, const std::string& reason, const std::string& what) {
+namespace {
+// Progress as the game writes it: scrambled JSON of an object whose first
+// run is done, not nested past what we write.
+bool decodesAsProgress(const std::string& stored) {
+    const auto plain = unscrambleText(stored, Cookies::SCRAMBLE_PERIOD);
+    if (!plain || nestingDepth(*plain) > Cookies::MAX_NESTING) return false;
+    const json parsed = json::parse(*plain, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) return false;
+    const json* init = field(parsed, "init");
+    return init && init->is_boolean() && init->get<bool>();
+}
+}  // namespace
+
+void Cookies::chooseAmongDuplicates() {
+    // A hand-edited file with the progress twice: the storage has kept the
+    // file aside; take the last copy that is real progress, not merely the
+    // last one (the defaults when none is).
+    const std::vector<std::string> copies = storage_.duplicateValues(STRING_KEY);
+    if (copies.size() < 2) return;
+    for (auto it = copies.rbegin(); it != copies.rend(); ++it) {
+        if (decodesAsProgress(*it)) {
+            trace("COOKIES PROGRESS STORED " + std::to_string(copies.size()) + " TIMES, USING COPY " +
+                  std::to_string(copies.rend() - it));
+            storage_.set(STRING_KEY, *it);
+            return;
+        }
+    }
+    trace("COOKIES PROGRESS STORED " + std::to_string(copies.size()) + " TIMES, NONE READABLE");
+    storage_.set(STRING_KEY, "");
+}
+
+void Cookies::keepAside(const std::string& whole, const std::string& reason, const std::string& what) {
+    // A huge text would be rewritten on every save and, five of them, push
+    // the file past what is read back: its beginning is what can be mended.
+    const std::string text = whole.size() > MAX_BACKUP_BYTES ? whole.substr(0, MAX_BACKUP_BYTES) : whole;
+    if (text.size() < whole.size()) trace("COOKIES DAMAGED TEXT CUT TO " + std::to_string(MAX_BACKUP_BYTES) + " BYTES");
     int slot = 0;
     for (int i = 1; i <= MAX_BACKUPS && !slot; ++i)
         if (!storage_.get(BACKUP_KEY + std::to_string(i))) slot = i;
@@ -330,6 +388,12 @@ bool Cookies::saveCookies() {
     storage_.set(STRING_KEY, scrambleText(text, SCRAMBLE_PERIOD));
     if (!storage_.flush()) {
         trace("COOKIES SAVE FAILED");
+        ++failedSaves_;
+        if (onFirstSaveFailure) {
+            auto tell = std::move(onFirstSaveFailure);
+            onFirstSaveFailure = nullptr;
+            tell();
+        }
         return false;
     }
     return true;

@@ -165,17 +165,19 @@ App::App(const AppOptions& options) : options_(options) {
         w = int(cssW), h = int(cssH);
 #endif
     if (w <= 0 || h <= 0) w = screenW, h = screenH;
-    if (options.fitDesktop) {
+    if (options.fitDesktop || options.keepInsideDesktop) {
         SDL_Rect usable{0, 0, screenW, screenH};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, screenW, screenH};
-        const PixelRect fit = largestFourByThree(std::min(usable.w, screenW), std::min(usable.h, screenH));
+        const int areaW = std::min(usable.w, screenW), areaH = std::min(usable.h, screenH);
+        const PixelRect fit = options.fitDesktop ? largestFourByThree(areaW, areaH) : fitInside(w, h, areaW, areaH);
         w = fit.w;
         h = fit.h;
     }
+    const bool place = (options.fitDesktop || options.keepInsideDesktop) && !fullscreen;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (options.fitDesktop && !fullscreen) flags |= SDL_WINDOW_HIDDEN;
+    if (place) flags |= SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         // With the GLES driver missing or broken this is where it shows.
@@ -185,7 +187,7 @@ App::App(const AppOptions& options) : options_(options) {
         throw std::runtime_error(err);
     }
     setWindowIcon(window_, options.iconPath);
-    if (options.fitDesktop && !fullscreen) fitToDesktop();
+    if (place) fitToDesktop(options.fitDesktop ? 0 : w, h);
     gl_ = SDL_GL_CreateContext(window_);
     if (!gl_) {
         const std::string err =
@@ -246,9 +248,10 @@ App::App(const AppOptions& options) : options_(options) {
     INSTANCE = this;
 }
 
-void App::fitToDesktop() {
-    // The frame is known once the window is mapped: shrink the 4:3 window so
-    // frame and all fit the usable area, and centre it there.
+void App::fitToDesktop(int keepW, int keepH) {
+    // The frame is known once the window is mapped: shrink the window (to
+    // the largest 4:3 one, or keepW × keepH where it fits) so frame and all
+    // fit the usable area, and centre it there.
     SDL_ShowWindow(window_);
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
@@ -262,7 +265,8 @@ void App::fitToDesktop() {
         top = left = bottom = right = 0;
         SDL_Delay(10);
     }
-    const PixelRect fit = largestFourByThree(usable.w - left - right, usable.h - top - bottom);
+    const int areaW = usable.w - left - right, areaH = usable.h - top - bottom;
+    const PixelRect fit = keepW > 0 ? fitInside(keepW, keepH, areaW, areaH) : largestFourByThree(areaW, areaH);
     if (fit.w <= 0) return;
     SDL_SetWindowSize(window_, fit.w, fit.h);
     SDL_SetWindowPosition(window_, usable.x + left + (usable.w - left - right - fit.w) / 2,

@@ -5,15 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "base/trace.h"
+#include "platform/file_read.h"
 #include "platform/web_page.h"
 
 namespace lumora {
@@ -123,7 +123,7 @@ std::string FileStorage::dataHome() {
     return dir;
 }
 
-FileStorage::FileStorage(const std::string& name) {
+FileStorage::FileStorage(const std::string& name, Options options) : options_(options) {
     const std::string home = dataHome();
     if (home.empty()) {
         trace("storage: no data directory; " + name + " is kept in memory only");
@@ -133,61 +133,117 @@ FileStorage::FileStorage(const std::string& name) {
     load();
 }
 
-FileStorage::FileStorage(PathTag, const std::string& path) : path_(path) { load(); }
+FileStorage::FileStorage(PathTag, const std::string& path, Options options) : path_(path), options_(options) { load(); }
 
-FileStorage FileStorage::atPath(const std::string& path) { return FileStorage(PathTag{}, path); }
+FileStorage FileStorage::atPath(const std::string& path, Options options) {
+    return FileStorage(PathTag{}, path, options);
+}
+
+namespace {
+// The player must hear of what happens to the files even when the trace
+// log is off.
+void tell(const std::string& line) {
+    std::fprintf(stderr, "lumora: %s\n", line.c_str());
+    trace("storage: " + line);
+}
+
+// The top-level entries of a JSON object in the order they stand, a key
+// that comes twice included (a plain parse keeps only the last).
+struct Entries {
+    std::vector<std::pair<std::string, json>> list;
+    bool object = false;
+};
+Entries parseEntries(const std::string& text) {
+    Entries out;
+    std::string key;
+    json::parser_callback_t cb = [&](int depth, json::parse_event_t ev, json& parsed) {
+        if (depth == 0 && ev == json::parse_event_t::object_start) out.object = true;
+        if (depth != 1) return true;
+        if (ev == json::parse_event_t::key) {
+            key = parsed.get<std::string>();
+        } else if (ev == json::parse_event_t::value || ev == json::parse_event_t::object_end ||
+                   ev == json::parse_event_t::array_end) {
+            out.list.emplace_back(key, std::move(parsed));
+            return false;  // kept here; the document itself stays small
+        }
+        return true;
+    };
+    const json doc = json::parse(text, cb, false);
+    if (doc.is_discarded() || !doc.is_object()) out = {};
+    return out;
+}
+
+std::optional<std::string> decodeValue(const json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_object() && v.contains("base64") && v["base64"].is_string())
+        return fromBase64(v["base64"].get<std::string>());
+    return std::nullopt;
+}
+}  // namespace
 
 void FileStorage::load() {
     // Only a file that is not there means a first run. One that cannot be
     // read is left as it is, and this run keeps its values in memory.
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) return;
-    std::string text;
-    int err = fd < 0 ? errno : 0;
-    if (fd >= 0) {
-        char buf[65536];
-        while (true) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n > 0) {
-                text.append(buf, std::size_t(n));
-                if (text.size() > MAX_FILE_BYTES) {
-                    err = EFBIG;
-                    break;
-                }
-            } else if (n == 0) {
-                break;
-            } else if (errno != EINTR) {
-                err = errno;
-                break;
-            }
-        }
-        ::close(fd);
-    }
-    if (err) {
-        readOnly_ = true;
-        // The player must hear of it even when the trace log is off.
-        const std::string line = "lumora: cannot read " + path_ + " (" + std::strerror(err) +
-                                 "); it is left untouched and nothing is saved this run";
-        std::fprintf(stderr, "%s\n", line.c_str());
-        trace(line);
+    if (options_.writer) removeStaleTemporaries();
+    FileRead file = readBoundedFile(path_, options_.maxBytes);
+    if (file.status == ReadStatus::Missing) return;
+    if (file.status == ReadStatus::TooLarge && options_.writer) {
+        movedAside_ = moveAside();
+        tell(path_ + " is " + file.reason(options_.maxBytes) + "; moved aside to " + movedAside_);
         return;
     }
-    const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    if (!file.ok()) {
+        readOnly_ = true;
+        tell("cannot read " + path_ + " (" + file.reason(options_.maxBytes) +
+             "); it is left untouched and nothing is saved this run");
+        return;
+    }
+    const Entries entries = parseEntries(file.text);
+    file.text.clear();
+    if (!entries.object) {
         // Only a foreign hand can break the file (writes are atomic): keep it
         // aside rather than overwrite it with the next flush.
-        const std::string kept = moveAside();
-        trace("storage: " + path_ + " is not a JSON object; moved aside to " + kept);
+        if (options_.writer) {
+            movedAside_ = moveAside();
+            trace("storage: " + path_ + " is not a JSON object; moved aside to " + movedAside_);
+        } else {
+            readOnly_ = true;
+        }
         return;
     }
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it->is_string()) {
-            values_[it.key()] = it->get<std::string>();
-        } else if (it->is_object() && it->contains("base64") && (*it)["base64"].is_string()) {
-            if (auto bytes = fromBase64((*it)["base64"].get<std::string>())) values_[it.key()] = *bytes;
+    std::map<std::string, int> seen;
+    for (const auto& [key, value] : entries.list) ++seen[key];
+    bool twice = false;
+    for (const auto& [key, value] : entries.list) {
+        const auto decoded = decodeValue(value);
+        if (seen[key] > 1) {
+            twice = true;
+            if (decoded) duplicates_[key].push_back(*decoded);
         }
+        if (decoded) values_[key] = *decoded;
     }
     loaded_ = true;
+    // A key twice is a hand's work too: the file as it was goes aside, and
+    // the store chooses among the values (duplicateValues).
+    if (twice && options_.writer) {
+        movedAside_ = moveAside();
+        trace("storage: " + path_ + " holds a key more than once; moved aside to " + movedAside_);
+    }
+}
+
+void FileStorage::removeStaleTemporaries() const {
+    // Ours are <file>.tmp.XXXXXX; one left by a crash is of no use. Anything
+    // else, a link among them, is left alone.
+    const fs::path file(path_);
+    const std::string prefix = file.filename().string() + ".tmp.";
+    std::error_code ec;
+    for (fs::directory_iterator it(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        if (n.size() != prefix.size() + 6 || n.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code sec;
+        if (it->symlink_status(sec).type() == fs::file_type::regular) fs::remove(it->path(), sec);
+    }
 }
 
 std::string FileStorage::moveAside() {
@@ -207,6 +263,11 @@ std::string FileStorage::moveAside() {
     return slot(free);
 }
 
+std::vector<std::string> FileStorage::duplicateValues(const std::string& key) const {
+    auto it = duplicates_.find(key);
+    return it == duplicates_.end() ? std::vector<std::string>{} : it->second;
+}
+
 std::vector<std::string> FileStorage::keys() const {
     std::vector<std::string> k;
     for (const auto& [key, value] : values_) k.push_back(key);
@@ -224,7 +285,7 @@ void FileStorage::remove(const std::string& key) { values_.erase(key); }
 void FileStorage::clear() { values_.clear(); }
 
 bool FileStorage::flush() {
-    if (path_.empty() || readOnly_) return false;
+    if (path_.empty() || readOnly_ || !options_.writer) return false;
     json doc = json::object();
     for (const auto& [k, v] : values_) {
         // JSON strings are text; values that are not UTF-8 go as base64.
@@ -236,17 +297,20 @@ bool FileStorage::flush() {
         else doc[k] = json{{"base64", toBase64(v)}};
     }
     const std::string data = doc.dump(1, '\t') + "\n";
-    const std::string tmp = path_ + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of our own that did not exist: whatever lies at any other
+    // path, a link included, is never opened.
+    std::string tmp = path_ + ".tmp.XXXXXX";
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
-        trace("storage: cannot write " + tmp);
+        trace("storage: cannot create a temporary file beside " + path_ + " (" + std::strerror(errno) + ")");
         return false;
     }
     const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
+    const int writeErr = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         ::unlink(tmp.c_str());
-        trace("storage: writing " + tmp + " failed");
+        trace("storage: writing " + tmp + " failed (" + std::strerror(writeErr) + ")");
         return false;
     }
     if (beforeRename && !beforeRename()) return false;
@@ -259,12 +323,16 @@ bool FileStorage::flush() {
     std::string dir = fs::path(path_).parent_path().string();
     if (dir.empty()) dir = ".";
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    bool synced = dfd >= 0 && (::fsync(dfd) == 0 || errno == EINVAL);
+    if (dfd >= 0) synced = ::close(dfd) == 0 && synced;
     persistSaves();
+    if (!synced) {
+        trace("storage: the folder of " + path_ + " could not be synced");
+        return false;
+    }
     return true;
 }
+
+void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace lumora

@@ -18,9 +18,9 @@ int side(const std::optional<std::string>& v) {
 }
 }  // namespace
 
-WindowSettings loadWindowSettings() {
+WindowSettings loadWindowSettings(bool writer) {
     WindowSettings s;
-    FileStorage f(STORE_NAME);
+    FileStorage f(STORE_NAME, FileStorageOptions{.maxBytes = MAX_WINDOW_FILE_BYTES, .writer = writer});
     if (!f.loaded()) return s;
     const auto full = f.get("fullscreen");
     s.fullscreen = full && *full == "true";
@@ -32,7 +32,7 @@ WindowSettings loadWindowSettings() {
 }
 
 bool saveWindowSettings(const WindowSettings& s) {
-    FileStorage f(STORE_NAME);
+    FileStorage f(STORE_NAME, FileStorageOptions{.maxBytes = MAX_WINDOW_FILE_BYTES});
     if (f.path().empty()) return false;
     f.set("fullscreen", s.fullscreen ? "true" : "false");
     if (s.width > 0 && s.height > 0) {

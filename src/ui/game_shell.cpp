@@ -1,5 +1,7 @@
 #include "ui/game_shell.h"
 
+#include <cstdio>
+
 #include <exception>
 
 #include "base/trace.h"
@@ -64,7 +66,7 @@ GameShell::GameShell(App& app, Stage& stage, Random& random, const GameShellOpti
     session.space = space.get();
     startLanguage(o.dataDir + "/strings", o.languages);
     if (o.memoryStorage) storage = std::make_unique<MemoryStorage>();
-    else storage = std::make_unique<FileStorage>(Cookies::STORAGE_NAME);
+    else storage = std::make_unique<FileStorage>(Cookies::STORAGE_NAME, FileStorageOptions{.writer = o.storageWriter});
     if (o.metrics) Metrics::init(storage.get());
     const DeviceInfo device = queryDevice();
     cookies = std::make_unique<Cookies>(*storage, app.timers(), ScreenSize{device.screenWidth, device.screenHeight});
@@ -128,6 +130,17 @@ GameShell::GameShell(App& app, Stage& stage, Random& random, const GameShellOpti
     if (o.fullscreenButton) host.toggleFullscreen = [&app] { app.toggleFullscreen(); };
     ui = std::make_shared<UI>(session, host);
 
+    // Progress that is not kept must not pass unnoticed.
+    if (!o.memoryStorage && !o.storageWriter) {
+        std::fprintf(stderr, "lumora: another copy of the game is using %s; this one plays without saving\n",
+                     FileStorage::dataHome().c_str());
+        noticeTimers_.push_back(app.timers().setTimeout(NOTICE_DELAY_MS, [this] { showNotice("NOTICE_SECOND_COPY"); }));
+    } else if (cookies->failedSaves() > 0) {
+        reportSaveFailure();
+    } else {
+        cookies->onFirstSaveFailure = [this] { reportSaveFailure(); };
+    }
+
     soundBridge = std::make_unique<SoundBridge>(*sound);
     emissionBridge = std::make_unique<EmissionBridge>(*cookies);
     space->setSoundRequests(soundBridge.get());
@@ -152,6 +165,8 @@ GameShell::GameShell(App& app, Stage& stage, Random& random, const GameShellOpti
 }
 
 GameShell::~GameShell() {
+    for (TimerId t : noticeTimers_) app_.timers().clearTimer(t);
+    if (cookies) cookies->onFirstSaveFailure = nullptr;
     app_.onKey = nullptr;
     app_.onDeactivate = nullptr;
     app_.onActivate = nullptr;
@@ -171,6 +186,21 @@ GameShell::~GameShell() {
     session.cookies = nullptr;
     cookies.reset();
     Metrics::shutdown();
+}
+
+void GameShell::reportSaveFailure() {
+    if (saveFailureTold_) return;
+    saveFailureTold_ = true;
+    const auto* file = dynamic_cast<const FileStorage*>(storage.get());
+    std::fprintf(stderr, "lumora: progress could not be saved%s%s; the game plays on and tries again at each save\n",
+                 file && !file->path().empty() ? " to " : "", file ? file->path().c_str() : "");
+    noticeTimers_.push_back(app_.timers().setTimeout(NOTICE_DELAY_MS, [this] { showNotice("NOTICE_SAVE_FAILED"); }));
+}
+
+void GameShell::showNotice(const std::string& stringId) {
+    noticesShown.push_back(stringId);
+    if (!ui) return;
+    ui->addChild(std::make_shared<UnlockedLevelPackTitle>(session, stringByID(stringId), NOTICE_STAY_MS));
 }
 
 bool GameShell::startLevel(int id, bool solved, std::string* why) {

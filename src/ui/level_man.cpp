@@ -17,6 +17,7 @@
 #include "ui/top_menu_gameplay.h"
 #include "ui/ui.h"
 #include "view/controllers.h"
+#include "platform/file_read.h"
 #include "view/controllers/dragging_area.h"
 #include "view/controllers/hint_motion.h"
 #include "view/game_parts.h"
@@ -32,8 +33,11 @@ std::string UnlockedLevelPackTitle::textFor(int pack) {
 }
 
 UnlockedLevelPackTitle::UnlockedLevelPackTitle(GameSession& session, int pack)
-    : MenuTextButton(session, "", 0, UiSizes::textButtonHeight) {
-    setText(textFor(pack));
+    : UnlockedLevelPackTitle(session, textFor(pack), STAY_MS) {}
+
+UnlockedLevelPackTitle::UnlockedLevelPackTitle(GameSession& session, const std::string& text, double stayMs)
+    : MenuTextButton(session, "", 0, UiSizes::textButtonHeight), stayMs_(stayMs) {
+    setText(text);
     // Sized to one text-button height whatever the text.
     const double h = tf->boxHeight();
     if (h > 0) targetScale = UiSizes::textButtonHeight / h;
@@ -70,7 +74,7 @@ void UnlockedLevelPackTitle::onAdded() {
         return slide_;
     };
     slideTo(1.5 * h);
-    leaveTimer_ = uiTimers(session_).setTimeout(STAY_MS, [this, slideTo, h] {
+    leaveTimer_ = uiTimers(session_).setTimeout(stayMs_, [this, slideTo, h] {
         leaveTimer_ = 0;
         auto t = slideTo(-1.5 * h);
         // Not from inside the tween's own callback: destroying the banner
@@ -122,11 +126,14 @@ LevelMan::LevelSource LevelMan::fileSource(const std::string& dataDir) { return 
 
 LevelMan::LevelSource LevelMan::folderSource(const std::string& folder) {
     return [folder](const std::string& name) -> std::optional<std::string> {
-        std::ifstream in(folder + "/" + name + ".json", std::ios::binary);
-        if (!in) return std::nullopt;
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
+        // A damaged data folder may hold anything under a level's name.
+        FileRead file = readBoundedFile(folder + "/" + name + ".json", LevelLoader::MAX_TEXT_BYTES);
+        if (!file.ok()) {
+            if (file.status != ReadStatus::Missing)
+                trace("level file " + name + ": " + file.reason(LevelLoader::MAX_TEXT_BYTES));
+            return std::nullopt;
+        }
+        return std::move(file.text);
     };
 }
 

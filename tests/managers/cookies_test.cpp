@@ -464,6 +464,23 @@ TEST_F(CookiesTest, OneBadFieldTakesItsDefaultAndTheRestIsKept) {
     }
 }
 
+TEST_F(CookiesTest, AKeyTwiceInTheProgressTextIsKeptAsideAndTheLastValueUsed) {
+    // A hand's edit: the reader keeps the last value without a word.
+    json passed = freshLists(false);
+    passed[1][3] = true;
+    const json good = {{"init", true}, {"language", "_en"}, {"profileID", 1},
+                       {"profile1", {{"levelsUnlocked", freshLists(true)}, {"levelsPassed", passed}}}};
+    const std::string plain = "{\"profileID\": 2, " + good.dump().substr(1);
+    storage.set(Cookies::STRING_KEY, scrambleText(plain, Cookies::SCRAMBLE_PERIOD));
+    const std::string before = *storage.get(Cookies::STRING_KEY);
+    traces.lines.clear();
+    Cookies& k = open();
+    EXPECT_TRUE(traces.hasPrefix("COOKIES MENDED (a key stands twice"));
+    EXPECT_EQ(storage.get("damaged_1"), before);
+    EXPECT_EQ(k.profileID(), 1);
+    EXPECT_TRUE(k.isPassed(1, 3));
+}
+
 TEST_F(CookiesTest, PackListEntriesThatAreNotBooleansAreMendedOneByOne) {
     json passed = freshLists(false);
     passed[0][1] = true;

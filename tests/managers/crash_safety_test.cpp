@@ -19,6 +19,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "base/clock.h"
 #include "base/trace.h"
@@ -34,12 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using test::slurp;
 
 // What the game would read from the file at its next start, read through a
 // copy so the check itself writes nothing. Nothing when the store had to
@@ -184,7 +180,9 @@ TEST_F(CrashSafety, AFullDiskKeepsTheOldFile) {
     setTraceSink(nullptr);
     EXPECT_NE(std::find(traces.begin(), traces.end(), "COOKIES SAVE FAILED"), traces.end());
     EXPECT_EQ(slurp(path), saved) << "the old file is untouched";
-    EXPECT_FALSE(fs::exists(path + ".tmp")) << "the cut-short temporary file is gone";
+    for (const auto& e : fs::directory_iterator(dir.path))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos)
+            << "the cut-short temporary file is gone: " << e.path();
     std::string why;
     EXPECT_EQ(photonsOnNextStart(path, &why), 77u) << why;
 
@@ -202,6 +200,73 @@ TEST_F(CrashSafety, AFullDiskKeepsTheOldFile) {
         EXPECT_TRUE(c.saveCookies());
     }
     EXPECT_EQ(photonsOnNextStart(path, &why), 78u) << why;
+}
+
+// The scrambled progress text of a store with `passed` levels of pack 1 passed.
+std::string progressWith(int passed) {
+    MemoryStorage m;
+    ManualClock clock;
+    setTraceSink([](const std::string&) {});
+    {
+        Cookies c(m, clock);
+        for (int i = 0; i < passed; ++i) c.setPassed(1, i, true);
+        c.saveCookies();
+    }
+    setTraceSink(nullptr);
+    return *m.get(Cookies::STRING_KEY);
+}
+
+// A hand-edited file with the progress twice: a plain reading takes the last
+// one and loses the first's levels without a trace.
+TEST(DuplicateProgress, TheLastRealProgressIsUsedAndTheFileKeptAside) {
+    test::ScopedDataHome home;
+    const std::string five = progressWith(5), two = progressWith(2);
+    struct Case {
+        const char* what;
+        std::vector<std::string> copies;
+        int passed;
+    } cases[] = {
+        {"real progress, then junk", {five, "junk"}, 5},
+        {"two real ones: the last", {five, two}, 2},
+        {"junk, real, junk", {"junk", two, "{}"}, 2},
+        {"no real one: the defaults", {"junk", "more junk"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = home.dir.file("lumora_mobile_kt.json");
+        fs::remove(path + ".bad1");
+        nlohmann::json::string_t text = "{";
+        for (std::size_t i = 0; i < c.copies.size(); ++i)
+            text += (i ? ", " : "") + std::string("\"string\": ") + nlohmann::json(c.copies[i]).dump();
+        std::ofstream(path, std::ios::binary) << text << "}";
+        {
+            ManualClock clock;
+            FileStorage storage(Cookies::STORAGE_NAME);
+            setTraceSink([](const std::string&) {});
+            Cookies cookies(storage, clock);
+            setTraceSink(nullptr);
+            EXPECT_EQ(cookies.getProgress(0), c.passed);
+        }
+        EXPECT_EQ(slurp(path + ".bad1"), text + "}") << "the file as it was is kept aside";
+        std::string why;
+        const auto photons = photonsOnNextStart(path, &why);
+        EXPECT_TRUE(photons) << "and the chosen progress was saved: " << why;
+    }
+}
+
+TEST(DuplicateProgress, ADamagedTextKeptAsideIsCapped) {
+    MemoryStorage m;
+    m.set(Cookies::STRING_KEY, std::string(3 * Cookies::MAX_BACKUP_BYTES, 'j'));
+    m.set(Cookies::BACKUP_KEY + "1", std::string(2 * Cookies::MAX_BACKUP_BYTES, 'k'));  // a hand's
+    ManualClock clock;
+    setTraceSink([](const std::string&) {});
+    Cookies c(m, clock);
+    setTraceSink(nullptr);
+    ASSERT_TRUE(m.get(Cookies::BACKUP_KEY + "2"));
+    EXPECT_EQ(m.get(Cookies::BACKUP_KEY + "1")->size(), Cookies::MAX_BACKUP_BYTES);
+    EXPECT_EQ(*m.get(Cookies::BACKUP_KEY + "2"), std::string(Cookies::MAX_BACKUP_BYTES, 'j'));
+    // Five such copies and the progress stay far below what is read back.
+    EXPECT_LT(6 * Cookies::MAX_BACKUP_BYTES, FileStorage::MAX_FILE_BYTES / 2);
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ protected:
 
 // IDs the game added beyond the base table, in all seven languages.
 // (WEB_: the browser page's own messages, shown before the game loads.)
-const std::set<std::string> kAdded = {"SYMBOLS", "WEB_NO_WEBGL", "WEB_LOAD_FAILED"};
+const std::set<std::string> kAdded = {"SYMBOLS", "WEB_NO_WEBGL", "WEB_LOAD_FAILED", "NOTICE_SECOND_COPY",
+                                      "NOTICE_SAVE_FAILED"};
 
 TEST_F(StringTables, EachLanguageHasExactlyItsIDs) {
     for (const auto& l : kLangs)

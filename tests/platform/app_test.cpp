@@ -494,5 +494,32 @@ TEST_F(AppTest, DeviceFactsHaveFallbacks) {
     EXPECT_DOUBLE_EQ(fallbackDpi(true), 160);
 }
 
+TEST_F(AppTest, ARestoredWindowLargerThanTheDesktopOpensInsideIt) {
+    // A window state of 16384 x 16384 (a hand's) or from a larger screen:
+    // in a window and as the size full screen returns to.
+    for (bool full : {false, true}) {
+        AppOptions o;
+        o.width = 16384;
+        o.height = 16384;
+        o.fullscreen = full;
+        o.keepInsideDesktop = true;
+        o.virtualTime = true;
+        App app(o);
+        SDL_Rect usable{};
+        ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+        int w = 0, h = 0, x = 0, y = 0;
+        SDL_GetWindowSize(app.window(), &w, &h);
+        SDL_GetWindowPosition(app.window(), &x, &y);
+        SCOPED_TRACE(full ? "full screen" : "window");
+        EXPECT_LE(w, usable.w);
+        EXPECT_LE(h, usable.h);
+        EXPECT_LE(app.stageWidth(), std::max(usable.w, w));
+        if (!full) {
+            EXPECT_GE(x, usable.x);
+            EXPECT_GE(y, usable.y);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lumora

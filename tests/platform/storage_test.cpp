@@ -16,12 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using test::slurp;
 
 class Storage : public ::testing::Test {
 protected:
@@ -72,13 +67,22 @@ TEST_F(Storage, WriteInterruptedBeforeTheRenameLeavesTheOldFileIntact) {
     s.beforeRename = [] { return false; };  // the process dies here
     EXPECT_FALSE(s.flush());
     EXPECT_EQ(slurp(s.path()), before);
-    EXPECT_TRUE(fs::exists(s.path() + ".tmp")) << "the half-done write is only the temp file";
+    auto temporaries = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir.path))
+            n += e.path().filename().string().rfind("obj.json.tmp.", 0) == 0;
+        return n;
+    };
+    EXPECT_EQ(temporaries(), 1) << "the half-done write is only the temp file";
+    EXPECT_EQ(FileStorage("obj", {.writer = false}).get("string"), "old progress");
+    // The next start removes what the crash left.
     EXPECT_EQ(FileStorage("obj").get("string"), "old progress");
+    EXPECT_EQ(temporaries(), 0);
 
-    // The next successful flush replaces both.
+    // The next successful flush replaces the file.
     s.beforeRename = nullptr;
     ASSERT_TRUE(s.flush());
-    EXPECT_FALSE(fs::exists(s.path() + ".tmp"));
+    EXPECT_EQ(temporaries(), 0);
     EXPECT_EQ(FileStorage("obj").get("string"), "new progress");
 }
 
@@ -146,7 +150,8 @@ TEST_F(Storage, AFileThatCannotBeReadIsNeverReplaced) {
             EXPECT_FALSE(s.flush()) << c.what;
         }
         EXPECT_EQ(fs::symlink_status(path).type(), before) << c.what;
-        EXPECT_FALSE(fs::exists(path + ".tmp")) << c.what;
+        for (const auto& e : fs::directory_iterator(dir.path))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << c.what;
         EXPECT_FALSE(fs::exists(path + ".bad1")) << c.what;
         fs::permissions(path, fs::perms::owner_all, ec);
         fs::remove_all(path, ec);

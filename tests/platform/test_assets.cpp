@@ -13,6 +13,14 @@
 
 namespace lumora::test {
 
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {

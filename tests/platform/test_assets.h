@@ -18,6 +18,9 @@ struct TempDir {
     std::string file(const std::string& name) const { return path + "/" + name; }
 };
 
+// The whole content of a file ("" when it cannot be read).
+std::string slurp(const std::string& path);
+
 // LUMORA_DATA_HOME points at a fresh temporary folder while this lives.
 struct ScopedDataHome {
     ScopedDataHome();

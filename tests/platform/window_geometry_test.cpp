@@ -51,5 +51,28 @@ TEST(WindowGeometry, LetterboxKeepsTheStageProportions) {
     EXPECT_LT(bar.x, 0);
 }
 
+TEST(WindowGeometry, ARestoredWindowIsKeptInsideTheDesktop) {
+    struct Case {
+        int w, h, areaW, areaH;
+        PixelRect want;
+    } cases[] = {
+        {800, 600, 1366, 740, {283, 70, 800, 600}},          // fits: centred as it is
+        {16384, 16384, 1366, 740, {0, 0, 1366, 740}},        // a hand's size: the whole area
+        {1920, 1080, 1366, 740, {0, 0, 1366, 740}},          // saved on a larger screen
+        {1200, 1000, 1366, 740, {83, 0, 1200, 740}},         // too tall only
+        {1366, 740, 1366, 740, {0, 0, 1366, 740}},           // exactly the area
+        {640, 480, 0, 0, {0, 0, 640, 480}},                  // no desktop known: as saved
+    };
+    for (const Case& c : cases) {
+        const PixelRect r = fitInside(c.w, c.h, c.areaW, c.areaH);
+        EXPECT_EQ(r, c.want) << c.w << "x" << c.h << " in " << c.areaW << "x" << c.areaH;
+        if (c.areaW > 0) {
+            EXPECT_GE(r.x, 0);
+            EXPECT_LE(r.x + r.w, c.areaW);
+            EXPECT_LE(r.y + r.h, c.areaH);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lumora

@@ -6,6 +6,9 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -138,6 +141,74 @@ TEST_F(GameShellTest, AVirtualGamepadPlaysALevel) {
     SDL_JoystickDetachVirtual(index);
     frames(3);
     EXPECT_EQ(app->gamepads().count(), 0);
+}
+
+// Progress that is not kept must not pass unnoticed: a second copy of the
+// game on one data folder, and a data folder that cannot be written, each
+// show a notice in the game (and print one line).
+TEST(GameShellNotices, ProgressNotKeptIsShownInTheGame) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    char tmpl[] = "/tmp/lumora_notice_XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    const std::string dir = tmpl;
+    std::ofstream(dir + "/a_file") << "x";
+    struct Case {
+        const char* what;
+        std::string dataHome;
+        bool writer;
+        const char* notice;
+    } cases[] = {
+        {"a second copy", dir + "/home", false, "NOTICE_SECOND_COPY"},
+        {"a data folder that cannot be made", dir + "/a_file/home", true, "NOTICE_SAVE_FAILED"},
+        {"all well", dir + "/well", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setenv("LUMORA_DATA_HOME", c.dataHome.c_str(), 1);
+        AppOptions o;
+        o.width = 800;
+        o.height = 600;
+        o.virtualTime = true;
+        App app(o);
+        Stage stage(app.stageWidth(), app.stageHeight(), &app.renderer());
+        auto root = std::make_shared<RenderRoot>();
+        stage.addChild(root);
+        Xoshiro256 rng{3};
+        GameShellOptions so;
+        so.dataDir = LUMORA_TEST_DATA_DIR;
+        so.sound = false;
+        so.metrics = false;
+        so.storageWriter = c.writer;
+        testing::internal::CaptureStderr();
+        auto shell = std::make_unique<GameShell>(app, stage, rng, so);
+        root->onAdded(stage.stageWidth, stage.stageHeight, so.dataDir, *shell->space, shell->ui);
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string shot = dir + "/notice_" + std::to_string(&c - cases) + ".png";
+        // The notice slides in a second after start and stays for seconds.
+        const int frames = int(app.frameRate() * (GameShell::NOTICE_DELAY_MS + 700) / 1000);
+        for (int i = 0; i < frames; ++i) {
+            if (i + 1 == frames) app.requestScreenshot(shot);
+            ASSERT_TRUE(app.step([&](double dt) { stage.frame(dt); }));
+        }
+        if (c.notice) {
+            EXPECT_EQ(shell->noticesShown, std::vector<std::string>{c.notice});
+            EXPECT_NE(err.find("lumora: "), std::string::npos) << "one line on stderr";
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        } else {
+            EXPECT_TRUE(shell->noticesShown.empty());
+        }
+        // Later failures say nothing more.
+        testing::internal::CaptureStderr();
+        shell->session.cookies->saveCookies();
+        shell->session.cookies->saveCookies();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(shell->noticesShown.size(), c.notice ? 1u : 0u);
+        shell.reset();
+        root.reset();
+    }
+    unsetenv("LUMORA_DATA_HOME");
+    if (!std::getenv("LUMORA_KEEP_SHOTS")) std::filesystem::remove_all(dir);
 }
 
 }  // namespace

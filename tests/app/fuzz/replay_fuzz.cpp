@@ -9,19 +9,6 @@
 #include <string>
 
 #include "replay.h"
-#include "ui/level_man.h"
-
-// The parser asks the catalogue how many levels there are; the rest of the
-// catalogue stays out of this target.
-int lumora::LevelMan::firstLevelOfPack(int pack) {
-    static constexpr int counts[TOTAL_LEVEL_PACKS] = {
-        LEVELPACK_0_TOTAL_LEVELS, LEVELPACK_1_TOTAL_LEVELS, LEVELPACK_2_TOTAL_LEVELS, LEVELPACK_3_TOTAL_LEVELS,
-        LEVELPACK_4_TOTAL_LEVELS, LEVELPACK_5_TOTAL_LEVELS, LEVELPACK_6_TOTAL_LEVELS, LEVELPACK_7_TOTAL_LEVELS,
-        LEVELPACK_8_TOTAL_LEVELS, LEVELPACK_9_TOTAL_LEVELS, LEVELPACK_10_TOTAL_LEVELS};
-    int first = 0;
-    for (int p = 0; p < pack && p < TOTAL_LEVEL_PACKS; ++p) first += counts[p];
-    return first;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -21,6 +21,10 @@ public:
     // file: after a crash the old or the new content is there, never a mix.
     // Returns false when the write failed.
     virtual bool flush() = 0;
+    // Every value of a key the stored object held more than once, in the
+    // order they stood (a hand-edited file); empty when it held one or none.
+    // get() answers with the last of them.
+    virtual std::vector<std::string> duplicateValues(const std::string&) const { return {}; }
 };
 
 class MemoryStorage final : public Storage {

@@ -50,6 +50,9 @@ public:
     // object, are carried along up to this size and dropped above it: a
     // huge one would be rewritten and synced on every save.
     static constexpr std::size_t MAX_UNKNOWN_BYTES = 64 * 1024;
+    // A damaged text kept aside is cut to this, so the five copies and the
+    // progress stay far below the file's own cap (FileStorage).
+    static constexpr std::size_t MAX_BACKUP_BYTES = 256 * 1024;
     static constexpr int TOTAL_PROFILES = 3;
     static constexpr int TOTAL_LEVEL_PACKS = 11;
     static constexpr std::array<int, TOTAL_LEVEL_PACKS> PACK_LEVELS = {18, 20, 17, 14, 14, 15, 16, 13, 12, 10, 11};
@@ -66,6 +69,10 @@ public:
     // Writes the current profile, the profile id and the language into the
     // saved object and stores it; false when the storage could not write.
     bool saveCookies();
+    // Saves that failed so far (the first run's included).
+    int failedSaves() const { return failedSaves_; }
+    // Runs once, at the first failed save after it was set.
+    std::function<void()> onFirstSaveFailure;
     // Reads the current profile's record into memory.
     void loadCookies();
     // Rebuilds both progress lists of the current profile; does not save.
@@ -127,6 +134,7 @@ private:
     // `what` + reason + "), KEPT AS damaged_N".
     void keepAside(const std::string& text, const std::string& reason, const std::string& what = "COOKIES DAMAGED (");
     void dropBigUnknownKeys();
+    void chooseAmongDuplicates();
     void applyRecord(const nlohmann::json& record);
     void mendPackLists();
     nlohmann::json buildRecord() const;
@@ -141,6 +149,7 @@ private:
     std::unique_ptr<nlohmann::json> achievements_;
     int profileID_ = -1;
     std::string language_;
+    int failedSaves_ = 0;
 };
 
 // Mends a parsed saved object in place: known keys holding a value of the

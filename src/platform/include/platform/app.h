@@ -26,6 +26,9 @@ struct AppOptions {
     // A desktop's first start: width and height are ignored and the window is
     // the largest 4:3 size that fits the usable desktop area, frame included.
     bool fitDesktop = false;
+    // width × height is a restored state: kept inside the usable desktop,
+    // in a window and as the size full screen returns to.
+    bool keepInsideDesktop = false;
     bool fullscreen = false;
     std::string iconPath;  // PNG for the window's icon; "" for none
     bool resizable = true;
@@ -143,7 +146,7 @@ private:
     void setActive(bool on);
     void frameNow(const FrameFn& frame, double dt);
     void redrawNow();
-    void fitToDesktop();
+    void fitToDesktop(int keepW = 0, int keepH = 0);
     StagePoint toStage(float windowX, float windowY) const;
 
     AppOptions options_;

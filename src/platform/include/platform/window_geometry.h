@@ -22,6 +22,15 @@ inline PixelRect largestFourByThree(int w, int h) {
     return {0, 0, std::max(fw, 1), std::max(fh, 1)};
 }
 
+// A restored window of w × h kept inside an area of areaW × areaH (the
+// usable desktop less the window's frame): each side at most the area's,
+// centred in it. A saved size can come from a larger screen or a hand.
+inline PixelRect fitInside(int w, int h, int areaW, int areaH) {
+    if (areaW <= 0 || areaH <= 0) return {0, 0, std::max(w, 1), std::max(h, 1)};
+    const int fw = std::clamp(w, 1, areaW), fh = std::clamp(h, 1, areaH);
+    return {(areaW - fw) / 2, (areaH - fh) / 2, fw, fh};
+}
+
 // The stage (logicalW × logicalH) scaled uniformly into an output of
 // outW × outH and centred: bars left and right or above and below. The same
 // rectangle maps drawing and input.

@@ -13,6 +13,7 @@
 #include "base/random.h"
 #include "base/storage.h"
 #include "game/hooks.h"
+#include "base/clock.h"
 #include "ui/game_session.h"
 
 namespace lumora {
@@ -40,6 +41,9 @@ struct GameShellOptions {
     // Replays and screenshots keep the player's progress and the speakers
     // out of it: progress in memory, no sound device.
     bool memoryStorage = false;
+    // False when another copy of the game holds the data folder: this one
+    // plays on without saving and says so.
+    bool storageWriter = true;
     bool sound = true;
     bool metrics = true;
     // Seeds the draws that only change looks, kept apart from the
@@ -83,8 +87,18 @@ public:
     // False (traced, and the reason in *why) when it cannot be loaded.
     bool startLevel(int id, bool solved, std::string* why = nullptr);
 
+    // A notice slides in at the top for a while: the string of that id.
+    static constexpr double NOTICE_DELAY_MS = 1000;
+    static constexpr double NOTICE_STAY_MS = 6000;
+    void showNotice(const std::string& stringId);
+    // The notices shown so far, by string id (tests).
+    std::vector<std::string> noticesShown;
+
 private:
+    void reportSaveFailure();
     App& app_;
+    bool saveFailureTold_ = false;
+    std::vector<TimerId> noticeTimers_;
 };
 
 }  // namespace lumora

@@ -26,11 +26,14 @@ public:
     static constexpr double SLIDE_SECONDS = 0.5;
     static constexpr double STAY_MS = 2500;
     UnlockedLevelPackTitle(GameSession& session, int pack);
+    // The same banner with any text, shown for stayMs: the game's notices.
+    UnlockedLevelPackTitle(GameSession& session, const std::string& text, double stayMs);
     ~UnlockedLevelPackTitle() override;
     static std::string textFor(int pack);
 
 private:
     void onAdded();
+    double stayMs_ = STAY_MS;
     TimerId leaveTimer_ = 0;
     bool added_ = false;
     TweenPtr slide_;
