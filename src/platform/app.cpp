@@ -61,6 +61,8 @@ int keyCodeOf(const SDL_Keysym& k) {
         case SDLK_TAB: return KEY_TAB;
         case SDLK_LSHIFT:
         case SDLK_RSHIFT: return KEY_SHIFT;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return KEY_CTRL;
         case SDLK_LEFT: return KEY_LEFT;
         case SDLK_UP: return KEY_UP;
         case SDLK_RIGHT: return KEY_RIGHT;

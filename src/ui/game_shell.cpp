@@ -136,10 +136,15 @@ GameShell::GameShell(App& app, Stage& stage, Random& random, const GameShellOpti
     };
     app.onActivate = [this] { ui->activate(); };
     // Closing the window keeps whatever was played since the last save.
-    app.onQuit = [this] {
+    auto saveAndQuit = [this] {
         if (cookies) cookies->saveCookies();
         app_.quit();
     };
+    app.onQuit = saveAndQuit;
+#ifndef __EMSCRIPTEN__
+    // A browser tab is closed by the browser; a desktop game ends itself.
+    session.quit = saveAndQuit;
+#endif
 }
 
 GameShell::~GameShell() {
@@ -147,6 +152,7 @@ GameShell::~GameShell() {
     app_.onDeactivate = nullptr;
     app_.onActivate = nullptr;
     app_.onQuit = nullptr;
+    session.quit = nullptr;
     space->setSoundRequests(nullptr);
     space->setEmissionCounter(nullptr);
     if (ui) ui->removeFromParent(true);

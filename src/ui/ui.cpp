@@ -124,6 +124,9 @@ void UI::onKey(const KeyEvent& key) {
     // Every control that means back (the back key, Backspace, Escape, or one
     // the platform marks) becomes the one BackEvent, on release.
     if (key.down) return;
+    // During play Escape opens the in-game menu; the hardware back key,
+    // Backspace and B keep doing nothing there.
+    if (key.keyCode == KEY_ESCAPE && keys && keys->escapeInPlay()) return;
     if (key.back || isBackKey(key.keyCode)) {
         BackEvent e;
         dispatchEvent(e);

@@ -110,7 +110,8 @@ TEST_F(TutorialTest, OneInstanceWithItsFixedErrorAndHiddenPresenters) {
     EXPECT_EQ(tutorial->rightCharacter->id, 1);
     EXPECT_EQ(tutorial->leftCharacter->id, 2);
     EXPECT_EQ(tutorial->continueButton->text(), "PROCEED");
-    EXPECT_EQ(tutorial->skipTutorialButton->text(), "SKIP TUTORIAL");
+    // The key that skips it, shown on the button.
+    EXPECT_EQ(tutorial->skipTutorialButton->text(), "SKIP TUTORIAL [S]");
 }
 
 TEST_F(TutorialTest, EveryLaterPackZeroLevelShowsItsOwnTextBesideItsSpeaker) {

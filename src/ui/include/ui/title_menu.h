@@ -78,6 +78,9 @@ public:
 
     // Built 2 s after the screen was first added, in this order.
     MenuTextButtonPtr playButton, profilesButton, optionsButton, aboutButton, backButton;
+    // QUIT, in the title form where the game may end itself (the desktop):
+    // in BACK's place at the bottom. Null elsewhere.
+    MenuTextButtonPtr quitButton;
     std::vector<MenuTextButtonPtr> buttons;
     // Built 0.5 s after the screen was first added.
     std::shared_ptr<TitleLogo> titleLogo;
@@ -108,6 +111,7 @@ public:
     void onOptions();
     void onCredits();
     void onBack();
+    void onQuit();
 
 private:
     GameSession& session_;

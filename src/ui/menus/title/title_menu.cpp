@@ -1,5 +1,7 @@
 #include "ui/title_menu.h"
 
+#include <algorithm>
+
 #include "display/stage.h"
 #include "display/touch.h"
 #include "managers/metrics.h"
@@ -56,6 +58,10 @@ void TitleMenu::createButtons() {
     aboutButton = std::make_shared<MenuTextButton>(session_, "ABOUT", 4, h);
     backButton = std::make_shared<MenuTextButton>(session_, "BACK", 0.01, h);
     buttons = {playButton, profilesButton, optionsButton, aboutButton, backButton};
+    if (session_.quit) {
+        quitButton = std::make_shared<MenuTextButton>(session_, "QUIT", 5, h);
+        buttons.push_back(quitButton);
+    }
     for (const MenuTextButtonPtr& b : buttons) {
         addChild(b);
         MenuTextButton* raw = b.get();
@@ -80,8 +86,11 @@ void TitleMenu::createButtons() {
 void TitleMenu::placeButtons() {
     inGame_ = false;
     const double H = stageH(session_);
-    const double n = double(buttons.size());
-    for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->y = (0.55 + (0.5 / n) * double(i)) * H;
+    // Five rows: PLAY to CREDITS, then BACK or QUIT (which share the last).
+    const double n = 5;
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->y = (0.55 + (0.5 / n) * double(std::min<std::size_t>(i, 4))) * H;
+    if (quitButton && quitButton->parent() != this) addChild(quitButton);
     if (titleLogo) {
         titleLogo->setPosition(0.5 * stageW(session_), 0.3 * H);
         if (titleLogo->parent() != this) addChild(titleLogo);
@@ -95,6 +104,7 @@ void TitleMenu::setLogoVisible(bool on) {
     if (on) return;  // only the in-game menu is ever asked for
     placeButtons();
     inGame_ = true;
+    if (quitButton) quitButton->removeFromParent();
     if (backButton) addChild(backButton);
 }
 
@@ -158,6 +168,7 @@ void TitleMenu::onButtonTouch(Event& e, MenuTextButton* button) {
     else if (button == optionsButton.get()) onOptions();
     else if (button == aboutButton.get()) onCredits();
     else if (button == backButton.get()) onBack();
+    else if (button && button == quitButton.get()) onQuit();
     else return;
     if (session_.background) session_.background->animate(true);
 }
@@ -204,6 +215,10 @@ void TitleMenu::onBack() {
     stopListeningForBack();
     returnToLevel();
     hide();
+}
+
+void TitleMenu::onQuit() {
+    if (session_.quit) session_.quit();
 }
 
 void TitleMenu::returnToLevel() {

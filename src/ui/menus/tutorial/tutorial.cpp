@@ -2,6 +2,7 @@
 
 #include "display/stage.h"
 #include "managers/cookies.h"
+#include "ui/key_control.h"
 #include "ui/level_man.h"
 #include "ui/screen_kit.h"
 #include "ui/session_slot.h"
@@ -30,6 +31,7 @@ Tutorial::Tutorial(GameSession& session) : session_(session), space_(session.spa
     claimSlot(session_.tutorial, this, "Tutorial");
     continueButton = std::make_shared<MenuTextButton>(session_, "PROCEED", 0, buttonHeight());
     skipTutorialButton = std::make_shared<MenuTextButton>(session_, "SKIPTUTORIAL", 0, buttonHeight());
+    skipTutorialButton->setKeyCap(std::string(1, char(KeyControl::SKIP_KEY)));
     leftCharacter = std::make_shared<Character>(session_, 2);
     rightCharacter = std::make_shared<Character>(session_, 1);
     tutTextField = std::make_shared<TutorialTextField>(session_);
