@@ -149,7 +149,7 @@ void KeyControl::keyDown(int code) {
         if (heldKeys_.count(code)) return;
         const double now = session_.timers ? session_.timers->now() : 0;
         heldKeys_[code] = now;
-        lastRepeat_.erase(code);
+        repeatsDone_.erase(code);
     }
     run(c, shift_ ? FINE : 1);
 }
@@ -159,20 +159,22 @@ void KeyControl::keyUp(int code) {
     if (code == KEY_CTRL) ctrl_ = false;
     heldPad_.erase(code);
     heldKeys_.erase(code);
-    lastRepeat_.erase(code);
+    repeatsDone_.erase(code);
 }
 
 void KeyControl::repeatHeld() {
     if (heldKeys_.empty() || !session_.timers) return;
     const double now = session_.timers->now();
     for (const auto& [code, since] : heldKeys_) {
-        if (now - since < REPEAT_AFTER_MS) continue;
-        auto last = lastRepeat_.find(code);
-        if (last != lastRepeat_.end() && now - last->second < REPEAT_MS) continue;
-        lastRepeat_[code] = now;
+        // Repeats fall due on a fixed beat from the press, whatever the frame rate.
+        const double held = now - since;
+        if (held < REPEAT_AFTER_MS) continue;
+        const int due = int((held - REPEAT_AFTER_MS) / REPEAT_MS) + 1;
+        int& done = repeatsDone_[code];
         const KeyCommand c = commandOf(code, shift_, ctrl_);
-        // In the menus a held arrow walks the buttons one by one.
-        run(c, playing() ? REPEAT_STEP * (shift_ ? FINE : 1) : 1);
+        for (; done < due; ++done)
+            // In the menus a held arrow walks the buttons one by one.
+            run(c, playing() ? REPEAT_STEP * (shift_ ? FINE : 1) : 1);
     }
 }
 
@@ -307,8 +309,10 @@ bool KeyControl::menuMove(double dx, double dy) {
             const Point p = centreOf(*b, session_.stage);
             const double along = (p.x - from.x) * dx + (p.y - from.y) * dy;
             const double across = std::fabs((p.x - from.x) * dy - (p.y - from.y) * dx);
-            if (along <= 1) continue;
-            const double s = along + 2 * across;
+            // Nothing beside the focus counts as ahead of it; what lies
+            // within 45 degrees of the arrow comes before anything wider.
+            if (along <= 1 || along < 0.1 * across) continue;
+            const double s = along + 2 * across + (across > along ? 1e6 : 0);
             if (s < bestScore) {
                 bestScore = s;
                 best = b;
@@ -335,6 +339,15 @@ bool KeyControl::stepSlider(double dir) {
 
 void KeyControl::placeDefaultFocus() {
     auto current = button_.lock();
+    // A button that only stops taking taps for a moment (a text relaid
+    // after a language change, a pulse) keeps the focus.
+    if (current && current->touchable) {
+        bool shown = true;
+        const DisplayObject* p = current.get();
+        for (; p && p != &root_; p = p->parent())
+            if (!p->visible || !p->touchable || p->alpha < 0.05) shown = false;
+        if (shown && p == &root_) return;
+    }
     std::vector<std::shared_ptr<DisplayObject>> all;
     collect(root_, session_.stage, all);
     if (current && std::find(all.begin(), all.end(), current) != all.end()) return;

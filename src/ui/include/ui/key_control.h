@@ -34,7 +34,7 @@ public:
     static constexpr double PAD_TURN = 0.5;
     static constexpr double PAD_SCALE = 0.25;
     // A move, turn or size key held this long repeats, each repeat this
-    // many presses large, every REPEAT_MS.
+    // many presses large, every REPEAT_MS after that.
     static constexpr double REPEAT_AFTER_MS = 500;
     static constexpr double REPEAT_MS = 100;
     static constexpr double REPEAT_STEP = 10;
@@ -80,7 +80,7 @@ private:
     bool ctrl_ = false;
     // Keys held for their own repeat: key code -> when it went down (ms).
     std::map<int, double> heldKeys_;
-    std::map<int, double> lastRepeat_;
+    std::map<int, int> repeatsDone_;
     // The focus was put on a button by the screen, not by an arrow: the
     // first arrow enters the screen from its edge as if none had it.
     bool softFocus_ = false;
