@@ -161,6 +161,37 @@ TEST_F(TutorialTest, EveryLaterPackZeroLevelShowsItsOwnTextBesideItsSpeaker) {
     }
 }
 
+// The speaker must not hide what its text talks about: after a few seconds,
+// or at once when the field is touched, it fades back; the next text brings
+// it forward again. While PROCEED waits it stays.
+TEST_F(TutorialTest, SpeakerStepsBackAfterItsTextAndComesBackWithTheNext) {
+    g.levels->loadLevel(0);
+    seconds(Tutorial::STEP_BACK_MS / 1000 + 1);
+    EXPECT_FALSE(tutorial->steppedBack()) << "the greeting waits for PROCEED";
+    EXPECT_EQ(tutorial->rightCharacter->alpha, 1);
+
+    g.levels->loadLevel(2);  // Rizav speaks
+    seconds(1);
+    EXPECT_FALSE(tutorial->steppedBack());
+    seconds(Tutorial::STEP_BACK_MS / 1000);
+    EXPECT_TRUE(tutorial->steppedBack());
+    seconds(1);
+    EXPECT_NEAR(tutorial->leftCharacter->alpha, Tutorial::SPEAKER_BACK_ALPHA, 1e-6);
+    EXPECT_NEAR(tutorial->tutTextField->alpha, Tutorial::PANEL_BACK_ALPHA, 1e-6);
+
+    g.levels->loadLevel(3);  // a new text: forward again
+    seconds(1);
+    EXPECT_FALSE(tutorial->steppedBack());
+    EXPECT_NEAR(tutorial->rightCharacter->alpha, 1, 1e-6);
+    EXPECT_NEAR(tutorial->tutTextField->alpha, 1, 1e-6);
+
+    // A touch on the field (here a plain backdrop) does it at once.
+    layer->addChildAt(std::make_shared<DisplayQuad>(800, 600, 0), 0);
+    g.stage->processTouch(TouchPoint{1, TouchPhase::Began, 300, 200, false});
+    g.stage->processTouch(TouchPoint{1, TouchPhase::Ended, 300, 200, false});
+    EXPECT_TRUE(tutorial->steppedBack());
+}
+
 TEST_F(TutorialTest, FirstLevelRunsGreetingThenTaskThenPraise) {
     const double H = g.stage->stageHeight, W = g.stage->stageWidth;
     g.levels->loadLevel(0);

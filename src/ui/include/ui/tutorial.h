@@ -128,6 +128,13 @@ public:
     // The level whose receiver can break, and where the hint marker stops.
     static constexpr int BREAKABLE_RECEIVER_LEVEL = 12;
     static constexpr int HINT_MARKER_BELOW = 5;
+    // Once a text has been up this long, or the player touches the field,
+    // the speaker fades to a third (the panel to half) so the parts beneath
+    // show; the next text brings them back.
+    static constexpr double STEP_BACK_MS = 4000;
+    static constexpr double SPEAKER_BACK_ALPHA = 1.0 / 3;
+    static constexpr double PANEL_BACK_ALPHA = 0.5;
+    static constexpr double STEP_SECONDS = 0.4;
     // true: Rizav speaks on that level (absolute id).
     static constexpr std::array<bool, LEVELS> levelID2charID = {false, false, true,  false, true,  false,
                                                                 false, true,  false, true,  false, false,
@@ -164,6 +171,7 @@ public:
     void onProceed();
     void onSkip();
 
+    bool steppedBack() const { return steppedBack_; }
     bool watchingForBrokenReceiver() const { return watching_; }
     bool waitingForReceivers() const { return readyListener_ != 0; }
     bool removalPending() const { return removeTimer_ != 0; }
@@ -182,7 +190,14 @@ private:
     void setHint(bool on);
     bool onFirstLevel() const;
     void placeButtons();
+    void stepBack();
+    void comeForward();
+    void fade(DisplayObject& o, TweenPtr& slot, double to);
+    std::array<TweenPtr, 3> fades_;  // Rizav, the professor, the panel
     DisplayObjectContainer* layer_ = nullptr;
+    std::string lastTextID_;
+    double textShownAt_ = 0;
+    bool steppedBack_ = false;
     bool watching_ = false;
     std::uint64_t readyListener_ = 0;
     TimerId removeTimer_ = 0;
