@@ -240,6 +240,69 @@ double LevelLoader::toSpace(const Space& sp, std::string_view key, double value)
     return value;
 }
 
+double LevelLoader::toDesign(const Space& sp, std::string_view key, double value) {
+    const DesignFrame f = frameOf(sp);
+    if (key == "x") return f.w > 0 ? (value - double(sp.w) / 2) / f.w + 0.5 : 0.5;
+    if (key == "y") return f.h > 0 ? (value - f.top) / f.h : 0;
+    if (key == "radius") return f.diag > 0 ? value / f.diag : 0;
+    return value;
+}
+
+void LevelLoader::relayout(Space& sp, std::uint32_t w, std::uint32_t h) {
+    // Everything that depends on the size, as fractions of the old frame.
+    struct Design {
+        double x, y, radius, solvedX, solvedY, solvedRadius, lockX, lockY, lockRadius, minDiameter, maxDiameter;
+    };
+    const DesignFrame old = frameOf(sp);
+    const double oldLockScale = old.narrow && old.lockDiag > 0 ? double(sp.diag) / old.lockDiag : 1;
+    std::vector<Design> design;
+    design.reserve(sp.optics.size());
+    for (const AbstractOpt* p : sp.optics) {
+        Design d;
+        d.x = toDesign(sp, "x", p->x);
+        d.y = toDesign(sp, "y", p->y);
+        d.radius = toDesign(sp, "radius", p->radius);
+        d.solvedX = toDesign(sp, "x", p->originalPosition.x);
+        d.solvedY = toDesign(sp, "y", p->originalPosition.y);
+        d.solvedRadius = toDesign(sp, "radius", p->originalDiameter);
+        // Without a position lock the centre is only the part's own place.
+        if (p->positionLocked) {
+            d.lockX = old.lockW > 0 ? (p->lockedPositionCenter.x - old.lockLeft) / old.lockW : 0;
+            d.lockY = old.lockH > 0 ? (p->lockedPositionCenter.y - old.lockTop) / old.lockH : 0;
+        } else {
+            d.lockX = toDesign(sp, "x", p->lockedPositionCenter.x);
+            d.lockY = toDesign(sp, "y", p->lockedPositionCenter.y);
+        }
+        d.lockRadius = p->lockedPositionRadius * oldLockScale;
+        d.minDiameter = p->lockedMinDiameter * oldLockScale;
+        d.maxDiameter = p->lockedMaxDiameter * oldLockScale;
+        design.push_back(d);
+    }
+    const double oldFrameH = old.narrow ? old.h : double(sp.h);
+
+    sp.init(w, h);
+    const DesignFrame now = frameOf(sp);
+    const double lockScale = now.narrow && sp.diag > 0 ? now.lockDiag / sp.diag : 1;
+    for (std::size_t i = 0; i < sp.optics.size(); ++i) {
+        AbstractOpt& p = *sp.optics[i];
+        const Design& d = design[i];
+        p.setRadius(toSpace(sp, "radius", d.radius));
+        p.setX(toSpace(sp, "x", d.x));
+        p.setY(toSpace(sp, "y", d.y));
+        p.originalPosition = {toSpace(sp, "x", d.solvedX), toSpace(sp, "y", d.solvedY)};
+        p.originalDiameter = toSpace(sp, "radius", d.solvedRadius);
+        if (p.positionLocked)
+            p.lockedPositionCenter = {now.lockLeft + d.lockX * now.lockW, now.lockTop + d.lockY * now.lockH};
+        else
+            p.lockedPositionCenter = {toSpace(sp, "x", d.lockX), toSpace(sp, "y", d.lockY)};
+        p.lockedPositionRadius = d.lockRadius * lockScale;
+        p.lockedMinDiameter = d.minDiameter * lockScale;
+        p.lockedMaxDiameter = d.maxDiameter * lockScale;
+    }
+    const double frameH = now.narrow ? now.h : double(sp.h);
+    if (frameH > 0) sp.screenSizeCorrectionFactor *= oldFrameH / frameH;
+}
+
 void LevelLoader::loadFromString(Space& sp, std::string_view source) {
     if (source.size() > MAX_TEXT_BYTES)
         throw LevelError("A level text holds at most " + std::to_string(MAX_TEXT_BYTES) + " bytes, not " +

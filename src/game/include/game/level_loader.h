@@ -69,6 +69,15 @@ public:
     // Where a level file's "x", "y" or "radius" lands in sp (the design frame
     // centred in it); any other key's value is its own.
     static double toSpace(const Space& sp, std::string_view key, double value);
+    // The inverse of toSpace: where a point or radius of sp lies in the
+    // design frame, as a level file would hold it.
+    static double toDesign(const Space& sp, std::string_view key, double value);
+    // Sizes sp anew (w x h units) and carries every part with it: position,
+    // angle, size, lock centre and ranges and the solved values go back to
+    // design-frame fractions and out again into the new space, as a load at
+    // that size would have placed them. Photons in flight are dropped; the
+    // correction factor follows the frame's new height.
+    static void relayout(Space& sp, std::uint32_t w, std::uint32_t h);
     // The frame for a space of that size.
     static DesignFrame frameFor(std::uint32_t w, std::uint32_t h);
     static DesignFrame frameOf(const Space& sp);

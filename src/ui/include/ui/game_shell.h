@@ -14,6 +14,7 @@
 #include "base/storage.h"
 #include "game/hooks.h"
 #include "ui/game_session.h"
+#include "ui/ui.h"
 
 namespace lumora {
 
@@ -26,6 +27,7 @@ class Space;
 class Stage;
 class Store;
 class UI;
+class DisplayObjectContainer;
 
 struct GameShellOptions {
     std::string dataDir;
@@ -73,11 +75,19 @@ public:
     // reach (none for sharing in runs that keep the player's files out).
     std::unique_ptr<Store> store;
     std::unique_ptr<ShareService> share;
+    // What the screen root is built with (again after a relayout).
+    UiHost host;
 
     // Opens a level as the level select screen would (its pack selected
     // without showing that screen). solved keeps the stored arrangement.
     // False (traced, and the reason in *why) when it cannot be loaded.
     bool startLevel(int id, bool solved, std::string* why = nullptr);
+
+    // The stage took a new size (the browser page was resized or turned):
+    // the stage, the sizes derived from it, the space and every part follow it, photons in flight are dropped,
+    // and the screens are built anew for it under `root` (the render root);
+    // a level in play goes on where it was.
+    void relayout(DisplayObjectContainer& root, int stageW, int stageH);
 
 private:
     App& app_;
