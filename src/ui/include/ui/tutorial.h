@@ -88,6 +88,8 @@ public:
     static constexpr double HIDE_SKEW_SECONDS = 0.2;
     static constexpr double HIDE_SKEW_DELAY = 0.1;
     static constexpr double REST_Y_SHARE = 0.92;
+    // The tallest a figure is drawn for, per pixel of screen width.
+    static constexpr double UPRIGHT_HEIGHT_PER_WIDTH = 0.75;
     static constexpr int POSES = 6;
 
     // 1: the professor ("char1" with the hands "hand1" and "hand2"), 2: Rizav ("char2").

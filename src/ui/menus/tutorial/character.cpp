@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <numbers>
 
 #include "display/stage.h"
@@ -67,7 +68,10 @@ Character::~Character() {
 void Character::layout() {
     const Figure& f = figure(id);
     const double h = image->localBounds().height > 0 ? image->localBounds().height : f.h;
-    if (stageH(session_) > 0) setScale(f.heightShare * stageH(session_) / h);
+    // Sized by the height of a 4:3 screen as wide as this one at most: on an
+    // upright phone the figure would otherwise cover two thirds of it.
+    const double H = std::min(double(stageH(session_)), stageW(session_) * UPRIGHT_HEIGHT_PER_WIDTH);
+    if (H > 0) setScale(f.heightShare * H / h);
     y = restY();
 }
 
