@@ -23,6 +23,8 @@ using lumora::ManualClock;
 struct SpaceSize {
     std::uint32_t w = 1024, h = 768;
     std::string text() const { return std::to_string(w) + "x" + std::to_string(h); }
+    // Narrower than 4:3: the design frame is fitted to the width.
+    bool narrow() const { return std::uint64_t(w) * 3 < std::uint64_t(h) * 4; }
 };
 
 // One level as the checker sees it: the file's text and, for the tutorial

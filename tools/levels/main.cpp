@@ -156,7 +156,10 @@ int check(int argc, char** argv) {
             CheckOptions o;
             o.seeds = seeds > 0 ? seeds : (quick ? 5 : 20);
             if (solveSeeds > 0) o.solveSeeds = solveSeeds;
-            if (quick && s > 0) o.checks = {1, 3, 5};
+            // Upright spaces prove what a phone held upright needs: solved,
+            // reachable, on the screen (the finger slips and the scramble
+            // are held to the landscape sizes).
+            if ((quick && s > 0) || sizes[s].narrow()) o.checks = {1, 3, 5};
             o.design = s == 0;
             jobs.push_back({int(l), int(s), o});
         }
