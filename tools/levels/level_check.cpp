@@ -174,6 +174,7 @@ const char* checkName(int check) {
         case 5: return "sane";
         case 6: return "handles";
         case 7: return "design";
+        case 8: return "tutorial";
     }
     return "?";
 }

@@ -25,6 +25,7 @@
 #include "level_check.h"
 #include "level_design.h"
 #include "level_set.h"
+#include "tutorial_check.h"
 
 using namespace lumora::levels;
 using nlohmann::json;
@@ -172,6 +173,8 @@ int check(int argc, char** argv) {
         // Check 6 needs no simulation run: a load, a scramble and a layout.
         const auto h = checkHandles(levels[l], CheckOptions{});
         fails[l].insert(fails[l].end(), h.begin(), h.end());
+        const auto t = checkTutorialCover(levels[l], CheckOptions{});
+        fails[l].insert(fails[l].end(), t.begin(), t.end());
     }
     for (std::size_t j = 0; j < jobs.size(); ++j)
         for (const auto& f : results[j].failures) fails[jobs[j].level].push_back(f);

@@ -17,7 +17,7 @@ namespace lumora {
 namespace {
 constexpr double BUTTON_HEIGHT_SHARE = 0.7;   // of a text button's height
 constexpr double SKIP_X = 0.34, PROCEED_X = 0.72;
-constexpr double GREETING_MARGIN = 0.075, TEXT_MARGIN = 0.02;  // of the screen height
+constexpr double GREETING_MARGIN = tutorial::GREETING_MARGIN, TEXT_MARGIN = tutorial::TEXT_MARGIN;
 
 bool shows(const MenuTextButton& b) { return b.visible && b.touchable && b.parent(); }
 
