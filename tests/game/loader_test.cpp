@@ -218,20 +218,24 @@ TEST_F(LoaderTest, NarrowSpaceFitsTheWholeFrame) {
 }
 
 TEST_F(LoaderTest, FrameOfEachShape) {
-    const DesignFrame square = LevelLoader::frameFor(1024, 768);
-    EXPECT_FALSE(square.narrow);
-    EXPECT_EQ(square.left, 0);
-    EXPECT_EQ(square.w, 1024);
-    const DesignFrame wide = LevelLoader::frameFor(1024, 576);
-    EXPECT_FALSE(wide.narrow);
-    EXPECT_EQ(wide.left, 128);
-    EXPECT_EQ(wide.top, 0);
-    EXPECT_EQ(wide.lockW, 1024);
-    EXPECT_EQ(wide.lockDiag, 1174);
-    const DesignFrame upright = LevelLoader::frameFor(720, 1280);
-    EXPECT_TRUE(upright.narrow);
-    EXPECT_EQ(upright.top, 370);
-    EXPECT_EQ(upright.lockDiag, 900);
+    struct Case {
+        unsigned w, h;
+        bool narrow;
+        double left, top, frameW, lockW, lockDiag;
+    };
+    const Case cases[] = {{1024, 768, false, 0, 0, 1024, 1024, 1280},
+                          {1024, 576, false, 128, 0, 768, 1024, 1174},
+                          {720, 1280, true, 0, 370, 720, 720, 900}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const DesignFrame f = LevelLoader::frameFor(c.w, c.h);
+        EXPECT_EQ(f.narrow, c.narrow);
+        EXPECT_EQ(f.left, c.left);
+        EXPECT_EQ(f.top, c.top);
+        EXPECT_EQ(f.w, c.frameW);
+        EXPECT_EQ(f.lockW, c.lockW);
+        EXPECT_EQ(f.lockDiag, c.lockDiag);
+    }
 }
 
 // A resize carries the parts: relaid from one size to another they stand

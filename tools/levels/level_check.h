@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/clock.h"
+#include "game/reach.h"
 
 namespace lumora {
 class Space;
@@ -104,6 +105,10 @@ SizeResult checkLevelAtSize(const LevelInput& level, const SpaceSize& size, cons
 // the screen, and no two closer than half a handle. Creates its own Space
 // for each layout; no Space may exist when it is called.
 std::vector<Failure> checkHandles(const LevelInput& level, const CheckOptions& options);
+
+// The handles of every part as the handle layer lays them out: a circular
+// part's rim handles start on the side the game picks, then all settle.
+std::vector<reach::HandleSpot> levelHandles(const Space& sp, const reach::Screen& screen);
 
 // The checks that do not depend on the size (the file's keys and values).
 std::vector<Failure> checkFile(const LevelInput& level);

@@ -84,14 +84,7 @@ std::vector<Failure> checkTutorialCover(const LevelInput& level, const CheckOpti
                         add(int(i), when + ", " + p.toString() + " at " + at(p.x / screen.f, p.y / screen.f) +
                                         " lies under " + who);
             }
-            std::vector<reach::HandleSpot> spots;
-            for (std::size_t i = 0; i < sp.optics.size(); ++i) {
-                const AbstractOpt& p = *sp.optics[i];
-                const reach::Vec rim = reach::firstRimTouch(p, sp.w, sp.h, screen.handleSide() / 2);
-                const auto mine = reach::partHandles(p, int(i), rim, screen);
-                spots.insert(spots.end(), mine.begin(), mine.end());
-            }
-            reach::settle(spots, screen);
+            const std::vector<reach::HandleSpot> spots = levelHandles(sp, screen);
             const double half = screen.roundButtonHeight / 2;
             for (const auto& s : spots) {
                 const double x = s.at.x / screen.f, y = s.at.y / screen.f;
