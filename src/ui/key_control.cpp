@@ -178,6 +178,13 @@ void KeyControl::repeatHeld() {
     }
 }
 
+void KeyControl::releaseAll() {
+    shift_ = ctrl_ = false;
+    heldPad_.clear();
+    heldKeys_.clear();
+    repeatsDone_.clear();
+}
+
 bool KeyControl::escapeInPlay() {
     if (!playing()) return false;
     session_.topMenu->onMenu();

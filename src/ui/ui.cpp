@@ -135,6 +135,7 @@ void UI::onKey(const KeyEvent& key) {
 
 void UI::deactivate() {
     active_ = false;
+    if (keys) keys->releaseAll();
     if (activation_) host_.timers->clearTimer(activation_);
     activation_ = 0;
     alpha = DEACTIVATED_ALPHA;

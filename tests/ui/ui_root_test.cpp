@@ -134,6 +134,34 @@ TEST_F(ScreenRoot, BackKeyBackspaceAndEscapeOnReleaseOnly) {
     }
 }
 
+// Ctrl+Q quits where the game may end itself, and Q alone does not; a Ctrl
+// held when the window lost the focus is let go (its release went elsewhere).
+TEST_F(ScreenRoot, CtrlQQuitsAndACtrlHeldIntoTheBackgroundIsLetGo) {
+    make(96);
+    int quits = 0;
+    g.session.quit = [&] { ++quits; };
+    auto key = [&](int code, bool down) {
+        KeyEvent k;
+        k.keyCode = code;
+        k.down = down;
+        ui->onKey(k);
+    };
+    key('Q', true);
+    key('Q', false);
+    EXPECT_EQ(quits, 0);
+    key(KEY_CTRL, true);
+    key('Q', true);
+    key('Q', false);
+    EXPECT_EQ(quits, 1);
+    ui->deactivate();
+    key('Q', true);
+    key('Q', false);
+    EXPECT_EQ(quits, 1);
+    g.session.quit = nullptr;
+    key('Q', true);  // nowhere to go: nothing happens
+    EXPECT_EQ(quits, 1);
+}
+
 TEST_F(ScreenRoot, DeactivationDimsAndStopsActivationResumesAfter100ms) {
     make(96);
     ui->deactivate();

@@ -63,6 +63,8 @@ public:
     // The ring around the focused menu button (null before the first).
     const DisplayObject* focusRing() const { return ring_.get(); }
     static KeyCommand commandOf(int keyCode, bool shift, bool ctrl = false);
+    // The window lost the focus: keys released elsewhere never come back up.
+    void releaseAll();
     // Escape released during play: opens the in-game menu. True when it did.
     bool escapeInPlay();
 
