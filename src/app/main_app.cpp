@@ -128,6 +128,13 @@ void Main::startPlatform() {
     UiSizes::compute(w, h, dpi);
     stage_ = std::make_unique<Stage>(w, h, &app_->renderer());
     app_->onResize = [this](int ow, int oh) { app_->renderer().setOutputSize(ow, oh); };
+    app_->onStageResize = [this](int sw, int sh) {
+        if (relayoutTimer_) app_->timers().clearTimer(relayoutTimer_);
+        relayoutTimer_ = app_->timers().setTimeout(RELAYOUT_DELAY_MS, [this, sw, sh] {
+            relayoutTimer_ = 0;
+            relayout(sw, sh);
+        });
+    };
     // Frames stop on the way to the background: show the dimmed picture first.
     app_->onRedraw = [this] { stage_->renderFrame(); };
     if (!headless) app_->hidePointer(false);
@@ -201,6 +208,12 @@ void Main::startRenderRoot() {
     languageListener_ = onLanguageChange([this] {
         if (root_) root_->releaseLazyFontsExcept(textFont());
     });
+}
+
+void Main::relayout(int w, int h) {
+    if (!shell_ || !root_) return;
+    trace("stage laid out again at " + std::to_string(w) + "x" + std::to_string(h));
+    shell_->relayout(*root_, w, h);
 }
 
 bool Main::loadLevel(int id, bool solved) {

@@ -59,6 +59,11 @@ public:
     RenderRoot& renderRoot() { return *root_; }
     // The managers and the screen root of this run.
     GameShell* shell() { return shell_.get(); }
+    // The stage took a new size: lay everything out again for it.
+    void relayout(int stageW, int stageH);
+    // A burst of resizes (a window dragged, a phone turning) settles for
+    // this long before the game is laid out again.
+    static constexpr double RELAYOUT_DELAY_MS = 250;
 
 private:
     LaunchOptions options_;
@@ -82,6 +87,7 @@ private:
     std::string replayLevelDir_;  // the replay's own level folder, resolved
     std::string levelError_;  // why the level of the options did not load
     bool levelUnreadable_ = false;  // the file itself was refused (exit 2)
+    std::uint64_t relayoutTimer_ = 0;
 };
 
 }  // namespace lumora

@@ -89,6 +89,13 @@ bool expectationHolds(const GameSession& session, const std::vector<std::string>
             if (got != w[1]) return no("the saved language is " + got + ", not " + w[1]);
             return true;
         }
+        if (what == "music" && w.size() == 2) {
+            // The profile's volume in percent, as the options screen shows it.
+            const Cookies* c = session.cookies;
+            const int got = c ? int(std::lround(c->mvolume * 100)) : -1;
+            if (got != std::stoi(w[1])) return no("the music volume is " + std::to_string(got) + "%, not " + w[1] + "%");
+            return true;
+        }
         if (what == "ready" && w.size() == 1) {
             const Space* sp = session.space;
             if (!sp || sp->receivers.empty()) return no("no receivers");

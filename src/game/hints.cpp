@@ -1,12 +1,19 @@
 #include "game/hints.h"
 #include "game/det_math.h"
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
 #include <numbers>
 
 #include "game/optics/abstract_opt.h"
 #include "game/optics/abstract_segm_opt.h"
+#include "base/clock.h"
+#include "base/random.h"
+#include "game/level_loader.h"
 #include "game/optics/mirror.h"
+#include "game/optics/receiver.h"
+#include "game/space.h"
 
 namespace lumora::hints {
 
@@ -110,6 +117,102 @@ Fix solvedFix(const AbstractOpt& p, int index, Property property) {
         case Property::Parameter: f.value = p.originalParameter; break;
     }
     return f;
+}
+
+std::vector<Candidate> candidates(const std::vector<AbstractOpt*>& parts, double diag) {
+    std::vector<Candidate> out;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        for (Property prop : {Property::Position, Property::Angle, Property::Radius, Property::Parameter})
+            if (const double off = offset(*parts[i], prop, diag); off > 0)
+                out.push_back({solvedFix(*parts[i], int(i), prop), off});
+    return out;
+}
+
+namespace {
+void applyFix(AbstractOpt& p, const Fix& f) {
+    switch (f.property) {
+        case Property::Position:
+            p.setX(f.x);
+            p.setY(f.y);
+            break;
+        case Property::Angle:
+            if (AbstractSegmOpt* s = p.asSegment()) s->setAngle(f.value);
+            break;
+        case Property::Radius: p.setRadius(f.value); break;
+        case Property::Parameter: applyParameter(p, f.value); break;
+    }
+}
+
+// The live arrangement on a fresh copy of the level: where every part
+// stands, its turn, size and parameter, and whether it shines.
+bool copyArrangement(const Space& live, Space& scratch) {
+    if (scratch.optics.size() != live.optics.size()) return false;
+    for (std::size_t i = 0; i < live.optics.size(); ++i) {
+        const AbstractOpt& from = *live.optics[i];
+        AbstractOpt& to = *scratch.optics[i];
+        if (from.toString() != to.toString()) return false;
+        to.setX(from.x);
+        to.setY(from.y);
+        to.setRadius(from.radius);
+        if (const AbstractSegmOpt* s = from.asSegment())
+            if (AbstractSegmOpt* t = to.asSegment()) t->setAngle(s->angle);
+        if (from.parameterLocked && from.hasParameterValue(from.lockedParameterType)) {
+            to.currentValueID = from.currentValueID;
+            to.applyParameterValue(from.parameterValue());
+        }
+    }
+    return true;
+}
+
+// Light the receivers get over the run: per receiver the mean share of its
+// target, capped at 1, summed.
+double lightOver(Space& sp, ManualClock& clock, int frames) {
+    std::vector<double> got(sp.receivers.size(), 0);
+    for (int f = 0; f < frames; ++f) {
+        sp.update();
+        clock.advance(1000.0 / 30);
+        for (std::size_t r = 0; r < sp.receivers.size(); ++r) {
+            const Receiver& rc = *sp.receivers[r];
+            if (rc.targetPhotonsPerFrame > 0) got[r] += rc.photonsPerFrame / rc.targetPhotonsPerFrame;
+        }
+    }
+    double sum = 0;
+    for (double g : got) sum += std::min(1.0, g / std::max(1, frames));
+    return sum;
+}
+}  // namespace
+
+std::optional<Fix> nextByEffect(const Space& live, std::string_view levelText, int frames) {
+    const std::vector<Candidate> all = candidates(live.optics, live.diag);
+    if (all.size() <= 1) return all.empty() ? std::nullopt : std::optional<Fix>(all[0].fix);
+    std::optional<Fix> best;
+    double bestLight = -1, bestOffset = 0;
+    for (const Candidate& c : all) {
+        // A scratch world of its own, seeded alike for every candidate, so
+        // only the fix differs between the runs (and the live run's random
+        // draws are untouched).
+        ManualClock clock;
+        Xoshiro256 rng(1);
+        Space scratch(clock, rng);
+        scratch.init(live.w, live.h);
+        try {
+            LevelLoader::loadFromString(scratch, levelText);
+        } catch (const std::exception&) {
+            return next(live.optics, live.diag);
+        }
+        if (!copyArrangement(live, scratch)) return next(live.optics, live.diag);
+        applyFix(*scratch.optics[c.fix.part], c.fix);
+        const double light = lightOver(scratch, clock, frames);
+        scratch.reset();
+        // A clear gain wins; within a hair the farther property does.
+        const double EPS = 1e-6;
+        if (light > bestLight + EPS || (std::fabs(light - bestLight) <= EPS && c.offset > bestOffset)) {
+            best = c.fix;
+            bestLight = light;
+            bestOffset = c.offset;
+        }
+    }
+    return best;
 }
 
 std::optional<Fix> next(const std::vector<AbstractOpt*>& parts, double diag) {

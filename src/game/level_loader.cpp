@@ -202,14 +202,105 @@ bool hasParameter(const AbstractOpt& part, const std::string& type) {
 
 }  // namespace
 
-double LevelLoader::toSpace(const Space& sp, std::string_view key, double value) {
-    const double H = math::toInt32(double(sp.h));
+DesignFrame LevelLoader::frameFor(std::uint32_t spaceW, std::uint32_t spaceH) {
+    DesignFrame f;
+    const double sw = spaceW, sh = spaceH;
+    const double H = math::toInt32(sh);
     const double W = math::toInt32(H * DEFAULT_EDITOR_SCREEN_RATIO);
-    const double D = math::toInt32(std::sqrt(W * W + H * H));
-    if (key == "x") return double(sp.w) / 2 + (value - 0.5) * W;
-    if (key == "y") return value * H;
-    if (key == "radius") return value * D;
+    const double spaceDiag = math::toInt32(std::sqrt(sw * sw + sh * sh));
+    if (W <= sw) {
+        f.w = W;
+        f.h = H;
+        f.left = sw / 2 - W / 2;
+        f.lockW = sw;
+        f.lockH = sh;
+        f.lockDiag = spaceDiag;
+    } else {
+        f.narrow = true;
+        f.w = math::toInt32(sw);
+        f.h = math::toInt32(f.w / DEFAULT_EDITOR_SCREEN_RATIO);
+        f.top = (sh - f.h) / 2;
+        f.lockLeft = f.left;
+        f.lockTop = f.top;
+        f.lockW = f.w;
+        f.lockH = f.h;
+    }
+    f.diag = math::toInt32(std::sqrt(f.w * f.w + f.h * f.h));
+    if (f.narrow) f.lockDiag = f.diag;
+    return f;
+}
+
+DesignFrame LevelLoader::frameOf(const Space& sp) { return frameFor(sp.w, sp.h); }
+
+double LevelLoader::toSpace(const Space& sp, std::string_view key, double value) {
+    const DesignFrame f = frameOf(sp);
+    if (key == "x") return double(sp.w) / 2 + (value - 0.5) * f.w;
+    if (key == "y") return f.top + value * f.h;
+    if (key == "radius") return value * f.diag;
     return value;
+}
+
+double LevelLoader::toDesign(const Space& sp, std::string_view key, double value) {
+    const DesignFrame f = frameOf(sp);
+    if (key == "x") return f.w > 0 ? (value - double(sp.w) / 2) / f.w + 0.5 : 0.5;
+    if (key == "y") return f.h > 0 ? (value - f.top) / f.h : 0;
+    if (key == "radius") return f.diag > 0 ? value / f.diag : 0;
+    return value;
+}
+
+void LevelLoader::relayout(Space& sp, std::uint32_t w, std::uint32_t h) {
+    // Everything that depends on the size, as fractions of the old frame.
+    struct Design {
+        double x, y, radius, solvedX, solvedY, solvedRadius, lockX, lockY, lockRadius, minDiameter, maxDiameter;
+    };
+    const DesignFrame old = frameOf(sp);
+    const double oldLockScale = old.narrow && old.lockDiag > 0 ? double(sp.diag) / old.lockDiag : 1;
+    std::vector<Design> design;
+    design.reserve(sp.optics.size());
+    for (const AbstractOpt* p : sp.optics) {
+        Design d;
+        d.x = toDesign(sp, "x", p->x);
+        d.y = toDesign(sp, "y", p->y);
+        d.radius = toDesign(sp, "radius", p->radius);
+        d.solvedX = toDesign(sp, "x", p->originalPosition.x);
+        d.solvedY = toDesign(sp, "y", p->originalPosition.y);
+        d.solvedRadius = toDesign(sp, "radius", p->originalDiameter);
+        // Without a position lock the centre is only the part's own place.
+        if (p->positionLocked) {
+            d.lockX = old.lockW > 0 ? (p->lockedPositionCenter.x - old.lockLeft) / old.lockW : 0;
+            d.lockY = old.lockH > 0 ? (p->lockedPositionCenter.y - old.lockTop) / old.lockH : 0;
+        } else {
+            d.lockX = toDesign(sp, "x", p->lockedPositionCenter.x);
+            d.lockY = toDesign(sp, "y", p->lockedPositionCenter.y);
+        }
+        d.lockRadius = p->lockedPositionRadius * oldLockScale;
+        d.minDiameter = p->lockedMinDiameter * oldLockScale;
+        d.maxDiameter = p->lockedMaxDiameter * oldLockScale;
+        design.push_back(d);
+    }
+    const double oldFrameH = old.narrow ? old.h : double(sp.h);
+
+    sp.init(w, h);
+    const DesignFrame now = frameOf(sp);
+    const double lockScale = now.narrow && sp.diag > 0 ? now.lockDiag / sp.diag : 1;
+    for (std::size_t i = 0; i < sp.optics.size(); ++i) {
+        AbstractOpt& p = *sp.optics[i];
+        const Design& d = design[i];
+        p.setRadius(toSpace(sp, "radius", d.radius));
+        p.setX(toSpace(sp, "x", d.x));
+        p.setY(toSpace(sp, "y", d.y));
+        p.originalPosition = {toSpace(sp, "x", d.solvedX), toSpace(sp, "y", d.solvedY)};
+        p.originalDiameter = toSpace(sp, "radius", d.solvedRadius);
+        if (p.positionLocked)
+            p.lockedPositionCenter = {now.lockLeft + d.lockX * now.lockW, now.lockTop + d.lockY * now.lockH};
+        else
+            p.lockedPositionCenter = {toSpace(sp, "x", d.lockX), toSpace(sp, "y", d.lockY)};
+        p.lockedPositionRadius = d.lockRadius * lockScale;
+        p.lockedMinDiameter = d.minDiameter * lockScale;
+        p.lockedMaxDiameter = d.maxDiameter * lockScale;
+    }
+    const double frameH = now.narrow ? now.h : double(sp.h);
+    if (frameH > 0) sp.screenSizeCorrectionFactor *= oldFrameH / frameH;
 }
 
 void LevelLoader::loadFromString(Space& sp, std::string_view source) {
@@ -232,6 +323,10 @@ void LevelLoader::loadFromObject(Space& sp, const json& level) {
     // The parts are built aside and join the space only once the whole
     // level has proved sound: a refused level leaves the space as it was.
     std::vector<std::unique_ptr<AbstractOpt>> parts;
+    const DesignFrame frame = frameOf(sp);
+    // The parts keep their lock ranges as fractions of the space's diagonal;
+    // on a narrow space the file's fractions of the frame are turned into those.
+    const double lockScale = frame.narrow && sp.diag > 0 ? frame.lockDiag / sp.diag : 1;
     const json* optics = find(level, "optics");
     if (optics && optics->is_array() && optics->size() > MAX_PARTS)
         throw LevelError("A level holds at most " + std::to_string(MAX_PARTS) + " parts, not " +
@@ -280,16 +375,17 @@ void LevelLoader::loadFromObject(Space& sp, const json& level) {
             const json* pl = find(entry, "positionLocked");
             if (pl && pl->is_boolean() && pl->get<bool>()) {
                 part->positionLocked = true;
-                part->lockedPositionRadius = clamped(toNumber(find(entry, "positionRadius")), 0, MAX_LOCK_RADIUS);
+                part->lockedPositionRadius =
+                    clamped(toNumber(find(entry, "positionRadius")), 0, MAX_LOCK_RADIUS) * lockScale;
                 const double lx = clamped(toNumber(find(entry, "lockedPositionX")), MIN_LOCK_POSITION, MAX_LOCK_POSITION);
                 const double ly = clamped(toNumber(find(entry, "lockedPositionY")), MIN_LOCK_POSITION, MAX_LOCK_POSITION);
-                part->lockedPositionCenter = {lx * sp.w, ly * sp.h};
+                part->lockedPositionCenter = {frame.lockLeft + lx * frame.lockW, frame.lockTop + ly * frame.lockH};
             }
             const json* dl = find(entry, "diameterLocked");
             if (dl && dl->is_boolean() && dl->get<bool>()) {
                 part->diameterLocked = true;
-                part->lockedMaxDiameter = clamped(toNumber(find(entry, "maxDiameter")), 0, MAX_LOCK_DIAMETER);
-                part->lockedMinDiameter = clamped(toNumber(find(entry, "minDiameter")), 0, MAX_LOCK_DIAMETER);
+                part->lockedMaxDiameter = clamped(toNumber(find(entry, "maxDiameter")), 0, MAX_LOCK_DIAMETER) * lockScale;
+                part->lockedMinDiameter = clamped(toNumber(find(entry, "minDiameter")), 0, MAX_LOCK_DIAMETER) * lockScale;
             }
             if (const auto* e = dynamic_cast<const Emitter*>(part.get())) {
                 double most = e->flux;
@@ -308,11 +404,14 @@ void LevelLoader::loadFromObject(Space& sp, const json& level) {
 
     sp.reset();
     for (auto& part : parts) sp.addOpticPart(std::move(part));
+    // Relative to the frame's height: on a narrow space the level is drawn
+    // smaller than the space is high.
+    const double frameH = frame.narrow ? frame.h : double(sp.h);
     const double screenHeight = toNumber(find(level, "screenHeight"));
     if (screenHeight != 0 && screenHeight == screenHeight)
-        sp.screenSizeCorrectionFactor = screenHeight / sp.h;
+        sp.screenSizeCorrectionFactor = screenHeight / frameH;
     else
-        sp.screenSizeCorrectionFactor = DEFAULT_SCREEN_HEIGHT / sp.h;
+        sp.screenSizeCorrectionFactor = DEFAULT_SCREEN_HEIGHT / frameH;
 }
 
 }  // namespace lumora

@@ -64,6 +64,8 @@ int keyCodeOf(const SDL_Keysym& k) {
         case SDLK_TAB: return KEY_TAB;
         case SDLK_LSHIFT:
         case SDLK_RSHIFT: return KEY_SHIFT;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return KEY_CTRL;
         case SDLK_LEFT: return KEY_LEFT;
         case SDLK_UP: return KEY_UP;
         case SDLK_RIGHT: return KEY_RIGHT;
@@ -101,6 +103,19 @@ void setWindowIcon(SDL_Window* window, const std::string& path) {
 }
 
 }  // namespace
+
+void App::resizeStage(int w, int h) {
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    int maxSide = maxTexture > 0 ? int(maxTexture) : 0;
+    if (options_.maxStageSide > 0) maxSide = maxSide > 0 ? std::min(maxSide, options_.maxStageSide) : options_.maxStageSide;
+    const auto [cw, ch] = capStageSize(w, h, maxSide);
+    if (cw <= 0 || ch <= 0 || (cw == stageW_ && ch == stageH_)) return;
+    stageW_ = cw;
+    stageH_ = ch;
+    renderer_->setLogicalSize(cw, ch);
+    if (onStageResize) onStageResize(cw, ch);
+}
 
 std::pair<int, int> capStageSize(int w, int h, int maxSide) {
     if (maxSide <= 0 || (w <= maxSide && h <= maxSide)) return {w, h};
@@ -425,6 +440,9 @@ void App::pumpEvents() {
                         const bool full = fullscreen();
                         if (!full) SDL_GetWindowSize(window_, &windowW_, &windowH_);
                         if (onResize) onResize(dw, dh);
+#ifdef __EMSCRIPTEN__
+                        resizeStage(dw, dh);
+#endif
                         if (onWindowChanged) onWindowChanged(full, windowW_, windowH_);
                         break;
                     }

@@ -541,6 +541,12 @@ void Renderer::popTarget() {
     }
 }
 
+void Renderer::setLogicalSize(int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    logicalW_ = w;
+    logicalH_ = h;
+}
+
 PixelRect Renderer::screenBox() const { return letterbox(logicalW_, logicalH_, outW_, outH_); }
 
 Image Renderer::readPixels() { return readPixels(0, 0, impl_->viewW, impl_->viewH); }

@@ -17,13 +17,21 @@
 #include "platform/mixer_audio.h"
 #include "platform/share.h"
 #include "platform/store.h"
+#include "game/level_loader.h"
+#include "game/space.h"
 #include "ui/background.h"
 #include "ui/level_man.h"
 #include "ui/rate_game.h"
 #include "ui/social.h"
 #include "ui/strings.h"
+#include "ui/title_menu.h"
+#include "ui/top_menu_gameplay.h"
+#include "ui/tutorial.h"
 #include "ui/ui.h"
+#include "view/controllers/hint_motion.h"
 #include "view/game_parts.h"
+#include "view/render_root.h"
+#include "view/ui_sizes.h"
 
 namespace lumora {
 
@@ -117,7 +125,6 @@ GameShell::GameShell(App& app, Stage& stage, Random& random, const GameShellOpti
     RateGame::os = device.os;
     Social::device = share.get();
 
-    UiHost host;
     host.dpi = o.dpi;
     host.timers = &app.timers();
     host.random = &random;
@@ -158,10 +165,15 @@ GameShell::GameShell(App& app, Stage& stage, Random& random, const GameShellOpti
         if (cookies) cookies->saveCookies();
     };
     // Closing the window keeps whatever was played since the last save.
-    app.onQuit = [this] {
+    auto saveAndQuit = [this] {
         if (cookies) cookies->saveCookies();
         app_.quit();
     };
+    app.onQuit = saveAndQuit;
+#ifndef __EMSCRIPTEN__
+    // A browser tab is closed by the browser; a desktop game ends itself.
+    session.quit = saveAndQuit;
+#endif
 }
 
 GameShell::~GameShell() {
@@ -172,6 +184,7 @@ GameShell::~GameShell() {
     app_.onActivate = nullptr;
     app_.onPageLeaving = nullptr;
     app_.onQuit = nullptr;
+    session.quit = nullptr;
     space->setSoundRequests(nullptr);
     space->setEmissionCounter(nullptr);
     if (ui) ui->removeFromParent(true);
@@ -201,6 +214,48 @@ void GameShell::showNotice(const std::string& stringId) {
     noticesShown.push_back(stringId);
     if (!ui) return;
     ui->addChild(std::make_shared<UnlockedLevelPackTitle>(session, stringByID(stringId), NOTICE_STAY_MS));
+}
+
+void GameShell::relayout(DisplayObjectContainer& root, int stageW, int stageH) {
+    const bool playing = session.topMenu && session.topMenu->inPlay();
+    stopHint();
+    if (session.stage) {
+        session.stage->stageWidth = stageW;
+        session.stage->stageHeight = stageH;
+    }
+    UiSizes::compute(stageW, stageH, host.dpi);
+    // A tutorial level's stored fix is in units of the old space.
+    std::optional<hints::Fix> fix = levels ? levels->storedFix : std::nullopt;
+    if (fix) {
+        fix->x = LevelLoader::toDesign(*space, "x", fix->x);
+        fix->y = LevelLoader::toDesign(*space, "y", fix->y);
+        if (fix->property == hints::Property::Radius) fix->value = LevelLoader::toDesign(*space, "radius", fix->value);
+    }
+    RenderRoot::stageScaleFactor = RenderRoot::scaleFactorFor(stageW);
+    const auto [w, h] = RenderRoot::spaceSizeFor(stageW, stageH);
+    // Photons leave through the old layer, which still holds their drawings.
+    LevelLoader::relayout(*space, w, h);
+    if (fix) {
+        fix->x = LevelLoader::toSpace(*space, "x", fix->x);
+        fix->y = LevelLoader::toSpace(*space, "y", fix->y);
+        if (fix->property == hints::Property::Radius) fix->value = LevelLoader::toSpace(*space, "radius", fix->value);
+        levels->storedFix = fix;
+    }
+    // The screens are laid out when built: build them again at the new size.
+    if (ui) ui->removeFromParent(true);
+    space->setPhotonLayer(nullptr);
+    space->setControllersFocus(nullptr);
+    ui.reset();
+    ui = std::make_shared<UI>(session, host);
+    root.addChild(ui);
+    RenderRoot::scalePlayFieldLayers(*ui);
+    if (!playing) return;
+    if (session.titleMenu) session.titleMenu->hide();
+    if (session.background) session.background->hide();
+    ui->focus();
+    const int level = levels ? levels->currentLevelIDAbs : -1;
+    if (levels && levels->currentLevelPackID == 0 && !(cookies && cookies->skipTutorial) && session.tutorial)
+        session.tutorial->showHelp(level);
 }
 
 bool GameShell::startLevel(int id, bool solved, std::string* why) {

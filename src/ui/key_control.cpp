@@ -9,7 +9,9 @@
 #include "platform/input.h"
 #include "ui/level_select_menu.h"
 #include "ui/menu_text_button.h"
+#include "ui/options.h"
 #include "ui/top_menu_gameplay.h"
+#include "ui/tutorial.h"
 #include "view/controllers.h"
 #include "game/space.h"
 #include "view/controllers/optic_controller.h"
@@ -34,9 +36,14 @@ bool tappable(DisplayObject& o, Stage* stage) {
 
 void collect(DisplayObjectContainer& c, Stage* stage, std::vector<std::shared_ptr<DisplayObject>>& out) {
     if (!c.visible || !c.touchable) return;
+    // The flags choose their language like buttons.
+    const bool flags = dynamic_cast<LanguageSelector*>(&c) != nullptr;
     for (const auto& child : c.children()) {
+        // A locked level would do nothing: the focus passes it by.
+        if (auto* level = dynamic_cast<LevelButton*>(child.get()); level && level->locked()) continue;
         const bool button = dynamic_cast<MenuTextButton*>(child.get()) || dynamic_cast<LevelButton*>(child.get()) ||
-                            dynamic_cast<UIButton*>(child.get());
+                            dynamic_cast<UIButton*>(child.get()) ||
+                            (flags && dynamic_cast<DisplayImage*>(child.get()));
         if (button) {
             if (tappable(*child, stage)) out.push_back(child);
         } else if (auto* cc = dynamic_cast<DisplayObjectContainer*>(child.get())) {
@@ -52,7 +59,9 @@ Point centreOf(const DisplayObject& o, Stage* stage) {
 
 }  // namespace
 
-KeyCommand KeyControl::commandOf(int code, bool shift) {
+KeyCommand KeyControl::commandOf(int code, bool shift, bool ctrl) {
+    // Ctrl+Q quits; Q with Ctrl held never turns a part.
+    if (ctrl) return code == 'Q' ? KeyCommand::Quit : KeyCommand::None;
     switch (code) {
         case KEY_TAB: return shift ? KeyCommand::PreviousPart : KeyCommand::NextPart;
         case KEY_LEFT: return KeyCommand::Left;
@@ -66,6 +75,7 @@ KeyCommand KeyControl::commandOf(int code, bool shift) {
         case KEY_SPACE: return KeyCommand::Tap;
         case KEY_ENTER: return KeyCommand::Confirm;
         case 'H': return KeyCommand::Hint;
+        case SKIP_KEY: return KeyCommand::SkipTutorial;
         case PAD_LB: return KeyCommand::PreviousPart;
         case PAD_RB: return KeyCommand::NextPart;
         case PAD_UP: return KeyCommand::Up;
@@ -94,9 +104,31 @@ KeyCommand heldCommand(int code) {
 }
 }  // namespace
 
+namespace {
+bool repeats(KeyCommand c) {
+    switch (c) {
+        case KeyCommand::Left:
+        case KeyCommand::Right:
+        case KeyCommand::Up:
+        case KeyCommand::Down:
+        case KeyCommand::TurnPlus:
+        case KeyCommand::TurnMinus:
+        case KeyCommand::Grow:
+        case KeyCommand::Shrink: return true;
+        default: return false;
+    }
+}
+
+bool shows(const MenuTextButtonPtr& b, Stage* stage) { return b && tappable(*b, stage); }
+}  // namespace
+
 void KeyControl::keyDown(int code) {
     if (code == KEY_SHIFT) {
         shift_ = true;
+        return;
+    }
+    if (code == KEY_CTRL) {
+        ctrl_ = true;
         return;
     }
     if (heldCommand(code) != KeyCommand::None) {
@@ -107,15 +139,56 @@ void KeyControl::keyDown(int code) {
         // A taps the parameter, or plays on once the level is solved.
         const TopMenuGameplay* bar = session_.topMenu;
         const bool next = playing() && bar->nextLevelBtn && !bar->nextLevelBtn->hidden;
-        run(playing() && !next ? KeyCommand::Tap : KeyCommand::Confirm);
+        const bool proceed = playing() && session_.tutorial && shows(session_.tutorial->continueButton, session_.stage);
+        run(playing() && !next && !proceed ? KeyCommand::Tap : KeyCommand::Confirm);
         return;
     }
-    run(commandOf(code, shift_), shift_ ? FINE : 1);
+    const KeyCommand c = commandOf(code, shift_, ctrl_);
+    // The platform's own repeat gives way to ours (see repeatHeld).
+    if (repeats(c) && code < PAD_BASE) {
+        if (heldKeys_.count(code)) return;
+        const double now = session_.timers ? session_.timers->now() : 0;
+        heldKeys_[code] = now;
+        repeatsDone_.erase(code);
+    }
+    run(c, shift_ ? FINE : 1);
 }
 
 void KeyControl::keyUp(int code) {
     if (code == KEY_SHIFT) shift_ = false;
+    if (code == KEY_CTRL) ctrl_ = false;
     heldPad_.erase(code);
+    heldKeys_.erase(code);
+    repeatsDone_.erase(code);
+}
+
+void KeyControl::repeatHeld() {
+    if (heldKeys_.empty() || !session_.timers) return;
+    const double now = session_.timers->now();
+    for (const auto& [code, since] : heldKeys_) {
+        // Repeats fall due on a fixed beat from the press, whatever the frame rate.
+        const double held = now - since;
+        if (held < REPEAT_AFTER_MS) continue;
+        const int due = int((held - REPEAT_AFTER_MS) / REPEAT_MS) + 1;
+        int& done = repeatsDone_[code];
+        const KeyCommand c = commandOf(code, shift_, ctrl_);
+        for (; done < due; ++done)
+            // In the menus a held arrow walks the buttons one by one.
+            run(c, playing() ? REPEAT_STEP * (shift_ ? FINE : 1) : 1);
+    }
+}
+
+void KeyControl::releaseAll() {
+    shift_ = ctrl_ = false;
+    heldPad_.clear();
+    heldKeys_.clear();
+    repeatsDone_.clear();
+}
+
+bool KeyControl::escapeInPlay() {
+    if (!playing()) return false;
+    session_.topMenu->onMenu();
+    return true;
 }
 
 bool KeyControl::playing() const { return session_.topMenu && session_.topMenu->inPlay(); }
@@ -151,8 +224,23 @@ void KeyControl::levelFocused() { part_ = -1; }
 
 bool KeyControl::run(KeyCommand cmd, double k) {
     if (cmd == KeyCommand::None) return false;
+    if (cmd == KeyCommand::Quit) {
+        if (!session_.quit) return false;
+        session_.quit();
+        return true;
+    }
     if (playing()) {
         TopMenuGameplay& bar = *session_.topMenu;
+        Tutorial* tut = session_.tutorial;
+        if (cmd == KeyCommand::SkipTutorial) {
+            if (!tut || !shows(tut->skipTutorialButton, session_.stage)) return false;
+            tut->onSkip();
+            return true;
+        }
+        if (cmd == KeyCommand::Confirm && tut && shows(tut->continueButton, session_.stage)) {
+            tut->onProceed();
+            return true;
+        }
         if (cmd == KeyCommand::Hint) return bar.onHint();
         if (cmd == KeyCommand::Menu) {
             bar.onMenu();
@@ -187,8 +275,8 @@ bool KeyControl::run(KeyCommand cmd, double k) {
         return true;
     }
     switch (cmd) {
-        case KeyCommand::Left: return menuMove(-1, 0);
-        case KeyCommand::Right: return menuMove(1, 0);
+        case KeyCommand::Left: return stepSlider(-1) || menuMove(-1, 0);
+        case KeyCommand::Right: return stepSlider(1) || menuMove(1, 0);
         case KeyCommand::Up: return menuMove(0, -1);
         case KeyCommand::Down: return menuMove(0, 1);
         case KeyCommand::NextPart: return menuMove(0, 1);
@@ -204,7 +292,8 @@ bool KeyControl::menuMove(double dx, double dy) {
     collect(root_, session_.stage, all);
     if (all.empty()) return false;
     auto current = button_.lock();
-    const bool valid = current && std::find(all.begin(), all.end(), current) != all.end();
+    const bool valid = !softFocus_ && current && std::find(all.begin(), all.end(), current) != all.end();
+    softFocus_ = false;
     std::shared_ptr<DisplayObject> best;
     if (!valid) {
         // The first press enters from the edge it points away from: Down
@@ -227,8 +316,10 @@ bool KeyControl::menuMove(double dx, double dy) {
             const Point p = centreOf(*b, session_.stage);
             const double along = (p.x - from.x) * dx + (p.y - from.y) * dy;
             const double across = std::fabs((p.x - from.x) * dy - (p.y - from.y) * dx);
-            if (along <= 1) continue;
-            const double s = along + 2 * across;
+            // Nothing beside the focus counts as ahead of it; what lies
+            // within 45 degrees of the arrow comes before anything wider.
+            if (along <= 1 || along < 0.1 * across) continue;
+            const double s = along + 2 * across + (across > along ? 1e6 : 0);
             if (s < bestScore) {
                 bestScore = s;
                 best = b;
@@ -239,6 +330,47 @@ bool KeyControl::menuMove(double dx, double dy) {
     button_ = best;
     update();
     return true;
+}
+
+bool KeyControl::stepSlider(double dir) {
+    auto b = button_.lock();
+    auto* slider = b ? dynamic_cast<Slider*>(b->parent()) : nullptr;
+    if (!slider || !tappable(*b, session_.stage)) return false;
+    softFocus_ = false;
+    // Whole tenths, so ten presses always reach either end.
+    const double v = std::round(slider->value() / SLIDER_STEP + dir) * SLIDER_STEP;
+    slider->setValue(v);
+    slider->dispatchEventWith(Event::CHANGE);
+    return true;
+}
+
+void KeyControl::placeDefaultFocus() {
+    auto current = button_.lock();
+    // A button that only stops taking taps for a moment (a text relaid
+    // after a language change, a pulse) keeps the focus.
+    if (current && current->touchable) {
+        bool shown = true;
+        const DisplayObject* p = current.get();
+        for (; p && p != &root_; p = p->parent())
+            if (!p->visible || !p->touchable || p->alpha < 0.05) shown = false;
+        if (shown && p == &root_) return;
+    }
+    std::vector<std::shared_ptr<DisplayObject>> all;
+    collect(root_, session_.stage, all);
+    if (current && std::find(all.begin(), all.end(), current) != all.end()) return;
+    // The button a first Down would take: the topmost, leftmost first.
+    std::shared_ptr<DisplayObject> best;
+    double bestScore = INFINITY;
+    for (const auto& b : all) {
+        const Point p = centreOf(*b, session_.stage);
+        const double s = p.y * 4 + std::fabs(p.x);
+        if (s < bestScore) {
+            bestScore = s;
+            best = b;
+        }
+    }
+    button_ = best;
+    softFocus_ = best != nullptr;
 }
 
 bool KeyControl::menuTap() {
@@ -258,6 +390,8 @@ bool KeyControl::menuTap() {
 }
 
 void KeyControl::update() {
+    repeatHeld();
+    if (!playing()) placeDefaultFocus();
     if (playing()) {
         for (int code : heldPad_) {
             const KeyCommand c = heldCommand(code);

@@ -327,6 +327,10 @@ std::optional<hints::Fix> LevelMan::nextHint() const {
         return std::nullopt;
     }
     if (!scrambled) return std::nullopt;
+    // The fix that brings the receivers the most light, tried on a copy.
+    const int id = currentLevelIDAbs;
+    std::optional<std::string> text = source_ && id >= 0 ? source_("level" + std::to_string(id)) : std::nullopt;
+    if (text) return hints::nextByEffect(*sp, *text);
     return hints::next(sp->optics, sp->diag);
 }
 

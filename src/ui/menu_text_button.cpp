@@ -38,7 +38,7 @@ MenuTextButton::MenuTextButton(GameSession& session, const std::string& id, doub
     });
     languageListener_ = onLanguageChange([this] {
         tf->setFontName(textFont());
-        tf->setText(stringByID(titleID));
+        tf->setText(stringByID(titleID) + keyCap_);
         fit();
     });
 }
@@ -131,6 +131,11 @@ void MenuTextButton::destroy() {
 void MenuTextButton::setText(const std::string& s) {
     tf->setText(s);
     fit();
+}
+
+void MenuTextButton::setKeyCap(const std::string& key) {
+    keyCap_ = key.empty() ? "" : " [" + key + "]";
+    setText(stringByID(titleID) + keyCap_);
 }
 
 void MenuTextButton::appendText(const std::string& s) {

@@ -242,7 +242,11 @@ bool TopMenuGameplay::onHint() {
     if (!inPlay() || !lm || !sp || hintMoving()) return false;
     const auto fix = lm->nextHint();
     if (!fix || fix->part < 0 || fix->part >= int(sp->optics.size())) return false;
-    playHint(*sp->optics[fix->part], *fix, session_.controllers);
+    AbstractOpt& part = *sp->optics[fix->part];
+    const hints::Property property = fix->property;
+    playHint(part, *fix, session_.controllers, [this, &part, property] {
+        flashHint(part, property, session_.optics, session_.controllers);
+    });
     lm->hintUsed = true;
     if (Cookies* c = session_.cookies) ++c->hintsUsed;
     return true;

@@ -125,6 +125,9 @@ void UI::onKey(const KeyEvent& key) {
     // Every control that means back (the back key, Backspace, Escape, or one
     // the platform marks) becomes the one BackEvent, on release.
     if (key.down) return;
+    // During play Escape opens the in-game menu; the hardware back key,
+    // Backspace and B keep doing nothing there.
+    if (key.keyCode == KEY_ESCAPE && keys && keys->escapeInPlay()) return;
     if (key.back || isBackKey(key.keyCode)) {
         BackEvent e;
         dispatchEvent(e);
@@ -133,6 +136,7 @@ void UI::onKey(const KeyEvent& key) {
 
 void UI::deactivate() {
     active_ = false;
+    if (keys) keys->releaseAll();
     if (activation_) host_.timers->clearTimer(activation_);
     activation_ = 0;
     alpha = DEACTIVATED_ALPHA;

@@ -1,5 +1,9 @@
 #include "view/photon_sprite.h"
 
+#include <cmath>
+
+#include "game/space.h"
+#include "view/colour_symbols.h"
 #include "view/game_parts.h"
 #include "view/space_renderer.h"
 
@@ -34,6 +38,19 @@ void PhotonSprite::chooseTexture() {
     cachedColor = target->c;
 }
 
+bool PhotonSprite::dashOn(const Photon& p) {
+    // Where along its way the photon is, in periods of its own pattern: the
+    // beams' trails then show the pattern standing still.
+    const double period = DASH_PERIOD_PER_SPEED * (p.s + 2);
+    const double along = p.x * std::cos(p.a) + p.y * std::sin(p.a);
+    const double phase = along / period - std::floor(along / period);
+    switch (p.c) {
+        case Space::GREEN: return phase < 0.5;   // dashes
+        case Space::BLUE: return phase < 0.18;   // dots
+        default: return true;                    // red and white solid
+    }
+}
+
 void PhotonSprite::update() {
     const Photon& p = *target;
     x = p.x;
@@ -41,6 +58,9 @@ void PhotonSprite::update() {
     rotation = p.a;
     scaleX = stretchFor(p.s);
     if (p.c != cachedColor) chooseTexture();
+    // With the colour symbols on, beams of each colour draw their own
+    // pattern, so they part in greyscale too.
+    visible = !ColourSymbols::on || dashOn(p);
 }
 
 }  // namespace lumora

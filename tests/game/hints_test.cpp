@@ -126,3 +126,59 @@ TEST_F(HintsTest, AColourHintTakesThePaletteIndex) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// Light from the left meets a mirror that sends it up into a receiver; a
+// lens stands far off the beam. Its scrambled refraction counts as farthest
+// off (1 on the scale), yet only the mirror's turn brings light.
+TEST_F(HintsTest, TheHintIsTheFixThatBringsTheReceiversLight) {
+    const std::string level = R"({"screenHeight": 768, "optics": [
+        {"partClassName": "Emitter", "x": 0.1, "y": 0.5, "radius": 0.01, "angle": 4.71239,
+         "spread": 0, "speed": 6, "color": 16716049, "flux": 3},
+        {"partClassName": "Mirror", "x": 0.5, "y": 0.5, "radius": 0.04, "angle": -0.7854, "backState": 1,
+         "rotationLocked": true, "maxDeltaRotation": "1.00000"},
+        {"partClassName": "Lens", "x": 0.85, "y": 0.85, "radius": 0.04, "angle": 0, "ior": -1,
+         "lockedParameterType": "UI_IOR", "lockedParameterMin": -1, "lockedParameterMax": 1},
+        {"partClassName": "Receiver", "x": 0.5, "y": 0.15, "radius": 0.03, "color": 16716049,
+         "targetPhotonsPerFrame": 1, "transparent": false, "breakable": false, "speedSensitive": false}]})";
+    LevelLoader::loadFromString(*space, level);
+    auto* mirror = dynamic_cast<Mirror*>(space->optics[1]);
+    AbstractOpt* lens = space->optics[2];
+    ASSERT_TRUE(mirror && lens);
+    const double solved = mirror->angle;
+    mirror->originalRotation = solved;
+    mirror->setAngle(solved + 0.5);
+    const double scrambled = mirror->angle;
+    lens->originalParameter = lens->parameterValue();
+    lens->hasOriginalParameter = true;
+    hints::applyParameter(*lens, 1);
+
+    const auto farthest = hints::next(space->optics, space->diag);
+    ASSERT_TRUE(farthest);
+    EXPECT_EQ(farthest->part, 2) << "by distance alone the lens comes first";
+
+    const int photonsBefore = int(space->photons.size());
+    const auto hint = hints::nextByEffect(*space, level);
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->part, 1);
+    EXPECT_EQ(hint->property, Property::Angle);
+    EXPECT_NEAR(hint->value, solved, 1e-9);
+    // The trial runs on a copy: the live space is as it was.
+    EXPECT_EQ(int(space->photons.size()), photonsBefore);
+    EXPECT_EQ(mirror->angle, scrambled);
+
+    // With the mirror put back only the lens is left, and it is the hint.
+    mirror->setAngle(solved);
+    const auto last = hints::nextByEffect(*space, level);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->part, 2);
+    // A text that builds other parts falls back to the distance.
+    const auto fallback = hints::nextByEffect(*space, R"({"optics": []})");
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(fallback->part, 2);
+}
+
+}  // namespace
+}  // namespace lumora::test

@@ -183,6 +183,127 @@ TEST_F(LoaderTest, LockCentreUsesWholeSpaceWidthOnWideSpace) {
     EXPECT_EQ(space->optics[0]->lockedPositionCenter.x, 256);
 }
 
+// An upright space holds the whole frame: as wide as the space, centred
+// top to bottom, with the locks and the correction factor measured on it.
+TEST_F(LoaderTest, NarrowSpaceFitsTheWholeFrame) {
+    struct Case {
+        unsigned w, h;
+        double frameW, frameH, frameDiag;
+    };
+    for (const Case c : {Case{720, 1280, 720, 540, 900}, Case{1024, 2218, 1024, 768, 1280},
+                         Case{1000, 768, 1000, 750, 1250}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        make(c.w, c.h);
+        load(R"({"screenHeight": 768, "optics": [
+            {"partClassName": "RoundBlackBody", "x": 0, "y": 0, "radius": 0.1},
+            {"partClassName": "Mirror", "x": 1, "y": 1, "radius": 0.05, "angle": 0,
+             "positionLocked": true, "lockedPositionX": 0.25, "lockedPositionY": 0.5, "positionRadius": "0.20000",
+             "diameterLocked": true, "minDiameter": "0.20000", "maxDiameter": "0.40000"}]})");
+        const double top = (c.h - c.frameH) / 2;
+        const AbstractOpt& a = *space->optics[0];
+        const AbstractOpt& m = *space->optics[1];
+        EXPECT_EQ(a.x, 0);
+        EXPECT_EQ(a.y, top);
+        EXPECT_DOUBLE_EQ(a.radius, 0.1 * c.frameDiag);
+        EXPECT_EQ(m.x, c.frameW);
+        EXPECT_EQ(m.y, top + c.frameH);
+        EXPECT_DOUBLE_EQ(m.lockedPositionCenter.x, 0.25 * c.frameW);
+        EXPECT_DOUBLE_EQ(m.lockedPositionCenter.y, top + 0.5 * c.frameH);
+        // Ranges the parts read against the space's diagonal, sized on the frame's.
+        EXPECT_NEAR(m.lockedPositionRadius * space->diag, 0.2 * c.frameDiag, 1e-9);
+        EXPECT_NEAR(m.lockedMinDiameter * space->diag * 0.25, 0.05 * c.frameDiag, 1e-9);
+        EXPECT_NEAR(m.lockedMaxDiameter * space->diag * 0.25, 0.1 * c.frameDiag, 1e-9);
+        EXPECT_DOUBLE_EQ(space->screenSizeCorrectionFactor, 768 / c.frameH);
+    }
+}
+
+TEST_F(LoaderTest, FrameOfEachShape) {
+    struct Case {
+        unsigned w, h;
+        bool narrow;
+        double left, top, frameW, lockW, lockDiag;
+    };
+    const Case cases[] = {{1024, 768, false, 0, 0, 1024, 1024, 1280},
+                          {1024, 576, false, 128, 0, 768, 1024, 1174},
+                          {720, 1280, true, 0, 370, 720, 720, 900}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const DesignFrame f = LevelLoader::frameFor(c.w, c.h);
+        EXPECT_EQ(f.narrow, c.narrow);
+        EXPECT_EQ(f.left, c.left);
+        EXPECT_EQ(f.top, c.top);
+        EXPECT_EQ(f.w, c.frameW);
+        EXPECT_EQ(f.lockW, c.lockW);
+        EXPECT_EQ(f.lockDiag, c.lockDiag);
+    }
+}
+
+// A resize carries the parts: relaid from one size to another they stand
+// where a load at the new size puts them, with the same locks, and the
+// way back restores them.
+TEST_F(LoaderTest, RelayoutMatchesALoadAtTheNewSizeAndGoesBack) {
+    const std::string level = R"({"screenHeight": 768, "optics": [
+        {"partClassName": "Mirror", "x": 0.3, "y": 0.6, "radius": 0.05, "angle": 0.9, "backState": 1,
+         "rotationLocked": true, "maxDeltaRotation": "0.30000",
+         "positionLocked": true, "lockedPositionX": 0.35, "lockedPositionY": 0.55, "positionRadius": "0.12000",
+         "diameterLocked": true, "minDiameter": "0.20000", "maxDiameter": "0.60000"},
+        {"partClassName": "Magnet", "x": 0.8, "y": 0.2, "radius": 0.1, "force": 0.5},
+        {"partClassName": "Receiver", "x": 0.9, "y": 0.9, "radius": 0.03, "color": 16716049,
+         "targetPhotonsPerFrame": 1, "transparent": true, "breakable": false, "speedSensitive": false}]})";
+    struct Size {
+        unsigned w, h;
+    };
+    const Size sizes[] = {{1024, 768}, {1024, 576}, {720, 1280}, {1024, 2218}};
+    for (const Size from : sizes)
+        for (const Size to : sizes) {
+            SCOPED_TRACE(std::to_string(from.w) + "x" + std::to_string(from.h) + " -> " + std::to_string(to.w) +
+                         "x" + std::to_string(to.h));
+            make(to.w, to.h);
+            load(level);
+            std::vector<AbstractOpt*> want = space->optics;
+            const double wantFactor = space->screenSizeCorrectionFactor;
+            struct Snap {
+                double x, y, r, cx, cy, pr, lo, hi;
+            };
+            std::vector<Snap> snaps;
+            for (const AbstractOpt* p : want)
+                snaps.push_back({p->x, p->y, p->radius, p->lockedPositionCenter.x, p->lockedPositionCenter.y,
+                                 p->lockedPositionRadius * space->diag, p->lockedMinDiameter * space->diag,
+                                 p->lockedMaxDiameter * space->diag});
+
+            make(from.w, from.h);
+            load(level);
+            dynamic_cast<Mirror*>(space->optics[0])->setAngle(1.1);  // a turn survives
+            LevelLoader::relayout(*space, to.w, to.h);
+            ASSERT_EQ(space->w, to.w);
+            ASSERT_EQ(space->optics.size(), snaps.size());
+            for (std::size_t i = 0; i < snaps.size(); ++i) {
+                const AbstractOpt& p = *space->optics[i];
+                EXPECT_NEAR(p.x, snaps[i].x, 1e-6) << i;
+                EXPECT_NEAR(p.y, snaps[i].y, 1e-6) << i;
+                EXPECT_NEAR(p.radius, snaps[i].r, 1e-6) << i;
+                EXPECT_NEAR(p.lockedPositionCenter.x, snaps[i].cx, 1e-6) << i;
+                EXPECT_NEAR(p.lockedPositionCenter.y, snaps[i].cy, 1e-6) << i;
+                EXPECT_NEAR(p.lockedPositionRadius * space->diag, snaps[i].pr, 1e-6) << i;
+                EXPECT_NEAR(p.lockedMinDiameter * space->diag, snaps[i].lo, 1e-6) << i;
+                EXPECT_NEAR(p.lockedMaxDiameter * space->diag, snaps[i].hi, 1e-6) << i;
+            }
+            EXPECT_DOUBLE_EQ(dynamic_cast<Mirror*>(space->optics[0])->angle, 1.1);
+            EXPECT_NEAR(space->screenSizeCorrectionFactor, wantFactor, 1e-12);
+        }
+}
+
+TEST_F(LoaderTest, RelayoutDropsPhotonsInFlight) {
+    load(R"({"optics": [{"partClassName": "Emitter", "x": 0.1, "y": 0.5, "radius": 0, "angle": 4.71239,
+         "spread": 0, "speed": 2, "color": 16716049, "flux": 3}]})");
+    for (int i = 0; i < 10; ++i) space->update();
+    ASSERT_FALSE(space->photons.empty());
+    LevelLoader::relayout(*space, 720, 1280);
+    EXPECT_TRUE(space->photons.empty());
+    space->update();  // and the light flows on from the new place
+    EXPECT_FALSE(space->photons.empty());
+}
+
 TEST_F(LoaderTest, SyntaxErrorReachesCallerAndBuildsNothing) {
     load(R"({"optics": [{"partClassName": "Magnet", "x": 0.5, "y": 0.5, "radius": 0.1}]})");
     EXPECT_THROW(load(R"({"optics": [)"), nlohmann::json::parse_error);

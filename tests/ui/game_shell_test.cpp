@@ -22,6 +22,7 @@
 #include "ui/top_menu_gameplay.h"
 #include "ui/ui.h"
 #include "view/game_parts.h"
+#include "game/optics/receiver.h"
 #include "game/space.h"
 #include "view/render_root.h"
 
@@ -81,6 +82,56 @@ TEST_F(GameShellTest, EmittedPhotonsCountInTheStoreAndClosingTheWindowSaves) {
     app->onQuit();
     EXPECT_TRUE(app->quitting());
     EXPECT_GT(storage().flushes, flushes);
+}
+
+// Turning a phone in the browser: the stage takes the new size, the level
+// is laid out again in it, whole and lit, and turned back it is as it was.
+TEST_F(GameShellTest, ARelayoutCarriesThePlayedLevelToTheNewSizeAndBack) {
+    ASSERT_TRUE(shell->startLevel(2, true));
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(step());
+    std::vector<std::pair<double, double>> before;
+    for (const AbstractOpt* p : space->optics) before.push_back({p->x, p->y});
+    auto lit = [&] {
+        for (int i = 0; i < 600; ++i) {
+            if (!step()) return false;
+            bool all = !space->receivers.empty();
+            for (const Receiver* r : space->receivers) all = all && r->ready;
+            if (all) return true;
+        }
+        return false;
+    };
+    struct Size {
+        int w, h;
+    };
+    for (const Size s : {Size{720, 1280}, Size{1080, 2340}, Size{800, 600}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        app->resizeStage(s.w, s.h);
+        shell->relayout(*root, s.w, s.h);
+        EXPECT_EQ(stage->stageWidth, s.w);
+        EXPECT_EQ(app->renderer().logicalWidth(), s.w);
+        const auto [sw, sh] = RenderRoot::spaceSizeFor(s.w, s.h);
+        EXPECT_EQ(space->w, sw);
+        EXPECT_EQ(space->h, sh);
+        EXPECT_TRUE(space->photons.empty()) << "photons in flight are dropped";
+        for (const AbstractOpt* p : space->optics) {
+            EXPECT_GE(p->x, 0);
+            EXPECT_LE(p->x, space->w);
+            EXPECT_GE(p->y, 0);
+            EXPECT_LE(p->y, space->h);
+        }
+        // The screens were built anew for the size, and play goes on.
+        ASSERT_TRUE(shell->session.topMenu);
+        EXPECT_TRUE(lit());
+        EXPECT_TRUE(shell->session.topMenu->inPlay());
+        if (s.w == 720) {
+            app->requestScreenshot(::testing::TempDir() + "relayout_720x1280.png");
+            ASSERT_TRUE(step());
+        }
+    }
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_NEAR(space->optics[i]->x, before[i].first, 1e-6);
+        EXPECT_NEAR(space->optics[i]->y, before[i].second, 1e-6);
+    }
 }
 
 // SDL's virtual joystick as a game controller: plugged in, it is opened by

@@ -5,7 +5,9 @@
 #include "fixture.h"
 #include "ui/back_event.h"
 #include "ui/background.h"
+#include "ui/level_man.h"
 #include "ui/screens.h"
+#include "ui/title_menu.h"
 #include "ui/top_menu_gameplay.h"
 #include "ui/ui.h"
 #include "view/controllers.h"
@@ -132,6 +134,62 @@ TEST_F(ScreenRoot, BackKeyBackspaceAndEscapeOnReleaseOnly) {
         ui->onKey(k);
         EXPECT_EQ(backs, c.backsOnRelease) << c.code;
     }
+}
+
+// Ctrl+Q quits where the game may end itself, and Q alone does not; a Ctrl
+// held when the window lost the focus is let go (its release went elsewhere).
+TEST_F(ScreenRoot, CtrlQQuitsAndACtrlHeldIntoTheBackgroundIsLetGo) {
+    make(96);
+    int quits = 0;
+    g.session.quit = [&] { ++quits; };
+    auto key = [&](int code, bool down) {
+        KeyEvent k;
+        k.keyCode = code;
+        k.down = down;
+        ui->onKey(k);
+    };
+    key('Q', true);
+    key('Q', false);
+    EXPECT_EQ(quits, 0);
+    key(KEY_CTRL, true);
+    key('Q', true);
+    key('Q', false);
+    EXPECT_EQ(quits, 1);
+    ui->deactivate();
+    key('Q', true);
+    key('Q', false);
+    EXPECT_EQ(quits, 1);
+    g.session.quit = nullptr;
+    key('Q', true);  // nowhere to go: nothing happens
+    EXPECT_EQ(quits, 1);
+}
+
+// During play Escape opens the in-game menu; the hardware back key and
+// Backspace still do nothing there.
+TEST_F(ScreenRoot, EscapeDuringPlayOpensTheInGameMenu) {
+    make(96);
+    g.session.titleMenu->hide();  // as the level select does when play begins
+    g.levels->loadLevel(20);
+    g.frame(60);
+    ASSERT_TRUE(g.session.topMenu && g.session.topMenu->inPlay());
+    auto press = [&](int code) {
+        KeyEvent k;
+        k.keyCode = code;
+        k.down = true;
+        ui->onKey(k);
+        k.down = false;
+        ui->onKey(k);
+        g.frame(40);
+    };
+    for (int code : {UI::ANDR_BACK, KEY_BACKSPACE}) {
+        press(code);
+        EXPECT_TRUE(g.session.topMenu->inPlay()) << code;
+        EXPECT_FALSE(g.session.titleMenu->shown) << code;
+    }
+    press(KEY_ESCAPE);
+    EXPECT_FALSE(g.session.topMenu->inPlay());
+    EXPECT_TRUE(g.session.titleMenu->shown);
+    EXPECT_TRUE(g.session.titleMenu->listensForBack());  // and Escape there goes back to the level
 }
 
 TEST_F(ScreenRoot, DeactivationDimsAndStopsActivationResumesAfter100ms) {

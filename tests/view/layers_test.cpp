@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "view/bodies/abstract_body.h"
+#include "view/colour_symbols.h"
 #include "view_fixture.h"
 
 namespace lumora::testing {
@@ -51,6 +52,37 @@ TEST_F(PhotonLayerTest, TextureByColourAnythingElseIsWhite) {
         EXPECT_EQ(spriteOf(p).texture()->name, frame) << std::hex << c;
         EXPECT_EQ(spriteOf(p).cachedColor, c);
         EXPECT_EQ(spriteOf(p).blendMode, BlendMode::Add);
+    }
+}
+
+// Under the colour symbols each colour's beam draws its own pattern along its
+// way (share of the period painted): red and white solid, green dashed, blue
+// dotted; without them every photon paints.
+TEST_F(PhotonLayerTest, UnderTheSymbolsBeamsOfEachColourDrawTheirOwnPattern) {
+    struct Row {
+        std::uint32_t colour;
+        double share;
+    };
+    const Row rows[] = {{Space::RED, 1}, {Space::WHITE, 1}, {Space::GREEN, 0.5}, {Space::BLUE, 0.18}};
+    const double speed = 6, period = PhotonSprite::DASH_PERIOD_PER_SPEED * (speed + 2);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.colour);
+        Photon& p = photon(row.colour, speed);
+        int painted = 0, shown = 0;
+        const int steps = 400;
+        for (int i = 0; i < steps; ++i) {
+            p.x = 100 + period * 3 * i / steps;  // three periods along +x
+            ColourSymbols::on = true;
+            layer->update();
+            painted += spriteOf(p).visible ? 1 : 0;
+            ColourSymbols::on = false;
+            layer->update();
+            shown += spriteOf(p).visible ? 1 : 0;
+        }
+        EXPECT_NEAR(double(painted) / steps, row.share, 0.02);
+        EXPECT_EQ(shown, steps);
+        p.destroy(*space);
+        space->clearRemovePhotonsList();
     }
 }
 

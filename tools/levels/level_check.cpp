@@ -174,6 +174,7 @@ const char* checkName(int check) {
         case 5: return "sane";
         case 6: return "handles";
         case 7: return "design";
+        case 8: return "tutorial";
     }
     return "?";
 }
@@ -703,6 +704,8 @@ const char* handleName(reach::Handle k) {
     return "?";
 }
 
+}  // namespace
+
 // The handles of every part as the handle layer lays them out: a circular
 // part's rim handles start on the side the game picks, then all settle.
 std::vector<reach::HandleSpot> levelHandles(const Space& sp, const reach::Screen& screen) {
@@ -716,8 +719,6 @@ std::vector<reach::HandleSpot> levelHandles(const Space& sp, const reach::Screen
     reach::settle(spots, screen);
     return spots;
 }
-
-}  // namespace
 
 std::vector<Failure> checkHandles(const LevelInput& level, const CheckOptions& options) {
     std::vector<Failure> out;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/clock.h"
+#include "game/reach.h"
 
 namespace lumora {
 class Space;
@@ -23,6 +24,8 @@ using lumora::ManualClock;
 struct SpaceSize {
     std::uint32_t w = 1024, h = 768;
     std::string text() const { return std::to_string(w) + "x" + std::to_string(h); }
+    // Narrower than 4:3: the design frame is fitted to the width.
+    bool narrow() const { return std::uint64_t(w) * 3 < std::uint64_t(h) * 4; }
 };
 
 // One level as the checker sees it: the file's text and, for the tutorial
@@ -46,7 +49,9 @@ struct ScreenSize {
 };
 
 struct CheckOptions {
-    std::vector<SpaceSize> sizes{{1024, 768}, {1024, 640}, {1024, 576}, {1024, 472}};
+    // Landscape spaces, then the upright phones 720x1280 and 1080x2340 (the
+    // latter scaled to 1024 units wide).
+    std::vector<SpaceSize> sizes{{1024, 768}, {1024, 640}, {1024, 576}, {1024, 472}, {720, 1280}, {1024, 2218}};
     int seeds = 20;                   // check 4
     int solveSeeds = 8;               // check 1: every seed must hold the solved layout
     int slipSeeds = 2;                // check 2: seeds for each finger slip
@@ -54,7 +59,8 @@ struct CheckOptions {
     std::uint64_t baseSeed = 1;
     // Check 6: the screens, and the scrambles on each besides the solved layout.
     std::vector<ScreenSize> screens{{800, 600, 96},  {1024, 768, 96},  {1920, 1080, 96},
-                                    {800, 600, 320}, {1024, 768, 320}, {1920, 1080, 320}};
+                                    {800, 600, 320}, {1024, 768, 320}, {1920, 1080, 320},
+                                    {720, 1280, 96}, {720, 1280, 320}, {1080, 2340, 96}, {1080, 2340, 480}};
     int handleSeeds = 2;
     // Measures the design figures (level_design.h) in this job.
     bool design = false;
@@ -99,6 +105,10 @@ SizeResult checkLevelAtSize(const LevelInput& level, const SpaceSize& size, cons
 // the screen, and no two closer than half a handle. Creates its own Space
 // for each layout; no Space may exist when it is called.
 std::vector<Failure> checkHandles(const LevelInput& level, const CheckOptions& options);
+
+// The handles of every part as the handle layer lays them out: a circular
+// part's rim handles start on the side the game picks, then all settle.
+std::vector<reach::HandleSpot> levelHandles(const Space& sp, const reach::Screen& screen);
 
 // The checks that do not depend on the size (the file's keys and values).
 std::vector<Failure> checkFile(const LevelInput& level);

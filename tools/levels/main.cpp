@@ -25,6 +25,7 @@
 #include "level_check.h"
 #include "level_design.h"
 #include "level_set.h"
+#include "tutorial_check.h"
 
 using namespace lumora::levels;
 using nlohmann::json;
@@ -32,7 +33,7 @@ using nlohmann::json;
 namespace {
 
 int usage() {
-    std::cerr << "usage: lumora-levels check [--sizes 1024x768,1024x640,1024x576,1024x472] [--seeds 20] [--quick]\n"
+    std::cerr << "usage: lumora-levels check [--sizes 1024x768,1024x640,1024x576,1024x472,720x1280,1024x2218] [--seeds 20] [--quick]\n"
                  "                           [--solve-seeds 8] [--jobs N] [--json] [--design]\n"
                  "                           [LEVEL.json ...]\n"
                  "       lumora-levels sheet OUT.png [LEVEL.json ...]\n";
@@ -156,7 +157,10 @@ int check(int argc, char** argv) {
             CheckOptions o;
             o.seeds = seeds > 0 ? seeds : (quick ? 5 : 20);
             if (solveSeeds > 0) o.solveSeeds = solveSeeds;
-            if (quick && s > 0) o.checks = {1, 3, 5};
+            // Upright spaces prove what a phone held upright needs: solved,
+            // reachable, on the screen (the finger slips and the scramble
+            // are held to the landscape sizes).
+            if ((quick && s > 0) || sizes[s].narrow()) o.checks = {1, 3, 5};
             o.design = s == 0;
             jobs.push_back({int(l), int(s), o});
         }
@@ -169,6 +173,8 @@ int check(int argc, char** argv) {
         // Check 6 needs no simulation run: a load, a scramble and a layout.
         const auto h = checkHandles(levels[l], CheckOptions{});
         fails[l].insert(fails[l].end(), h.begin(), h.end());
+        const auto t = checkTutorialCover(levels[l], CheckOptions{});
+        fails[l].insert(fails[l].end(), t.begin(), t.end());
     }
     for (std::size_t j = 0; j < jobs.size(); ++j)
         for (const auto& f : results[j].failures) fails[jobs[j].level].push_back(f);

@@ -1,5 +1,84 @@
-"""Pack 0: TUTORIAL."""
+"""Pack 0: TUTORIAL.
+
+Each level is drawn as designed on the whole frame, then fitted (scaled
+about its middle, never enlarged) into the part of the frame that the
+speaker and the speech panel leave free: the professor stands on the
+right, Rizav on the left, the panel along the bottom. The level checker's
+tutorial rule holds every part and handle out of their areas."""
+import math
+
 from shorthand import *  # noqa: F401,F403
+from shorthand import level as _level
+
+# Who speaks on each level: True for Rizav (on the left).
+RIZAV_SPEAKS = (False, False, True, False, True, False, False, True, False,
+                True, False, False, True, False, True, False, True, False)
+
+# The free boxes for the parts, in design units (1024 x 768), with room
+# left for their handles: beside the speaker, above the panel, below the
+# top bar.
+FREE_BESIDE_PROFESSOR = (60.0, 112.0, 700.0, 488.0)
+FREE_BESIDE_RIZAV = (362.0, 112.0, 964.0, 488.0)
+HANDLE_ROOM = 40.0  # beyond a part's own extent, for its handles
+# Sizes the level files keep to whatever the fit asks (units of a 1024 x
+# 768 frame): the smallest round absorber and the smallest locked size.
+MIN_HOLE_RADIUS = 31.0
+MIN_LOCKED_RADIUS = 25.8
+
+
+def _extent(p):
+    if p.angle is not None:
+        (x0, y0), (x1, y1) = p.ends()
+        return min(x0, x1), min(y0, y1), max(x0, x1), max(y0, y1)
+    return p.u - p.r, p.v - p.r, p.u + p.r, p.v + p.r
+
+
+def fit_beside_speaker(L, rizav):
+    """Scales and moves the whole level into the speaker's free box."""
+    boxes = [_extent(p) for p in L.parts]
+    x0 = min(b[0] for b in boxes) - HANDLE_ROOM
+    y0 = min(b[1] for b in boxes) - HANDLE_ROOM
+    x1 = max(b[2] for b in boxes) + HANDLE_ROOM
+    y1 = max(b[3] for b in boxes) + HANDLE_ROOM
+    fx0, fy0, fx1, fy1 = FREE_BESIDE_RIZAV if rizav else FREE_BESIDE_PROFESSOR
+    s = min(1.0, (fx1 - fx0) / (x1 - x0), (fy1 - fy0) / (y1 - y0))
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    tx, ty = (fx0 + fx1) / 2, (fy0 + fy1) / 2
+
+    def move_u(u):
+        return tx + s * (u - cx)
+
+    def move_v(v):
+        return ty + s * (v - cy)
+
+    for p in L.parts:
+        p.u, p.v, p.r = move_u(p.u), move_v(p.v), p.r * s
+        if p.kind == "RoundBlackBody":
+            p.r = max(p.r, MIN_HOLE_RADIUS)
+        if "size" in p.locks:
+            lo, hi = p.locks["size"]
+            lo = max(lo, MIN_LOCKED_RADIUS / p.r)
+            p.locks["size"] = (lo, hi)
+            if "r" in p.stored:
+                p.stored["r"] = max(p.stored["r"] * s, lo * p.r * 1.02) / s
+        if "pos" in p.locks:
+            p.locks["pos"] *= s
+        if "u" in p.stored:
+            p.stored["u"] = round(move_u(p.stored["u"]), 3)
+        if "v" in p.stored:
+            p.stored["v"] = round(move_v(p.stored["v"]), 3)
+        if "r" in p.stored:
+            p.stored["r"] = round(p.stored["r"] * s, 3)
+
+
+def level(idx):
+    def reg(fn):
+        def built(L):
+            fn(L)
+            fit_beside_speaker(L, RIZAV_SPEAKS[idx])
+        built.__name__ = fn.__name__
+        return _level(idx)(built)
+    return reg
 
 
 @level(0)

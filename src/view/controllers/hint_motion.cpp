@@ -7,7 +7,10 @@
 #include "frame_juggler.h"
 #include "view/controllers.h"
 #include "view/controllers/optic_controller.h"
+#include "display/filter.h"
+#include "view/bodies/abstract_body.h"
 #include "view/game_parts.h"
+#include "view/optics.h"
 
 namespace lumora {
 
@@ -30,6 +33,59 @@ void turnHandles(Controllers* layer, AbstractOpt& part, double a) {
     }
 }
 }  // namespace
+
+void flashHint(const AbstractOpt& part, hints::Property property, Optics* optics, Controllers* layer) {
+    Juggler& j = frameJuggler();
+    if (optics)
+        for (const auto& body : optics->optics) {
+            if (!body || body->part != &part) continue;
+            // A white glow that fades away; a body with a filter of its own
+            // keeps it and blinks instead.
+            if (!body->filter) {
+                auto glow = std::make_shared<GlowFilter>(0xFFFFFF, HINT_FLASH_STRENGTH, 3);
+                body->filter = glow;
+                auto t = std::make_shared<Tween>(static_cast<const void*>(glow.get()), HINT_FLASH_SECONDS,
+                                                 Transitions::EASE_OUT);
+                t->animate(glow->strength, 0);
+                std::weak_ptr<AbstractBody> weak = body;
+                t->onComplete = [weak, glow] {
+                    if (auto b = weak.lock(); b && b->filter == glow) b->filter = nullptr;
+                };
+                j.add(t);
+            } else {
+                auto t = std::make_shared<Tween>(body.get(), HINT_FLASH_SECONDS / 4, Transitions::EASE_IN_OUT);
+                t->animate(body->alpha, 0.3);
+                t->reverse = true;
+                t->repeatCount = 4;
+                t->onComplete = [body] { body->alpha = 1; };  // holds the body while it blinks
+                j.add(t);
+            }
+        }
+    OpticController* c = controllerOf(layer, part);
+    if (!c) return;
+    UIButtonPtr handle;
+    switch (property) {
+        case hints::Property::Position: handle = c->dragger; break;
+        case hints::Property::Angle: handle = c->rotator; break;
+        case hints::Property::Radius: handle = c->scaler; break;
+        case hints::Property::Parameter: handle = c->changer; break;
+    }
+    if (!handle) return;
+    auto t = std::make_shared<Tween>(static_cast<const void*>(&handle->scaleFactor3), HINT_PULSE_SECONDS,
+                                     Transitions::EASE_OUT);
+    handle->scaleFactor3 = 1;
+    t->animate(handle->scaleFactor3, HINT_PULSE_SCALE);
+    t->reverse = true;
+    t->repeatCount = 2;
+    t->onUpdate = [handle] { handle->updateScale(); };  // holds the handle while it pulses
+    t->onComplete = [weak = std::weak_ptr<UIButton>(handle)] {
+        if (auto h = weak.lock()) {
+            h->scaleFactor3 = 1;
+            h->updateScale();
+        }
+    };
+    j.add(t);
+}
 
 bool hintMoving() { return g_motion && !g_motion->isComplete(); }
 

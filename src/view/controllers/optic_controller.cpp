@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "display/touch.h"
+#include "frame_juggler.h"
 #include "view/colour_symbols.h"
 #include "view/controllers/dragging_area.h"
 #include "view/game_parts.h"
@@ -84,6 +85,12 @@ void OpticController::updateChangerSymbol() {
 
 void OpticController::update() {
     const AbstractOpt& p = *part;
+    if (arc_ && arcFrames_ > 0) {
+        --arcFrames_;
+        arc_->alpha = std::min(1.0, double(arcFrames_) / ARC_FADE_FRAMES);
+        arc_->visible = arcFrames_ > 0;
+        if (arcFrames_ == 0) atLimit_ = false;
+    }
     updateChangerSymbol();
     if (changerSymbol_) changerSymbol_->rotation = -changer->rotation;
     setPosition(p.x, p.y);
@@ -151,9 +158,13 @@ void OpticController::onRotate(Event& e) {
     AbstractSegmOpt* seg = part->asSegment();
     const Point loc = touch->getLocation(this);
     const double a = handles::rotationTarget(*seg, isEmitter_, loc.x, loc.y);
+    // Where the finger points, before the limit: the arc warns when they part.
+    double wanted = std::atan2(loc.y, loc.x) - (isEmitter_ ? std::numbers::pi / 2 : 0);
+    if (wanted < 0) wanted += 2 * std::numbers::pi;
     seg->setAngle(a);
     if (scaler) scaler->rotation = a;
     if (changer) changer->rotation = a;
+    turned(wanted, a);
 }
 
 void OpticController::onScale(Event& e) {
@@ -221,6 +232,88 @@ void OpticController::stepTurn(double delta) {
     seg->setAngle(a);
     if (scaler) scaler->rotation = a;
     if (changer) changer->rotation = a;
+    turned(candidate, a);
+}
+
+namespace {
+// The shortest signed turn from a to b.
+double turnBetween(double a, double b) {
+    double d = std::fmod(b - a, 2 * std::numbers::pi);
+    if (d > std::numbers::pi) d -= 2 * std::numbers::pi;
+    if (d < -std::numbers::pi) d += 2 * std::numbers::pi;
+    return d;
+}
+}  // namespace
+
+void OpticController::turned(double wanted, double got) {
+    // A part free to turn all the way round has no limit to show.
+    if (!part->rotationLocked || part->lockedMaxDeltaRotation >= 1 || !rotator) return;
+    const bool limited = std::fabs(turnBetween(got, wanted)) > 1e-6;
+    if (!arc_) buildArc();
+    arcFrames_ = ARC_FRAMES;
+    arc_->visible = true;
+    arc_->alpha = 1;
+    for (std::size_t i = 0; i < arc_->numChildren(); ++i)
+        if (auto* q = dynamic_cast<DisplayQuad*>(arc_->getChildAt(i))) q->color = limited ? ARC_LIMIT_COLOUR : ARC_COLOUR;
+    // The bump: the handle gives a little, once, as the part meets its stop.
+    if (limited && !atLimit_) {
+        if (bump_ && bump_->juggler()) bump_->juggler()->remove(bump_.get());
+        UIButtonPtr h = rotator;
+        h->scaleFactor3 = 1;
+        bump_ = std::make_shared<Tween>(static_cast<const void*>(&h->scaleFactor3), BUMP_SECONDS, Transitions::EASE_OUT);
+        bump_->animate(h->scaleFactor3, BUMP_SCALE);
+        bump_->reverse = true;
+        bump_->repeatCount = 2;
+        bump_->onUpdate = [h] { h->updateScale(); };
+        bump_->onComplete = [h] {
+            h->scaleFactor3 = 1;
+            h->updateScale();
+        };
+        frameJuggler().add(bump_);
+        if (Space* sp = layer_.space()) sp->sounds().playSound("click");
+    }
+    atLimit_ = limited;
+}
+
+void OpticController::buildArc() {
+    // Drawn in the controller's frame (the part's centre, space units) at
+    // the rotation handle's distance: the arc the handle may travel.
+    arc_ = std::make_shared<Sprite>();
+    arc_->touchable = false;
+    addChildAt(arc_, 0);
+    const AbstractSegmOpt* seg = part->asSegment();
+    // Just outside the rotation handle, so the handles do not hide it.
+    const double R = std::hypot(rotator->x, rotator->y) + 0.6 * UiSizes::roundButtonHeight * RenderRoot::stageScaleFactor;
+    const double handleOffset = std::atan2(rotator->y, rotator->x) - seg->angle;
+    const double M = part->lockedMaxDeltaRotation * std::numbers::pi;
+    const double from = part->originalRotation - M + handleOffset;
+    const double t = std::max(1.5, 0.08 * UiSizes::textButtonHeight * RenderRoot::stageScaleFactor);
+    const int n = std::max(8, int(std::ceil(2 * M * R / (4 * t))));
+    auto at = [&](double a) { return Point{float(R * std::cos(a)), float(R * std::sin(a))}; };
+    for (int i = 0; i < n; ++i) {
+        const double a0 = from + 2 * M * i / n, a1 = from + 2 * M * (i + 1) / n;
+        const Point p0 = at(a0), p1 = at(a1);
+        // Dashes: three quarters drawn, a gap after each.
+        const double len = 0.75 * std::hypot(p1.x - p0.x, p1.y - p0.y);
+        auto q = std::make_shared<DisplayQuad>(len, t, ARC_COLOUR);
+        q->pivotY = t / 2;
+        q->setPosition(p0.x, p0.y);
+        q->rotation = std::atan2(p1.y - p0.y, p1.x - p0.x);
+        q->touchable = false;
+        arc_->addChild(q);
+    }
+    // A stop at each end, across the arc.
+    for (double a : {from, from + 2 * M}) {
+        const double len = 5 * t;
+        auto q = std::make_shared<DisplayQuad>(len, 1.6 * t, ARC_COLOUR);
+        q->pivotX = len / 2;
+        q->pivotY = 0.8 * t;
+        const Point p = at(a);
+        q->setPosition(p.x, p.y);
+        q->rotation = a;
+        q->touchable = false;
+        arc_->addChild(q);
+    }
 }
 
 void OpticController::stepScale(double factor) {

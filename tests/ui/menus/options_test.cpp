@@ -3,6 +3,8 @@
 // the flags, BACK and the back key.
 #include <gtest/gtest.h>
 
+#include "ui/key_control.h"
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -79,7 +81,13 @@ protected:
         for (int i = 1; i <= 4; ++i) touch(TouchPhase::Moved, pt(p.x + dx * i / 4, p.y));
         touch(TouchPhase::Ended, pt(p.x + dx, p.y));
     }
-    bool onTop() const { return ui->getChildIndex(options) == int(ui->numChildren()) - 1; }
+    // Above every screen; only the keys' focus ring may lie over it.
+    bool onTop() const {
+        const int last = int(ui->numChildren()) - 1;
+        const DisplayObject* ring = ui->keys ? ui->keys->focusRing() : nullptr;
+        const int below = ring && ui->getChildIndex(ring) == last ? 1 : 0;
+        return ui->getChildIndex(options) == last - below;
+    }
     std::string storedText() const { return g.storage.get(Cookies::STRING_KEY).value_or(""); }
 
     HeadlessGame g;  // 800 × 600

@@ -3,6 +3,8 @@
 // places and movements, touches, and every language's texts in their boxes.
 #include <gtest/gtest.h>
 
+#include "game/reach.h"
+
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -110,7 +112,8 @@ TEST_F(TutorialTest, OneInstanceWithItsFixedErrorAndHiddenPresenters) {
     EXPECT_EQ(tutorial->rightCharacter->id, 1);
     EXPECT_EQ(tutorial->leftCharacter->id, 2);
     EXPECT_EQ(tutorial->continueButton->text(), "PROCEED");
-    EXPECT_EQ(tutorial->skipTutorialButton->text(), "SKIP TUTORIAL");
+    // The key that skips it, shown on the button.
+    EXPECT_EQ(tutorial->skipTutorialButton->text(), "SKIP TUTORIAL [S]");
 }
 
 TEST_F(TutorialTest, EveryLaterPackZeroLevelShowsItsOwnTextBesideItsSpeaker) {
@@ -158,6 +161,37 @@ TEST_F(TutorialTest, EveryLaterPackZeroLevelShowsItsOwnTextBesideItsSpeaker) {
         EXPECT_NEAR(tutorial->tutTextField->y, H - int(0.02 * H), 1e-6);
         EXPECT_TRUE(tutorial->tutTextField->bg->scaleX == (row.rizav ? -1 : 1));
     }
+}
+
+// The speaker must not hide what its text talks about: after a few seconds,
+// or at once when the field is touched, it fades back; the next text brings
+// it forward again. While PROCEED waits it stays.
+TEST_F(TutorialTest, SpeakerStepsBackAfterItsTextAndComesBackWithTheNext) {
+    g.levels->loadLevel(0);
+    seconds(Tutorial::STEP_BACK_MS / 1000 + 1);
+    EXPECT_FALSE(tutorial->steppedBack()) << "the greeting waits for PROCEED";
+    EXPECT_EQ(tutorial->rightCharacter->alpha, 1);
+
+    g.levels->loadLevel(2);  // Rizav speaks
+    seconds(1);
+    EXPECT_FALSE(tutorial->steppedBack());
+    seconds(Tutorial::STEP_BACK_MS / 1000);
+    EXPECT_TRUE(tutorial->steppedBack());
+    seconds(1);
+    EXPECT_NEAR(tutorial->leftCharacter->alpha, Tutorial::SPEAKER_BACK_ALPHA, 1e-6);
+    EXPECT_NEAR(tutorial->tutTextField->alpha, Tutorial::PANEL_BACK_ALPHA, 1e-6);
+
+    g.levels->loadLevel(3);  // a new text: forward again
+    seconds(1);
+    EXPECT_FALSE(tutorial->steppedBack());
+    EXPECT_NEAR(tutorial->rightCharacter->alpha, 1, 1e-6);
+    EXPECT_NEAR(tutorial->tutTextField->alpha, 1, 1e-6);
+
+    // A touch on the field (here a plain backdrop) does it at once.
+    layer->addChildAt(std::make_shared<DisplayQuad>(800, 600, 0), 0);
+    g.stage->processTouch(TouchPoint{1, TouchPhase::Began, 300, 200, false});
+    g.stage->processTouch(TouchPoint{1, TouchPhase::Ended, 300, 200, false});
+    EXPECT_TRUE(tutorial->steppedBack());
 }
 
 TEST_F(TutorialTest, FirstLevelRunsGreetingThenTaskThenPraise) {
@@ -443,6 +477,70 @@ TEST_F(TutorialTest, PresentersComeAndGoAsAnimated) {
     EXPECT_NEAR(panel.y, H + 1.2 * h, 1e-9);
     seconds(1);
     EXPECT_NEAR(panel.y, H + 1.2 * h, 1e-9);
+}
+
+// The level checker keeps the tutorial levels out of the boxes the speaker
+// and the panel stand in: the overlay must stand exactly there, on every
+// screen the checker looks at.
+TEST_F(TutorialTest, SpeakerAndPanelStandInTheBoxesTheCheckerKeepsFree) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size s : {Size{800, 600}, Size{1024, 768}, Size{1920, 1080}, Size{720, 1280}})
+        for (int level : {1, 2}) {
+            const bool rizav = tutorial::RIZAV_SPEAKS[level];
+            SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + (rizav ? " Rizav" : " professor"));
+            resize(s.w, s.h);
+            g.levels->loadLevel(level);
+            seconds(1.5);
+            const Character& speaker = rizav ? *tutorial->leftCharacter : *tutorial->rightCharacter;
+            const auto want = tutorial::cover(s.w, s.h, rizav);
+            const Rectangle fig = speaker.image->getBounds(nullptr);
+            const Rectangle panel = tutorial->tutTextField->bg->getBounds(nullptr);
+            const std::pair<Rectangle, tutorial::Box> pairs[] = {{fig, want[0]}, {panel, want[1]}};
+            for (const auto& [got, box] : pairs) {
+                EXPECT_NEAR(got.x, box.x0, 2);
+                EXPECT_NEAR(got.y, box.y0, 2);
+                EXPECT_NEAR(got.x + got.width, box.x1, 2);
+                EXPECT_NEAR(got.y + got.height, box.y1, 2);
+            }
+        }
+}
+
+// Every shipped tutorial level, solved, with its help up: no part lies
+// under the figure or the panel that the player sees on that screen.
+TEST_F(TutorialTest, NoTutorialLevelHidesAPartUnderItsSpeakerOrPanel) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size s : {Size{800, 600}, Size{1024, 768}, Size{1920, 1080}, Size{720, 1280}}) {
+        resize(s.w, s.h);
+        const double f = reach::stageScaleFactor(s.w);
+        const auto [sw, sh] = std::pair{std::uint32_t(s.w * f), std::uint32_t(s.h * f)};
+        g.space->init(sw, sh);
+        for (int level = 0; level < Tutorial::LEVELS; ++level) {
+            SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " level " + std::to_string(level));
+            g.levels->loadLevel(level);
+            g.space->solve();
+            seconds(1.5);
+            const bool rizav = Tutorial::levelID2charID[std::size_t(level)];
+            const Character& speaker = rizav ? *tutorial->leftCharacter : *tutorial->rightCharacter;
+            const Rectangle covers[] = {speaker.image->getBounds(nullptr), tutorial->tutTextField->bg->getBounds(nullptr)};
+            for (std::size_t i = 0; i < g.space->optics.size(); ++i) {
+                const AbstractOpt& p = *g.space->optics[i];
+                double x0 = p.x - p.radius, x1 = p.x + p.radius, y0 = p.y - p.radius, y1 = p.y + p.radius;
+                if (const AbstractSegmOpt* seg = p.asSegment()) {
+                    const double dx = std::cos(seg->angle) * p.radius, dy = std::sin(seg->angle) * p.radius;
+                    x0 = p.x - std::fabs(dx), x1 = p.x + std::fabs(dx), y0 = p.y - std::fabs(dy), y1 = p.y + std::fabs(dy);
+                }
+                const Rectangle part{x0 / f, y0 / f, (x1 - x0) / f, (y1 - y0) / f};
+                for (const Rectangle& c : covers)
+                    EXPECT_FALSE(part.x < c.x + c.width && c.x < part.x + part.width && part.y < c.y + c.height &&
+                                 c.y < part.y + part.height)
+                        << p.toString() << " (part " << i << ") under the tutorial";
+            }
+        }
+    }
 }
 
 TEST_F(TutorialTest, WideScreensBringBothFiguresSixPercentFurtherIn) {

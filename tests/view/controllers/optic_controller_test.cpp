@@ -311,10 +311,21 @@ TEST_F(Handles, StepsStopAtTheCircleTheMarginTheTurnLimitAndTheSizeBounds) {
     c.stepMove(1.4, 0.6);  // whole units
     EXPECT_EQ(part->y, std::round(part->y));
 
+    EXPECT_EQ(c.turnArc(), nullptr);
+    c.stepTurn(PI / 180);
+    // Turning shows the allowed arc, in its usual colour while in range.
+    ASSERT_NE(c.turnArc(), nullptr);
+    EXPECT_TRUE(c.turnArc()->visible);
+    EXPECT_FALSE(c.atTurnLimit());
     for (int i = 0; i < 40; ++i) c.stepTurn(PI / 180);
     EXPECT_NEAR(seg->angle, 1.0 + 0.1 * PI, 1e-12);
+    EXPECT_TRUE(c.atTurnLimit());  // stopped: the warning colour and a bump
     for (int i = 0; i < 80; ++i) c.stepTurn(-PI / 180);
     EXPECT_NEAR(seg->angle, 1.0 - 0.1 * PI, 1e-12);
+    // It fades once the turning stops.
+    for (int i = 0; i <= OpticController::ARC_FRAMES; ++i) c.update();
+    EXPECT_FALSE(c.turnArc()->visible);
+    EXPECT_FALSE(c.atTurnLimit());
 
     for (int i = 0; i < 200; ++i) c.stepScale(1.01);
     EXPECT_DOUBLE_EQ(part->radius, 50);

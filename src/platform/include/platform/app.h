@@ -69,6 +69,8 @@ public:
 
     // The stage: logical size fixed at start, top-left aligned, no scaling.
     int stageWidth() const { return stageW_; }
+    // Takes a new stage size (also what a test or a replay may ask for).
+    void resizeStage(int w, int h);
     int stageHeight() const { return stageH_; }
     // Frames per second; the game sets 30 × (1 + diagonal / 2000) once.
     void setFrameRate(double fps);
@@ -108,6 +110,10 @@ public:
     std::function<void()> onActivate;
     std::function<void()> onDeactivate;
     std::function<void(int outputW, int outputH)> onResize;
+    // In the browser the stage follows the page: after a resize or a turn
+    // the stage takes the new size (capped like the first one) and this
+    // hears of it. The desktop window keeps its stage and letterboxes it.
+    std::function<void(int stageW, int stageH)> onStageResize;
     // The player toggled full screen (F11, Alt+Enter) or resized the window:
     // the window's size is its size when not full screen.
     std::function<void(bool fullscreen, int windowW, int windowH)> onWindowChanged;

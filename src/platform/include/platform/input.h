@@ -27,6 +27,7 @@ constexpr int KEY_BACKSPACE = 8;
 constexpr int KEY_TAB = 9;
 constexpr int KEY_ENTER = 13;
 constexpr int KEY_SHIFT = 16;  // either Shift key: pressed and released like any other
+constexpr int KEY_CTRL = 17;   // either Ctrl key, likewise
 constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_SPACE = 32;
 constexpr int KEY_LEFT = 37;

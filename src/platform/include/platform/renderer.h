@@ -56,6 +56,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     int logicalWidth() const { return logicalW_; }
+    // A new stage size (the page was resized or turned): the projection
+    // maps it onto the output from the next frame on.
+    void setLogicalSize(int w, int h);
     int logicalHeight() const { return logicalH_; }
     // The output area in real pixels (the window's drawable); the stage is
     // scaled into it uniformly and centred (screenBox), bars cleared with

@@ -6,6 +6,8 @@
 // the managers; the screen root and each screen enter themselves while they
 // live, so a screen finds another through the session it was given. Two
 // sessions never share one.
+#include <functional>
+
 namespace lumora {
 
 class Background;
@@ -60,6 +62,9 @@ struct GameSession {
     Profiles* profiles = nullptr;
     Social* social = nullptr;
     RateGame* rateGame = nullptr;
+    // Saves and ends the run; set only where the game may end itself (the
+    // desktop), so its QUIT button and Ctrl+Q exist only there.
+    std::function<void()> quit;
 };
 
 // The session's millisecond timers; throws std::logic_error when it has none.

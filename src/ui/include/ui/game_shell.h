@@ -15,6 +15,7 @@
 #include "game/hooks.h"
 #include "base/clock.h"
 #include "ui/game_session.h"
+#include "ui/ui.h"
 
 namespace lumora {
 
@@ -27,6 +28,7 @@ class Space;
 class Stage;
 class Store;
 class UI;
+class DisplayObjectContainer;
 
 struct GameShellOptions {
     std::string dataDir;
@@ -81,6 +83,8 @@ public:
     // reach (none for sharing in runs that keep the player's files out).
     std::unique_ptr<Store> store;
     std::unique_ptr<ShareService> share;
+    // What the screen root is built with (again after a relayout).
+    UiHost host;
 
     // Opens a level as the level select screen would (its pack selected
     // without showing that screen). solved keeps the stored arrangement.
@@ -93,6 +97,12 @@ public:
     void showNotice(const std::string& stringId);
     // The notices shown so far, by string id (tests).
     std::vector<std::string> noticesShown;
+
+    // The stage took a new size (the browser page was resized or turned):
+    // the stage, the sizes derived from it, the space and every part follow it, photons in flight are dropped,
+    // and the screens are built anew for it under `root` (the render root);
+    // a level in play goes on where it was.
+    void relayout(DisplayObjectContainer& root, int stageW, int stageH);
 
 private:
     void reportSaveFailure();

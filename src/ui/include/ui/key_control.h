@@ -6,6 +6,7 @@
 // and Enter taps the focused one. The gamepad's buttons arrive as the same
 // commands.
 #include <memory>
+#include <map>
 #include <set>
 
 #include "display/container.h"
@@ -18,7 +19,8 @@ class OpticController;
 
 // What a key or a pad button asks for.
 enum class KeyCommand {
-    None, NextPart, PreviousPart, Left, Right, Up, Down, TurnPlus, TurnMinus, Grow, Shrink, Tap, Confirm, Hint, Menu
+    None, NextPart, PreviousPart, Left, Right, Up, Down, TurnPlus, TurnMinus, Grow, Shrink, Tap, Confirm, Hint, Menu,
+    SkipTutorial, Quit
 };
 
 class KeyControl {
@@ -31,6 +33,15 @@ public:
     static constexpr double PAD_MOVE = 0.25;
     static constexpr double PAD_TURN = 0.5;
     static constexpr double PAD_SCALE = 0.25;
+    // A move, turn or size key held this long repeats, each repeat this
+    // many presses large, every REPEAT_MS after that.
+    static constexpr double REPEAT_AFTER_MS = 500;
+    static constexpr double REPEAT_MS = 100;
+    static constexpr double REPEAT_STEP = 10;
+    // A focused volume slider moves by this share per Left / Right.
+    static constexpr double SLIDER_STEP = 0.1;
+    // The key shown on SKIP TUTORIAL that taps it.
+    static constexpr int SKIP_KEY = 'S';
 
     KeyControl(GameSession& session, DisplayObjectContainer& root) : session_(session), root_(root) {}
 
@@ -49,7 +60,13 @@ public:
     // Once a frame: the held sticks and triggers step the focused part, and
     // the menu focus ring follows its button.
     void update();
-    static KeyCommand commandOf(int keyCode, bool shift);
+    // The ring around the focused menu button (null before the first).
+    const DisplayObject* focusRing() const { return ring_.get(); }
+    static KeyCommand commandOf(int keyCode, bool shift, bool ctrl = false);
+    // The window lost the focus: keys released elsewhere never come back up.
+    void releaseAll();
+    // Escape released during play: opens the in-game menu. True when it did.
+    bool escapeInPlay();
 
 private:
     GameSession& session_;
@@ -59,6 +76,16 @@ private:
     bool cyclePart(int dir);
     bool menuMove(double dx, double dy);
     bool menuTap();
+    bool stepSlider(double dir);
+    void placeDefaultFocus();
+    void repeatHeld();
+    bool ctrl_ = false;
+    // Keys held for their own repeat: key code -> when it went down (ms).
+    std::map<int, double> heldKeys_;
+    std::map<int, int> repeatsDone_;
+    // The focus was put on a button by the screen, not by an arrow: the
+    // first arrow enters the screen from its edge as if none had it.
+    bool softFocus_ = false;
     DisplayObjectContainer& root_;
     bool shift_ = false;
     std::set<int> heldPad_;  // sticks and triggers held past their threshold

@@ -53,6 +53,8 @@ public:
     const std::string& text() const { return tf->text(); }
     void setText(const std::string& s);
     void appendText(const std::string& s);
+    // The key that taps it, shown after the text in brackets ("" for none).
+    void setKeyCap(const std::string& key);
     bool locked() const { return locked_; }
     void setLocked(bool on);
 
@@ -71,6 +73,7 @@ private:
     TweenPtr startTween(TweenPtr& slot, double seconds, const char* transition);
     void cancelPendingShow();
     double maxHeight_;
+    std::string keyCap_;
     bool locked_ = false;
     bool addedOnce_ = false;
     TimerId pendingShow_ = 0;

@@ -81,6 +81,9 @@ public:
     // Only in the in-game menu, above BACK, and only where toggleFullscreen
     // is set when the buttons are built (a phone's browser page).
     MenuTextButtonPtr fullscreenButton;
+    // QUIT, in the title form where the game may end itself (the desktop):
+    // in BACK's place at the bottom. Null elsewhere.
+    MenuTextButtonPtr quitButton;
     std::vector<MenuTextButtonPtr> buttons;
     // Built 0.5 s after the screen was first added.
     std::shared_ptr<TitleLogo> titleLogo;
@@ -114,6 +117,7 @@ public:
     void onCredits();
     void onBack();
     void onFullscreen();
+    void onQuit();
 
 private:
     GameSession& session_;

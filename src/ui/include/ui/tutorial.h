@@ -14,6 +14,7 @@
 #include "display/display_image.h"
 #include "display/text_field.h"
 #include "display/tween.h"
+#include "game/tutorial_cover.h"
 #include "ui/menu_text_button.h"
 #include "ui/game_session.h"
 
@@ -27,13 +28,13 @@ public:
     static constexpr double SHOW_SECONDS = 0.7;
     static constexpr double MARGIN_SECONDS = 0.4;
     static constexpr double HIDE_SECONDS = 0.7;
-    // The panel is this share of the screen width wide.
-    static constexpr double WIDTH_SHARE = 0.65;
+    // The panel is this share of the design frame's width on the screen wide.
+    static constexpr double WIDTH_SHARE = tutorial::PANEL_WIDTH_SHARE;
     // Opacity of the bubble behind the text.
     static constexpr double BODY_ALPHA = 0.6;
     // Where the panel's centre stands beside the professor (1) or Rizav.
-    static constexpr double PROFESSOR_SIDE_X = 0.34;
-    static constexpr double RIZAV_SIDE_X = 0.65;
+    static constexpr double PROFESSOR_SIDE_X = tutorial::PANEL_PROFESSOR_X;
+    static constexpr double RIZAV_SIDE_X = tutorial::PANEL_RIZAV_X;
 
     explicit TutorialTextField(GameSession& session);
     ~TutorialTextField() override;
@@ -87,7 +88,7 @@ public:
     static constexpr double HIDE_SECONDS = 0.5;
     static constexpr double HIDE_SKEW_SECONDS = 0.2;
     static constexpr double HIDE_SKEW_DELAY = 0.1;
-    static constexpr double REST_Y_SHARE = 0.92;
+    static constexpr double REST_Y_SHARE = tutorial::REST_Y_SHARE;
     static constexpr int POSES = 6;
 
     // 1: the professor ("char1" with the hands "hand1" and "hand2"), 2: Rizav ("char2").
@@ -128,10 +129,15 @@ public:
     // The level whose receiver can break, and where the hint marker stops.
     static constexpr int BREAKABLE_RECEIVER_LEVEL = 12;
     static constexpr int HINT_MARKER_BELOW = 5;
+    // Once a text has been up this long, or the player touches the field,
+    // the speaker fades to a third (the panel to half) so the parts beneath
+    // show; the next text brings them back.
+    static constexpr double STEP_BACK_MS = 4000;
+    static constexpr double SPEAKER_BACK_ALPHA = 1.0 / 3;
+    static constexpr double PANEL_BACK_ALPHA = 0.5;
+    static constexpr double STEP_SECONDS = 0.4;
     // true: Rizav speaks on that level (absolute id).
-    static constexpr std::array<bool, LEVELS> levelID2charID = {false, false, true,  false, true,  false,
-                                                                false, true,  false, true,  false, false,
-                                                                true,  false, true,  false, true,  false};
+    static constexpr std::array<bool, LEVELS> levelID2charID = tutorial::RIZAV_SPEAKS;
     // The professor's pose on each level.
     static constexpr std::array<int, LEVELS> handAngles = {4, 0, 0, 0, 0, 4, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     // "TUT_BASICS_" + (level + 1) for levels 1 to 17.
@@ -164,6 +170,7 @@ public:
     void onProceed();
     void onSkip();
 
+    bool steppedBack() const { return steppedBack_; }
     bool watchingForBrokenReceiver() const { return watching_; }
     bool waitingForReceivers() const { return readyListener_ != 0; }
     bool removalPending() const { return removeTimer_ != 0; }
@@ -182,7 +189,14 @@ private:
     void setHint(bool on);
     bool onFirstLevel() const;
     void placeButtons();
+    void stepBack();
+    void comeForward();
+    void fade(DisplayObject& o, TweenPtr& slot, double to);
+    std::array<TweenPtr, 3> fades_;  // Rizav, the professor, the panel
     DisplayObjectContainer* layer_ = nullptr;
+    std::string lastTextID_;
+    double textShownAt_ = 0;
+    bool steppedBack_ = false;
     bool watching_ = false;
     std::uint64_t readyListener_ = 0;
     TimerId removeTimer_ = 0;

@@ -62,6 +62,10 @@ void TitleMenu::createButtons() {
         fullscreenButton = std::make_shared<MenuTextButton>(session_, "TOGGLE_FULLSCREEN", 0.02, h);
         buttons.insert(buttons.end() - 1, fullscreenButton);
     }
+    if (session_.quit) {
+        quitButton = std::make_shared<MenuTextButton>(session_, "QUIT", 5, h);
+        buttons.push_back(quitButton);
+    }
     for (const MenuTextButtonPtr& b : buttons) {
         addChild(b);
         MenuTextButton* raw = b.get();
@@ -88,11 +92,13 @@ void TitleMenu::layOut(bool inGame) {
     const double H = stageH(session_);
     std::vector<MenuTextButton*> shown;
     for (const MenuTextButtonPtr& b : buttons)
-        if (b != fullscreenButton || inGame) shown.push_back(b.get());
+        if ((b != fullscreenButton || inGame) && b != quitButton) shown.push_back(b.get());
     // From 0.55 to 0.95 of the height: a tenth apart for the five of the
-    // title form, closer with FULL SCREEN, the last one never lower.
+    // title form, closer with FULL SCREEN, the last one never lower. QUIT
+    // (title form) and BACK (in-game menu) share the last row.
     const double gaps = std::max<double>(1, double(shown.size()) - 1);
     for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->y = (0.55 + (0.4 / gaps) * double(i)) * H;
+    if (quitButton && backButton) quitButton->y = backButton->y;
 }
 
 void TitleMenu::placeButtons() {
@@ -100,6 +106,7 @@ void TitleMenu::placeButtons() {
     const double H = stageH(session_);
     layOut(false);
     if (fullscreenButton) fullscreenButton->removeFromParent();
+    if (quitButton && quitButton->parent() != this) addChild(quitButton);
     if (titleLogo) {
         titleLogo->setPosition(0.5 * stageW(session_), 0.3 * H);
         if (titleLogo->parent() != this) addChild(titleLogo);
@@ -113,6 +120,7 @@ void TitleMenu::setLogoVisible(bool on) {
     if (on) return;  // only the in-game menu is ever asked for
     placeButtons();
     inGame_ = true;
+    if (quitButton) quitButton->removeFromParent();
     if (fullscreenButton) {
         layOut(true);
         addChild(fullscreenButton);
@@ -181,6 +189,7 @@ void TitleMenu::onButtonTouch(Event& e, MenuTextButton* button) {
     else if (button == aboutButton.get()) onCredits();
     else if (button == backButton.get()) onBack();
     else if (button == fullscreenButton.get()) return onFullscreen();
+    else if (button && button == quitButton.get()) onQuit();
     else return;
     if (session_.background) session_.background->animate(true);
 }
@@ -232,6 +241,10 @@ void TitleMenu::onBack() {
     stopListeningForBack();
     returnToLevel();
     hide();
+}
+
+void TitleMenu::onQuit() {
+    if (session_.quit) session_.quit();
 }
 
 void TitleMenu::returnToLevel() {

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <numbers>
 
 #include "display/stage.h"
+#include "game/tutorial_cover.h"
 #include "ui/screen_kit.h"
 #include "ui/tutorial.h"
 #include "view/render_root.h"
@@ -8,13 +10,9 @@
 namespace lumora {
 
 namespace {
-struct Figure {
-    double w, h;            // art size, for sizing when the atlas is missing
-    double anchorX, anchorY;
-    double heightShare;     // of the screen height
-};
-constexpr Figure PROFESSOR{440, 1150, 160, 1075, 0.82};
-constexpr Figure RIZAV{540, 1310, 275, 1256, 0.9};
+using tutorial::Figure;
+using tutorial::PROFESSOR;
+using tutorial::RIZAV;
 const Figure& figure(int id) { return id == 1 ? PROFESSOR : RIZAV; }
 
 // The raised hand of poses 1 to 5: turn in degrees and place, figure units.
@@ -25,13 +23,7 @@ constexpr Pose RAISED[Character::POSES] = {
     {0, 0, 0}, {-45, -275, 544}, {-40, -290, 513}, {-35, -290, 470}, {-30, -290, 400}, {-20, -285, 350}};
 constexpr double RESTING_HAND_X = -44, RESTING_HAND_Y = 488;
 
-constexpr double WIDE_RATIO = 0.6;   // height / width below this is a wide screen
-constexpr double WIDE_INSET = 0.06;  // of the screen width
-
-double inset(const GameSession& session) {
-    const double w = stageW(session);
-    return w > 0 && stageH(session) / w < WIDE_RATIO ? WIDE_INSET * w : 0;
-}
+double inset(const GameSession& session) { return tutorial::figureInset(int(stageW(session)), int(stageH(session))); }
 std::shared_ptr<DisplayImage> imageAt(const std::string& name) {
     auto img = std::make_shared<DisplayImage>(RenderRoot::getTexture(name));
     // Placed by their top-left corner in the figure's own units.
@@ -67,7 +59,10 @@ Character::~Character() {
 void Character::layout() {
     const Figure& f = figure(id);
     const double h = image->localBounds().height > 0 ? image->localBounds().height : f.h;
-    if (stageH(session_) > 0) setScale(f.heightShare * stageH(session_) / h);
+    // Sized by the height of a 4:3 screen as wide as this one at most: on an
+    // upright phone the figure would otherwise cover two thirds of it.
+    const double fh = tutorial::figureHeight(f, int(stageW(session_)), int(stageH(session_)));
+    if (fh > 0) setScale(fh / h);
     y = restY();
 }
 

@@ -1,7 +1,9 @@
 #include "ui/tutorial.h"
 
 #include "display/stage.h"
+#include "display/touch.h"
 #include "managers/cookies.h"
+#include "ui/key_control.h"
 #include "ui/level_man.h"
 #include "ui/screen_kit.h"
 #include "ui/session_slot.h"
@@ -15,7 +17,9 @@ namespace lumora {
 namespace {
 constexpr double BUTTON_HEIGHT_SHARE = 0.7;   // of a text button's height
 constexpr double SKIP_X = 0.34, PROCEED_X = 0.72;
-constexpr double GREETING_MARGIN = 0.075, TEXT_MARGIN = 0.02;  // of the screen height
+constexpr double GREETING_MARGIN = tutorial::GREETING_MARGIN, TEXT_MARGIN = tutorial::TEXT_MARGIN;
+
+bool shows(const MenuTextButton& b) { return b.visible && b.touchable && b.parent(); }
 
 int margin(const GameSession& session, double share) { return int(share * stageH(session)); }
 double buttonHeight() {
@@ -30,6 +34,7 @@ Tutorial::Tutorial(GameSession& session) : session_(session), space_(session.spa
     claimSlot(session_.tutorial, this, "Tutorial");
     continueButton = std::make_shared<MenuTextButton>(session_, "PROCEED", 0, buttonHeight());
     skipTutorialButton = std::make_shared<MenuTextButton>(session_, "SKIPTUTORIAL", 0, buttonHeight());
+    skipTutorialButton->setKeyCap(std::string(1, char(KeyControl::SKIP_KEY)));
     leftCharacter = std::make_shared<Character>(session_, 2);
     rightCharacter = std::make_shared<Character>(session_, 1);
     tutTextField = std::make_shared<TutorialTextField>(session_);
@@ -49,12 +54,24 @@ Tutorial::Tutorial(GameSession& session) : session_(session), space_(session.spa
     onTap(*continueButton, [this] { onProceed(); });
     onTap(*skipTutorialButton, [this] { onSkip(); });
     addEventListener(Event::ADDED, [this](Event& e) {
-        if (e.target() == this && !layer_) layer_ = parent();
+        if (e.target() != this || layer_) return;
+        layer_ = parent();
+        // Every touch bubbles up to the layer: a touch on the field sends
+        // the speaker back.
+        if (layer_)
+            layer_->addEventListener(TouchEvent::TOUCH, [this](Event& ev) {
+                auto* te = ev.as<TouchEvent>();
+                if (!te || !parent() || shownLevel < 0 || !te->getTouch(layer_, TouchPhase::Began)) return;
+                if (te->interactsWith(continueButton.get()) || te->interactsWith(skipTutorialButton.get())) return;
+                stepBack();
+            });
     });
     addEventListener(Event::ENTER_FRAME, [this](Event&) { watch(); });
 }
 
 Tutorial::~Tutorial() {
+    for (TweenPtr& t : fades_)
+        if (t && t->juggler()) t->juggler()->remove(t.get());
     stopWaiting();
     cancelRemoval();
     releaseSlot(session_.tutorial, this);
@@ -214,7 +231,45 @@ void Tutorial::stopWaiting() {
     readyListener_ = 0;
 }
 
+void Tutorial::fade(DisplayObject& o, TweenPtr& slot, double to) {
+    // Only its own fade is replaced: the figures' slides run on.
+    if (slot && slot->juggler()) slot->juggler()->remove(slot.get());
+    slot.reset();
+    Juggler* j = stageJuggler(session_);
+    if (!j) {
+        o.alpha = to;
+        return;
+    }
+    slot = std::make_shared<Tween>(&o, STEP_SECONDS);
+    slot->fadeTo(o, to);
+    j->add(slot);
+}
+
+void Tutorial::stepBack() {
+    // PROCEED waits for the text to be read: the speaker stays.
+    if (steppedBack_ || shownLevel < 0 || shows(*continueButton)) return;
+    steppedBack_ = true;
+    fade(*leftCharacter, fades_[0], SPEAKER_BACK_ALPHA);
+    fade(*rightCharacter, fades_[1], SPEAKER_BACK_ALPHA);
+    fade(*tutTextField, fades_[2], PANEL_BACK_ALPHA);
+}
+
+void Tutorial::comeForward() {
+    steppedBack_ = false;
+    fade(*leftCharacter, fades_[0], 1);
+    fade(*rightCharacter, fades_[1], 1);
+    fade(*tutTextField, fades_[2], 1);
+}
+
 void Tutorial::watch() {
+    const double now = session_.timers ? session_.timers->now() : 0;
+    if (tutTextField->textID() != lastTextID_) {
+        lastTextID_ = tutTextField->textID();
+        textShownAt_ = now;
+        if (steppedBack_) comeForward();
+    } else if (!steppedBack_ && now - textShownAt_ >= STEP_BACK_MS) {
+        stepBack();
+    }
     if (!watching_ || receiverBroken || !space_) return;
     for (const Receiver* r : space_->receivers) {
         if (!r->broken) continue;
@@ -226,6 +281,8 @@ void Tutorial::watch() {
 
 void Tutorial::hide() {
     shownLevel = -1;
+    lastTextID_.clear();
+    if (steppedBack_) comeForward();
     skipTutorialButton->hide();
     continueButton->hide();
     rightCharacter->hide();

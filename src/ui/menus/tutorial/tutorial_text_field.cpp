@@ -8,7 +8,7 @@ namespace lumora {
 
 namespace {
 // The panel art's size, for sizing when the atlas is missing.
-constexpr double ART_W = 1280, ART_H = 400;
+constexpr double ART_W = tutorial::PANEL_ART_W, ART_H = tutorial::PANEL_ART_H;
 constexpr double TEXT_W_SHARE = 0.95, TEXT_H_SHARE = 0.9;
 // The drawn bubble inside the frame (the tail takes the frame's lower right
 // corner): the text keeps to it, so no line runs over the rim.
@@ -53,7 +53,10 @@ TutorialTextField::~TutorialTextField() {
 void TutorialTextField::layout() {
     const Rectangle b = bg->localBounds();
     const double w = b.width > 0 ? b.width : ART_W;
-    if (stageW(session_) > 0) setScale(WIDTH_SHARE * stageW(session_) / w);
+    // Sized by the design frame: on a wide screen a panel as wide as the
+    // screen's share would cover much of the field.
+    const double pw = tutorial::panelWidth(int(stageW(session_)), int(stageH(session_)));
+    if (pw > 0) setScale(pw / w);
     bg->scaleX = characterID_ == 1 ? 1 : -1;
     // The body's centre, which mirrors with the art.
     const double bodyCentre = (BODY_X + BODY_W / 2) * w / ART_W - w / 2;

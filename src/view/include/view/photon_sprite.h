@@ -29,6 +29,11 @@ public:
 
     // Horizontal scale for a photon speed: 4 times as long at speed 6.
     static double stretchFor(double speed) { return speed * 0.5 + 1; }
+    // Whether the photon paints this frame under the colour symbols: green
+    // beams dashed, blue dotted, red and white solid, over a period of
+    // DASH_PERIOD_PER_SPEED × (speed + 2) units along the beam.
+    static bool dashOn(const Photon& p);
+    static constexpr double DASH_PERIOD_PER_SPEED = 9;
 
 private:
     friend class SpaceRenderer;

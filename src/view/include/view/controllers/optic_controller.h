@@ -7,6 +7,8 @@
 // rebuilt over the same part at any time.
 #include <memory>
 #include <optional>
+
+#include "display/tween.h"
 #include <vector>
 
 #include "view/controllers.h"
@@ -25,6 +27,15 @@ public:
     static inline const char* SCALE_ICON = "scaleButton0000";
     static inline const char* BUTTON_BG = "buttonBG0000";
     static inline const char* FOCUS_RING = "focusRing0000";
+    // The arc of allowed angles shows while the part is turned, and fades
+    // this many frames after the last turn; a turn stopped by the limit
+    // draws it in the warning colour and bumps the handle.
+    static constexpr int ARC_FRAMES = 45;
+    static constexpr int ARC_FADE_FRAMES = 15;
+    static constexpr std::uint32_t ARC_COLOUR = 0xFFE070;
+    static constexpr std::uint32_t ARC_LIMIT_COLOUR = 0xFF6040;
+    static constexpr double BUMP_SCALE = 0.82;
+    static constexpr double BUMP_SECONDS = 0.08;
 
     // `layer`: the handle layer it lives in, with the space and the dragging
     // area; it must outlive the controller (it does: it owns it).
@@ -52,6 +63,10 @@ public:
     void stepMove(double dx, double dy);
     // Turns by delta radians.
     void stepTurn(double delta);
+    // The arc of allowed angles (null until the part is first turned, and
+    // for a part that may turn all the way round).
+    const Sprite* turnArc() const { return arc_.get(); }
+    bool atTurnLimit() const { return atLimit_; }
     // Multiplies the radius by factor.
     void stepScale(double factor);
     // The parameter button's tap.
@@ -78,6 +93,13 @@ private:
     std::shared_ptr<DisplayImage> changerSymbol_;  // a colour picker's shape
     const char* changerSymbolFrame_ = nullptr;
     void updateChangerSymbol();
+    // After a turn to `wanted` that the limit made `got`.
+    void turned(double wanted, double got);
+    void buildArc();
+    std::shared_ptr<Sprite> arc_;
+    int arcFrames_ = 0;
+    bool atLimit_ = false;
+    TweenPtr bump_;
     Controllers& layer_;
 };
 
