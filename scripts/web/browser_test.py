@@ -47,13 +47,6 @@ NEXT_BUTTON = (747, 53)
 # point lies far out on that line, as touch screens report whole pixels.
 HANDLE_DRAG = [(138, 87), (150, 78), (166, 78), (184, 89), (220, 53), (256, 17)]
 
-# Upright play comes with work on another branch; until it is merged the
-# cases that need it are skipped with a message. Set each True once it is in:
-# UPRIGHT_LEVELS, levels fitted into an upright screen (level 2 at 360x740);
-# RELAYOUT, the stage laid out again when the screen turns (rotation case).
-UPRIGHT_LEVELS = False
-RELAYOUT = False
-
 # name, CSS width, height, device scale, phone
 VIEWPORTS = [
     ("desktop", 1280, 800, 1, False),
@@ -331,10 +324,6 @@ def viewport_cases(run: Run):
             # A phone's first tap (here where nothing is) asks for full screen.
             b.tap(w - 4, h - 4)
             b.wait_for("!!document.fullscreenElement", 10, f"{name}: full screen after the first tap")
-        if h > w and not UPRIGHT_LEVELS:
-            print(f"browser test: {name}: the title; level 2 upright SKIPPED until levels fit upright screens "
-                  "(UPRIGHT_LEVELS in scripts/web/browser_test.py)")
-            continue
         run.open("?level=2&solved=1&seed=1")
         run.wait_picture(f"{name}_level2", menu_button(lay), 30)
         solve_level2(run, name, lay)
@@ -345,10 +334,6 @@ def viewport_cases(run: Run):
 def rotation_case(run: Run):
     """Upright -> landscape -> upright in play: the level is laid out for
     each, the top bar at the screen's corner and the level full size."""
-    if not (RELAYOUT and UPRIGHT_LEVELS):
-        print("browser test: rotation in play SKIPPED until the relayout on rotation is merged "
-              "(RELAYOUT in scripts/web/browser_test.py)")
-        return
     b = run.browser
     b.viewport(360, 740, 3, True)
     up, side = Layout(360, 740, 3), Layout(740, 360, 3)
