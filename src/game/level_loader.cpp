@@ -202,13 +202,41 @@ bool hasParameter(const AbstractOpt& part, const std::string& type) {
 
 }  // namespace
 
-double LevelLoader::toSpace(const Space& sp, std::string_view key, double value) {
-    const double H = math::toInt32(double(sp.h));
+DesignFrame LevelLoader::frameFor(std::uint32_t spaceW, std::uint32_t spaceH) {
+    DesignFrame f;
+    const double sw = spaceW, sh = spaceH;
+    const double H = math::toInt32(sh);
     const double W = math::toInt32(H * DEFAULT_EDITOR_SCREEN_RATIO);
-    const double D = math::toInt32(std::sqrt(W * W + H * H));
-    if (key == "x") return double(sp.w) / 2 + (value - 0.5) * W;
-    if (key == "y") return value * H;
-    if (key == "radius") return value * D;
+    const double spaceDiag = math::toInt32(std::sqrt(sw * sw + sh * sh));
+    if (W <= sw) {
+        f.w = W;
+        f.h = H;
+        f.left = sw / 2 - W / 2;
+        f.lockW = sw;
+        f.lockH = sh;
+        f.lockDiag = spaceDiag;
+    } else {
+        f.narrow = true;
+        f.w = math::toInt32(sw);
+        f.h = math::toInt32(f.w / DEFAULT_EDITOR_SCREEN_RATIO);
+        f.top = (sh - f.h) / 2;
+        f.lockLeft = f.left;
+        f.lockTop = f.top;
+        f.lockW = f.w;
+        f.lockH = f.h;
+    }
+    f.diag = math::toInt32(std::sqrt(f.w * f.w + f.h * f.h));
+    if (f.narrow) f.lockDiag = f.diag;
+    return f;
+}
+
+DesignFrame LevelLoader::frameOf(const Space& sp) { return frameFor(sp.w, sp.h); }
+
+double LevelLoader::toSpace(const Space& sp, std::string_view key, double value) {
+    const DesignFrame f = frameOf(sp);
+    if (key == "x") return double(sp.w) / 2 + (value - 0.5) * f.w;
+    if (key == "y") return f.top + value * f.h;
+    if (key == "radius") return value * f.diag;
     return value;
 }
 
@@ -232,6 +260,10 @@ void LevelLoader::loadFromObject(Space& sp, const json& level) {
     // The parts are built aside and join the space only once the whole
     // level has proved sound: a refused level leaves the space as it was.
     std::vector<std::unique_ptr<AbstractOpt>> parts;
+    const DesignFrame frame = frameOf(sp);
+    // The parts keep their lock ranges as fractions of the space's diagonal;
+    // on a narrow space the file's fractions of the frame are turned into those.
+    const double lockScale = frame.narrow && sp.diag > 0 ? frame.lockDiag / sp.diag : 1;
     const json* optics = find(level, "optics");
     if (optics && optics->is_array() && optics->size() > MAX_PARTS)
         throw LevelError("A level holds at most " + std::to_string(MAX_PARTS) + " parts, not " +
@@ -280,16 +312,17 @@ void LevelLoader::loadFromObject(Space& sp, const json& level) {
             const json* pl = find(entry, "positionLocked");
             if (pl && pl->is_boolean() && pl->get<bool>()) {
                 part->positionLocked = true;
-                part->lockedPositionRadius = clamped(toNumber(find(entry, "positionRadius")), 0, MAX_LOCK_RADIUS);
+                part->lockedPositionRadius =
+                    clamped(toNumber(find(entry, "positionRadius")), 0, MAX_LOCK_RADIUS) * lockScale;
                 const double lx = clamped(toNumber(find(entry, "lockedPositionX")), MIN_LOCK_POSITION, MAX_LOCK_POSITION);
                 const double ly = clamped(toNumber(find(entry, "lockedPositionY")), MIN_LOCK_POSITION, MAX_LOCK_POSITION);
-                part->lockedPositionCenter = {lx * sp.w, ly * sp.h};
+                part->lockedPositionCenter = {frame.lockLeft + lx * frame.lockW, frame.lockTop + ly * frame.lockH};
             }
             const json* dl = find(entry, "diameterLocked");
             if (dl && dl->is_boolean() && dl->get<bool>()) {
                 part->diameterLocked = true;
-                part->lockedMaxDiameter = clamped(toNumber(find(entry, "maxDiameter")), 0, MAX_LOCK_DIAMETER);
-                part->lockedMinDiameter = clamped(toNumber(find(entry, "minDiameter")), 0, MAX_LOCK_DIAMETER);
+                part->lockedMaxDiameter = clamped(toNumber(find(entry, "maxDiameter")), 0, MAX_LOCK_DIAMETER) * lockScale;
+                part->lockedMinDiameter = clamped(toNumber(find(entry, "minDiameter")), 0, MAX_LOCK_DIAMETER) * lockScale;
             }
             if (const auto* e = dynamic_cast<const Emitter*>(part.get())) {
                 double most = e->flux;
@@ -308,11 +341,14 @@ void LevelLoader::loadFromObject(Space& sp, const json& level) {
 
     sp.reset();
     for (auto& part : parts) sp.addOpticPart(std::move(part));
+    // Relative to the frame's height: on a narrow space the level is drawn
+    // smaller than the space is high.
+    const double frameH = frame.narrow ? frame.h : double(sp.h);
     const double screenHeight = toNumber(find(level, "screenHeight"));
     if (screenHeight != 0 && screenHeight == screenHeight)
-        sp.screenSizeCorrectionFactor = screenHeight / sp.h;
+        sp.screenSizeCorrectionFactor = screenHeight / frameH;
     else
-        sp.screenSizeCorrectionFactor = DEFAULT_SCREEN_HEIGHT / sp.h;
+        sp.screenSizeCorrectionFactor = DEFAULT_SCREEN_HEIGHT / frameH;
 }
 
 }  // namespace lumora

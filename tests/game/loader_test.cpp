@@ -183,6 +183,57 @@ TEST_F(LoaderTest, LockCentreUsesWholeSpaceWidthOnWideSpace) {
     EXPECT_EQ(space->optics[0]->lockedPositionCenter.x, 256);
 }
 
+// An upright space holds the whole frame: as wide as the space, centred
+// top to bottom, with the locks and the correction factor measured on it.
+TEST_F(LoaderTest, NarrowSpaceFitsTheWholeFrame) {
+    struct Case {
+        unsigned w, h;
+        double frameW, frameH, frameDiag;
+    };
+    for (const Case c : {Case{720, 1280, 720, 540, 900}, Case{1024, 2218, 1024, 768, 1280},
+                         Case{1000, 768, 1000, 750, 1250}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        make(c.w, c.h);
+        load(R"({"screenHeight": 768, "optics": [
+            {"partClassName": "RoundBlackBody", "x": 0, "y": 0, "radius": 0.1},
+            {"partClassName": "Mirror", "x": 1, "y": 1, "radius": 0.05, "angle": 0,
+             "positionLocked": true, "lockedPositionX": 0.25, "lockedPositionY": 0.5, "positionRadius": "0.20000",
+             "diameterLocked": true, "minDiameter": "0.20000", "maxDiameter": "0.40000"}]})");
+        const double top = (c.h - c.frameH) / 2;
+        const AbstractOpt& a = *space->optics[0];
+        const AbstractOpt& m = *space->optics[1];
+        EXPECT_EQ(a.x, 0);
+        EXPECT_EQ(a.y, top);
+        EXPECT_DOUBLE_EQ(a.radius, 0.1 * c.frameDiag);
+        EXPECT_EQ(m.x, c.frameW);
+        EXPECT_EQ(m.y, top + c.frameH);
+        EXPECT_DOUBLE_EQ(m.lockedPositionCenter.x, 0.25 * c.frameW);
+        EXPECT_DOUBLE_EQ(m.lockedPositionCenter.y, top + 0.5 * c.frameH);
+        // Ranges the parts read against the space's diagonal, sized on the frame's.
+        EXPECT_NEAR(m.lockedPositionRadius * space->diag, 0.2 * c.frameDiag, 1e-9);
+        EXPECT_NEAR(m.lockedMinDiameter * space->diag * 0.25, 0.05 * c.frameDiag, 1e-9);
+        EXPECT_NEAR(m.lockedMaxDiameter * space->diag * 0.25, 0.1 * c.frameDiag, 1e-9);
+        EXPECT_DOUBLE_EQ(space->screenSizeCorrectionFactor, 768 / c.frameH);
+    }
+}
+
+TEST_F(LoaderTest, FrameOfEachShape) {
+    const DesignFrame square = LevelLoader::frameFor(1024, 768);
+    EXPECT_FALSE(square.narrow);
+    EXPECT_EQ(square.left, 0);
+    EXPECT_EQ(square.w, 1024);
+    const DesignFrame wide = LevelLoader::frameFor(1024, 576);
+    EXPECT_FALSE(wide.narrow);
+    EXPECT_EQ(wide.left, 128);
+    EXPECT_EQ(wide.top, 0);
+    EXPECT_EQ(wide.lockW, 1024);
+    EXPECT_EQ(wide.lockDiag, 1174);
+    const DesignFrame upright = LevelLoader::frameFor(720, 1280);
+    EXPECT_TRUE(upright.narrow);
+    EXPECT_EQ(upright.top, 370);
+    EXPECT_EQ(upright.lockDiag, 900);
+}
+
 TEST_F(LoaderTest, SyntaxErrorReachesCallerAndBuildsNothing) {
     load(R"({"optics": [{"partClassName": "Magnet", "x": 0.5, "y": 0.5, "radius": 0.1}]})");
     EXPECT_THROW(load(R"({"optics": [)"), nlohmann::json::parse_error);

@@ -46,7 +46,9 @@ struct ScreenSize {
 };
 
 struct CheckOptions {
-    std::vector<SpaceSize> sizes{{1024, 768}, {1024, 640}, {1024, 576}, {1024, 472}};
+    // Landscape spaces, then the upright phones 720x1280 and 1080x2340 (the
+    // latter scaled to 1024 units wide).
+    std::vector<SpaceSize> sizes{{1024, 768}, {1024, 640}, {1024, 576}, {1024, 472}, {720, 1280}, {1024, 2218}};
     int seeds = 20;                   // check 4
     int solveSeeds = 8;               // check 1: every seed must hold the solved layout
     int slipSeeds = 2;                // check 2: seeds for each finger slip
@@ -54,7 +56,8 @@ struct CheckOptions {
     std::uint64_t baseSeed = 1;
     // Check 6: the screens, and the scrambles on each besides the solved layout.
     std::vector<ScreenSize> screens{{800, 600, 96},  {1024, 768, 96},  {1920, 1080, 96},
-                                    {800, 600, 320}, {1024, 768, 320}, {1920, 1080, 320}};
+                                    {800, 600, 320}, {1024, 768, 320}, {1920, 1080, 320},
+                                    {720, 1280, 96}, {720, 1280, 320}, {1080, 2340, 96}, {1080, 2340, 480}};
     int handleSeeds = 2;
     // Measures the design figures (level_design.h) in this job.
     bool design = false;

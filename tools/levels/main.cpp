@@ -32,7 +32,7 @@ using nlohmann::json;
 namespace {
 
 int usage() {
-    std::cerr << "usage: lumora-levels check [--sizes 1024x768,1024x640,1024x576,1024x472] [--seeds 20] [--quick]\n"
+    std::cerr << "usage: lumora-levels check [--sizes 1024x768,1024x640,1024x576,1024x472,720x1280,1024x2218] [--seeds 20] [--quick]\n"
                  "                           [--solve-seeds 8] [--jobs N] [--json] [--design]\n"
                  "                           [LEVEL.json ...]\n"
                  "       lumora-levels sheet OUT.png [LEVEL.json ...]\n";

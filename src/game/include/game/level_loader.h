@@ -2,6 +2,7 @@
 // Builds the space from a level text: one part per entry of "optics", mapped
 // from the 4:3 design frame into the current space, with its locks.
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,6 +12,19 @@
 namespace lumora {
 
 class Space;
+
+// Where the 4:3 design frame lies in a space. At 4:3 and wider the frame is
+// as high as the space and centred across it (lock centres and ranges then
+// stay fractions of the whole space); on a narrower, upright space the frame
+// is as wide as the space and centred top to bottom, and the locks are
+// fractions of the frame, so every part of a level stays on the screen.
+struct DesignFrame {
+    double left = 0, top = 0;  // the frame's top-left corner in units
+    double w = 0, h = 0, diag = 0;  // truncated to whole units
+    bool narrow = false;      // the space is narrower than 4:3
+    // Lock values: centre = lockLeft + fx * lockW, radius = f * lockDiag.
+    double lockLeft = 0, lockTop = 0, lockW = 0, lockH = 0, lockDiag = 0;
+};
 
 // Thrown for a level that parses but cannot be built (e.g. an unknown
 // "partClassName", a number too large for a double). JSON syntax errors
@@ -55,6 +69,9 @@ public:
     // Where a level file's "x", "y" or "radius" lands in sp (the design frame
     // centred in it); any other key's value is its own.
     static double toSpace(const Space& sp, std::string_view key, double value);
+    // The frame for a space of that size.
+    static DesignFrame frameFor(std::uint32_t w, std::uint32_t h);
+    static DesignFrame frameOf(const Space& sp);
 };
 
 }  // namespace lumora
