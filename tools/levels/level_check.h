@@ -20,6 +20,10 @@ namespace lumora::levels {
 
 using lumora::ManualClock;
 
+// The most live photons a level may reach: the frame time is planned for
+// this many. It stands in for the core's own cap until the core has one.
+constexpr std::size_t LIVE_PHOTON_CAP = 6000;
+
 struct SpaceSize {
     std::uint32_t w = 1024, h = 768;
     std::string text() const { return std::to_string(w) + "x" + std::to_string(h); }
@@ -69,6 +73,9 @@ struct Failure {
     int check = 0;     // 1..7
     int part = -1;     // index in "optics", -1 when the whole level
     std::string message;
+    // The design measure the failure belongs to ("self-solve", "stray
+    // light", ...), empty for the checks that are never report-only.
+    std::string measure;
     std::string line() const;
 };
 
@@ -79,6 +86,12 @@ struct SizeResult {
     int scrambledSolved = 0;      // check 4: seeds that solved themselves
     int seedsRun = 0;
     std::uint64_t stateHash = 0;  // Space::stateHash at the end of check 1's run
+    int halfLit = 0;              // check 4: scrambles that leave a receiver more than half lit
+    // Check 1's first run: seconds from the first frame to every receiver
+    // more than half lit (negative when never), and the photons made and those that
+    // left the space.
+    double feedbackSeconds = -1;
+    long emitted = 0, leftFrame = 0;
     nlohmann::json design;  // DesignFigures, when the options asked for them
 };
 
@@ -113,6 +126,7 @@ nlohmann::json solvedLevel(const LevelInput& level);
 struct LevelStats {
     int parts = 0;
     int locks = 0;  // locked properties over all parts
+    int taps = 0;   // of them parameter locks: a few values the player can try through
     std::vector<std::string> kinds;
 };
 LevelStats levelStats(const nlohmann::json& level);
@@ -122,6 +136,9 @@ struct RunResult {
     int solvedAtFrame = -1;  // frame at which "all receivers ready" had held for holdFrames
     std::size_t maxPhotons = 0;
     bool photonBudgetBlown = false;
+    int firstReadyFrame = -1;  // first frame of the hold that solved it
+    int allLitFrame = -1;      // first frame every receiver was more than half lit
+    double endLit = 0;         // the most lit receiver's value where the run stopped
     std::uint64_t stateHash = 0;  // Space::stateHash where the run stopped
 };
 
