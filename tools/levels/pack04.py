@@ -130,7 +130,7 @@ def p4_10(L):
     well(L, hc, 150, -0.06, hole=40, param=fl(-0.06, 0, 0.05))
     pts = ray_points(L, e, c, 470)
     for f in (0.1, 0.9):
-        L.receiver(pts[int(round(f * (len(pts) - 1)))], BLUE, r=34)
+        L.receiver(pts[int(round(f * (len(pts) - 1)))], BLUE, r=38)
 
 
 # Ideas 1 and 2 with a mirror-lens: folded onto its path, the beam slingshots

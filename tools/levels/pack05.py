@@ -64,7 +64,7 @@ def p5_1(L):
     e = L.emitter((90, 210), 0.0, BLUE, flux=3, r=6, speed=6)
     brake(L, (230, 210), (90, 210), 0.5, 0, 0.25)
     field(L, (560, 390), r=230, force=0.05, core=36, lock=dict(pos=0.15))
-    L.receiver_on(e, BLUE, None, r=40)
+    L.receiver_on(e, BLUE, None, r=46)
 
 
 # Idea 1 alone: slow light falls into the well; the accelerator lets it
