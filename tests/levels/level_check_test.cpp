@@ -282,10 +282,12 @@ TEST(LevelCheck, PartsBesideTheTopBarCornersPass) {
 }
 
 TEST(LevelCheck, FailureLineNamesLevelSizeCheckAndPart) {
-    const Failure f{"level7", "1024x576", 2, 3, "Mirror angle +0.02: not solved within 20 s"};
+    const Failure f{"level7", "1024x576", 2, 3, "Mirror angle +0.02: not solved within 20 s", ""};
     EXPECT_EQ(f.line(), "level7 1024x576 check 2 (fair) part 3: Mirror angle +0.02: not solved within 20 s");
-    const Failure g{"level7", "", 5, -1, "holds 1 parts, not 2 to 22"};
+    const Failure g{"level7", "", 5, -1, "holds 1 parts, not 2 to 22", ""};
     EXPECT_EQ(g.line(), "level7 check 5 (sane): holds 1 parts, not 2 to 22");
+    const Failure h{"level7", "", 7, -1, "the last receiver lights 3.1 s after the right move", "feedback"};
+    EXPECT_EQ(h.line(), "level7 check 7 (design: feedback): the last receiver lights 3.1 s after the right move");
 }
 
 // A level played as stored is checked in its solved form (solution applied)

@@ -237,7 +237,10 @@ RunResult runUntilSolved(Space& sp, ManualClock& clock, double fps, int maxFrame
     }
     sp.removeEventListener(a);
     sp.removeEventListener(b);
-    for (const Receiver* rc : sp.receivers) r.endLit = std::max(r.endLit, rc->value);
+    for (const Receiver* rc : sp.receivers) {
+        r.endLit = std::max(r.endLit, rc->value);
+        r.lit.push_back(rc->value);
+    }
     r.stateHash = sp.stateHash();
     return r;
 }
@@ -815,6 +818,8 @@ SizeResult checkLevelAtSize(const LevelInput& level, const SpaceSize& size, cons
                 ++res.seedsRun;
                 if (r.solvedAtFrame >= 0) ++res.scrambledSolved;
                 if (r.solvedAtFrame >= 0 || r.endLit > HALF_LIT) ++res.halfLit;
+                res.halfLitBy.resize(r.lit.size());
+                for (std::size_t k = 0; k < r.lit.size(); ++k) res.halfLitBy[k] += r.lit[k] > HALF_LIT ? 1 : 0;
             }
             // No player may be dealt a level that solves itself.
             if (res.scrambledSolved > 0)

@@ -87,6 +87,7 @@ struct SizeResult {
     int seedsRun = 0;
     std::uint64_t stateHash = 0;  // Space::stateHash at the end of check 1's run
     int halfLit = 0;              // check 4: scrambles that leave a receiver more than half lit
+    std::vector<int> halfLitBy;   // of them, per receiver (in the order of the parts)
     // Check 1's first run: seconds from the first frame to every receiver
     // more than half lit (negative when never), and the photons made and those that
     // left the space.
@@ -139,6 +140,7 @@ struct RunResult {
     int firstReadyFrame = -1;  // first frame of the hold that solved it
     int allLitFrame = -1;      // first frame every receiver was more than half lit
     double endLit = 0;         // the most lit receiver's value where the run stopped
+    std::vector<double> lit;   // each receiver's value there, in the order of the parts
     std::uint64_t stateHash = 0;  // Space::stateHash where the run stopped
 };
 

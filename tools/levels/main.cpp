@@ -311,6 +311,7 @@ int check(int argc, char** argv) {
                                                              {"scrambledSolved", results[j].scrambledSolved},
                                                              {"seedsRun", results[j].seedsRun},
                                                              {"halfLit", results[j].halfLit},
+                                                             {"halfLitBy", results[j].halfLitBy},
                                                              {"feedbackSeconds", results[j].feedbackSeconds},
                                                              {"emitted", results[j].emitted},
                                                              {"leftFrame", results[j].leftFrame},
