@@ -11,7 +11,6 @@ namespace lumora::levels {
 inline const std::map<int, std::set<std::string>>& reportOnlyMeasures() {
     static const std::map<int, std::set<std::string>> table{
         {0, {"feedback", "half turn", "half-lit", "handle clearance", "lone lock", "self-solve", "stray light"}},
-        {1, {"feedback", "half-lit", "handle clearance", "self-solve"}},
         {2, {"feedback", "half-lit", "stray light", "taps"}},
         {3, {"feedback", "half-lit", "handle clearance", "stray light", "taps"}},
         {4, {"feedback", "half-lit", "handle clearance", "self-solve", "stray light"}},
