@@ -195,8 +195,16 @@ void Space::clearRemovePhotonsList() {
         for (Cluster& c : column) c.tidy();
 }
 
+std::size_t Space::livePhotonCap() const {
+    std::size_t flux = 0;
+    for (const AbstractOpt* p : optics)
+        if (auto* e = dynamic_cast<const Emitter*>(p)) flux += e->flux;
+    return std::max(PHOTON_CAP_MIN, flux * PHOTON_CAP_PER_FLUX);
+}
+
 void Space::update() {
     clearRemovePhotonsList();
+    photonCap_ = livePhotonCap();
     for (std::size_t i = 0, n = optics.size(); i < n; ++i) optics[i]->update(*this);
     clearRemovePhotonsList();
     movePhotons();

@@ -301,9 +301,6 @@ TEST(MathHelpers, AbsAndToInt32) {
     EXPECT_EQ(math::toUint32(-1), 4294967295u);
 }
 
-}  // namespace
-}  // namespace lumora::test
-
 namespace lumora::test {
 namespace {
 
@@ -393,6 +390,65 @@ TEST_F(SpaceTest, PoolWalksPastLivePhotonsAndBirthsFollowEachOther) {
     EXPECT_EQ(first.x, 100);
     EXPECT_EQ(second.cluster, &space->clusters[1][1]);
     EXPECT_EQ(space->clusters[1][1].size(), 2u);
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+// Light shut in a box of mirrors never leaves: without a cap its photons
+// grow every frame for as long as the level runs.
+constexpr double PI = std::numbers::pi;
+
+struct MirrorBox : SeededSpaceFixture {
+    void build(std::uint32_t emitterColour, bool prism) {
+        add<Mirror>(500, 200, 160, 0);
+        add<Mirror>(500, 520, 160, 0);
+        add<Mirror>(340, 360, 160, PI / 2);
+        add<Mirror>(660, 360, 160, PI / 2);
+        if (prism) add<Prism>(500, 360, 60, PI / 2, 0.3, 1);
+        for (int i = 0; i < 6; ++i)
+            add<Emitter>(420 + 30 * i, 300 + 15 * i, 5, 0.3 * i, 0.2, 4, emitterColour, 1);
+    }
+};
+
+TEST_F(MirrorBox, LivePhotonCapFollowsTheFlux) {
+    struct Case {
+        std::vector<std::uint32_t> fluxes;
+        std::size_t cap;
+    } cases[] = {
+        {{}, Space::PHOTON_CAP_MIN},
+        {{1, 2, 3}, Space::PHOTON_CAP_MIN},
+        {{7, 7}, 14 * Space::PHOTON_CAP_PER_FLUX},
+        {{Emitter::MAX_FLUX}, Emitter::MAX_FLUX * Space::PHOTON_CAP_PER_FLUX},
+    };
+    for (const Case& c : cases) {
+        space->reset();
+        for (std::uint32_t f : c.fluxes) add<Emitter>(100, 100, 5, 0, 0, 4, Space::RED, f);
+        EXPECT_EQ(space->livePhotonCap(), c.cap) << c.fluxes.size() << " emitters";
+    }
+}
+
+TEST_F(MirrorBox, TrappedLightStopsAtTheCap) {
+    for (bool prism : {false, true}) {
+        space->reset();
+        space->update();
+        build(prism ? Space::WHITE : Space::RED, prism);
+        const std::size_t cap = space->livePhotonCap();
+        ASSERT_EQ(cap, Space::PHOTON_CAP_MIN);
+        std::size_t peak = 0;
+        int reachedAt = -1;
+        for (int f = 0; f < 6000 && (reachedAt < 0 || f < reachedAt + 300); ++f) {
+            space->update();
+            peak = std::max(peak, space->photons.size());
+            if (reachedAt < 0 && space->photons.size() + 6 >= cap) reachedAt = f;
+        }
+        SCOPED_TRACE(prism ? "white light through a prism" : "red light");
+        // The box keeps nearly every photon, so the cap is met ...
+        EXPECT_GE(reachedAt, 0);
+        // ... and held: a prism's split of one white photon may add two more.
+        EXPECT_LE(peak, cap + 2);
+        EXPECT_GE(space->photons.size() + 16, cap);
+    }
 }
 
 }  // namespace

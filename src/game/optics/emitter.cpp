@@ -22,7 +22,7 @@ void Emitter::setFlux(double value) {
 
 void Emitter::update(Space& sp) {
     if (!enabled) return;
-    for (std::uint32_t i = 0; i < flux; ++i) {
+    for (std::uint32_t i = 0; i < flux && sp.photonRoom(); ++i) {
         const double dir = anglePI + (sp.uniform() - 0.5) * spread * PI * 2;
         double sx = x, sy = y;
         if (radius != 0) {

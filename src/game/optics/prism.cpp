@@ -19,7 +19,7 @@ void Prism::update(Space& sp) {
 void Prism::processPhoton(Space& sp, Photon& p) {
     if (photonIntersects(p) == INTERSECTS_NONE) return;
     const double e = separation;
-    if (p.c == Space::WHITE) {
+    if (p.c == Space::WHITE && sp.photonRoom()) {
         const double a0 = p.a, s0 = p.s;
         const double px = p.x + p.vx, py = p.y + p.vy;
         Photon& red = sp.createPhoton(px, py, a0 + (dmath::pow(sp.uniform(), e) - 1) * spread, s0, Space::RED);
@@ -34,6 +34,8 @@ void Prism::processPhoton(Space& sp, Photon& p) {
         p.y += p.vy;
         return;
     }
+    // At the photon cap white light goes on as its green part alone.
+    if (p.c == Space::WHITE) p.c = Space::GREEN;
     if (p.c == Space::RED) {
         p.setA(p.a + (dmath::pow(sp.uniform(), e) - 1) * spread);
     } else if (p.c == Space::GREEN) {

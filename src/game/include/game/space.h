@@ -60,6 +60,18 @@ public:
     // part; the scramble places none there. The game sets it from its buttons.
     double scrambleMargin = 0;
 
+    // Light trapped between mirrors would grow without end, so live photons
+    // are capped: PHOTON_CAP_PER_FLUX per unit of the emitters' flux (a photon
+    // of a steady beam lives far fewer frames), never below PHOTON_CAP_MIN.
+    // At the cap emitters hold back and prisms no longer split white light.
+    // No shipped level comes near it, so it changes no level's run.
+    static constexpr std::size_t PHOTON_CAP_PER_FLUX = 2000;
+    static constexpr std::size_t PHOTON_CAP_MIN = 20000;
+    // The cap for the parts as they are now; update() takes it once a frame.
+    std::size_t livePhotonCap() const;
+    // Room for one more photon this frame.
+    bool photonRoom() const { return photons.size() < photonCap_; }
+
     void init(std::uint32_t w, std::uint32_t h);
 
     // The space owns its parts. Returns the part for convenience.
@@ -157,6 +169,7 @@ private:
     std::vector<std::uint64_t> listSeqs_;    // listSeq of photons[i], in step with it
     std::size_t slotCursor_ = 0;  // next slot of the ring to look at
     std::size_t inUse_ = 0;       // photons handed out and not yet released
+    std::size_t photonCap_ = PHOTON_CAP_MIN;  // livePhotonCap() at this frame's start
 };
 
 }  // namespace lumora
