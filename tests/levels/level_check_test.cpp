@@ -145,7 +145,7 @@ std::vector<BrokenCase> brokenCases() {
                   "\"angle\": 3.0, \"backState\": 1},\n  {\"partClassName\": \"Receiver\""),
          5, 1, "Mirror at (205, 77) reaches into the top-left"},
         // Four slow emitters at full flux keep about 13,000 photons alive.
-        {"photon flood", flood(), 5, -1, "at or over the cap of 6000"},
+        {"photon flood", flood(), 5, -1, "over the budget of 6000"},
         // 4: a second beam no lock touches lights its receiver in every scramble.
         {"receiver lit whatever the scramble",
          replaced(GOOD, "{\"partClassName\": \"Receiver\"",

@@ -22,8 +22,8 @@ namespace {
 constexpr double HOLD_SECONDS = 3;
 constexpr double SOLVE_SECONDS = 20;
 constexpr double SCRAMBLE_SECONDS = 10;
-// A hard stop far above the photon cap so a runaway level cannot eat the
-// machine.
+// A hard stop far above the photon budget so a runaway level cannot eat
+// the machine.
 constexpr std::size_t PHOTON_ABORT = 60000;
 // A scramble that leaves a receiver above this value has half lit it.
 constexpr double HALF_LIT = 0.5;
@@ -738,10 +738,16 @@ SizeResult checkLevelAtSize(const LevelInput& level, const SpaceSize& size, cons
                 res.feedbackSeconds = feedbackAfterSolve(stored, size, options.baseSeed + 1000, c);
             if (wants(1) && r.solvedAtFrame < 0)
                 c.add(1, -1, "the solved arrangement does not hold \"all receivers ready\" for 3 s" + within);
-            if (wants(5) && r.maxPhotons >= LIVE_PHOTON_CAP)
+            res.photonCap = w.space->livePhotonCap();
+            if (wants(5) && r.maxPhotons >= PHOTON_BUDGET)
                 c.add(5, -1,
-                      "live photons reach " + std::to_string(r.maxPhotons) + ", at or over the cap of " +
-                          std::to_string(LIVE_PHOTON_CAP),
+                      "live photons reach " + std::to_string(r.maxPhotons) + ", over the budget of " +
+                          std::to_string(PHOTON_BUDGET));
+            // At the cap the core holds light back, and the level no longer
+            // plays as designed.
+            if (wants(5) && r.maxPhotons >= res.photonCap)
+                c.add(5, -1,
+                      "live photons reach the core's cap of " + std::to_string(res.photonCap) + " for this level",
                       "photons");
             // The frame is the whole space on a 4:3 screen.
             if (options.design && size.w * 3 == size.h * 4) {

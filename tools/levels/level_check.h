@@ -20,9 +20,9 @@ namespace lumora::levels {
 
 using lumora::ManualClock;
 
-// The most live photons a level may reach: the frame time is planned for
-// this many. It stands in for the core's own cap until the core has one.
-constexpr std::size_t LIVE_PHOTON_CAP = 6000;
+// The live photons a level's frame time is planned for; far below the
+// core's own cap (Space::livePhotonCap), which a level must never reach.
+constexpr std::size_t PHOTON_BUDGET = 6000;
 
 struct SpaceSize {
     std::uint32_t w = 1024, h = 768;
@@ -83,6 +83,7 @@ struct SizeResult {
     std::vector<Failure> failures;
     int solvedAtFrame = -1;       // check 1: the frame the 3 s hold completed
     std::size_t maxPhotons = 0;   // live photons, largest during check 1
+    std::size_t photonCap = 0;    // the core's cap of live photons for the level
     int scrambledSolved = 0;      // check 4: seeds that solved themselves
     int seedsRun = 0;
     std::uint64_t stateHash = 0;  // Space::stateHash at the end of check 1's run

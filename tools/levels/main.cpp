@@ -255,7 +255,7 @@ int check(int argc, char** argv) {
         std::map<std::string, int> variants;
         int taps = 0, maxCoupled = 0, selfSolved = 0, halfLit = 0, scrambles = 0;
         double maxStray = 0, maxFeedback = 0;
-        std::size_t peakPhotons = 0;
+        std::size_t peakPhotons = 0, photonCap = 0;  // the pack's lowest cap
     };
     std::map<int, PackRow> packs;
     for (std::size_t l = 0; l < levels.size(); ++l) {
@@ -287,6 +287,7 @@ int check(int argc, char** argv) {
         row.halfLit += r.halfLit;
         row.scrambles += r.seedsRun;
         row.peakPhotons = std::max(row.peakPhotons, r.maxPhotons);
+        if (r.photonCap > 0) row.photonCap = row.photonCap == 0 ? r.photonCap : std::min(row.photonCap, r.photonCap);
         if (jobs[j].size == 0) {
             row.maxFeedback = std::max(row.maxFeedback, r.feedbackSeconds);
             if (r.emitted > 0) row.maxStray = std::max(row.maxStray, double(r.leftFrame) / double(r.emitted));
@@ -308,6 +309,7 @@ int check(int argc, char** argv) {
                 if (jobs[j].level == int(l))
                     sizesOut[sizes[jobs[j].size].text()] = {{"solvedAtFrame", results[j].solvedAtFrame},
                                                              {"maxPhotons", results[j].maxPhotons},
+                                                             {"photonCap", results[j].photonCap},
                                                              {"scrambledSolved", results[j].scrambledSolved},
                                                              {"seedsRun", results[j].seedsRun},
                                                              {"halfLit", results[j].halfLit},
@@ -353,7 +355,8 @@ int check(int argc, char** argv) {
                                     {"scrambles", row.scrambles},
                                     {"maxStrayShare", row.maxStray},
                                     {"maxFeedbackSeconds", row.maxFeedback},
-                                    {"peakPhotons", row.peakPhotons}});
+                                    {"peakPhotons", row.peakPhotons},
+                                    {"photonCap", row.photonCap}});
         out["passed"] = passed;
         out["failed"] = failed;
         out["designFailed"] = designFailed;
@@ -374,15 +377,15 @@ int check(int argc, char** argv) {
             std::printf("%-5s %8.1f %8.1f %7d %5d %5.0f%% %9zu %6.1f%%\n", p < 0 ? "-" : std::to_string(p).c_str(),
                         perLevel(row.subPuzzles, row.measured), perLevel(row.coupledLocks, row.measured),
                         row.sharedLevels, row.idle, row.alike * 100, row.variants.size(), nearShare(row.near, row.turns));
-        std::printf("\n%-5s %8s %5s %6s %6s %9s %8s %6s %9s %8s\n", "pack", "coupled", "max", "taps", "alike",
-                    "self-solv", "half-lit", "stray", "feedback", "photons");
+        std::printf("\n%-5s %8s %5s %6s %6s %9s %8s %6s %9s %8s %7s\n", "pack", "coupled", "max", "taps", "alike",
+                    "self-solv", "half-lit", "stray", "feedback", "photons", "cap");
         for (const auto& [p, row] : packs)
-            std::printf("%-5s %8.1f %5d %5.0f%% %5.0f%% %9d %7.1f%% %5.0f%% %8.1fs %8zu\n",
+            std::printf("%-5s %8.1f %5d %5.0f%% %5.0f%% %9d %7.1f%% %5.0f%% %8.1fs %8zu %7zu\n",
                         p < 0 ? "-" : std::to_string(p).c_str(), perLevel(row.coupledLocks, row.measured),
                         row.maxCoupled, row.locks > 0 ? 100.0 * row.taps / row.locks : 0.0, row.alike * 100,
                         row.selfSolved, row.scrambles > 0 ? 100.0 * row.halfLit / row.scrambles : 0.0,
-                        row.maxStray * 100, row.maxFeedback, row.peakPhotons);
-        std::printf("photon cap %zu\n", LIVE_PHOTON_CAP);
+                        row.maxStray * 100, row.maxFeedback, row.peakPhotons, row.photonCap);
+        std::printf("photons: the peak of live photons over every size, against the pack's lowest cap\n");
         int waivedCount = 0;
         for (const auto& w : waived)
             for (const auto& x : w) {
