@@ -65,7 +65,7 @@ def p10_2(L):
     goal = (930, 384)
     L.receiver(goal, BLUE, r=34)
     tune(L, setter(pos, "ior"), 0.1, 1.5, lambda: spot(L, e, goal, reach=200))
-    neg.lock(param=pl("UI_IOR", -0.4, 1, 0.2), size=(0.45, 1.1))
+    neg.lock(param=pl("UI_IOR", -0.4, 1, 0.2), size=(0.45, 1.1), pos=0.1)
     pos.lock(param=pl("UI_IOR", pos.props["ior"], 1, 0.25), size=(0.45, 1.1))
 
 

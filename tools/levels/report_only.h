@@ -13,13 +13,13 @@ inline const std::map<int, std::set<std::string>>& reportOnlyMeasures() {
         {0, {"feedback", "half turn", "half-lit", "handle clearance", "lone lock", "self-solve", "stray light"}},
         {2, {"feedback", "half-lit", "stray light", "taps"}},
         {3, {"feedback", "half-lit", "handle clearance", "stray light", "taps"}},
-        {4, {"feedback", "half-lit", "handle clearance", "self-solve", "stray light"}},
+        {4, {"feedback", "half-lit", "handle clearance", "stray light"}},
         {5, {"feedback", "half-lit", "handle clearance", "self-solve", "taps"}},
         {6, {"feedback", "half-lit", "handle clearance"}},
         {7, {"feedback", "half-lit", "handle clearance", "lone lock"}},
         {8, {"feedback", "half-lit", "handle clearance", "lone lock"}},
         {9, {"feedback", "half-lit", "handle clearance", "self-solve", "taps"}},
-        {10, {"centrepiece", "feedback", "half-lit", "handle clearance", "lone lock", "self-solve", "taps"}},
+        {10, {"centrepiece", "feedback", "half-lit", "handle clearance", "lone lock", "taps"}},
     };
     return table;
 }
