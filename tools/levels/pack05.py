@@ -116,6 +116,7 @@ def p5_5(L):
 @level(88)
 def p5_6(L):
     e1 = L.emitter((520, 90), PI / 2, RED, flux=3, r=6, speed=3)
+    e1.lock(rot=0.2)
     e2 = L.emitter((430, 90), PI / 2, BLUE, flux=3, r=3, speed=3)
     e2.lock(param=pl("UI_Force", 3.0, 1, 1.0))
     brake(L, (520, 200), (520, 90), 2.0, 3, 0.5)
