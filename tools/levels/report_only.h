@@ -19,7 +19,7 @@ inline const std::map<int, std::set<std::string>>& reportOnlyMeasures() {
         {7, {"feedback", "half-lit", "handle clearance", "lone lock"}},
         {8, {"feedback", "half-lit", "handle clearance", "lone lock"}},
         {9, {"feedback", "half-lit", "handle clearance", "self-solve", "taps"}},
-        {10, {"centrepiece", "feedback", "half-lit", "handle clearance", "lone lock", "taps"}},
+        {10, {"feedback", "half-lit", "handle clearance", "lone lock", "taps"}},
     };
     return table;
 }
