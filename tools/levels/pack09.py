@@ -136,7 +136,8 @@ def p9_4(L):
     L.receiver(goal, WHITE, r=36, breakable=True, speed=True, margin=0.667)
     f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, blue, goal))
     m.lock(param=pl("UI_Force", f, 1, f * 0.6))
-    blue.lock(param=pl("UI_Force", 4.5, 1, 2.0), rot=0.35)
+    blue.lock(param=pl("UI_Force", 4.5, 1, 2.0))
+    red.lock(rot=0.3)  # its aim is worked out from where the field must take it
 
 
 # Colour x field: the prism fans the sun out round a black hole, and the field
