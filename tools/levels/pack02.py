@@ -173,7 +173,8 @@ def p2_11(L):
 # Two white lasers share one prism: each splits, and the red of one and the
 # blue of the other leave along the same line into a white receiver; one
 # laser must be aimed back at the prism.
-@level(51)
+# Its light runs fast: the receivers are far from the lasers.
+@fast_level(51, 8.0)
 def p2_14(L):
     pr = (400, 384)
     L.emitter(at(pr, PI + 0.35, 260), 0.35, WHITE, flux=2, r=8)
