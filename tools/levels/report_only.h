@@ -16,8 +16,8 @@ inline const std::map<int, std::set<std::string>>& reportOnlyMeasures() {
         {4, {"feedback", "half-lit", "handle clearance", "stray light"}},
         {5, {"feedback", "half-lit", "handle clearance", "self-solve", "taps"}},
         {6, {"feedback", "half-lit", "handle clearance"}},
-        {7, {"feedback", "half-lit", "handle clearance", "lone lock"}},
-        {8, {"feedback", "half-lit", "handle clearance", "lone lock"}},
+        {7, {"half-lit", "handle clearance", "lone lock"}},
+        {8, {"half-lit", "handle clearance", "lone lock"}},
         {9, {"feedback", "half-lit", "handle clearance", "self-solve", "taps"}},
         {10, {"feedback", "half-lit", "handle clearance", "lone lock", "taps"}},
     };
