@@ -103,7 +103,7 @@ int centrepieceOf(const Space& sp) {
 
 // A beam reckons with the disc when it passes this close to its centre, in
 // disc radii: it was bent round it or just missed it.
-constexpr double CENTREPIECE_REACH = 2;
+constexpr double CENTREPIECE_REACH = 1.25;
 
 int findRoot(std::vector<int>& up, int i) {
     while (up[i] != i) i = up[i] = up[up[i]];

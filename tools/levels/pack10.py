@@ -93,7 +93,7 @@ def p10_4(L):
     red = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=3)
     blue = L.emitter((90, 300), 0.0, BLUE, flux=3, r=6, speed=4)
     st = L.across("Moderator", (210, 300), (90, 300), r=26, speed=1.5)
-    L.hole(CENTRE, r=44)
+    L.hole(CENTRE, r=70)
     m = L.magnet(CENTRE, r=300, force=0.1)
     rg, bg = (830, 640), (920, 440)
     L.receiver(rg, RED, r=36)
@@ -132,14 +132,14 @@ def p10_5(L):
 def p10_6(L):
     slow = L.emitter((90, 600), 0.0, GREEN, flux=3, r=6, speed=5)
     L.across("Moderator", (210, 600), (90, 600), r=30, speed=0.6).lock(param=pl("UI_Force", 0.6, 1, 0.4))
-    fast = L.emitter((90, 530), 0.0, RED, flux=3, r=6, speed=6)
-    L.across("Luminophore", (300, 530), (90, 530), r=30, color=BLUE, diffuse=0.0).lock(param="UI_ColorPicker3")
+    fast = L.emitter((90, 505), 0.0, RED, flux=3, r=6, speed=6)
+    L.across("Luminophore", (300, 505), (90, 505), r=30, color=BLUE, diffuse=0.0).lock(param="UI_ColorPicker3")
     sg, fg = (640, 110), (930, 420)
     L.receiver(sg, GREEN, r=36)
     L.receiver(fg, BLUE, r=36)
     # A wide disc: the fast beam skims it, and the slow one must be lifted
     # clear over it.
-    well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.15), hole=72)
+    well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.15), hole=100)
 
 
 # Around it, by speed, colour and flux: two beams fall past the disc through
