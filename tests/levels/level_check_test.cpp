@@ -146,6 +146,16 @@ std::vector<BrokenCase> brokenCases() {
          5, 1, "Mirror at (205, 77) reaches into the top-left"},
         // Four slow emitters at full flux keep about 13,000 photons alive.
         {"photon flood", flood(), 5, -1, "over the budget of 6000"},
+        // 4: a second beam no lock touches lights its receiver in every scramble.
+        {"receiver lit whatever the scramble",
+         replaced(GOOD, "{\"partClassName\": \"Receiver\"",
+                  R"({"partClassName": "Emitter", "x": 0.15, "y": 0.8, "radius": 0.008, "angle": -1.5668,
+                      "spread": 0, "speed": 6, "color": 16716049, "flux": 2},
+                     {"partClassName": "Receiver", "x": 0.6, "y": 0.8, "radius": 0.03, "color": 16716049,
+                      "targetPhotonsPerFrame": 1.2, "transparent": false, "breakable": false,
+                      "speedSensitive": false},
+                     {"partClassName": "Receiver")"),
+         4, -1, "leaves a receiver more than half lit in 5 of 5 seeds, 5 % at most"},
     };
 }
 
@@ -164,6 +174,90 @@ TEST(LevelCheck, EachBrokenLevelFailsItsCheckWithTheRightMessage) {
 
 // The square the top bar's buttons cover: 1.6 high-density button widths
 // (0.11 of the shorter side) and a small gap, at every size.
+// The measures taken with the design figures, each failing where it is
+// stated: a fixture level per measure.
+TEST(LevelCheck, DesignMeasuresFailWhereStated) {
+    const struct {
+        const char* what;
+        std::string text;
+        int part;
+        const char* measure;
+        const char* message;
+    } cases[] = {
+        // A slow beam across the frame: about 9 s from the right aim to light.
+        {"slow feedback",
+         replaced(replaced(GOOD, "\"speed\": 6", "\"speed\": 1.8"), "\"x\": 0.6, \"y\": 0.5", "\"x\": 0.95, \"y\": 0.5"), -1,
+         "feedback", "s after the right move, 2.5 s at most"},
+        // A second emitter shines straight out of the frame.
+        {"stray light",
+         replaced(GOOD, "{\"partClassName\": \"Receiver\"",
+                  R"({"partClassName": "Emitter", "x": 0.5, "y": 0.2, "radius": 0.008, "angle": 0,
+                      "spread": 0, "speed": 6, "color": 16716049, "flux": 2},
+                     {"partClassName": "Receiver")"),
+         -1, "stray light", "of the photons leave the frame in the solved arrangement, 10 % at most"},
+        // A black-backed mirror off the beam: turning it changes nothing.
+        {"lock that does not matter",
+         replaced(GOOD, "{\"partClassName\": \"Receiver\"",
+                  R"({"partClassName": "Mirror", "x": 0.5, "y": 0.2, "radius": 0.03, "angle": 0.5, "backState": 2,
+                      "rotationLocked": true, "maxDeltaRotation": "1.00000"},
+                     {"partClassName": "Receiver")"),
+         1, "lone lock", "Mirror's rotation lock scrambled alone still solves the level in 3 of 3 seeds"},
+    };
+    CheckOptions opt;
+    opt.seeds = 2;
+    opt.design = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto f = checkLevelAtSize(input(c.text), {1024, 768}, opt).failures;
+        bool found = false;
+        for (const auto& x : f)
+            if (x.check == 7 && x.part == c.part && x.measure == c.measure &&
+                x.message.find(c.message) != std::string::npos)
+                found = true;
+        EXPECT_TRUE(found) << dump(f);
+    }
+    // The sound level passes them all, and its light reaches the receiver fast.
+    const auto good = checkLevelAtSize(input(GOOD), {1024, 768}, opt);
+    EXPECT_TRUE(good.failures.empty()) << dump(good.failures);
+    EXPECT_GT(good.feedbackSeconds, 0);
+    EXPECT_LT(good.feedbackSeconds, 2.5);
+    EXPECT_GT(good.emitted, 0);
+    EXPECT_EQ(good.leftFrame, 0);
+}
+
+// Handles kept clear of the top bar's buttons, the receivers and the edge,
+// and receivers clear of magnet rims, on a 4:3 screen.
+TEST(LevelCheck, HandlesAndGoalsKeepClear) {
+    auto movable = [](const char* x, const char* y) {
+        return std::string(R"({"partClassName": "Mirror", "x": )") + x + R"(, "y": )" + y +
+               R"(, "radius": 0.01, "angle": 0.5, "backState": 2, "positionLocked": true, "lockedPositionX": )" + x +
+               R"(, "lockedPositionY": )" + y + R"(, "positionRadius": "0.07000"},)";
+    };
+    const struct {
+        const char* what;
+        std::string part;
+        const char* message;
+    } cases[] = {
+        {"move handle beside the menu button", movable("0.1", "0.12"), "from the menu button, closer than 1.5 buttons"},
+        {"move handle at the edge", movable("0.5", "0.02"), "from the screen's edge, closer than half a button"},
+        {"move handle on the receiver", movable("0.6", "0.5"), "solved, Mirror's move handle at (614, 384) lies on the receiver"},
+        {"receiver on a magnet's rim",
+         R"({"partClassName": "Magnet", "x": 0.6, "y": 0.3333, "radius": 0.1, "force": 0.01},)",
+         "solved, the receiver at (614, 384) crosses the rim of the magnet"},
+    };
+    CheckOptions opt;
+    opt.screens = {{1024, 768, 96}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto f = checkHandles(input(replaced(GOOD, "{\"partClassName\": \"Receiver\"", c.part + "{\"partClassName\": \"Receiver\"")), opt);
+        bool found = false;
+        for (const auto& x : f)
+            if (x.check == 6 && x.measure == "handle clearance" && x.message.find(c.message) != std::string::npos)
+                found = true;
+        EXPECT_TRUE(found) << dump(f);
+    }
+}
+
 TEST(LevelCheck, TopBarCornerFollowsTheShorterSide) {
     EXPECT_NEAR(topBarCornerSide({1024, 768}), 1.65 * 0.11 * 768, 1e-9);
     EXPECT_NEAR(topBarCornerSide({1024, 472}), 1.65 * 0.11 * 472, 1e-9);
@@ -188,10 +282,12 @@ TEST(LevelCheck, PartsBesideTheTopBarCornersPass) {
 }
 
 TEST(LevelCheck, FailureLineNamesLevelSizeCheckAndPart) {
-    const Failure f{"level7", "1024x576", 2, 3, "Mirror angle +0.02: not solved within 20 s"};
+    const Failure f{"level7", "1024x576", 2, 3, "Mirror angle +0.02: not solved within 20 s", ""};
     EXPECT_EQ(f.line(), "level7 1024x576 check 2 (fair) part 3: Mirror angle +0.02: not solved within 20 s");
-    const Failure g{"level7", "", 5, -1, "holds 1 parts, not 2 to 22"};
+    const Failure g{"level7", "", 5, -1, "holds 1 parts, not 2 to 22", ""};
     EXPECT_EQ(g.line(), "level7 check 5 (sane): holds 1 parts, not 2 to 22");
+    const Failure h{"level7", "", 7, -1, "the last receiver lights 3.1 s after the right move", "feedback"};
+    EXPECT_EQ(h.line(), "level7 check 7 (design: feedback): the last receiver lights 3.1 s after the right move");
 }
 
 // A level played as stored is checked in its solved form (solution applied)

@@ -108,6 +108,41 @@ TEST(LevelDesign, TurnsThatLandNearSolvedFailTheDesignCheck) {
     EXPECT_EQ(short_.turnsNearSolved, 0);
 }
 
+// A two-sided mirror that may turn past a quarter turn can look solved the
+// other way round; its limit then stops the player short of it.
+TEST(LevelDesign, HalfTurnPartsStayWithinAQuarterTurn) {
+    auto withMirror = [&](const char* range, int back) {
+        return beam(0.15, 0.5, 0.45) + R"(, {"partClassName": "Mirror", "x": 0.5, "y": 0.15, "radius": 0.03, "angle": 0.5,
+                     "backState": )" + std::to_string(back) + R"(, "rotationLocked": true, "maxDeltaRotation": ")" + range + "\"}";
+    };
+    const auto wide = figures(withMirror("0.90000", 1));
+    EXPECT_GT(wide.turnsPastQuarter, 0);
+    EXPECT_TRUE(fails(wide, -1, "a quarter turn or more from solved")) << dump(wide);
+    EXPECT_EQ(figures(withMirror("0.45000", 1)).turnsPastQuarter, 0);
+    // A black back tells the two ways apart.
+    EXPECT_EQ(figures(withMirror("0.90000", 2)).turnsPastQuarter, 0);
+}
+
+// Pack 10's disc must act on a solved beam: on it or just beside it passes,
+// far off it fails.
+TEST(LevelDesign, CentrepieceMustMeetASolvedBeam) {
+    auto withDisc = [&](double y) {
+        LevelInput in = level(beam(0.15, 0.5, 0.6) + R"(, {"partClassName": "RoundBlackBody", "x": 0.5, "y": )" +
+                              std::to_string(y) + R"(, "radius": 0.03})");
+        in.id = 149;
+        return designFigures(in, {1024, 768}, 1);
+    };
+    const auto near = withDisc(0.55);
+    EXPECT_TRUE(near.centrepieceActs) << dump(near);
+    const auto far = withDisc(0.15);
+    EXPECT_EQ(far.centrepiece, 2);
+    EXPECT_FALSE(far.centrepieceActs);
+    EXPECT_TRUE(fails(far, 2, "no solved beam touches the centrepiece")) << dump(far);
+    // Outside pack 10 a disc is only a wall.
+    EXPECT_FALSE(fails(figures(beam(0.15, 0.5, 0.6) + R"(, {"partClassName": "RoundBlackBody", "x": 0.5, "y": 0.15, "radius": 0.03})"),
+                       2, "centrepiece"));
+}
+
 TEST(LevelDesign, MirrorImagesAreTheSameLayout) {
     const auto a = nlohmann::json::parse(level(beam(0.15, 0.3, 0.45)).text);
     const auto mirrored = nlohmann::json::parse(level(beam(0.85, 0.7, -0.45)).text);  // x -> 1 - x, y -> 1 - y

@@ -22,10 +22,21 @@ namespace {
 constexpr double HOLD_SECONDS = 3;
 constexpr double SOLVE_SECONDS = 20;
 constexpr double SCRAMBLE_SECONDS = 10;
-// The budget the game's frame time is planned for, and a hard stop far above
-// it so a runaway level cannot eat the machine.
-constexpr std::size_t PHOTON_BUDGET = 6000;
+// A hard stop far above the photon budget so a runaway level cannot eat
+// the machine.
 constexpr std::size_t PHOTON_ABORT = 60000;
+// A scramble that leaves a receiver above this value has half lit it.
+constexpr double HALF_LIT = 0.5;
+// On a 4:3 screen the last receiver lights within this of the right move,
+// and no more than this share of the light leaves the frame.
+constexpr double FEEDBACK_SECONDS = 2.5;
+constexpr double STRAY_SHARE = 0.1;
+// Light of a scrambled level has settled after this long.
+constexpr double SETTLE_SECONDS = 4;
+// Seeds each lock is scrambled alone with, and how many of them may still
+// solve the level.
+constexpr int LONE_SEEDS = 3;
+constexpr int LONE_SOLVED_MAX = 1;
 // A finger cannot place a part better than this.
 constexpr double FINGER_POSITION = 3;
 constexpr double FINGER_ANGLE = 0.02;
@@ -141,8 +152,8 @@ struct Collector {
     const LevelInput& level;
     std::string size;
     std::vector<Failure>& out;
-    void add(int check, int part, std::string msg) {
-        out.push_back(Failure{level.name, size, check, part, std::move(msg)});
+    void add(int check, int part, std::string msg, std::string measure = "") {
+        out.push_back(Failure{level.name, size, check, part, std::move(msg), std::move(measure)});
     }
 };
 
@@ -183,7 +194,7 @@ std::string Failure::line() const {
     std::ostringstream s;
     s << level;
     if (!size.empty()) s << " " << size;
-    s << " check " << check << " (" << checkName(check) << ")";
+    s << " check " << check << " (" << checkName(check) << (measure.empty() ? "" : ": " + measure) << ")";
     if (part >= 0) s << " part " << part;
     s << ": " << message;
     return s.str();
@@ -210,8 +221,14 @@ RunResult runUntilSolved(Space& sp, ManualClock& clock, double fps, int maxFrame
     for (int frame = 1; frame <= maxFrames; ++frame) {
         sp.update();
         r.maxPhotons = std::max(r.maxPhotons, sp.photons.size());
+        if (r.allLitFrame < 0 && std::all_of(sp.receivers.begin(), sp.receivers.end(),
+                                             [](const Receiver* rc) { return rc->value > HALF_LIT; }))
+            r.allLitFrame = frame;
         run = ready ? run + 1 : 0;
-        if (r.solvedAtFrame < 0 && run >= hold) r.solvedAtFrame = frame;
+        if (r.solvedAtFrame < 0 && run >= hold) {
+            r.solvedAtFrame = frame;
+            r.firstReadyFrame = frame - hold + 1;
+        }
         if (sp.photons.size() > photonLimit) {
             r.photonBudgetBlown = true;
             break;
@@ -221,6 +238,10 @@ RunResult runUntilSolved(Space& sp, ManualClock& clock, double fps, int maxFrame
     }
     sp.removeEventListener(a);
     sp.removeEventListener(b);
+    for (const Receiver* rc : sp.receivers) {
+        r.endLit = std::max(r.endLit, rc->value);
+        r.lit.push_back(rc->value);
+    }
     r.stateHash = sp.stateHash();
     return r;
 }
@@ -248,8 +269,10 @@ LevelStats levelStats(const nlohmann::json& level) {
         for (const char* flag : {"positionLocked", "rotationLocked", "diameterLocked"})
             if (e.contains(flag) && e[flag].is_boolean() && e[flag].get<bool>()) ++s.locks;
         if (e.contains("lockedParameterType") && e["lockedParameterType"].is_string() &&
-            !e["lockedParameterType"].get<std::string>().empty())
+            !e["lockedParameterType"].get<std::string>().empty()) {
             ++s.locks;
+            ++s.taps;
+        }
     }
     s.kinds.assign(kinds.begin(), kinds.end());
     return s;
@@ -583,6 +606,90 @@ std::vector<Perturbation> fingerErrors(Space& sp) {
     return out;
 }
 
+// Seconds from the right move to every receiver more than half lit: the
+// scramble runs until its light has settled, then every lock is put back
+// at once, so only the light past the scrambled parts has to flow anew.
+// Negative when the receivers never all light.
+double feedbackAfterSolve(const nlohmann::json& stored, const SpaceSize& size, std::uint64_t seed, Collector& c) {
+    const double fps = frameRate(size);
+    World w(seed, size);
+    if (!load(*w.space, stored, c)) return -1;
+    try {
+        w.space->applyRandomValues();
+    } catch (const std::exception&) {
+        return -1;  // check 4 reports the failing scramble
+    }
+    runUntilSolved(*w.space, w.clock, fps, framesFor(SETTLE_SECONDS, fps), 1 << 30, PHOTON_ABORT);
+    w.space->solve();
+    const RunResult r = runUntilSolved(*w.space, w.clock, fps, framesFor(SCRAMBLE_SECONDS, fps), 1 << 30, PHOTON_ABORT);
+    return r.allLitFrame > 0 ? (r.allLitFrame - 1) / fps : -1;
+}
+
+// Counts the photons made and those that die outside the space.
+struct StrayCounter : PhotonLayer {
+    const Space* sp = nullptr;
+    long made = 0, left = 0;
+    void addPhotonSprite(Photon&) override { ++made; }
+    void removePhotonSprite(Photon& p) override {
+        if (p.x < 0 || p.y < 0 || p.x > sp->w || p.y > sp->h) ++left;
+    }
+};
+
+struct LoneLock {
+    const char* name;
+    bool AbstractOpt::*flag;
+};
+constexpr LoneLock LONE_LOCKS[] = {{"position", &AbstractOpt::positionLocked},
+                                   {"rotation", &AbstractOpt::rotationLocked},
+                                   {"size", &AbstractOpt::diameterLocked},
+                                   {"parameter", &AbstractOpt::parameterLocked}};
+
+// Every lock earns its place: scrambled on its own, with the rest of the
+// level solved, it must break the solution.
+void checkLoneLocks(const LevelInput& level, const nlohmann::json& solved, const SpaceSize& size,
+                    const CheckOptions& options, Collector& c) {
+    const double fps = frameRate(size);
+    const int frames = framesFor(SCRAMBLE_SECONDS, fps);
+    std::size_t parts = 0;
+    {
+        World w(options.baseSeed, size);
+        if (!load(*w.space, solved, c)) return;
+        parts = w.space->optics.size();
+    }
+    for (std::size_t i = 0; i < parts; ++i)
+        for (const LoneLock& lk : LONE_LOCKS) {
+            int solvedSeeds = 0, runs = 0;
+            std::string label;
+            for (int s = 0; s < LONE_SEEDS; ++s) {
+                World w(options.baseSeed + 3000 + std::uint64_t(s), size);
+                if (!load(*w.space, solved, c)) return;
+                AbstractOpt& p = *w.space->optics[i];
+                if (!(p.*lk.flag) || (lk.flag == &AbstractOpt::rotationLocked && !p.asSegment())) break;
+                label = partLabel(p);
+                bool kept[4];
+                for (int k = 0; k < 4; ++k) {
+                    kept[k] = p.*LONE_LOCKS[k].flag;
+                    p.*LONE_LOCKS[k].flag = LONE_LOCKS[k].flag == lk.flag;
+                }
+                try {
+                    p.applyRandomValues(*w.space);
+                } catch (const std::exception&) {
+                    return;  // check 4 reports the failing scramble
+                }
+                for (int k = 0; k < 4; ++k) p.*LONE_LOCKS[k].flag = kept[k];
+                ++runs;
+                if (runUntilSolved(*w.space, w.clock, fps, frames, holdFrames(fps), PHOTON_ABORT).solvedAtFrame >= 0)
+                    ++solvedSeeds;
+            }
+            if (runs > 0 && solvedSeeds > LONE_SOLVED_MAX)
+                c.add(7, int(i),
+                      label + "'s " + lk.name + " lock scrambled alone still solves the level in " +
+                          std::to_string(solvedSeeds) + " of " + std::to_string(runs) + " seeds",
+                      "lone lock");
+        }
+    (void)level;
+}
+
 }  // namespace
 
 SizeResult checkLevelAtSize(const LevelInput& level, const SpaceSize& size, const CheckOptions& options) {
@@ -614,16 +721,49 @@ SizeResult checkLevelAtSize(const LevelInput& level, const SpaceSize& size, cons
         if (wants(3)) checkReachable(*w.space, size, c);
         if (wants(2)) errors = fingerErrors(*w.space);
         if (wants(1) || wants(5)) {
+            StrayCounter stray;
+            stray.sp = w.space.get();
+            w.space->setPhotonLayer(&stray);
             // Runs at least 10 s so light caught in loops shows in the count.
             const RunResult r = runUntilSolved(*w.space, w.clock, fps, solveFrames, hold, PHOTON_ABORT, scrambleFrames);
+            w.space->setPhotonLayer(nullptr);
             res.solvedAtFrame = r.solvedAtFrame;
             res.maxPhotons = r.maxPhotons;
             res.stateHash = r.stateHash;
+            res.emitted = stray.made;
+            res.leftFrame = stray.left;
+            // A level played as stored starts dark: its first light is its feedback.
+            if (level.disarranged)
+                res.feedbackSeconds = r.allLitFrame > 0 ? (r.allLitFrame - 1) / fps : -1;
+            else if (options.design && size.w * 3 == size.h * 4)
+                res.feedbackSeconds = feedbackAfterSolve(stored, size, options.baseSeed + 1000, c);
             if (wants(1) && r.solvedAtFrame < 0)
                 c.add(1, -1, "the solved arrangement does not hold \"all receivers ready\" for 3 s" + within);
+            res.photonCap = w.space->livePhotonCap();
             if (wants(5) && r.maxPhotons >= PHOTON_BUDGET)
-                c.add(5, -1, "live photons reach " + std::to_string(r.maxPhotons) + ", over the budget of " +
-                                 std::to_string(PHOTON_BUDGET));
+                c.add(5, -1,
+                      "live photons reach " + std::to_string(r.maxPhotons) + ", over the budget of " +
+                          std::to_string(PHOTON_BUDGET));
+            // At the cap the core holds light back, and the level no longer
+            // plays as designed.
+            if (wants(5) && r.maxPhotons >= res.photonCap)
+                c.add(5, -1,
+                      "live photons reach the core's cap of " + std::to_string(res.photonCap) + " for this level",
+                      "photons");
+            // The frame is the whole space on a 4:3 screen.
+            if (options.design && size.w * 3 == size.h * 4) {
+                if (res.feedbackSeconds > FEEDBACK_SECONDS)
+                    c.add(7, -1,
+                          "the last receiver lights " + fmt("%.1f", res.feedbackSeconds) +
+                              " s after the right move, " + fmt("%g", FEEDBACK_SECONDS) + " s at most",
+                          "feedback");
+                if (stray.made > 0 && stray.left > STRAY_SHARE * stray.made)
+                    c.add(7, -1,
+                          fmt("%.0f", 100.0 * stray.left / stray.made) +
+                              " % of the photons leave the frame in the solved arrangement, " +
+                              fmt("%g", 100 * STRAY_SHARE) + " % at most",
+                          "stray light");
+            }
         }
     }
     // The seed sets the emitters' random table: a level that needs a lucky
@@ -659,7 +799,10 @@ SizeResult checkLevelAtSize(const LevelInput& level, const SpaceSize& size, cons
                                                  : ""));
         }
     }
-    if (options.design) res.design = toJson(designFigures(level, size, options.baseSeed));
+    if (options.design) {
+        res.design = toJson(designFigures(level, size, options.baseSeed));
+        if (!level.disarranged) checkLoneLocks(level, solved, size, options, c);
+    }
     if (wants(4)) {
         if (level.disarranged) {
             World w(options.baseSeed, size);
@@ -681,12 +824,22 @@ SizeResult checkLevelAtSize(const LevelInput& level, const SpaceSize& size, cons
                 const RunResult r = runUntilSolved(*w.space, w.clock, fps, scrambleFrames, hold, PHOTON_ABORT);
                 ++res.seedsRun;
                 if (r.solvedAtFrame >= 0) ++res.scrambledSolved;
+                if (r.solvedAtFrame >= 0 || r.endLit > HALF_LIT) ++res.halfLit;
+                res.halfLitBy.resize(r.lit.size());
+                for (std::size_t k = 0; k < r.lit.size(); ++k) res.halfLitBy[k] += r.lit[k] > HALF_LIT ? 1 : 0;
             }
-            // At least 95 % of seeds must leave the player something to do.
-            if (res.seedsRun > 0 && res.scrambledSolved * 20 > res.seedsRun)
+            // No player may be dealt a level that solves itself.
+            if (res.scrambledSolved > 0)
                 c.add(4, -1,
                       "scrambled, it solves itself within " + fmt("%g", SCRAMBLE_SECONDS) + " s in " +
-                          std::to_string(res.scrambledSolved) + " of " + std::to_string(res.seedsRun) + " seeds");
+                          std::to_string(res.scrambledSolved) + " of " + std::to_string(res.seedsRun) + " seeds",
+                      "self-solve");
+            // A head start now and then is fine; a habit of it is luck.
+            if (res.seedsRun > 0 && res.halfLit * 20 > res.seedsRun)
+                c.add(4, -1,
+                      "scrambled, it leaves a receiver more than half lit in " + std::to_string(res.halfLit) +
+                          " of " + std::to_string(res.seedsRun) + " seeds, 5 % at most",
+                      "half-lit");
         }
     }
     return res;
@@ -720,6 +873,58 @@ std::vector<reach::HandleSpot> levelHandles(const Space& sp, const reach::Screen
     return spots;
 }
 
+namespace {
+
+// Handles clear of the top bar's buttons, of the receivers and of the
+// screen's edge, where a finger would hit the wrong thing or the frame; and
+// in the solved layout no receiver on a magnet's rim, where the field's edge
+// cuts through the goal.
+template <class Add>
+void checkClearance(const Space& sp, const reach::Screen& screen, const std::vector<reach::HandleSpot>& spots,
+                    const std::string& when, bool solvedLayout, Add& add) {
+    const double button = screen.roundButtonHeight * screen.f;  // space units
+    const reach::Vec bar[] = {{1.1 * button, 1.1 * button}, {sp.w - 1.1 * button, 1.1 * button}};
+    const char* barName[] = {"menu button", "next-level button"};
+    const char* measure = "handle clearance";
+    for (const auto& a : spots) {
+        const std::string name = partLabel(*sp.optics[a.part]) + "'s " + handleName(a.kind) + " handle at (" +
+                                 fmt("%.0f", a.at.x) + ", " + fmt("%.0f", a.at.y) + ")";
+        for (int k = 0; k < 2; ++k) {
+            const double d = std::hypot(a.at.x - bar[k].x, a.at.y - bar[k].y);
+            if (d < 1.5 * button)
+                add(a.part,
+                    when + ", " + name + " lies " + fmt("%.0f", d) + " units from the " + barName[k] +
+                        ", closer than 1.5 buttons (" + fmt("%.0f", 1.5 * button) + ")",
+                    measure);
+        }
+        const double edge = std::min({a.at.x, a.at.y, sp.w - a.at.x, sp.h - a.at.y});
+        if (edge < 0.5 * button)
+            add(a.part,
+                when + ", " + name + " lies " + fmt("%.0f", edge) + " units from the screen's edge, closer than half a button (" +
+                    fmt("%.0f", 0.5 * button) + ")",
+                measure);
+        for (const Receiver* rc : sp.receivers)
+            if (std::hypot(a.at.x - rc->x, a.at.y - rc->y) < rc->radius)
+                add(a.part, when + ", " + name + " lies on the receiver at (" + fmt("%.0f", rc->x) + ", " +
+                                fmt("%.0f", rc->y) + ")",
+                    measure);
+    }
+    if (!solvedLayout) return;
+    for (const AbstractOpt* m : sp.optics) {
+        if (!dynamic_cast<const Magnet*>(m)) continue;
+        for (const Receiver* rc : sp.receivers) {
+            const double d = std::hypot(rc->x - m->x, rc->y - m->y);
+            if (std::fabs(d - m->radius) < rc->radius)
+                add(-1,
+                    "solved, the receiver at (" + fmt("%.0f", rc->x) + ", " + fmt("%.0f", rc->y) +
+                        ") crosses the rim of the magnet at (" + fmt("%.0f", m->x) + ", " + fmt("%.0f", m->y) + ")",
+                    measure);
+        }
+    }
+}
+
+}  // namespace
+
 std::vector<Failure> checkHandles(const LevelInput& level, const CheckOptions& options) {
     std::vector<Failure> out;
     nlohmann::json stored, solved;
@@ -734,8 +939,8 @@ std::vector<Failure> checkHandles(const LevelInput& level, const CheckOptions& o
         const reach::Screen screen = reach::screenFor(ss.w, ss.h, ss.dpi);
         const SpaceSize size{screen.spaceW, screen.spaceH};
         Collector c{level, ss.text(), out};
-        auto add = [&](int part, const std::string& msg) {
-            if (seen.insert(ss.text() + msg).second) c.add(6, part, msg);
+        auto add = [&](int part, const std::string& msg, const char* measure = "") {
+            if (seen.insert(ss.text() + msg).second) c.add(6, part, msg, measure);
         };
         // Run -1 is the solved layout; the others are what the level start
         // deals (a level played as stored is dealt once, as stored).
@@ -771,6 +976,7 @@ std::vector<Failure> checkHandles(const LevelInput& level, const CheckOptions& o
                                         " handle, closer than half a handle (" + fmt("%.0f", half) + ")");
                 }
             }
+            checkClearance(sp, screen, spots, when, run < 0, add);
             if (scramble) {
                 const double m = sp.scrambleMargin;
                 for (std::size_t i = 0; i < sp.optics.size(); ++i) {

@@ -21,6 +21,10 @@ namespace lumora::levels {
 
 using lumora::ManualClock;
 
+// The live photons a level's frame time is planned for; far below the
+// core's own cap (Space::livePhotonCap), which a level must never reach.
+constexpr std::size_t PHOTON_BUDGET = 6000;
+
 struct SpaceSize {
     std::uint32_t w = 1024, h = 768;
     std::string text() const { return std::to_string(w) + "x" + std::to_string(h); }
@@ -72,6 +76,9 @@ struct Failure {
     int check = 0;     // 1..7
     int part = -1;     // index in "optics", -1 when the whole level
     std::string message;
+    // The design measure the failure belongs to ("self-solve", "stray
+    // light", ...), empty for the checks that are never report-only.
+    std::string measure;
     std::string line() const;
 };
 
@@ -79,9 +86,17 @@ struct SizeResult {
     std::vector<Failure> failures;
     int solvedAtFrame = -1;       // check 1: the frame the 3 s hold completed
     std::size_t maxPhotons = 0;   // live photons, largest during check 1
+    std::size_t photonCap = 0;    // the core's cap of live photons for the level
     int scrambledSolved = 0;      // check 4: seeds that solved themselves
     int seedsRun = 0;
     std::uint64_t stateHash = 0;  // Space::stateHash at the end of check 1's run
+    int halfLit = 0;              // check 4: scrambles that leave a receiver more than half lit
+    std::vector<int> halfLitBy;   // of them, per receiver (in the order of the parts)
+    // Check 1's first run: seconds from the first frame to every receiver
+    // more than half lit (negative when never), and the photons made and those that
+    // left the space.
+    double feedbackSeconds = -1;
+    long emitted = 0, leftFrame = 0;
     nlohmann::json design;  // DesignFigures, when the options asked for them
 };
 
@@ -120,6 +135,7 @@ nlohmann::json solvedLevel(const LevelInput& level);
 struct LevelStats {
     int parts = 0;
     int locks = 0;  // locked properties over all parts
+    int taps = 0;   // of them parameter locks: a few values the player can try through
     std::vector<std::string> kinds;
 };
 LevelStats levelStats(const nlohmann::json& level);
@@ -129,6 +145,10 @@ struct RunResult {
     int solvedAtFrame = -1;  // frame at which "all receivers ready" had held for holdFrames
     std::size_t maxPhotons = 0;
     bool photonBudgetBlown = false;
+    int firstReadyFrame = -1;  // first frame of the hold that solved it
+    int allLitFrame = -1;      // first frame every receiver was more than half lit
+    double endLit = 0;         // the most lit receiver's value where the run stopped
+    std::vector<double> lit;   // each receiver's value there, in the order of the parts
     std::uint64_t stateHash = 0;  // Space::stateHash where the run stopped
 };
 

@@ -82,6 +82,29 @@ void tracedFrame(Space& sp, std::vector<bool>& changed, std::vector<Snap>& snaps
     sp.clearRemovePhotonsList();
 }
 
+// The pack whose levels are built round one dark disc.
+constexpr int CENTREPIECE_PACK = 10;
+
+// The round absorber nearest the middle of the space.
+int centrepieceOf(const Space& sp) {
+    int best = -1;
+    double bestD = 1e300;
+    for (std::size_t i = 0; i < sp.optics.size(); ++i) {
+        const AbstractOpt& p = *sp.optics[i];
+        if (!dynamic_cast<const RoundBlackBody*>(&p)) continue;
+        const double d = std::hypot(p.x - sp.w / 2.0, p.y - sp.h / 2.0);
+        if (d < bestD) {
+            bestD = d;
+            best = int(i);
+        }
+    }
+    return best;
+}
+
+// A beam reckons with the disc when it passes this close to its centre, in
+// disc radii: it was bent round it or just missed it.
+constexpr double CENTREPIECE_REACH = 1.25;
+
 int findRoot(std::vector<int>& up, int i) {
     while (up[i] != i) i = up[i] = up[up[i]];
     return i;
@@ -131,10 +154,13 @@ double matchShare(const std::vector<Placed>& a, std::vector<Placed> b) {
 
 nlohmann::json toJson(const DesignFigures& d) {
     nlohmann::json f = nlohmann::json::array();
-    for (const auto& x : d.failures) f.push_back({{"part", x.part}, {"message", x.message}});
+    for (const auto& x : d.failures)
+        f.push_back({{"part", x.part}, {"message", x.message}, {"measure", x.measure}});
     return {{"measured", d.measured},          {"emitters", d.emitters},       {"subPuzzles", d.subPuzzles},
             {"coupledLocks", d.coupledLocks},  {"idleParts", d.idleParts},     {"sharedParts", d.sharedParts},
             {"turns", d.turns},                {"turnsNearSolved", d.turnsNearSolved},
+            {"turnsPastQuarter", d.turnsPastQuarter}, {"untouchedWalls", d.untouchedWalls},
+            {"centrepiece", d.centrepiece},    {"centrepieceActs", d.centrepieceActs},
             {"variants", d.variants},          {"failures", f}};
 }
 
@@ -149,9 +175,14 @@ DesignFigures designFromJson(const nlohmann::json& j) {
     d.sharedParts = j.value("sharedParts", std::vector<int>{});
     d.turns = j.value("turns", 0);
     d.turnsNearSolved = j.value("turnsNearSolved", 0);
+    d.turnsPastQuarter = j.value("turnsPastQuarter", 0);
+    d.untouchedWalls = j.value("untouchedWalls", std::vector<int>{});
+    d.centrepiece = j.value("centrepiece", -1);
+    d.centrepieceActs = j.value("centrepieceActs", false);
     d.variants = j.value("variants", std::vector<std::string>{});
     if (j.contains("failures"))
-        for (const auto& x : j["failures"]) d.failures.push_back({"", "", 7, x["part"], x["message"]});
+        for (const auto& x : j["failures"])
+            d.failures.push_back({"", "", 7, x["part"], x["message"], x.value("measure", "")});
     return d;
 }
 
@@ -244,6 +275,7 @@ DesignFigures designFigures(const LevelInput& level, const SpaceSize& size, std:
             absorber.push_back(isAbsorber(p));
             isEmitter.push_back(dynamic_cast<const Emitter*>(&p) != nullptr);
         }
+        if (packOf(level.id) == CENTREPIECE_PACK) d.centrepiece = centrepieceOf(sp);
     }
     const std::size_t n = locks.size();
     std::vector<Snap> snaps;
@@ -253,9 +285,16 @@ DesignFigures designFigures(const LevelInput& level, const SpaceSize& size, std:
         Space& sp = *w.space;
         for (int k : emitters) static_cast<Emitter*>(sp.optics[std::size_t(k)])->enabled = k == e;
         std::vector<bool> changed(n, false);
+        const AbstractOpt* disc = d.centrepiece >= 0 ? sp.optics[std::size_t(d.centrepiece)] : nullptr;
         for (int f = 0; f < frames; ++f) {
             tracedFrame(sp, changed, snaps);
             w.clock.advance(1000.0 / fps);
+            if (disc && !d.centrepieceActs)
+                for (const Photon* ph : sp.photons)
+                    if (std::hypot(ph->x - disc->x, ph->y - disc->y) < CENTREPIECE_REACH * disc->radius) {
+                        d.centrepieceActs = true;
+                        break;
+                    }
         }
         changedBy.push_back(changed);
     }
@@ -289,6 +328,8 @@ DesignFigures designFigures(const LevelInput& level, const SpaceSize& size, std:
         for (int g : groups) groupLocks[std::size_t(g)] += locks[i];
         if (by >= 2) d.sharedParts.push_back(int(i));
         if (by == 0 && !isEmitter[i] && !absorber[i]) d.idleParts.push_back(int(i));
+        if (by == 0 && absorber[i]) d.untouchedWalls.push_back(int(i));
+        if (by > 0 && int(i) == d.centrepiece) d.centrepieceActs = true;
     }
     d.coupledLocks = groupLocks.empty() ? 0 : *std::max_element(groupLocks.begin(), groupLocks.end());
 
@@ -300,7 +341,8 @@ DesignFigures designFigures(const LevelInput& level, const SpaceSize& size, std:
             AbstractSegmOpt* s = p->asSegment();
             if (!s || !p->rotationLocked) continue;
             const double solvedAngle = s->angle;
-            const double period = (looksSameHalfTurned(*p) ? 1 : 2) * AbstractSegmOpt::PI;
+            const bool halfTurn = looksSameHalfTurned(*p);
+            const double period = (halfTurn ? 1 : 2) * AbstractSegmOpt::PI;
             for (int k = 0; k < TURN_SAMPLES; ++k) {
                 s->setAngle(solvedAngle);
                 try {
@@ -312,11 +354,17 @@ DesignFigures designFigures(const LevelInput& level, const SpaceSize& size, std:
                 off = std::min(off, period - off);
                 ++d.turns;
                 if (off < NEAR_SOLVED) ++d.turnsNearSolved;
+                // The turn itself, whichever way the angle was wrapped.
+                double turn = std::fmod(std::fabs(s->angle - solvedAngle), 2 * AbstractSegmOpt::PI);
+                turn = std::min(turn, 2 * AbstractSegmOpt::PI - turn);
+                if (halfTurn && turn >= AbstractSegmOpt::PI / 2) ++d.turnsPastQuarter;
             }
         }
     }
 
-    auto add = [&](int part, std::string msg) { d.failures.push_back({level.name, "", 7, part, std::move(msg)}); };
+    auto add = [&](int part, std::string msg, std::string measure = "") {
+        d.failures.push_back({level.name, "", 7, part, std::move(msg), std::move(measure)});
+    };
     if (packOf(level.id) != 0 && d.subPuzzles > MAX_SUB_PUZZLES)
         add(-1, std::to_string(d.subPuzzles) + " independent sub-puzzles, more than " +
                     std::to_string(MAX_SUB_PUZZLES));
@@ -326,6 +374,15 @@ DesignFigures designFigures(const LevelInput& level, const SpaceSize& size, std:
         std::snprintf(share, sizeof share, "%.1f", 100.0 * d.turnsNearSolved / d.turns);
         add(-1, std::string(share) + " % of scrambled turns land within 10 degrees of solved, 5 % at most");
     }
+    if (d.turnsPastQuarter > 0)
+        add(-1,
+            std::to_string(d.turnsPastQuarter) + " of " + std::to_string(d.turns) +
+                " scrambled turns leave a part that looks the same half turned a quarter turn or more from solved",
+            "half turn");
+    if (packOf(level.id) == CENTREPIECE_PACK && !d.centrepieceActs)
+        add(d.centrepiece, d.centrepiece < 0 ? std::string("no centrepiece disc")
+                                             : names[std::size_t(d.centrepiece)] + ": no solved beam touches the centrepiece",
+            "centrepiece");
     // A moderator at factor 1 does nothing, even where light reaches it.
     for (std::size_t i = 0; i < solved["optics"].size(); ++i) {
         const auto& e = solved["optics"][i];

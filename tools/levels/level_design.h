@@ -24,6 +24,13 @@ struct DesignFigures {
     std::vector<int> sharedParts;  // changed by the light of two emitters or more
     int turns = 0;                 // scrambled rotations sampled
     int turnsNearSolved = 0;       // of them within 10 degrees of solved
+    // Of them on parts that look the same after a half turn, those a quarter
+    // turn or more from solved: the look-alike orientation is nearer, and
+    // the turn limit stops the player on the way to it.
+    int turnsPastQuarter = 0;
+    std::vector<int> untouchedWalls;  // absorbers no solved beam reaches
+    int centrepiece = -1;             // pack 10's disc, when the level has one
+    bool centrepieceActs = false;     // a solved beam touches it or is shaded by it
     std::vector<std::string> variants;
     std::vector<Failure> failures;  // check 7, without the similarity
 };

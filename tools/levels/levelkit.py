@@ -774,10 +774,11 @@ def lock_count(level):
 # The scramble turns a part by at least 0.4 / pi of its range, the rest
 # spread over it, so an aim range under 0.4 pi leaves over 1 % of the
 # scrambles within 10 degrees of solved (a full turn leaves none). A part
-# that looks the same after a half turn must not be allowed to reach it:
-# 0.9 pi stops 18 degrees short.
+# that looks the same after a half turn is kept within a quarter turn, so
+# the nearest orientation that looks solved is the solved one and its limit
+# never stops the player on the way there.
 MIN_TURN = 0.4
-HALF_TURN_MAX = 0.9
+HALF_TURN_MAX = 0.45
 HALF_TURN_KINDS = ("Lens", "SegmentBlackBody", "Luminophore", "ColorFilter", "Moderator", "Stabilisator")
 
 

@@ -25,6 +25,8 @@
 #include "level_check.h"
 #include "level_design.h"
 #include "level_set.h"
+#include "pack_rules.h"
+#include "report_only.h"
 #include "tutorial_check.h"
 
 using namespace lumora::levels;
@@ -66,7 +68,7 @@ SizeResult runJob(const std::vector<LevelInput>& levels, const std::vector<Space
     } catch (const std::exception& e) {
         SizeResult r;
         r.failures.push_back(
-            {levels[j.level].name, sizes[j.size].text(), 5, -1, std::string("the check stopped: ") + e.what()});
+            {levels[j.level].name, sizes[j.size].text(), 5, -1, std::string("the check stopped: ") + e.what(), ""});
         return r;
     }
 }
@@ -176,8 +178,11 @@ int check(int argc, char** argv) {
         const auto t = checkTutorialCover(levels[l], CheckOptions{});
         fails[l].insert(fails[l].end(), t.begin(), t.end());
     }
+    // Design failures measured in a size's job join the level's design
+    // figures; they count only with --design.
+    std::vector<std::vector<Failure>> jobDesign(levels.size());
     for (std::size_t j = 0; j < jobs.size(); ++j)
-        for (const auto& f : results[j].failures) fails[jobs[j].level].push_back(f);
+        for (const auto& f : results[j].failures) (f.check == 7 ? jobDesign : fails)[jobs[j].level].push_back(f);
 
     // Design figures, measured at the first size; the nearest other level
     // needs them all.
@@ -185,6 +190,8 @@ int check(int argc, char** argv) {
     std::vector<json> solvedJson(levels.size());
     for (std::size_t j = 0; j < jobs.size(); ++j)
         if (jobs[j].size == 0) designs[std::size_t(jobs[j].level)] = designFromJson(results[j].design);
+    for (std::size_t l = 0; l < levels.size(); ++l)
+        designs[l].failures.insert(designs[l].failures.end(), jobDesign[l].begin(), jobDesign[l].end());
     for (std::size_t l = 0; l < levels.size(); ++l) {
         try {
             solvedJson[l] = solvedLevel(levels[l]);
@@ -206,13 +213,40 @@ int check(int argc, char** argv) {
             }
         }
         DesignFigures& d = designs[l];
-        for (Failure& f : d.failures) f.level = levels[l].name;
         // The later of two levels with the same layout repeats the earlier.
         if (nearest[l] >= 0 && nearestShare[l] >= SAME_LAYOUT && std::size_t(nearest[l]) < l)
             d.failures.push_back({levels[l].name, "", 7, -1,
                                   "the same layout as " + levels[std::size_t(nearest[l])].name + " (" +
-                                      std::to_string(int(std::lround(nearestShare[l] * 100))) + " % alike)"});
-        if (design) fails[l].insert(fails[l].end(), d.failures.begin(), d.failures.end());
+                                      std::to_string(int(std::lround(nearestShare[l] * 100))) +
+                                      " % alike, mirror images compared)",
+                                  "look-alike"});
+    }
+    // What a pack must show as a whole.
+    std::vector<LevelStats> stats(levels.size());
+    std::vector<PackLevel> packInput;
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+        stats[l] = levelStats(solvedJson[l]);
+        packInput.push_back({levels[l].name, levels[l].id, stats[l], designs[l].coupledLocks});
+    }
+    for (const Failure& f : packFailures(packInput))
+        for (std::size_t l = 0; l < levels.size(); ++l)
+            if (levels[l].name == f.level) designs[l].failures.push_back(f);
+    // Report-only measures of a pack still waiting for its rework are shown,
+    // not counted.
+    std::vector<std::vector<Failure>> waived(levels.size());
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+        const int pack = levels[l].id >= 0 ? packOf(levels[l].id) : -1;
+        auto split = [&](std::vector<Failure>& from) {
+            std::vector<Failure> keep;
+            for (auto& f : from) {
+                if (f.level.empty()) f.level = levels[l].name;
+                (reportOnly(pack, f.measure) ? waived[l] : keep).push_back(f);
+            }
+            from = keep;
+        };
+        split(fails[l]);
+        split(designs[l].failures);
+        if (design) fails[l].insert(fails[l].end(), designs[l].failures.begin(), designs[l].failures.end());
     }
 
     int passed = 0, failed = 0, designFailed = 0;
@@ -225,18 +259,18 @@ int check(int argc, char** argv) {
         int measured = 0, subPuzzles = 0, coupledLocks = 0, sharedLevels = 0, idle = 0, turns = 0, near = 0;
         double alike = 0;
         std::map<std::string, int> variants;
+        int taps = 0, maxCoupled = 0, selfSolved = 0, halfLit = 0, scrambles = 0;
+        double maxStray = 0, maxFeedback = 0;
+        std::size_t peakPhotons = 0, photonCap = 0;  // the pack's lowest cap
     };
     std::map<int, PackRow> packs;
     for (std::size_t l = 0; l < levels.size(); ++l) {
-        LevelStats st;
-        try {
-            st = levelStats(solvedLevel(levels[l]));
-        } catch (...) {
-        }
+        const LevelStats& st = stats[l];
         PackRow& row = packs[packOf(levels[l].id)];
         row.levels++;
         row.parts += st.parts;
         row.locks += st.locks;
+        row.taps += st.taps;
         row.kinds.insert(st.kinds.begin(), st.kinds.end());
         const DesignFigures& d = designs[l];
         if (d.measured) {
@@ -249,7 +283,21 @@ int check(int argc, char** argv) {
         row.turns += d.turns;
         row.near += d.turnsNearSolved;
         row.alike = std::max(row.alike, nearestShare[l]);
+        row.maxCoupled = std::max(row.maxCoupled, d.coupledLocks);
         for (const auto& v : d.variants) row.variants[v]++;
+    }
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        const SizeResult& r = results[j];
+        PackRow& row = packs[packOf(levels[std::size_t(jobs[j].level)].id)];
+        row.selfSolved += r.scrambledSolved;
+        row.halfLit += r.halfLit;
+        row.scrambles += r.seedsRun;
+        row.peakPhotons = std::max(row.peakPhotons, r.maxPhotons);
+        if (r.photonCap > 0) row.photonCap = row.photonCap == 0 ? r.photonCap : std::min(row.photonCap, r.photonCap);
+        if (jobs[j].size == 0) {
+            row.maxFeedback = std::max(row.maxFeedback, r.feedbackSeconds);
+            if (r.emitted > 0) row.maxStray = std::max(row.maxStray, double(r.leftFrame) / double(r.emitted));
+        }
     }
     auto perLevel = [](int sum, int n) { return n > 0 ? double(sum) / n : 0.0; };
     auto nearShare = [](int near, int turns) { return turns > 0 ? 100.0 * near / turns : 0.0; };
@@ -260,23 +308,35 @@ int check(int argc, char** argv) {
         for (std::size_t l = 0; l < levels.size(); ++l) {
             json f = json::array();
             for (const auto& x : fails[l])
-                f.push_back({{"size", x.size}, {"check", x.check}, {"part", x.part}, {"message", x.message}});
+                f.push_back({{"size", x.size}, {"check", x.check}, {"part", x.part}, {"message", x.message},
+                             {"measure", x.measure}});
             json sizesOut = json::object();
             for (std::size_t j = 0; j < jobs.size(); ++j)
                 if (jobs[j].level == int(l))
                     sizesOut[sizes[jobs[j].size].text()] = {{"solvedAtFrame", results[j].solvedAtFrame},
                                                              {"maxPhotons", results[j].maxPhotons},
+                                                             {"photonCap", results[j].photonCap},
                                                              {"scrambledSolved", results[j].scrambledSolved},
                                                              {"seedsRun", results[j].seedsRun},
+                                                             {"halfLit", results[j].halfLit},
+                                                             {"halfLitBy", results[j].halfLitBy},
+                                                             {"feedbackSeconds", results[j].feedbackSeconds},
+                                                             {"emitted", results[j].emitted},
+                                                             {"leftFrame", results[j].leftFrame},
                                                              {"stateHash", hex(results[j].stateHash)}};
             json d = toJson(designs[l]);
             d["nearest"] = nearest[l] >= 0 ? levels[std::size_t(nearest[l])].name : "";
             d["similarity"] = nearestShare[l];
             d["failures"] = json::array();
             for (const auto& x : designs[l].failures) d["failures"].push_back({{"part", x.part}, {"message", x.message}});
+            json w = json::array();
+            for (const auto& x : waived[l])
+                w.push_back({{"size", x.size}, {"check", x.check}, {"part", x.part}, {"message", x.message},
+                             {"measure", x.measure}});
             out["levels"].push_back({{"level", levels[l].name},
                                      {"passed", fails[l].empty()},
                                      {"failures", f},
+                                     {"reportOnly", w},
                                      {"sizes", sizesOut},
                                      {"design", d}});
         }
@@ -293,7 +353,16 @@ int check(int argc, char** argv) {
                                     {"idleParts", row.idle},
                                     {"mostAlike", row.alike},
                                     {"variantLevels", row.variants},
-                                    {"turnsNearSolvedPercent", nearShare(row.near, row.turns)}});
+                                    {"turnsNearSolvedPercent", nearShare(row.near, row.turns)},
+                                    {"maxCoupledLocks", row.maxCoupled},
+                                    {"tapShare", row.locks > 0 ? double(row.taps) / row.locks : 0.0},
+                                    {"selfSolved", row.selfSolved},
+                                    {"halfLit", row.halfLit},
+                                    {"scrambles", row.scrambles},
+                                    {"maxStrayShare", row.maxStray},
+                                    {"maxFeedbackSeconds", row.maxFeedback},
+                                    {"peakPhotons", row.peakPhotons},
+                                    {"photonCap", row.photonCap}});
         out["passed"] = passed;
         out["failed"] = failed;
         out["designFailed"] = designFailed;
@@ -314,6 +383,22 @@ int check(int argc, char** argv) {
             std::printf("%-5s %8.1f %8.1f %7d %5d %5.0f%% %9zu %6.1f%%\n", p < 0 ? "-" : std::to_string(p).c_str(),
                         perLevel(row.subPuzzles, row.measured), perLevel(row.coupledLocks, row.measured),
                         row.sharedLevels, row.idle, row.alike * 100, row.variants.size(), nearShare(row.near, row.turns));
+        std::printf("\n%-5s %8s %5s %6s %6s %9s %8s %6s %9s %8s %7s\n", "pack", "coupled", "max", "taps", "alike",
+                    "self-solv", "half-lit", "stray", "feedback", "photons", "cap");
+        for (const auto& [p, row] : packs)
+            std::printf("%-5s %8.1f %5d %5.0f%% %5.0f%% %9d %7.1f%% %5.0f%% %8.1fs %8zu %7zu\n",
+                        p < 0 ? "-" : std::to_string(p).c_str(), perLevel(row.coupledLocks, row.measured),
+                        row.maxCoupled, row.locks > 0 ? 100.0 * row.taps / row.locks : 0.0, row.alike * 100,
+                        row.selfSolved, row.scrambles > 0 ? 100.0 * row.halfLit / row.scrambles : 0.0,
+                        row.maxStray * 100, row.maxFeedback, row.peakPhotons, row.photonCap);
+        std::printf("photons: the peak of live photons over every size, against the pack's lowest cap\n");
+        int waivedCount = 0;
+        for (const auto& w : waived)
+            for (const auto& x : w) {
+                std::cout << "report only: " << x.line() << "\n";
+                ++waivedCount;
+            }
+        if (waivedCount > 0) std::printf("%d report-only failures (not counted)\n", waivedCount);
         if (!design && designFailed > 0)
             std::printf("%d levels fail the design check (check 7; --design counts and lists them)\n", designFailed);
         std::printf("%d passed, %d failed\n", passed, failed);

@@ -34,10 +34,11 @@ def ior_lock(s, idx=1):
     return pl("UI_IOR", s, idx, s / idx)
 
 
-# A fan: the emitter's spread must cover three receivers.
+# A fan: the emitter's aim and spread must cover three receivers; the
+# middle one shows the aim, the outer ones the spread.
 @level(38)
 def p2_1(L):
-    bang(L, (884, 384), PI, 0.07)
+    bang(L, (884, 384), PI, 0.07).lock(rot=0.3)
     fan(L, (884, 384), PI, 0.15, [RED, RED, RED], dist=620, rr=46, margin=0.7)
 
 
@@ -57,7 +58,8 @@ def p2_2(L):
 def p2_3(L):
     src = (170, 660)
     h = -0.6
-    L.emitter(src, h, WHITE, flux=3, r=8)
+    # The green receiver shows where the laser must aim.
+    L.emitter(src, h, WHITE, flux=3, r=8).lock(rot=0.3)
     split(L, at(src, h, 130), src, spread=0.3, lock=dict(param=ior_lock(0.3)))
     for c in (RED, GREEN, BLUE):
         L.receiver(ray_at(L, src, h, WHITE, c, 560), c, r=44)
@@ -110,7 +112,7 @@ def p2_6(L):
 @level(44)
 def p2_7(L):
     bang(L, (130, 384), 0.0, 0.1, RED)
-    bang(L, (894, 384), PI, 0.1, BLUE)
+    bang(L, (894, 384), PI, 0.1, BLUE).lock(rot=0.3)
     for v in (284, 384, 484):
         L.receiver((512, v), WHITE, r=50, margin=0.85)
 
@@ -145,7 +147,7 @@ def p2_9(L):
 def p2_10(L):
     src = (880, 660)
     h = math.atan2(-1.0, -1.4)
-    bang(L, src, h, 0.095, WHITE, flux=7)
+    bang(L, src, h, 0.095, WHITE, flux=7).lock(rot=0.25)
     pr = at(src, h, 60)
     split(L, pr, src, spread=0.15, r=60, lock=dict(param=pl("UI_IOR", 0.15, 3, 0.05)))
     # Five bands: red, red and green, all three, green and blue, blue.
@@ -171,7 +173,8 @@ def p2_11(L):
 # Two white lasers share one prism: each splits, and the red of one and the
 # blue of the other leave along the same line into a white receiver; one
 # laser must be aimed back at the prism.
-@level(51)
+# Its light runs fast: the receivers are far from the lasers.
+@fast_level(51, 8.0)
 def p2_14(L):
     pr = (400, 384)
     L.emitter(at(pr, PI + 0.35, 260), 0.35, WHITE, flux=2, r=8)

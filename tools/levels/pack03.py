@@ -157,7 +157,8 @@ def p3_6(L):
     neg = L.across("Lens", (220, 384), (90, 384), r=40, ior=-0.5)
     neg.lock(param=pl("UI_IOR", -0.5, 3, 0.5))
     pos = L.across("Lens", (540, 384), (90, 384), r=120, ior=0.3)
-    pos.lock(param=pl("UI_IOR", 0.3, 1, 0.15))
+    # Where it stands sets how wide the fan is when it is set parallel.
+    pos.lock(pos=0.1, param=pl("UI_IOR", 0.3, 1, 0.15))
     # The few traced rays undercount these receivers; the targets are 0.82
     # of the light the game delivers to each (1.6 and 1.7).
     for dv, t in ((-68, 1.3), (68, 1.4)):

@@ -68,7 +68,7 @@ def p4_4(L):
 @level(73)
 def p4_5(L):
     e = L.emitter((100, 384), 0.0, BLUE, flux=3, r=6)
-    e.lock(rot=0.4)
+    e.lock(rot=0.7)
     L.hole((600, 384), r=60)
     well(L, (560, 440), 200, -0.05, pos=0.1, param=fl(-0.05, 0, 0.04))
     L.receiver_on(e, BLUE, 640, r=42)
@@ -92,7 +92,7 @@ def p4_7(L):
     e = L.emitter((100, 230), 0.0, RED, flux=5, r=60)
     ln = L.across("Lens", (250, 230), (100, 230), r=80, ior=0.25)
     ln.lock(param=pl("UI_IOR", 0.25, 1, 0.15))
-    well(L, (600, 400), 220, 0.14, pos=0.1, param=fl(0.14, 2, 0.07))
+    well(L, (600, 400), 220, 0.14, pos=0.15, param=fl(0.14, 2, 0.07))
     L.receiver_on(e, RED, 830, r=22, margin=0.85)
 
 
@@ -100,6 +100,7 @@ def p4_7(L):
 @level(76)
 def p4_8(L):
     e = L.emitter((100, 300), 0.0, GREEN, flux=3, r=6)
+    e.lock(rot=0.3)
     well(L, (330, 420), 180, 0.1, param=fl(0.1, 1, 0.1))
     well(L, (600, 560), 180, -0.08, hole=36, pos=0.08, param=fl(-0.08, 0, 0.08))
     L.receiver_on(e, GREEN, 640, r=34, margin=0.85)
@@ -130,7 +131,7 @@ def p4_10(L):
     well(L, hc, 150, -0.06, hole=40, param=fl(-0.06, 0, 0.05))
     pts = ray_points(L, e, c, 470)
     for f in (0.1, 0.9):
-        L.receiver(pts[int(round(f * (len(pts) - 1)))], BLUE, r=34)
+        L.receiver(pts[int(round(f * (len(pts) - 1)))], BLUE, r=38)
 
 
 # Ideas 1 and 2 with a mirror-lens: folded onto its path, the beam slingshots
@@ -141,7 +142,7 @@ def p4_11(L):
     src = (120, 640)
     c = (260, 300)
     e = L.emitter(src, c, RED, flux=4, r=30)
-    lm = L.lensmirror(c, src, (700, 300), r=60, ior=0.15, back=1)
+    lm = L.lensmirror(c, src, (700, 300), r=60, ior=0.15, back=2)
     lm.lock(rot=1.0)
     well(L, (620, 430), 210, 0.18, hole=40, size=(0.62, 1.3), param=fl(0.18, 3, 0.06))
     L.receiver_on(e, RED, 1100, r=44, margin=0.6)

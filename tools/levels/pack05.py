@@ -64,7 +64,7 @@ def p5_1(L):
     e = L.emitter((90, 210), 0.0, BLUE, flux=3, r=6, speed=6)
     brake(L, (230, 210), (90, 210), 0.5, 0, 0.25)
     field(L, (560, 390), r=230, force=0.05, core=36, lock=dict(pos=0.15))
-    L.receiver_on(e, BLUE, None, r=40)
+    L.receiver_on(e, BLUE, None, r=46)
 
 
 # Idea 1 alone: slow light falls into the well; the accelerator lets it
@@ -83,7 +83,7 @@ def p5_2(L):
 def p5_3(L):
     e = L.emitter((90, 560), 0.0, GREEN, flux=3, r=6, speed=2)
     brake(L, (210, 560), (90, 560), 3.0, 1, 1.0)
-    field(L, (560, 400), r=230, force=0.06, core=36, lock=dict(pos=0.15, param=pl("UI_Force", 0.06, 1, 0.03)))
+    field(L, (560, 400), r=230, force=0.06, core=36, lock=dict(pos=0.2, param=pl("UI_Force", 0.06, 1, 0.03)))
     L.receiver_on(e, GREEN, None, r=44, speed=True, margin=0.85)
 
 
@@ -116,6 +116,7 @@ def p5_5(L):
 @level(88)
 def p5_6(L):
     e1 = L.emitter((520, 90), PI / 2, RED, flux=3, r=6, speed=3)
+    e1.lock(rot=0.2)
     e2 = L.emitter((430, 90), PI / 2, BLUE, flux=3, r=3, speed=3)
     e2.lock(param=pl("UI_Force", 3.0, 1, 1.0))
     brake(L, (520, 200), (520, 90), 2.0, 3, 0.5)
@@ -169,7 +170,7 @@ def p5_9(L):
 def p5_10(L):
     e = L.emitter((90, 600), 0.0, BLUE, flux=3, r=6, speed=4)
     e.lock(param=pl("UI_Force", 4.0, 2, 1.0))
-    field(L, beside(L, e, BLUE, 200, 200, 0.55, -1), r=200, force=0.05, core=34, lock=dict(pos=0.1, size=(0.6, 1.4)))
+    field(L, beside(L, e, BLUE, 200, 200, 0.55, -1), r=200, force=0.05, core=34, lock=dict(pos=0.15, size=(0.6, 1.4)))
     q, a = on_path(L, e, BLUE, 620)
     L.seg("Moderator", q, a + PI / 2, r=45, speed=2.5).lock(param=pl("UI_Force", 2.5, 3, 0.5))
     L.receiver_on(e, BLUE, 860, r=44, speed=True, margin=0.85)
@@ -197,7 +198,7 @@ def p5_12(L):
     e2 = L.emitter((512, 700), -PI / 2, GREEN, flux=3, r=6, speed=3)
     brake(L, (210, 250), (90, 250), 0.75, 1, 0.25)
     brake(L, (512, 590), (512, 700), 2.5, 3, 0.5)
-    field(L, (540, 330), r=170, force=-0.03, lock=dict(param=pl("UI_Force", -0.03, 2, 0.012), pos=0.1))
+    field(L, (540, 330), r=170, force=-0.03, lock=dict(param=pl("UI_Force", -0.03, 2, 0.012), pos=0.15))
     L.receiver_on(e1, RED, 600, r=42)
     L.receiver_on(e2, GREEN, 600, r=42)
 

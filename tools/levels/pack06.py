@@ -14,6 +14,14 @@ from shorthand import *  # noqa: F401,F403
 from levelkit import trace, trace_point
 
 GROW = False
+# No field bends this pack's light: it runs half again the usual pace (103 and 108
+# keep their own: 103's long path would leave a finger's slip no room, and
+# 108's brake and accelerator work on its speed).
+FAST = 9.0
+
+
+def fast(idx):
+    return fast_level(idx, FAST)
 
 
 def glass(L, p, frm, to, r=50.0, **lock):
@@ -43,7 +51,7 @@ def seen(L, e, color, length):
 
 # Idea 1 alone: one see-through mirror turns the red beam up and lets the blue
 # one through from behind, so both reach the white receiver together.
-@level(98)
+@fast(98)
 def p6_1(L):
     g, rc = (560, 420), (880, 200)
     L.emitter((560, 720), -PI / 2, RED, flux=3, r=6)
@@ -56,7 +64,7 @@ def p6_1(L):
 
 # Idea 1 alone: a see-through mirror-lens gathers the wide red beam onto the
 # white receiver, where the green beam that passes behind it arrives too.
-@level(99)
+@fast(99)
 def p6_2(L):
     L.emitter((120, 300), 0.0, RED, flux=4, r=70)
     lm = L.lensmirror((620, 300), (120, 300), (620, 690), r=110, ior=0.3, back=3)
@@ -83,7 +91,7 @@ def box(L, c, w, h, doors):
 # Idea 2 alone: the receiver sits in a walled box with two diode doors; the
 # straight way in meets the door that only lets light out, so the beam must
 # come round through the mirror to the door that opens inwards.
-@level(100)
+@fast(100)
 def p6_3(L):
     e = L.emitter((120, 430), (700, 670), GREEN, flux=3, r=6)
     e.lock(rot=0.4)
@@ -94,7 +102,7 @@ def p6_3(L):
 
 # Idea 3 alone: transparent receivers in a row count the light and pass it
 # on; the mirror has to line the beam up with all three.
-@level(101)
+@fast(101)
 def p6_4(L):
     e = L.emitter((120, 660), 0.0, BLUE, flux=3, r=6)
     e.lock(rot=0.4)
@@ -106,7 +114,7 @@ def p6_4(L):
 
 # Idea 3: the beam crosses its own path in a bow, and the transparent receiver
 # where the legs cross needs the light of both passes.
-@level(102)
+@fast(102)
 def p6_5(L):
     e = L.emitter((150, 160), (874, 610), RED, flux=3, r=6)
     L.mirror((874, 610), (150, 160), (874, 160), r=50).lock(rot=1.0)
@@ -130,7 +138,7 @@ def p6_6(L):
 
 # Ideas 1 and 2: the glass joins a red and a blue beam into one, and the joined
 # beam has to come in through the box's inward door to the white receiver.
-@level(104)
+@fast(104)
 def p6_7(L):
     e1 = L.emitter((400, 700), -PI / 2, RED, flux=3, r=6)
     e1.lock(rot=0.4)
@@ -143,7 +151,7 @@ def p6_7(L):
 
 # Ideas 2 and 3: in through the door that opens inwards, past the transparent
 # receiver, and out through the door that only lets light leave.
-@level(105)
+@fast(105)
 def p6_8(L):
     e = L.emitter((140, 690), -PI / 2, GREEN, flux=3, r=6)
     e.lock(rot=0.4)
@@ -157,7 +165,7 @@ def p6_8(L):
 # Ideas 1 and 3: the glass joins red and blue, and the joined beam runs
 # through a red and a blue transparent receiver, each counting its colour,
 # to the white receiver at the end.
-@level(106)
+@fast(106)
 def p6_9(L):
     e1 = L.emitter((100, 330), 0.0, RED, flux=3, r=6)
     e1.lock(rot=0.4)
@@ -172,7 +180,7 @@ def p6_9(L):
 # Ideas 1 and 2: the see-through mirror-lens gathers the wide green beam down
 # through the box's door; the red beam that passes behind the lens must
 # reach the same white receiver through the same door.
-@level(107)
+@fast(107)
 def p6_10(L):
     L.emitter((914, 230), PI, GREEN, flux=4, r=70)
     lm = L.lensmirror((424, 230), (914, 230), (424, 600), r=105, ior=0.3, back=3)
@@ -207,7 +215,7 @@ def p6_11(L):
 # Ideas 1 and 3: two glasses face each other; each beam passes one from behind
 # and is turned up by the other, and the white transparent receiver between
 # them counts both.
-@level(109)
+@fast(109)
 def p6_12(L):
     L.emitter((90, 470), 0.0, RED, flux=3, r=6)
     L.emitter((934, 470), PI, BLUE, flux=3, r=6)
@@ -221,7 +229,7 @@ def p6_12(L):
 # Ideas 1 and 3: the beam goes through the glass from behind, round a loop of
 # two mirrors past the transparent receiver, and meets the glass again on
 # its front, which sends it down to the last receiver.
-@level(110)
+@fast(110)
 def p6_13(L):
     L.emitter((90, 420), 0.0, GREEN, flux=3, r=6)
     g = (300, 420)
@@ -236,7 +244,7 @@ def p6_13(L):
 # Ideas 1, 2 and 3: the glass joins red and blue, the mirror brings the joined
 # beam in through the box's inward door, and inside the red transparent
 # receiver counts the red light on the way to the blue one.
-@level(111)
+@fast(111)
 def p6_14(L):
     e1 = L.emitter((260, 700), -PI / 2, RED, flux=3, r=6)
     e1.lock(rot=0.4)
@@ -252,7 +260,7 @@ def p6_14(L):
 # Ideas 1 and 3: the see-through mirror-lens gathers the wide beam through the
 # white transparent receiver at its focus; past it the glass turns the light
 # onto the last receiver, and the red beam passes behind the glass to it.
-@level(112)
+@fast(112)
 def p6_15(L):
     e = L.emitter((110, 210), 0.0, GREEN, flux=4, r=60)
     lm1 = L.lensmirror((330, 210), (110, 210), (330, 660), r=95, ior=0.3, back=3)
@@ -271,7 +279,7 @@ def p6_15(L):
 # box's inward door, the white transparent receiver inside counts it, it
 # leaves by the outward door, and the glass turns it onto the last receiver
 # together with the red beam that passes behind the glass.
-@level(113)
+@fast(113)
 def p6_16(L):
     e = L.emitter((110, 640), 0.0, GREEN, flux=4, r=60)
     lm = L.lensmirror((560, 640), (110, 640), (560, 150), r=95, ior=0.3, back=3)

@@ -15,6 +15,12 @@ from shorthand import *  # noqa: F401,F403
 from levelkit import direction
 
 GROW = False
+# No field bends this pack's light: it runs half again the usual pace.
+FAST = 9.0
+
+
+def fast(idx):
+    return fast_level(idx, FAST)
 
 
 def lum(L, p, frm, color, r=40.0, diffuse=0.0, **lock):
@@ -51,7 +57,7 @@ COLOUR = "UI_ColorPicker3"
 
 # Idea 1 alone: the red gate takes its share first, then the painter turns the
 # beam blue for the far receiver; painted too early, the gate goes dark.
-@level(114)
+@fast(114)
 def p7_1(L):
     ray(L, (90, 420), (900, 420), RED)
     L.receiver((290, 420), RED, r=42, transparent=True)
@@ -63,7 +69,7 @@ def p7_1(L):
 
 # Idea 1 alone: one painter where a red and a blue beam cross serves both; both
 # far receivers are green, so it must be green and sit on the crossing.
-@level(115)
+@fast(115)
 def p7_2(L):
     ray(L, (90, 170), (400, 384), RED)
     ray(L, (90, 598), (400, 384), BLUE)
@@ -76,7 +82,7 @@ def p7_2(L):
 
 # Idea 2 alone: a white and a red beam cross at a filter; the red one must
 # live, so the filter is red, and the white beam leaves it red as well.
-@level(116)
+@fast(116)
 def p7_3(L):
     ray(L, (300, 720), (512, 430), WHITE, rot=0.5)
     ray(L, (724, 720), (512, 430), RED)
@@ -91,7 +97,7 @@ def p7_3(L):
 
 # Idea 2 alone: a diffusing painter opens a beam into a fan over three
 # receivers; too narrow misses the outer two, too wide starves all three.
-@level(117)
+@fast(117)
 def p7_4(L):
     ray(L, (160, 690), (160, 384), RED, rot=0.5)
     turn(L, (160, 384), (160, 690), (380, 384), pos=0.1)
@@ -102,7 +108,7 @@ def p7_4(L):
 
 # Idea 3 alone: a white receiver counts every colour, but needs the red and
 # the blue beam together; each alone is too dim.
-@level(118)
+@fast(118)
 def p7_5(L):
     ray(L, (160, 690), (330, 200), RED, rot=0.5)
     ray(L, (864, 690), (694, 200), BLUE, rot=0.5)
@@ -114,7 +120,7 @@ def p7_5(L):
 # Ideas 2 and 3: two white suns add up on a white receiver, but each first
 # crosses a transparent gate of its own colour: one filter's colour follows
 # from its red gate, the other filter must stand between sun and gate.
-@level(119)
+@fast(119)
 def p7_6(L):
     w = (512, 190)
     for side, col, lk in ((-1, RED, dict(param=COLOUR)), (1, GREEN, dict(pos=0.08))):
@@ -129,7 +135,7 @@ def p7_6(L):
 # Ideas 1 and 2: the painter must turn red into green before the green
 # diffusing filter, which opens the beam over three receivers; the filter
 # placed before the painter swallows the red beam.
-@level(120)
+@fast(120)
 def p7_7(L):
     e = (110, 700)
     d = -0.62
@@ -143,7 +149,7 @@ def p7_7(L):
 
 # Ideas 2 and 3: a diffusing painter fans a red beam out blue over two blue
 # receivers; the white receiver between them also needs the green beam.
-@level(121)
+@fast(121)
 def p7_8(L):
     ray(L, (90, 300), (330, 300), RED)
     lum(L, (330, 300), (90, 300), BLUE, r=40, diffuse=0.095, param=pl("UI_Diffuser", 0.095, 1, 0.095), pos=0.12)
@@ -157,7 +163,7 @@ def p7_8(L):
 
 # Ideas 1 and 3: the painter sits between a red gate and a green one, so it is
 # green; the green light and a blue beam then add up on a white receiver.
-@level(122)
+@fast(122)
 def p7_9(L):
     ray(L, (90, 200), (900, 200), RED, rot=0.5)
     L.receiver((250, 200), RED, r=40, transparent=True)
@@ -171,7 +177,7 @@ def p7_9(L):
 
 # Ideas 1 to 3: a prism's red and blue meet on a white receiver, while its
 # green ray is painted for the blue receiver beyond it.
-@level(123)
+@fast(123)
 def p7_10(L):
     ray(L, (90, 384), (240, 384), WHITE, rot=0.5)
     pc = (240, 384)
@@ -186,7 +192,7 @@ def p7_10(L):
 
 # Ideas 2 and 3: two white suns cross on one diffusing red filter; each fan
 # lights a red receiver, and their inner edges meet on the white one between.
-@level(124)
+@fast(124)
 def p7_11(L):
     fp = (512, 470)
     ray(L, (450, 730), fp, WHITE, rot=0.5)
@@ -200,7 +206,9 @@ def p7_11(L):
 # Ideas 1 to 3: red feeds its gate, turns at a mirror and crosses a diffusing
 # painter whose colour the two outer receivers give away; the fan's middle
 # and a blue beam add up on the white receiver.
-@level(125)
+# A little slower than the pack: a slip of the finger on the long bank shot
+# must still find the receiver.
+@fast_level(125, 7.5)
 def p7_12(L):
     ray(L, (90, 640), (400, 640), RED, rot=0.5)
     L.receiver((250, 640), RED, r=40, transparent=True)
@@ -218,7 +226,7 @@ def p7_12(L):
 # Everything the pack taught: a prism opens a white sun; its red ray feeds a
 # gate and is painted for the far receiver, its blue ray is fanned by a
 # diffusing filter, and its green ray meets a second beam on a white receiver.
-@level(126)
+@fast(126)
 def p7_13(L):
     ray(L, (90, 384), (250, 384), WHITE)
     pc = (250, 384)

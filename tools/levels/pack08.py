@@ -15,6 +15,12 @@ from levelkit import direction  # noqa: F401
 from pack07 import ray, turn  # noqa: F401  (emitters and mirrors with their locks)
 
 GROW = False
+# No field bends this pack's light: it runs half again the usual pace.
+FAST = 9.0
+
+
+def fast(idx):
+    return fast_level(idx, FAST)
 
 FLUX = pl("UI_Flux", 3, 1, 2)  # 1, 3, 5, 7 photons per frame, 3 solved
 LOW_FLUX = pl("UI_Flux", 2, 0, 2)  # 2, 4, 6, 8: any other doubles the light at least
@@ -40,7 +46,7 @@ def squeeze(L, p, frm, to, r=70.0, width=0.1, **lock):
 
 # Idea 1 alone: the flux dial decides whether the breakable receiver stays
 # dark, lights or bursts; the bank shot must bring all of it.
-@level(127)
+@fast(127)
 def p8_1(L):
     ray(L, (150, 690), (150, 200), RED, flux=3, param=FLUX, rot=0.5)
     turn(L, (150, 200), (150, 690), (860, 420), rot=1.0)
@@ -50,7 +56,7 @@ def p8_1(L):
 
 # Idea 1 alone: two emitters feed one breakable receiver; the first is held
 # at its rate by its own breakable gate, so the second sets the balance.
-@level(128)
+@fast(128)
 def p8_2(L):
     ray(L, (90, 250), (600, 250), BLUE, flux=3, param=FLUX)
     L.receiver((300, 250), BLUE, r=40, transparent=True, breakable=True, margin=0.75)
@@ -62,7 +68,7 @@ def p8_2(L):
 
 # Idea 2 alone: one plain director takes two beams from opposite sides and
 # sends both straight up to a receiver that needs them together.
-@level(129)
+@fast(129)
 def p8_3(L):
     dp = (512, 470)
     ray(L, (150, 700), dp, GREEN, rot=0.5)
@@ -73,7 +79,7 @@ def p8_3(L):
 
 # Idea 3 alone: a concentrator gathers a wide beam into the small receiver;
 # too short it loses light, too wide a band and the light misses.
-@level(130)
+@fast(130)
 def p8_4(L):
     ray(L, (100, 500), (500, 500), RED, flux=4, r=80, rot=0.5)
     squeeze(L, (500, 500), (100, 500), (800, 180), r=118, width=0.1, param=WIDTH, size=(0.3, 1.05), rot=0.5)
@@ -83,7 +89,7 @@ def p8_4(L):
 # Ideas 2 and 1: a plain director turns a flux-dialled beam and a filtered
 # bank shot into the same breakable receiver; their sum must land between
 # dark and burst, and unfiltered white light does not count there.
-@level(131)
+@fast(131)
 def p8_5(L):
     dp = (600, 384)
     ray(L, (140, 200), dp, RED, flux=3, param=FLUX, rot=0.5)
@@ -96,7 +102,7 @@ def p8_5(L):
 
 # Ideas 3 and 1: a wide beam's flux, the concentrator's length and its band
 # together set what reaches a small breakable receiver.
-@level(132)
+@fast(132)
 def p8_6(L):
     ray(L, (512, 720), (512, 520), BLUE, flux=2, r=40, param=LOW_FLUX)
     squeeze(L, (512, 520), (512, 720), (200, 180), r=56, width=0.1, param=WIDTH, size=(0.5, 1.25), rot=0.5)
@@ -106,7 +112,7 @@ def p8_6(L):
 # Ideas 2 and 3: a long plain director catches two slanting beams at its ends
 # and sends them up side by side into a concentrator that squeezes both
 # into one small receiver.
-@level(133)
+@fast(133)
 def p8_7(L):
     d1 = (400, 600)
     ray(L, (150, 730), (305, 600), GREEN, rot=0.5)
@@ -118,7 +124,7 @@ def p8_7(L):
 
 # Ideas 2 and 1 with a filter: a director gathers a flux-dialled red beam and
 # a white one, filtered green for its gate, onto one white breakable receiver.
-@level(134)
+@fast(134)
 def p8_8(L):
     dp = (512, 520)
     ray(L, (120, 720), dp, RED, flux=3, param=FLUX)
@@ -133,7 +139,7 @@ def p8_8(L):
 
 # Ideas 3 and 1: the concentrated band must pass a small breakable gate and
 # then a breakable receiver; flux, band and length are dialled together.
-@level(135)
+@fast(135)
 def p8_9(L):
     ray(L, (400, 730), (400, 600), BLUE, flux=2, r=64, param=LOW_FLUX)
     dp = (400, 620)
@@ -145,7 +151,7 @@ def p8_9(L):
 
 # Ideas 1 and 2: two dials feed one breakable receiver through one director;
 # the first is held by its own breakable gate, the second sets the balance.
-@level(136)
+@fast(136)
 def p8_10(L):
     dp = (640, 440)
     ray(L, (100, 160), dp, RED, flux=3, param=FLUX)
@@ -159,7 +165,7 @@ def p8_10(L):
 # Ideas 1 to 3 with a prism: a concentrated white sun is split; its green ray
 # feeds a breakable gate, so the flux is set, and a long concentrator takes
 # red and blue at its two ends and green at its middle to the white receiver.
-@level(137)
+@fast(137)
 def p8_11(L):
     ray(L, (512, 730), (512, 600), WHITE, flux=3, r=60, param=FLUX)
     squeeze(L, (512, 665), (512, 730), (512, 300), r=60, width=0.1, param=WIDTH, rot=0.5)
@@ -173,7 +179,7 @@ def p8_11(L):
 # Everything the pack taught: a wide beam squeezed by a concentrator through a
 # breakable gate, turned by a director that also gathers a second dialled
 # beam, and the two balanced on one breakable receiver.
-@level(138)
+@fast(138)
 def p8_12(L):
     ray(L, (360, 730), (360, 620), GREEN, flux=3, r=64, param=FLUX)
     c = (360, 645)

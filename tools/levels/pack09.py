@@ -83,6 +83,7 @@ def p9_1(L):
     L.receiver((910, 578), RED, r=36, speed=True, margin=0.7)
     f = tune(L, setter(m, "force"), -0.4, -0.02, lambda: miss(L, b, (rb.u, rb.v)))
     m.lock(param=pl("UI_Force", f, 2, -f * 0.4))
+    b.lock(rot=0.25)
     del r
 
 
@@ -136,6 +137,7 @@ def p9_4(L):
     f = tune(L, setter(m, "force"), 0.01, 0.4, lambda: miss(L, blue, goal))
     m.lock(param=pl("UI_Force", f, 1, f * 0.6))
     blue.lock(param=pl("UI_Force", 4.5, 1, 2.0))
+    red.lock(rot=0.3)  # its aim is worked out from where the field must take it
 
 
 # Colour x field: the prism fans the sun out round a black hole, and the field

@@ -26,10 +26,10 @@ def tune_field(L, m, lead, goal, lo, hi):
     return f
 
 
-def well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.3), speed_range=(3.0, 14.0)):
+def well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.3), speed_range=(3.0, 14.0), hole=44):
     """A well round the disc tuned so the slow beam reaches sg; then the fast
     emitter's speed so it reaches fg. Returns the magnet."""
-    L.hole(CENTRE, r=44)
+    L.hole(CENTRE, r=hole)
     m = L.magnet(CENTRE, r=280, force=0.1)
     tune_field(L, m, slow, sg, force_range[0], force_range[1])
     v = tune(L, setter(fast, "speed"), speed_range[0], speed_range[1], lambda: miss(L, fast, fg), digits=1)
@@ -65,7 +65,7 @@ def p10_2(L):
     goal = (930, 384)
     L.receiver(goal, BLUE, r=34)
     tune(L, setter(pos, "ior"), 0.1, 1.5, lambda: spot(L, e, goal, reach=200))
-    neg.lock(param=pl("UI_IOR", -0.4, 1, 0.2), size=(0.45, 1.1))
+    neg.lock(param=pl("UI_IOR", -0.4, 1, 0.2), size=(0.45, 1.1), pos=0.1)
     pos.lock(param=pl("UI_IOR", pos.props["ior"], 1, 0.25), size=(0.45, 1.1))
 
 
@@ -93,7 +93,7 @@ def p10_4(L):
     red = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=3)
     blue = L.emitter((90, 300), 0.0, BLUE, flux=3, r=6, speed=4)
     st = L.across("Moderator", (210, 300), (90, 300), r=26, speed=1.5)
-    L.hole(CENTRE, r=44)
+    L.hole(CENTRE, r=70)
     m = L.magnet(CENTRE, r=300, force=0.1)
     rg, bg = (830, 640), (920, 440)
     L.receiver(rg, RED, r=36)
@@ -132,12 +132,14 @@ def p10_5(L):
 def p10_6(L):
     slow = L.emitter((90, 600), 0.0, GREEN, flux=3, r=6, speed=5)
     L.across("Moderator", (210, 600), (90, 600), r=30, speed=0.6).lock(param=pl("UI_Force", 0.6, 1, 0.4))
-    fast = L.emitter((90, 530), 0.0, RED, flux=3, r=6, speed=6)
-    L.across("Luminophore", (300, 530), (90, 530), r=30, color=BLUE, diffuse=0.0).lock(param="UI_ColorPicker3")
+    fast = L.emitter((90, 505), 0.0, RED, flux=3, r=6, speed=6)
+    L.across("Luminophore", (300, 505), (90, 505), r=30, color=BLUE, diffuse=0.0).lock(param="UI_ColorPicker3")
     sg, fg = (640, 110), (930, 420)
     L.receiver(sg, GREEN, r=36)
     L.receiver(fg, BLUE, r=36)
-    well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.15))
+    # A wide disc: the fast beam skims it, and the slow one must be lifted
+    # clear over it.
+    well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.15), hole=100)
 
 
 # Around it, by speed, colour and flux: two beams fall past the disc through
@@ -145,11 +147,13 @@ def p10_6(L):
 # fast one take the colour of where it lands.
 @level(155)
 def p10_7(L):
-    slow = L.emitter((330, 60), PI / 2, BLUE, flux=3, r=6, speed=5)
+    # Both fall close past the disc: too slow, or pulled too hard, and the
+    # pit takes them.
+    slow = L.emitter((390, 60), PI / 2, BLUE, flux=3, r=6, speed=5)
     slow.lock(param=pl("UI_Flux", 3, 1, 2))
-    L.across("Moderator", (330, 160), (330, 60), r=30, speed=0.6).lock(param=pl("UI_Force", 0.6, 1, 0.4))
-    fast = L.emitter((400, 60), PI / 2, GREEN, flux=3, r=6, speed=6)
-    L.across("Luminophore", (400, 220), (400, 60), r=30, color=RED, diffuse=0.0).lock(param="UI_ColorPicker3")
+    L.across("Moderator", (390, 160), (390, 60), r=30, speed=0.6).lock(param=pl("UI_Force", 0.6, 1, 0.4))
+    fast = L.emitter((450, 60), PI / 2, GREEN, flux=3, r=6, speed=6)
+    L.across("Luminophore", (450, 220), (450, 60), r=30, color=RED, diffuse=0.0).lock(param="UI_ColorPicker3")
     sg, fg = (900, 620), (560, 710)
     L.receiver(sg, BLUE, r=36, breakable=True, margin=0.667)
     L.receiver(fg, RED, r=36)

@@ -14,6 +14,22 @@ def level(idx):
     return reg
 
 
+def fast_level(idx, speed):
+    """Registers a level whose emitters all run at `speed`, for packs whose
+    light no field bends (there the pace changes nothing but the wait): the
+    last receiver lights soon after the right move, so a right move never
+    looks wrong."""
+    def reg(fn):
+        def build(L):
+            fn(L)
+            for p in L.parts:
+                if p.kind == "Emitter":
+                    p.props["speed"] = float(speed)
+        build.__module__ = fn.__module__
+        return level(idx)(build)
+    return reg
+
+
 ROT = {"lock": {"rot": 1.0}}
 
 
@@ -233,4 +249,4 @@ def eclipse(L, r=90):
     L.hole((512, 384), r=min(r, 170 * 1.28))
 
 
-__all__ = ['LEVELS', 'level', 'math', 'BLUE', 'GREEN', 'PI', 'RED', 'WHITE', 'flip', 'flipv', 'path', 'pl', 'ROT', 'HALF', 'POS', 'RP', 'o', 'fan_targets', 'fan', 'bang', 'focus_dist', 'at', 'hole_magnet', 'force_lock', 'field', 'glass', 'beam', 'sun', 'split', 'conc', 'X', 'H', 'm_colour', 'm_filter', 'm_speed', 'm_flux', 'm_turn', 'm_conc', 'm_prism', 'm_field', 'corner', 'eclipse']
+__all__ = ['LEVELS', 'level', 'fast_level', 'math', 'BLUE', 'GREEN', 'PI', 'RED', 'WHITE', 'flip', 'flipv', 'path', 'pl', 'ROT', 'HALF', 'POS', 'RP', 'o', 'fan_targets', 'fan', 'bang', 'focus_dist', 'at', 'hole_magnet', 'force_lock', 'field', 'glass', 'beam', 'sun', 'split', 'conc', 'X', 'H', 'm_colour', 'm_filter', 'm_speed', 'm_flux', 'm_turn', 'm_conc', 'm_prism', 'm_field', 'corner', 'eclipse']

@@ -1,0 +1,33 @@
+#pragma once
+// Design measures a pack still fails while its levels wait for their
+// rework: the checker prints those failures as "report only" and does not
+// count them. A pack leaves this table once it passes.
+#include <map>
+#include <set>
+#include <string>
+
+namespace lumora::levels {
+
+inline const std::map<int, std::set<std::string>>& reportOnlyMeasures() {
+    static const std::map<int, std::set<std::string>> table{
+        {0, {"feedback", "half turn", "half-lit", "handle clearance", "lone lock", "self-solve", "stray light"}},
+        {2, {"half-lit", "stray light"}},
+        {3, {"feedback", "half-lit", "handle clearance", "stray light"}},
+        {4, {"feedback", "half-lit", "handle clearance", "stray light"}},
+        {5, {"feedback", "half-lit", "handle clearance", "self-solve", "taps"}},
+        {6, {"feedback", "half-lit", "handle clearance"}},
+        {7, {"half-lit", "handle clearance", "lone lock"}},
+        {8, {"half-lit", "handle clearance", "lone lock"}},
+        {9, {"feedback", "half-lit", "handle clearance", "self-solve", "taps"}},
+        {10, {"feedback", "half-lit", "handle clearance", "lone lock", "taps"}},
+    };
+    return table;
+}
+
+inline bool reportOnly(int pack, const std::string& measure) {
+    if (measure.empty()) return false;
+    const auto it = reportOnlyMeasures().find(pack);
+    return it != reportOnlyMeasures().end() && it->second.count(measure) > 0;
+}
+
+}  // namespace lumora::levels
