@@ -5,6 +5,30 @@ namespace lumora {
 SoundMan::SoundMan(Audio& audio, Clock& timers, Clock& frameClock, Random& random)
     : audio_(audio), timers_(timers), frameClock_(frameClock), random_(random) {
     audio_.onEnded([this](ChannelId ch) { onEnded(ch); });
+    spareNodes_.reserve(16);
+}
+
+std::map<std::string, ChannelId>::iterator SoundMan::forgetChannel(std::map<std::string, ChannelId>::iterator it) {
+    const auto next = std::next(it);
+    if (spareNodes_.size() < spareNodes_.capacity()) spareNodes_.push_back(sfxChans.extract(it));
+    else sfxChans.erase(it);
+    return next;
+}
+
+void SoundMan::rememberChannel(const std::string& name, ChannelId ch) {
+    if (auto it = sfxChans.find(name); it != sfxChans.end()) {
+        it->second = ch;
+        return;
+    }
+    if (spareNodes_.empty()) {
+        sfxChans.emplace(name, ch);
+        return;
+    }
+    auto node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.key() = name;  // effect names are short: no allocation
+    node.mapped() = ch;
+    sfxChans.insert(std::move(node));
 }
 
 SoundMan::~SoundMan() {
@@ -64,7 +88,7 @@ void SoundMan::onEnded(ChannelId ch) {
     // A finished effect's channel may be handed to another sound later;
     // forgetting it keeps an effect from cutting off a stranger.
     for (auto it = sfxChans.begin(); it != sfxChans.end();)
-        it = it->second == ch ? sfxChans.erase(it) : std::next(it);
+        it = it->second == ch ? forgetChannel(it) : std::next(it);
     if (ch != musicCh || musicStopped_) return;
 
     // The gap between tracks has no music channel, so pausing, resuming or a
@@ -86,6 +110,16 @@ void SoundMan::playSound(const std::string& name, double minInterval, bool overl
     sfxTimeouts[name] = now;  // every request moves the reference time
 
     if (now - lastTime > minInterval) {
+        // The variants of a sound are got ready together on its first
+        // request, so the light of a level going on and off never loads one.
+        auto variants = [&](bool& done, const char* stem, int count) {
+            if (done) return;
+            done = true;
+            for (int i = 0; i < count; ++i) audio_.preload(stem + std::to_string(i));
+        };
+        if (name == "crash") variants(crashReady_, "crash_", 5);
+        else if (name == "powerdown") variants(powerDownReady_, "power_down_", 3);
+        else if (name == "powerup") variants(powerUpReady_, "power_up_", 3);
         std::string asset = name;
         if (name == "crash") asset = "crash_" + std::to_string(int(random_.uniform() * 5));
         else if (name == "powerdown") asset = "power_down_" + std::to_string(int(random_.uniform() * 3));
@@ -96,16 +130,17 @@ void SoundMan::playSound(const std::string& name, double minInterval, bool overl
         } else {
             if (auto it = sfxChans.find(name); it != sfxChans.end()) {
                 audio_.stop(it->second);
-                sfxChans.erase(it);
+                // Looked up again: the stop may report the channel's end.
+                if (auto again = sfxChans.find(name); again != sfxChans.end()) forgetChannel(again);
             }
             const ChannelId ch = audio_.play(asset, 0, EFFECT_VOLUME_SCALE * svolume(), false);
-            if (ch >= 0) sfxChans[name] = ch;
+            if (ch >= 0) rememberChannel(name, ch);
         }
     }
     if (name == "crash") {
         if (auto it = sfxChans.find("powerup"); it != sfxChans.end()) {
             audio_.stop(it->second);
-            sfxChans.erase(it);
+            if (auto again = sfxChans.find("powerup"); again != sfxChans.end()) forgetChannel(again);
         }
     }
 }

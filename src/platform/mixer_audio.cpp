@@ -213,6 +213,10 @@ void MixerAudio::stop(ChannelId ch) {
     }
 }
 
+void MixerAudio::preload(const std::string& name) {
+    if (open_) impl_->chunk(name);
+}
+
 double MixerAudio::length(const std::string& name) const {
     if (!open_) return -1;
     Impl& im = *impl_;

@@ -6,6 +6,7 @@
 #include "view/colour_symbols.h"
 #include "view/game_parts.h"
 #include "view/space_renderer.h"
+#include "game/space.h"
 
 namespace lumora {
 
@@ -13,6 +14,14 @@ PhotonSprite::PhotonSprite(Photon& photon, const SpaceRenderer& layer)
     : DisplayImage(layer.textureFor(photon.c)), target(&photon), cachedColor(photon.c), layer_(&layer) {
     x = photon.x;
     y = photon.y;
+    blendMode = BlendMode::Add;
+    touchable = false;
+    pivotX = w_ / 2;
+    pivotY = h_ / 2;
+}
+
+PhotonSprite::PhotonSprite(const SpaceRenderer& layer)
+    : DisplayImage(layer.textureFor(Space::WHITE)), target(nullptr), cachedColor(Space::WHITE), layer_(&layer) {
     blendMode = BlendMode::Add;
     touchable = false;
     pivotX = w_ / 2;

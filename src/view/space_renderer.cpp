@@ -81,6 +81,12 @@ void SpaceRenderer::setUp() {
     blackField->blendMode = BlendMode::Normal;
     imagesContainer->blackField = blackField;
 
+    // Images for a busy level up front, so that more light on the screen
+    // does not mean allocations mid-play.
+    photonSprites.reserve(PREPARED_SPRITES * 4);
+    pool_.reserve(PREPARED_SPRITES * 4);
+    while (pool_.size() < PREPARED_SPRITES) pool_.push_back(std::make_shared<PhotonSprite>(*this));
+
     if (st && st->renderer()) {
         renderTexture = std::make_shared<RenderTexture>(w, h, true, 1.0, st->renderer(), TargetPrecision::Half);
         renderTexture->clear();

@@ -25,6 +25,8 @@ public:
     // its music after the title shows): a play that got no channel may work
     // a little later.
     virtual bool pending(const std::string& name) const { (void)name; return false; }
+    // Gets the named effect ready to play, so its first play loads nothing.
+    virtual void preload(const std::string& name) { (void)name; }
     // Called on the main thread when a channel's sound ends by itself.
     virtual void onEnded(std::function<void(ChannelId)> fn) = 0;
 };

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/audio.h"
 #include "base/clock.h"
@@ -63,6 +64,12 @@ private:
     void startMusic(double fromMs);
     void retryLateTrack(double fromMs);
     void onEnded(ChannelId ch);
+    // Entries of sfxChans come and go with every effect; their nodes are
+    // kept and reused so that steady play allocates nothing.
+    std::map<std::string, ChannelId>::iterator forgetChannel(std::map<std::string, ChannelId>::iterator it);
+    void rememberChannel(const std::string& name, ChannelId ch);
+    std::vector<std::map<std::string, ChannelId>::node_type> spareNodes_;
+    bool crashReady_ = false, powerDownReady_ = false, powerUpReady_ = false;  // variants preloaded
     double mvolume() const;
     double svolume() const;
 

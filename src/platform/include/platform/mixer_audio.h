@@ -36,6 +36,7 @@ public:
     double length(const std::string& name) const override;
     // A music track the page is still downloading.
     bool pending(const std::string& name) const override;
+    void preload(const std::string& name) override;
 
     // Delivers end-of-sound events that arrived; App's loop does this. For
     // use without an App (tools, tests).

@@ -16,6 +16,8 @@ class PhotonSprite : public DisplayImage {
 public:
     // Textures come from `layer`; places the image on the photon.
     PhotonSprite(Photon& photon, const SpaceRenderer& layer);
+    // An image for the pool, standing for no photon until reuse().
+    explicit PhotonSprite(const SpaceRenderer& layer);
 
     Photon* target;
     // The photon colour the texture was chosen for.

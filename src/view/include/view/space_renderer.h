@@ -83,6 +83,7 @@ private:
     void compact();
     Space* space_;
     Stage* stage_;
+    static constexpr std::size_t PREPARED_SPRITES = 4096;
     std::vector<PhotonSpritePtr> pool_;  // images of gone photons, for the next ones
     bool setUp_ = false;
     std::size_t holes_ = 0;
