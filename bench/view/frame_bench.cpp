@@ -8,7 +8,9 @@
 //   bench_view [--warmup_frames=N] [google benchmark options]
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/clock.h"
 #include "counting_new.h"
@@ -217,11 +220,28 @@ std::map<std::string, double>& allocsPerFrame() {
     return m;
 }
 
+// The last run's median frame in milliseconds, by benchmark, for the summary.
+std::map<std::string, double>& medianFrameMs() {
+    static std::map<std::string, double> m;
+    return m;
+}
+
 // Runs the timed frames, counting the heap allocations they make.
 template <typename F>
 void timeFrames(benchmark::State& state, const char* name, F&& frame) {
+    std::vector<double> ms;
+    ms.reserve(1 << 16);
     const long long before = allocations.load();
-    for (auto _ : state) frame();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        frame();
+        if (ms.size() < ms.capacity())
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    if (!ms.empty()) {
+        std::nth_element(ms.begin(), ms.begin() + std::ptrdiff_t(ms.size() / 2), ms.end());
+        medianFrameMs()[name] = ms[ms.size() / 2];
+    }
     const double perFrame = double(allocations.load() - before) / double(state.iterations());
     state.counters["allocs_per_frame"] = perFrame;
     allocsPerFrame()[name] = perFrame;
@@ -268,7 +288,42 @@ void FullFrameStress6000(benchmark::State& state) {
     report(state, s);
 }
 
+// The yardstick for a frame's fill: blended textured quads covering 6.6 Mpx
+// (the busiest level's fill at 1920 x 1080 before the trail work), drawn in
+// a handful of full-width quads of the photon texture. No game frame that
+// fills as much can be faster on the same GL; run in the same process, its
+// time is what the busiest level's frame is judged against.
+constexpr double kYardstickPx = 6.6e6;
+
+void FillYardstick(benchmark::State& state) {
+    Scene& s = scene();
+    s.clearLevel();
+    const TextureRegion* tex = RenderRoot::getTexture("white");
+    if (!tex || tex->w <= 0 || tex->h <= 0) {
+        state.SkipWithError("no photon texture");
+        return;
+    }
+    Renderer& r = s.app->renderer();
+    timeFrames(state, "FillYardstick", [&] {
+        r.beginFrame();
+        r.clear(Color{0, 0, 0, 1});
+        for (double left = kYardstickPx; left > 0.5;) {
+            const double px = std::min(left, double(W) * H);
+            const float h = float(px / W);
+            r.drawRegion(*tex, Affine::scaling(W / tex->w, h / tex->h), Color{0.5f, 0.5f, 0.5f, 0.5f},
+                         BlendMode::Normal);
+            left -= px;
+        }
+        r.flush();
+        Scene::waitForGpu(r);
+        r.endFrame();
+    });
+    state.counters["draw_calls"] = r.lastFrameDrawCalls();
+    state.counters["fill_Mpx"] = r.lastFrameFilled().total() / 1e6;
+}
+
 // Real time: the frame waits for the GPU, which is not this thread's CPU time.
+BENCHMARK(FillYardstick)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FullFrameBusiestLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FullFrameStress6000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -288,6 +343,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     std::printf("\nHeap allocations per frame, steady state (goal 0 in the play field):\n");
     for (const auto& [name, n] : allocsPerFrame()) std::printf("  %-24s %8.2f\n", name.c_str(), n);
+    const auto& med = medianFrameMs();
+    if (med.count("FillYardstick") && med.count("FullFrameBusiestLevel")) {
+        const double y = med.at("FillYardstick"), f = med.at("FullFrameBusiestLevel");
+        std::printf("\nMedian frame: busiest level %.2f ms, yardstick (%.1f Mpx blended) %.2f ms: %.2f x [<=1]\n", f,
+                    kYardstickPx / 1e6, y, y > 0 ? f / y : 0.0);
+    }
     benchmark::Shutdown();
     return 0;
 }
