@@ -280,6 +280,25 @@ void FullFrameBusiestLevel(benchmark::State& state) {
     report(state, s);
 }
 
+// The same at the lower trail resolution the game drops to when its frames
+// run slow (SpaceRenderer::adaptiveTrails).
+void FullFrameBusiestLevelLowTrail(benchmark::State& state) {
+    Scene& s = scene();
+    static std::string name;
+    static std::size_t live = 0;
+    static const std::string text = busiestLevel(s.space->w, s.space->h, &name, &live);
+    if (text.empty()) {
+        state.SkipWithError("no shipped levels found");
+        return;
+    }
+    s.load(name, text, false);
+    s.photons->setTrailScale(SpaceRenderer::LOW_TRAIL_SCALE);
+    state.SetLabel(name + " (solved, trails at half resolution)");
+    timeFrames(state, "FullFrameBusiestLevelLowTrail", [&] { s.frame(); });
+    report(state, s);
+    s.photons->setTrailScale(1);
+}
+
 void FullFrameStress6000(benchmark::State& state) {
     Scene& s = scene();
     s.load("stress6000.json", readFile(LUMORA_BENCH_STRESS_LEVEL), true);
@@ -326,6 +345,7 @@ void FillYardstick(benchmark::State& state) {
 BENCHMARK(FillYardstick)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FullFrameBusiestLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FullFrameBusiestLevelLowTrail)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FullFrameStress6000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
@@ -348,6 +368,10 @@ int main(int argc, char** argv) {
         const double y = med.at("FillYardstick"), f = med.at("FullFrameBusiestLevel");
         std::printf("\nMedian frame: busiest level %.2f ms, yardstick (%.1f Mpx blended) %.2f ms: %.2f x [<=1]\n", f,
                     kYardstickPx / 1e6, y, y > 0 ? f / y : 0.0);
+        if (med.count("FullFrameBusiestLevelLowTrail")) {
+            const double l = med.at("FullFrameBusiestLevelLowTrail");
+            std::printf("  with trails at half resolution %.2f ms: %.2f x\n", l, y > 0 ? l / y : 0.0);
+        }
     }
     benchmark::Shutdown();
     return 0;

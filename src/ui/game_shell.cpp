@@ -135,6 +135,7 @@ GameShell::GameShell(App& app, Stage& stage, Random& random, const GameShellOpti
     host.startFrames = [&app] { app.startFrames(); };
     host.requestImmersive = [&app] { app.requestImmersive(); };
     if (o.fullscreenButton) host.toggleFullscreen = [&app] { app.toggleFullscreen(); };
+    host.adaptiveQuality = !app.virtualTime();
     ui = std::make_shared<UI>(session, host);
 
     // Progress that is not kept must not pass unnoticed.

@@ -65,6 +65,7 @@ void UI::init() {
     keys = std::make_unique<KeyControl>(session_, *this);
     background = std::make_shared<Background>(session_, host_.visualRandom ? *host_.visualRandom : *host_.random);
     spaceRenderer = std::make_shared<SpaceRenderer>(session_.space, session_.stage);
+    spaceRenderer->adaptiveTrails = host_.adaptiveQuality;
     optics = std::make_shared<Optics>(session_.space);
     controllers = std::make_shared<Controllers>(session_.space);
     session_.spaceRenderer = spaceRenderer.get();

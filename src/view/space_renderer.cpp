@@ -1,5 +1,6 @@
 #include "view/space_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "display/painter.h"
@@ -28,6 +29,13 @@ SpaceRenderer::SpaceRenderer(Space* space, Stage* stage) : space_(space), stage_
     imagesContainer = std::make_shared<PhotonImages>(photonSprites);
     addEventListener(Event::ADDED_TO_STAGE, [this](Event&) {
         if (!setUp_) setUp();
+    });
+    addEventListener(Event::ENTER_FRAME, [this](Event&) {
+        if (!adaptiveTrails || trailScale_ != 1) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (lastFrame_ != std::chrono::steady_clock::time_point{})
+            noteFrameMs(std::chrono::duration<double, std::milli>(now - lastFrame_).count());
+        lastFrame_ = now;
     });
 }
 
@@ -88,12 +96,37 @@ void SpaceRenderer::setUp() {
     while (pool_.size() < PREPARED_SPRITES) pool_.push_back(std::make_shared<PhotonSprite>(*this));
 
     if (st && st->renderer()) {
-        renderTexture = std::make_shared<RenderTexture>(w, h, true, 1.0, st->renderer(), TargetPrecision::Half);
+        renderer_ = st->renderer();
+        renderTexture = std::make_shared<RenderTexture>(w, h, true, trailScale_, st->renderer(), TargetPrecision::Half);
         renderTexture->clear();
         renderContainer = std::make_shared<RenderTextureImage>(renderTexture);
         renderContainer->touchable = false;
         addChild(renderContainer);
     }
+}
+
+void SpaceRenderer::setTrailScale(double scale) {
+    if (!(scale > 0) || scale == trailScale_) return;
+    trailScale_ = scale;
+    if (!renderTexture || !renderer_) return;
+    // The new target starts with the old one's picture, so the trails go on.
+    auto fresh = std::make_shared<RenderTexture>(targetW_, targetH_, true, scale, renderer_, TargetPrecision::Half);
+    fresh->clear();
+    fresh->draw(*renderContainer);
+    removeChild(renderContainer.get());
+    renderTexture = std::move(fresh);
+    renderContainer = std::make_shared<RenderTextureImage>(renderTexture);
+    renderContainer->touchable = false;
+    addChild(renderContainer);
+}
+
+void SpaceRenderer::noteFrameMs(double ms) {
+    if (trailScale_ != 1) return;
+    frameMs_[framesNoted_ % SLOW_WINDOW] = ms;
+    if (++framesNoted_ % SLOW_WINDOW != 0) return;
+    std::array<double, SLOW_WINDOW> sorted = frameMs_;
+    std::nth_element(sorted.begin(), sorted.begin() + SLOW_WINDOW / 2, sorted.end());
+    if (sorted[SLOW_WINDOW / 2] > SLOW_FRAME_MS) setTrailScale(LOW_TRAIL_SCALE);
 }
 
 void SpaceRenderer::addPhotonSprite(Photon& photon) {

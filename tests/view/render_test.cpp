@@ -154,6 +154,44 @@ TEST_F(PhotonRenderTest, MovingPhotonLeavesAFadingTrailBehind) {
     EXPECT_LT(img.pixel(int(p.x), 60)[1], 40);  // still red
 }
 
+// Slow frames lower the trail resolution once; fast ones, or the switch
+// left off, keep it. The trails already painted carry over, and photons
+// still paint at their place in the smaller target.
+TEST_F(PhotonRenderTest, SlowFramesHalveTheTrailResolutionKeepingTheTrails) {
+    struct Case {
+        bool adaptive;
+        double frameMs;
+        double scale;
+    };
+    bool fresh = true;
+    for (const Case c : {Case{false, 80, 1}, Case{true, 20, 1}, Case{true, 80, SpaceRenderer::LOW_TRAIL_SCALE}}) {
+        if (!fresh) {
+            TearDown();
+            SetUp();
+        }
+        fresh = false;
+        Photon& p = space->createPhoton(40, 40, 0, 0, Space::WHITE);
+        space->addPhoton(p);
+        layer->update();
+        layer->adaptiveTrails = c.adaptive;
+        for (std::size_t i = 0; i < SpaceRenderer::SLOW_WINDOW; ++i)
+            if (c.adaptive) layer->noteFrameMs(c.frameMs);
+        EXPECT_EQ(layer->trailScale(), c.scale) << c.adaptive << " " << c.frameMs;
+        const Image img = target();
+        EXPECT_EQ(img.width, int(std::lround(W * c.scale)));
+        p.destroy(*space);
+        space->clearRemovePhotonsList();
+        Photon& q = space->createPhoton(100, 60, 0, 0, Space::RED);
+        space->addPhoton(q);
+        layer->update();
+        const Image shown = frame();
+        EXPECT_GT(shown.pixel(40, 40)[0], 150) << "the old trail carries over";
+        EXPECT_GT(shown.pixel(100, 60)[0], 200);
+        EXPECT_LT(shown.pixel(100, 60)[1], 40);
+        EXPECT_LT(shown.pixel(70, 20)[0], 5);
+    }
+}
+
 // The Chinese page stays on disk until a text needs it, arrives as one
 // channel, and leaves again with the language.
 TEST_F(PhotonRenderTest, LazyGlyphPageLoadsWhenAskedForAndLeavesWithTheLanguage) {

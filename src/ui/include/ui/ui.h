@@ -43,6 +43,9 @@ struct UiHost {
     std::function<void()> stopFrames, startFrames, requestImmersive;
     // Set where the in-game menu offers FULL SCREEN (a browser page).
     std::function<void()> toggleFullscreen;
+    // Frames on the wall clock may lower the trail resolution (see
+    // SpaceRenderer::adaptiveTrails); off on virtual time.
+    bool adaptiveQuality = false;
 };
 
 class UI : public Sprite {

@@ -5,6 +5,8 @@
 // and moving photons leave trails that glow and fade. The layer shows that
 // target and nothing else. It is the core's photon hook: the space asks it for
 // an image when a photon is born and drops the image when the photon goes.
+#include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -74,6 +76,25 @@ public:
     // Refreshes every photon image and paints them all once.
     void update() override;
 
+    // Trail resolution: 1 paints the target at its full size, LOW_TRAIL_SCALE
+    // at half the width and height (a quarter of the pixels to fill), shown
+    // filtered up. A change keeps the trails painted so far.
+    static constexpr double LOW_TRAIL_SCALE = 0.5;
+    double trailScale() const { return trailScale_; }
+    void setTrailScale(double scale);
+    // When on, frame times on the wall clock choose the trail resolution:
+    // once the median of SLOW_WINDOW frames is over SLOW_FRAME_MS (under 30
+    // frames a second), the layer drops to LOW_TRAIL_SCALE for good. Only the
+    // picture changes, never the simulation. The game turns it on for a
+    // window on real time; runs on virtual time (tests, replays, screenshots)
+    // leave it off, so their pictures never depend on the machine.
+    static constexpr std::size_t SLOW_WINDOW = 90;
+    static constexpr double SLOW_FRAME_MS = 1000.0 / 30;
+    bool adaptiveTrails = false;
+    // One frame's wall time (the layer measures its own frames while
+    // adaptiveTrails is on; tests feed it).
+    void noteFrameMs(double ms);
+
     // The live photon images (without empty slots).
     std::size_t numPhotonSprites() const { return photonSprites.size() - holes_; }
     // Paints so far (two a frame in the game).
@@ -89,6 +110,11 @@ private:
     std::size_t holes_ = 0;
     std::uint64_t paints_ = 0;
     int targetW_ = 0, targetH_ = 0;
+    double trailScale_ = 1;
+    Renderer* renderer_ = nullptr;  // the stage's, once set up
+    std::array<double, SLOW_WINDOW> frameMs_{};
+    std::size_t framesNoted_ = 0;
+    std::chrono::steady_clock::time_point lastFrame_{};
 };
 
 }  // namespace lumora
