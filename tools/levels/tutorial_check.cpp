@@ -61,7 +61,7 @@ std::vector<Failure> checkTutorialCover(const LevelInput& level, const CheckOpti
         // The greeting's panel stands higher on the first level.
         if (level.id == 0) areas.push_back({tutorial::cover(ss.w, ss.h, rizav, true)[1], "the greeting's panel"});
         auto add = [&](int part, const std::string& msg) {
-            if (seen.insert(ss.text() + msg).second) out.push_back({level.name, ss.text(), TUTORIAL_CHECK, part, msg});
+            if (seen.insert(ss.text() + msg).second) out.push_back({level.name, ss.text(), TUTORIAL_CHECK, part, msg, ""});
         };
         const int runs = level.disarranged ? 1 : options.handleSeeds;
         for (int run = -1; run < runs; ++run) {
