@@ -925,15 +925,20 @@ void checkClearance(const Space& sp, const reach::Screen& screen, const std::vec
 
 }  // namespace
 
-std::vector<Failure> checkHandles(const LevelInput& level, const CheckOptions& options) {
-    std::vector<Failure> out;
-    nlohmann::json stored, solved;
+bool storedAndSolved(const LevelInput& level, nlohmann::json& stored, nlohmann::json& solved) {
     try {
         stored = nlohmann::json::parse(level.text);
         solved = solvedLevel(level);
     } catch (const std::exception&) {
-        return out;  // the file check reports it
+        return false;
     }
+    return true;
+}
+
+std::vector<Failure> checkHandles(const LevelInput& level, const CheckOptions& options) {
+    std::vector<Failure> out;
+    nlohmann::json stored, solved;
+    if (!storedAndSolved(level, stored, solved)) return out;  // the file check reports it
     std::set<std::string> seen;
     for (const ScreenSize& ss : options.screens) {
         const reach::Screen screen = reach::screenFor(ss.w, ss.h, ss.dpi);

@@ -124,6 +124,8 @@ std::vector<Failure> checkHandles(const LevelInput& level, const CheckOptions& o
 // The handles of every part as the handle layer lays them out: a circular
 // part's rim handles start on the side the game picks, then all settle.
 std::vector<reach::HandleSpot> levelHandles(const Space& sp, const reach::Screen& screen);
+// The level as stored and as solved; false when either cannot be read.
+bool storedAndSolved(const LevelInput& level, nlohmann::json& stored, nlohmann::json& solved);
 
 // The checks that do not depend on the size (the file's keys and values).
 std::vector<Failure> checkFile(const LevelInput& level);

@@ -43,12 +43,7 @@ std::vector<Failure> checkTutorialCover(const LevelInput& level, const CheckOpti
     std::vector<Failure> out;
     if (level.id < 0 || level.id >= tutorial::LEVELS) return out;
     nlohmann::json stored, solved;
-    try {
-        stored = nlohmann::json::parse(level.text);
-        solved = solvedLevel(level);
-    } catch (const std::exception&) {
-        return out;  // the file check reports it
-    }
+    if (!storedAndSolved(level, stored, solved)) return out;  // the file check reports it
     const bool rizav = tutorial::RIZAV_SPEAKS[std::size_t(level.id)];
     const char* speaker = rizav ? "Rizav" : "the professor";
     std::set<std::string> seen;
