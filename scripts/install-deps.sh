@@ -17,7 +17,7 @@ PACKAGES=(
   fonts-urw-base35 fonts-wqy-microhei
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth
+  xvfb xauth time
   # the desktop entry and AppStream checks
   desktop-file-utils appstream
   "$@"
