@@ -41,11 +41,12 @@ TUTORIAL_PACK = (400, 142)
 FIRST_LEVEL = (163, 316)     # "1" of the tutorial, seed 1's layout
 THIRD_TICK = (257, 238)      # the tick beside "3" (level 2) once it is passed
 MENU_BUTTON = (55, 55)
-RECEIVER = (643, 117)
+RECEIVER = (657, 124)
 NEXT_BUTTON = (747, 53)
-# The rotation handle of level 2's mirror, turned to 45 degrees: the last
-# point lies far out on that line, as touch screens report whole pixels.
-HANDLE_DRAG = [(138, 87), (150, 78), (166, 78), (184, 89), (220, 53), (256, 17)]
+# The rotation handle of level 2's mirror (at 375.1, 123.7 on this screen),
+# turned round it to 45 degrees: the last point lies far out on that line,
+# as touch screens report whole pixels.
+HANDLE_DRAG = [(366, 100), (375, 96), (386, 98), (395, 104), (418, 81), (446, 53)]
 
 # name, CSS width, height, device scale, phone
 VIEWPORTS = [
@@ -446,6 +447,10 @@ def tutorial_levels(run: Run, suffix: str, test):
     # the list takes no tap until they are all in.
     time.sleep(1.5)
     b.tap(*TUTORIAL_PACK)
+    # The focus ring beside the first level shows before the levels have
+    # slid into place: judge the picture once they are all in.
+    run.wait_picture("levels_in" + suffix, test, 30)
+    time.sleep(1.5)
     return run.wait_picture("levels" + suffix, test, 30)
 
 
