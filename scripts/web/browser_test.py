@@ -43,6 +43,7 @@ THIRD_TICK = (257, 238)      # the tick beside "3" (level 2) once it is passed
 MENU_BUTTON = (55, 55)
 RECEIVER = (657, 124)
 NEXT_BUTTON = (747, 53)
+LEVEL2_RECEIVER = (0.82139, 0.20609)  # in the design frame (level2.json)
 # The rotation handle of level 2's mirror (at 375.1, 123.7 on this screen),
 # turned round it to 45 degrees: the last point lies far out on that line,
 # as touch screens report whole pixels.
@@ -148,6 +149,13 @@ class Layout:
         self.round = (0.11 if dense else 0.08) * min(w, h)
         self.play = (w / 2, 0.55 * h)
         self.menu = (1.15 * self.round, 1.15 * self.round)
+
+    def design(self, x, y):
+        """A point of the 4:3 design frame on this page: the frame fits the
+        height of a wide page and the width of a narrow one, centred."""
+        fw = min(self.w, self.h * 4 / 3)
+        fh = fw * 3 / 4
+        return (round((self.w - fw) / 2 + x * fw), round((self.h - fh) / 2 + y * fh))
 
 
 class Run:
@@ -346,11 +354,17 @@ def rotation_case(run: Run):
     b.viewport(360, 740, 3, True)
     up, side = Layout(360, 740, 3), Layout(740, 360, 3)
     run.open("?level=2&solved=1&seed=1")
-    run.wait_picture("rotate_upright", menu_button(up), 30)
+
+    def laid_out(lay):
+        # The receiver lit where this page's layout puts it, which no other
+        # layout of the level does.
+        at = lay.design(*LEVEL2_RECEIVER)
+        return lambda p: menu_button(lay)(p) and lit(p, at, 3) > 20
+    run.wait_picture("rotate_upright", laid_out(up), 30)
     b.viewport(740, 360, 3, True)
-    run.wait_picture("rotate_landscape", menu_button(side), 30)
+    run.wait_picture("rotate_landscape", laid_out(side), 30)
     b.viewport(360, 740, 3, True)
-    run.wait_picture("rotate_upright_again", menu_button(up), 30)
+    run.wait_picture("rotate_upright_again", laid_out(up), 30)
     # Full size again: the level still plays to its next-level button.
     solve_level2(run, "rotated", up)
     run.check_errors()
