@@ -40,7 +40,7 @@ TEST(SteadyAllocations, HeavyLevelFramesAllocateNothing) {
     root->onAdded(stage.stageWidth, stage.stageHeight, so.dataDir, *shell.space, shell.ui);
     // The busiest level, scrambled: light everywhere, receivers going on and
     // off with their sounds, no level end.
-    ASSERT_TRUE(shell.startLevel(47, false));
+    ASSERT_TRUE(shell.startLevel(54, false));
     auto frame = [&] { return app.step([&](double dt) { stage.frame(dt); }); };
     for (int i = 0; i < 400; ++i) ASSERT_TRUE(frame());
     ASSERT_GT(shell.space->photons.size(), 1000u);

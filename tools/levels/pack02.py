@@ -38,7 +38,7 @@ def ior_lock(s, idx=1):
 # middle one shows the aim, the outer ones the spread.
 @level(38)
 def p2_1(L):
-    bang(L, (884, 384), PI, 0.07).lock(rot=0.3)
+    bang(L, (884, 384), PI, 0.07).lock(rot=0.9)
     fan(L, (884, 384), PI, 0.15, [RED, RED, RED], dist=620, rr=46, margin=0.7)
 
 
@@ -66,10 +66,10 @@ def p2_3(L):
 
 
 # Each colour of the prism needs its own mirror to reach its receiver.
-@level(41)
+@fast_level(41, 8.0)
 def p2_4(L):
     src = (130, 384)
-    L.emitter(src, 0.0, WHITE, flux=3, r=8)
+    L.emitter(src, 0.0, WHITE, flux=3, r=8).lock(rot=0.3)
     split(L, (260, 384), src, spread=0.35, lock=dict(param=ior_lock(0.35)))
     pr = (260, 384)
     mr = at(pr, -0.35, 320)
@@ -111,8 +111,8 @@ def p2_6(L):
 # need both.
 @level(44)
 def p2_7(L):
-    bang(L, (130, 384), 0.0, 0.1, RED)
-    bang(L, (894, 384), PI, 0.1, BLUE).lock(rot=0.3)
+    bang(L, (190, 384), 0.0, 0.1, RED, lock_idx=3).lock(rot=0.9)
+    bang(L, (834, 384), PI, 0.1, BLUE, lock_idx=3).lock(rot=0.9)
     for v in (284, 384, 484):
         L.receiver((512, v), WHITE, r=50, margin=0.85)
 
@@ -122,7 +122,7 @@ def p2_7(L):
 @level(45)
 def p2_8(L):
     src = (130, 384)
-    L.emitter(src, 0.0, WHITE, flux=4, r=8)
+    L.emitter(src, 0.0, WHITE, flux=4, r=8).lock(rot=0.5)
     pr = (250, 384)
     split(L, pr, src, spread=0.5, sep=2.68, lock=dict(param=ior_lock(0.5, 2), pos=0.12))
     # Side by side, the receivers take the whole smear: nothing escapes.
@@ -145,9 +145,9 @@ def p2_9(L):
 # middle, two colours beside it and pure red and blue at the edges.
 @level(47)
 def p2_10(L):
-    src = (880, 660)
+    src = (820, 610)
     h = math.atan2(-1.0, -1.4)
-    bang(L, src, h, 0.095, WHITE, flux=7).lock(rot=0.25)
+    bang(L, src, h, 0.095, WHITE, flux=7).lock(rot=1.0)
     pr = at(src, h, 60)
     split(L, pr, src, spread=0.15, r=60, lock=dict(param=pl("UI_IOR", 0.15, 3, 0.05)))
     # Five bands: red, red and green, all three, green and blue, blue.
@@ -165,19 +165,19 @@ def p2_11(L):
     m = L.mirror((420, 280), src, (420, 650), r=125, back=3)
     m.lock(rot=1.0)
     pts = [ray_at(L, src, PI + a, RED, RED, 830) for a in (-0.13, 0.0, 0.13)]
-    L.emitter((420, 110), (420, 280), BLUE, flux=2, r=8)
+    L.emitter((420, 110), (420, 280), BLUE, flux=2, r=8).lock(rot=0.5)
     for i, p in enumerate(pts):
         L.receiver(p, WHITE if i == 1 else RED, r=52, margin=0.6)
 
 
 # Two white lasers share one prism: each splits, and the red of one and the
-# blue of the other leave along the same line into a white receiver; one
-# laser must be aimed back at the prism.
+# blue of the other leave along the same line into a white receiver; both
+# lasers must be aimed back at the prism.
 # Its light runs fast: the receivers are far from the lasers.
 @fast_level(51, 8.0)
 def p2_14(L):
     pr = (400, 384)
-    L.emitter(at(pr, PI + 0.35, 260), 0.35, WHITE, flux=2, r=8)
+    L.emitter(at(pr, PI + 0.35, 260), 0.35, WHITE, flux=2, r=8).lock(rot=0.4)
     L.emitter(at(pr, PI - 0.35, 260), -0.35, WHITE, flux=2, r=8).lock(rot=0.4)
     split(L, pr, (0, 384), spread=0.35, r=50, lock=dict(param=ior_lock(0.35)))
     for a, c in ((-0.7, RED), (-0.35, GREEN), (0.0, WHITE), (0.35, GREEN), (0.7, BLUE)):
@@ -191,14 +191,14 @@ def p2_14(L):
 def p2_12(L):
     src = (170, 660)
     h = -0.55
-    L.emitter(src, h, WHITE, flux=4, r=8)
+    L.emitter(src, h, WHITE, flux=4, r=8).lock(rot=0.5)
     pr = at(src, h, 90)
     split(L, pr, src, spread=0.45, sep=6.67, lock=dict(param=pl("UI_IOR", 0.45, 0, 0.2)))
-    goal = at(pr, h, 700)
+    goal = at(pr, h, 600)
     for a in (-0.42, 0.42):
         m = at(pr, h + a, 330)
-        L.mirror(m, pr, goal, r=70).lock(rot=0.9)
-    L.receiver(goal, WHITE, r=55, margin=0.75)
+        L.mirror(m, pr, goal, r=95).lock(rot=0.9)
+    L.receiver(goal, WHITE, r=65, margin=0.75)
 
 
 # Two fans on one two-sided mirror: the red fan turns up off its front,
@@ -207,9 +207,9 @@ def p2_12(L):
 def p2_13(L):
     # No spread of the lock is near double the solved one: the pair of
     # receivers would still take most of a fan twice as wide.
-    bang(L, (150, 420), 0.0, 0.035, RED, lock=False).lock(param=pl("UI_Diffuser", 0.035, 0, 0.05))
-    bang(L, (900, 420), PI, 0.035, BLUE, lock=False).lock(param=pl("UI_Diffuser", 0.035, 0, 0.05))
-    L.mirror((610, 420), (150, 420), (610, 100), r=90).lock(rot=0.9)
+    bang(L, (150, 420), 0.0, 0.035, RED, lock=False).lock(param=pl("UI_Diffuser", 0.035, 0, 0.1))
+    bang(L, (900, 420), PI, 0.035, BLUE, lock=False).lock(param=pl("UI_Diffuser", 0.035, 0, 0.1))
+    L.mirror((610, 420), (150, 420), (610, 100), r=90).lock(rot=1.0)
     ups = [ray_at(L, (150, 420), a, RED, RED, 700) for a in (-0.08, 0.08)]
     downs = [ray_at(L, (900, 420), PI + a, BLUE, BLUE, 560) for a in (-0.08, 0.08)]
     for p in ups:
@@ -222,28 +222,28 @@ def p2_13(L):
 # up to their receivers and end before the blue, which goes on below it.
 @level(52)
 def p2_15(L):
-    src = (130, 600)
-    L.emitter(src, 0.0, WHITE, flux=3, r=6)
-    pr = (230, 600)
+    src = (130, 560)
+    L.emitter(src, 0.0, WHITE, flux=3, r=6).lock(rot=0.5)
+    pr = (230, 560)
     split(L, pr, src, spread=0.3, lock=dict(param=ior_lock(0.3)))
     # Green meets the mirror 98 units below its centre, blue 22 beyond its
     # end: a fifth smaller loses the green, a fifth larger takes the blue.
     u = (math.cos(-PI / 4), math.sin(-PI / 4))
-    g = (360, 600)
-    L.mirror_a((g[0] + 98 * u[0], g[1] + 98 * u[1]), -PI / 4, r=120).lock(size=(0.5, 1.5), rot=0.9)
+    g = (360, 560)
+    L.mirror_a((g[0] + 98 * u[0], g[1] + 98 * u[1]), -PI / 4, r=120).lock(size=(0.5, 1.5), rot=0.5)
     for c in (RED, GREEN):
-        L.receiver(ray_at(L, src, 0.0, WHITE, c, 410), c, r=46)
+        L.receiver(ray_at(L, src, 0.0, WHITE, c, 470), c, r=46)
     L.receiver(at(pr, 0.3, 390), BLUE, r=44)
 
 
 # Two suns share a prism again; now their greens must be turned back in to
 # join the red and blue that the white receiver already gets.
-@level(53)
+@fast_level(53, 8.0)
 def p2_16(L):
     pr = (330, 384)
-    L.emitter(at(pr, PI + 0.35, 200), 0.35, WHITE, flux=2, r=8)
-    L.emitter(at(pr, PI - 0.35, 200), -0.35, WHITE, flux=2, r=8)
-    split(L, pr, (0, 384), spread=0.35, r=50, lock=dict(param=ior_lock(0.35)))
+    L.emitter(at(pr, PI + 0.35, 200), 0.35, WHITE, flux=2, r=8).lock(rot=0.4)
+    L.emitter(at(pr, PI - 0.35, 200), -0.35, WHITE, flux=2, r=8).lock(rot=0.4)
+    split(L, pr, (0, 384), spread=0.35, r=50)
     goal = at(pr, 0.0, 560)
     for a in (-0.35, 0.35):
         L.mirror(at(pr, a, 300), pr, goal, r=60).lock(rot=0.9)
@@ -261,11 +261,13 @@ def p2_17(L):
     L.emitter(src, 0.0, WHITE, flux=6, r=0.0, spread=0.012)
     pr = (230, 560)
     m = (340, 560)
-    L.mirror(m, src, (340, 100), r=105, back=3).lock(rot=1.0)
+    L.mirror(m, src, (340, 100), r=105, back=3).lock(rot=1.0, pos=0.08)
     # Where the smear's red edge, middle and blue edge land, traced before
     # the prism is in place.
     spots = [ray_at(L, pr, a, RED, RED, 110 + 300) for a in (-0.24, 0.0, 0.24)]
-    split(L, pr, src, spread=0.3, sep=6.67, r=40, lock=dict(param=ior_lock(0.3)))
+    # The prism's button only narrows the smear: a wider one would throw its
+    # red past the mirror straight onto the red receiver.
+    split(L, pr, src, spread=0.3, sep=6.67, r=40, lock=dict(param=ior_lock(0.3, 3)))
     L.parts.insert(1, L.parts.pop())  # the prism before the mirror, as the light meets them
     L.emitter((340, 720), (340, 560), BLUE, flux=3, r=8).lock(rot=0.4)
     for p, c in zip(spots, (RED, WHITE, BLUE)):

@@ -96,7 +96,7 @@ def fan_row(L, c, heading, turns, d, colour, r=34, margin=0.6):
 def p3_1(L):
     L.emitter((110, 384), 0.0, GREEN, flux=5, r=125)
     ln = L.across("Lens", (360, 384), (110, 384), r=130, ior=0.6)
-    ln.lock(param=pl("UI_IOR", 0.6, 3, 0.18), size=(0.62, 1.08))
+    ln.lock(pos=0.08, param=pl("UI_IOR", 0.6, 3, 0.18), size=(0.62, 1.08))
     f = focus_dist(130, 0.6, 106)
     L.receiver(at((360, 384), 0.0, f), GREEN, r=13, margin=0.9)
     L.wall((360 + f + 60, 230), (360 + f + 60, 538))
@@ -106,7 +106,7 @@ def p3_1(L):
 @level(56)
 def p3_2(L):
     e = L.emitter((512, 700), -PI / 2, BLUE, flux=6, r=60)
-    e.lock(rot=0.4)
+    e.lock(rot=0.8)
     ln = L.across("Lens", (512, 560), (512, 700), r=80, ior=-0.6)
     ln.lock(param=pl("UI_IOR", -0.6, 0, 0.4))
     fan_row(L, (512, 560), -PI / 2, (-0.42, 0.0, 0.42), 430, BLUE, r=44)
@@ -139,8 +139,8 @@ def p3_4(L):
 # beam over a row of receivers.
 @level(59)
 def p3_5(L):
-    c = (512, 660)
-    src = (150, 330)
+    c = (512, 630)
+    src = (150, 300)
     e = L.emitter(src, c, GREEN, flux=6, r=55)
     lm = L.lensmirror(c, src, (874, 330), r=80, ior=-0.3, back=2)
     lm.lock(rot=1.0, param=pl("UI_IOR", -0.3, 0, 0.2), size=(0.62, 1.08))
@@ -202,16 +202,16 @@ def p3_9(L):
     c = (720, 300)
     e = L.emitter(src, c, BLUE, flux=7, r=0, spread=0.06)
     lm = L.lensmirror(c, src, (250, 250), r=120, ior=0.55, back=2)
-    lm.lock(pos=0.15, param=pl("UI_IOR", 0.55, 3, 0.15))
+    lm.lock(pos=0.15, rot=0.3, param=pl("UI_IOR", 0.55, 3, 0.15))
     backstop(L, c, L.receiver(best_focus(L, e, c), BLUE, r=24, margin=0.8))
 
 
 # Idea 2 with two emitters: one negative lens fans a red and a blue beam apart.
-@level(64)
+@fast_level(64, 8.0)
 def p3_10(L):
-    L.emitter((100, 330), 0.0, RED, flux=5, r=30)
+    L.emitter((100, 330), 0.0, RED, flux=5, r=30).lock(rot=0.7)
     e2 = L.emitter((100, 438), 0.0, BLUE, flux=5, r=30)
-    e2.lock(rot=0.4)
+    e2.lock(rot=0.7)
     c = (330, 384)
     ln = L.across("Lens", c, (100, 384), r=110, ior=-0.6)
     ln.lock(pos=0.15, param=pl("UI_IOR", -0.6, 0, 0.3))
@@ -221,7 +221,7 @@ def p3_10(L):
         for t in (-0.11, 0.11):
             a = base + t
             h = dv + math.tan(a) * 560
-            L.receiver((c[0] + 560, c[1] + h), col, r=34)
+            L.receiver((c[0] + 560, c[1] + h), col, r=46)
     L.wall((960, 150), (960, 700))
 
 
@@ -244,21 +244,21 @@ def p3_11(L):
 # Ideas 1 and 3: a periscope of a concave and a convex mirror-lens folds a
 # wide beam twice; the beam's aim and the first one's turn and strength
 # put the spot on a hungry receiver.
-@level(66)
+@fast_level(66, 10.0)
 def p3_12(L):
-    e = L.emitter((120, 230), 0.0, BLUE, flux=6, r=80)
+    e = L.emitter((260, 220), 0.0, BLUE, flux=6, r=60)
     e.lock(rot=0.4)
-    a = L.lensmirror((820, 230), (120, 230), (820, 620), r=120, ior=0.16, back=2)
-    a.lock(rot=1.0, param=pl("UI_IOR", 0.16, 1, 0.12))
-    L.lensmirror((820, 620), (820, 230), (120, 620), r=70, ior=-0.15, back=3)
-    backstop(L, (820, 620), L.receiver(best_focus(L, e, (820, 620), hi=650), BLUE, r=28, margin=0.7))
+    a = L.lensmirror((780, 220), (260, 220), (780, 560), r=120, ior=0.16, back=2)
+    a.lock(rot=1.0, param=pl("UI_IOR", 0.16, 1, 0.2))
+    L.lensmirror((780, 560), (780, 220), (120, 560), r=90, ior=-0.15, back=3)
+    backstop(L, (780, 560), L.receiver(best_focus(L, e, (780, 560), hi=650), BLUE, r=28, margin=0.62))
 
 
 # Ideas 1 and 2 with two emitters: a lens and a negative lens squeeze a red
 # and a green beam into two parallel neighbours.
-@level(67)
+@fast_level(67, 8.0)
 def p3_13(L):
-    L.emitter((90, 250), 0.0, RED, flux=4, r=24)
+    L.emitter((90, 250), 0.0, RED, flux=4, r=24).lock(rot=0.5)
     e2 = L.emitter((90, 518), 0.0, GREEN, flux=4, r=24)
     c1 = (300, 384)
     ln = L.across("Lens", c1, (90, 384), r=180, ior=0.5)
@@ -266,7 +266,7 @@ def p3_13(L):
     neg = L.across("Lens", (520, 384), (90, 384), r=80, ior=-0.6)
     neg.lock(pos=0.12, param=pl("UI_IOR", -0.6, 0, 0.25))
     for e, col in ((L.parts[0], RED), (e2, GREEN)):
-        L.receiver(ray_points(L, e, (520, 384), 380)[4], col, r=26, margin=0.85)
+        L.receiver(ray_points(L, e, (520, 384), 380)[4], col, r=26, margin=0.75)
 
 
 # All three: a lens and a two-faced mirror-lens together focus a wide red
@@ -275,12 +275,13 @@ def p3_13(L):
 @level(68)
 def p3_14(L):
     c = (520, 400)
-    e1 = L.emitter((90, 400), 0.0, RED, flux=5, r=80)
+    e1 = L.emitter((130, 400), 0.0, RED, flux=5, r=80)
+    e1.lock(rot=0.5)
     ln = L.across("Lens", (240, 400), (90, 400), r=100, ior=0.25)
     ln.lock(param=pl("UI_IOR", 0.25, 1, 0.15))
     lm = L.lensmirror(c, (90, 400), (520, 700), r=100, ior=0.6, back=1)
-    lm.lock(rot=1.0, param=pl("UI_IOR", 0.6, 0, 0.15))
-    e2 = L.emitter((930, 400), PI, BLUE, flux=6, r=60)
+    lm.lock(rot=0.8, param=pl("UI_IOR", 0.6, 0, 0.15))
+    e2 = L.emitter((870, 400), PI, BLUE, flux=6, r=60)
     nc = (520, 300)
     neg = L.across("Lens", nc, c, r=45, ior=-0.8)
     neg.lock(param=pl("UI_IOR", -0.8, 0, 0.5))
