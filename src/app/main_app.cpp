@@ -185,6 +185,12 @@ void Main::startRenderRoot() {
     // The Chinese glyph page is the largest texture after the art: on the
     // GPU only while Chinese is the language.
     root_->lazyFonts = {Language::fontFor(Language::LANG_CH)};
+    // A player waits for the title alone: its background, logo and text
+    // pages come first, the play-field art fills in while the title
+    // animates in. Headless runs keep every frame as it was.
+    if (preloader_)
+        root_->firstFrames = {"bg", "grid", "gameTitle_en0000", "gameTitle_ru0000", "loop_en_00000", "loop_ru_00000",
+                              Language::fontFor(Language::LANG_EN)};
     stage_->addChild(root_);
     const bool headless = !options_.screenshot.empty() || !options_.replay.empty() || options_.walk;
     GameShellOptions so;
@@ -269,8 +275,9 @@ int Main::runFrames() {
     }
     auto frame = [this](double dtMs) { stage_->frame(dtMs); };
     if (options_.screenshot.empty()) {
-        app_->run([frame, first = true](double dtMs) mutable {
+        app_->run([this, frame, first = true](double dtMs) mutable {
             frame(dtMs);
+            if (root_) root_->loadLaterStep();
             if (first) {
                 trace("FIRST FRAME: game");
                 pageStarted();

@@ -96,6 +96,22 @@ bool RenderRoot::initAtlasesAndFonts(const std::string& dataDir) {
             continue;
         }
         std::string error;
+        if (!firstFrames.empty() && readFile(path, text))
+            if (auto frames = Atlas::parse(text, nullptr);
+                frames && std::none_of(firstFrames.begin(), firstFrames.end(),
+                                       [&](const std::string& f) { return frames->find(f) != nullptr; })) {
+                // Not on the first screen: its frames now, its texels later.
+                std::optional<PendingAtlas> p = PendingAtlas::prepare(path, &error);
+                std::optional<Atlas> atlas = p ? p->placeholderAtlas(&error) : std::nullopt;
+                if (atlas) {
+                    setAtlas(k, std::move(*atlas));
+                    later_.push_back({k, std::move(*p)});
+                    continue;
+                }
+                trace("RenderRoot: atlas " + std::to_string(k) + " not loaded: " + error);
+                ok = false;
+                continue;
+            }
         pending[std::size_t(k)] = PendingAtlas::start(path, &error);
         if (!pending[std::size_t(k)]) {
             trace("RenderRoot: atlas " + std::to_string(k) + " not loaded: " + error);
@@ -119,6 +135,23 @@ bool RenderRoot::initAtlasesAndFonts(const std::string& dataDir) {
     for (const auto& [font, json] : fontJson) ok = registerFont(font, json) && ok;
     if (!lazy_.empty()) TextField::loadMissingFont = [this](const std::string& name) { loadLazyFont(name); };
     return ok;
+}
+
+bool RenderRoot::loadLaterStep() {
+    if (later_.empty()) return false;
+    LaterAtlas& next = later_.front();
+    std::string error;
+    const PendingAtlas::Step step = next.pending.uploadStep(LATER_ROWS_PER_STEP, &error);
+    if (step == PendingAtlas::Step::Working) return true;
+    // A browser page may still be downloading the image: tried again.
+    if (step == PendingAtlas::Step::Failed && lateFilePending(next.pending.imagePath())) return true;
+    if (step == PendingAtlas::Step::Failed) {
+        trace("RenderRoot: atlas " + std::to_string(next.index) + " not loaded: " + error);
+        atlases.clear(next.index);
+        names[std::size_t(next.index)].clear();
+    }
+    later_.erase(later_.begin());
+    return !later_.empty();
 }
 
 bool RenderRoot::loadLazyFont(const std::string& name) {

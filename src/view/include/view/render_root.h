@@ -45,6 +45,17 @@ public:
     // frame the description names. False (traced) when either is missing.
     bool registerFont(const std::string& name, const std::string& json);
 
+    // Frames the first screen shows. When set, initAtlasesAndFonts loads at
+    // once only the atlases that hold one of them; the others get their
+    // frames at once on textures that loadLaterStep fills over the next
+    // frames (drawing nothing until then). Empty: everything at once.
+    std::vector<std::string> firstFrames;
+    // One small step of that filling (GL thread, once a frame); false when
+    // nothing is left to load.
+    bool loadLaterStep();
+    // Rows of a later atlas uploaded per step.
+    static constexpr int LATER_ROWS_PER_STEP = 256;
+
     // Called on this (the GL) thread while atlas images decode, about every
     // LOADING_FRAME_MS, so a loading picture can move meanwhile.
     std::function<void()> whileLoading;
@@ -87,6 +98,11 @@ private:
         bool loaded = false, failed = false;
     };
     std::map<std::string, LazyFont> lazy_;
+    struct LaterAtlas {
+        int index = -1;
+        PendingAtlas pending;
+    };
+    std::vector<LaterAtlas> later_;  // in load order
     std::vector<std::string> fontsRegistered_;
 };
 
