@@ -96,22 +96,24 @@ bool RenderRoot::initAtlasesAndFonts(const std::string& dataDir) {
             continue;
         }
         std::string error;
-        if (!firstFrames.empty() && readFile(path, text))
-            if (auto frames = Atlas::parse(text, nullptr);
-                frames && std::none_of(firstFrames.begin(), firstFrames.end(),
-                                       [&](const std::string& f) { return frames->find(f) != nullptr; })) {
-                // Not on the first screen: its frames now, its texels later.
-                std::optional<PendingAtlas> p = PendingAtlas::prepare(path, &error);
-                std::optional<Atlas> atlas = p ? p->placeholderAtlas(&error) : std::nullopt;
-                if (atlas) {
-                    setAtlas(k, std::move(*atlas));
-                    later_.push_back({k, std::move(*p)});
-                    continue;
-                }
-                trace("RenderRoot: atlas " + std::to_string(k) + " not loaded: " + error);
-                ok = false;
+        if (auto it = prefetched_.find(path); it != prefetched_.end()) {
+            pending[std::size_t(k)] = std::move(it->second);
+            prefetched_.erase(it);
+            continue;
+        }
+        if (!firstFrames.empty() && readFile(path, text) && !holdsFirstFrame(text)) {
+            // Not on the first screen: its frames now, its texels later.
+            std::optional<PendingAtlas> p = PendingAtlas::prepare(path, &error);
+            std::optional<Atlas> atlas = p ? p->placeholderAtlas(&error) : std::nullopt;
+            if (atlas) {
+                setAtlas(k, std::move(*atlas));
+                later_.push_back({k, std::move(*p)});
                 continue;
             }
+            trace("RenderRoot: atlas " + std::to_string(k) + " not loaded: " + error);
+            ok = false;
+            continue;
+        }
         pending[std::size_t(k)] = PendingAtlas::start(path, &error);
         if (!pending[std::size_t(k)]) {
             trace("RenderRoot: atlas " + std::to_string(k) + " not loaded: " + error);
@@ -132,9 +134,26 @@ bool RenderRoot::initAtlasesAndFonts(const std::string& dataDir) {
         }
         setAtlas(k, std::move(*atlas));
     }
+    prefetched_.clear();
     for (const auto& [font, json] : fontJson) ok = registerFont(font, json) && ok;
     if (!lazy_.empty()) TextField::loadMissingFont = [this](const std::string& name) { loadLazyFont(name); };
     return ok;
+}
+
+bool RenderRoot::holdsFirstFrame(const std::string& text) const {
+    const auto frames = Atlas::parse(text, nullptr);
+    return frames && std::any_of(firstFrames.begin(), firstFrames.end(),
+                                 [&](const std::string& f) { return frames->find(f) != nullptr; });
+}
+
+void RenderRoot::prefetchFirstAtlases(const std::string& dataDir) {
+    for (int k = 0; k < Atlases::COUNT && !firstFrames.empty(); ++k) {
+        const std::string path = dataDir + "/atlas/atlas" + std::to_string(k) + ".json";
+        std::string text;
+        if (!readFile(path, text) || !holdsFirstFrame(text)) continue;
+        // Failures are left for initAtlasesAndFonts to trace.
+        if (auto p = PendingAtlas::start(path)) prefetched_.emplace(path, std::move(*p));
+    }
 }
 
 bool RenderRoot::loadLaterStep() {

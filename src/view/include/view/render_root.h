@@ -50,6 +50,10 @@ public:
     // frames at once on textures that loadLaterStep fills over the next
     // frames (drawing nothing until then). Empty: everything at once.
     std::vector<std::string> firstFrames;
+    // Starts decoding the atlases that hold firstFrames on threads of their
+    // own, before any GL context exists (while the window opens);
+    // initAtlasesAndFonts then only uploads them.
+    void prefetchFirstAtlases(const std::string& dataDir);
     // One small step of that filling (GL thread, once a frame); false when
     // nothing is left to load.
     bool loadLaterStep();
@@ -103,6 +107,9 @@ private:
         PendingAtlas pending;
     };
     std::vector<LaterAtlas> later_;  // in load order
+    std::map<std::string, PendingAtlas> prefetched_;  // by description path
+    // True when the atlas described by `text` holds one of firstFrames.
+    bool holdsFirstFrame(const std::string& text) const;
     std::vector<std::string> fontsRegistered_;
 };
 
