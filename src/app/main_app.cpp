@@ -279,9 +279,8 @@ int Main::runFrames() {
     }
     auto frame = [this](double dtMs) { stage_->frame(dtMs); };
     if (options_.screenshot.empty()) {
-        app_->run([this, frame, first = true](double dtMs) mutable {
+        app_->run([frame, first = true](double dtMs) mutable {
             frame(dtMs);
-            if (root_) root_->loadLaterStep();
             if (first) {
                 trace("FIRST FRAME: game");
                 pageStarted();

@@ -43,6 +43,8 @@ RenderRoot::RenderRoot() {
         throw std::logic_error("RenderRoot instance already exists");
     }
     INSTANCE = this;
+    // Every frame, drawn or not (replays), so late pages arrive in any run.
+    addEventListener(Event::ENTER_FRAME, [this](Event&) { loadLaterStep(); });
 }
 
 RenderRoot::~RenderRoot() {
@@ -101,24 +103,27 @@ bool RenderRoot::initAtlasesAndFonts(const std::string& dataDir) {
             prefetched_.erase(it);
             continue;
         }
-        if (!firstFrames.empty() && readFile(path, text) && !holdsFirstFrame(text)) {
-            // Not on the first screen: its frames now, its texels later.
-            std::optional<PendingAtlas> p = PendingAtlas::prepare(path, &error);
-            std::optional<Atlas> atlas = p ? p->placeholderAtlas(&error) : std::nullopt;
-            if (atlas) {
-                setAtlas(k, std::move(*atlas));
-                later_.push_back({k, std::move(*p)});
-                continue;
-            }
+        std::optional<PendingAtlas> p = PendingAtlas::prepare(path, &error);
+        if (!p) {
             trace("RenderRoot: atlas " + std::to_string(k) + " not loaded: " + error);
             ok = false;
             continue;
         }
-        pending[std::size_t(k)] = PendingAtlas::start(path, &error);
-        if (!pending[std::size_t(k)]) {
-            trace("RenderRoot: atlas " + std::to_string(k) + " not loaded: " + error);
-            ok = false;
+        // Not on the first screen, or still downloading (a browser page):
+        // its frames now, its texels later.
+        if ((!firstFrames.empty() && !holdsFirstFrame(p->description())) || lateFilePending(p->imagePath())) {
+            std::optional<Atlas> atlas = p->placeholderAtlas(&error);
+            if (!atlas) {
+                trace("RenderRoot: atlas " + std::to_string(k) + " not loaded: " + error);
+                ok = false;
+                continue;
+            }
+            setAtlas(k, std::move(*atlas));
+            later_.push_back({k, std::move(*p)});
+            continue;
         }
+        p->beginDecode();
+        pending[std::size_t(k)] = std::move(p);
     }
     for (int k = 0; k < Atlases::COUNT; ++k) {
         auto& p = pending[std::size_t(k)];

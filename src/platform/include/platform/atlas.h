@@ -60,6 +60,7 @@ public:
     // drawing nothing (the image is unreadable or not the described size).
     Step uploadStep(int rows, std::string* error = nullptr);
     const std::string& imagePath() const { return imagePath_; }
+    const std::string& description() const { return text_; }
 
 private:
     std::string text_, imagePath_;

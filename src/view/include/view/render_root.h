@@ -54,8 +54,8 @@ public:
     // own, before any GL context exists (while the window opens);
     // initAtlasesAndFonts then only uploads them.
     void prefetchFirstAtlases(const std::string& dataDir);
-    // One small step of that filling (GL thread, once a frame); false when
-    // nothing is left to load.
+    // One small step of that filling (GL thread; the root takes one every
+    // frame); false when nothing is left to load.
     bool loadLaterStep();
     // Rows of a later atlas uploaded per step.
     static constexpr int LATER_ROWS_PER_STEP = 256;
