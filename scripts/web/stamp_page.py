@@ -24,7 +24,7 @@ NOT_KEPT = {"index.html", "sw.js", "replays.js", "replays.data"}
 
 
 def late_order(rel: str):
-    # The Chinese glyph page first (text waits for it), then the tracks.
+    # The atlases first (pictures and text wait for them), then the tracks.
     m = re.search(r"(\d+)", os.path.basename(rel))
     return (0 if rel.startswith("atlas/") else 1, int(m.group(1)) if m else 0, rel)
 

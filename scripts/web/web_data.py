@@ -6,8 +6,10 @@
         effects as Ogg Vorbis (lumora_sound_web), no share pictures (the
         page has no sharing service).
   LATE  fetched by the page after the title shows, in the data folder's
-        layout: the music (encoded smaller) and the atlas that holds only the
-        Chinese glyph page (on the GPU only while Chinese is the language).
+        layout: the music (encoded smaller), the atlas that holds only the
+        Chinese glyph page (on the GPU only while Chinese is the language)
+        and the atlases the title does not show (the game fills them in
+        while the title animates in).
 
     python3 scripts/web/web_data.py HOST_DATA PACK LATE TOOLS_DIR
 
@@ -22,12 +24,17 @@ import sys
 MUSIC_QUALITY = "-0.1"   # about 45 kbit/s, under a third of the desktop's bytes
 EFFECT_QUALITY = "0.4"   # short and bright: a little more than the music
 LATE_FONT = "gothic_ch"
+# The frames the game loads first for its title (the rest waits for it);
+# an atlas holding none of them is fetched after the title shows.
+TITLE_FRAMES = {"bg", "grid", "gameTitle_en0000", "gameTitle_ru0000", "loop_en_00000", "loop_ru_00000", "gothic"}
 # Changing anything above makes every file again.
-RECIPE = f"2 music {MUSIC_QUALITY} effects {EFFECT_QUALITY} late {LATE_FONT}"
+RECIPE = (f"2 music {MUSIC_QUALITY} effects {EFFECT_QUALITY} late {LATE_FONT} "
+          f"title {' '.join(sorted(TITLE_FRAMES))}")
 
 
-def lazy_font_atlases(host: str):
-    """atlas/atlasK.png of the atlases that hold nothing but the late font's page."""
+def late_atlases(host: str):
+    """atlas/atlasK.png of the atlases that hold nothing but the late font's
+    page or none of the title's frames."""
     out = set()
     folder = os.path.join(host, "atlas")
     for name in os.listdir(folder) if os.path.isdir(folder) else []:
@@ -40,7 +47,7 @@ def lazy_font_atlases(host: str):
             continue
         frames = doc.get("frames", {}) if isinstance(doc, dict) else {}
         names = list(frames.keys()) if isinstance(frames, dict) else [fr.get("name") for fr in frames]
-        if names == [LATE_FONT]:
+        if names == [LATE_FONT] or not TITLE_FRAMES.intersection(names):
             image = doc.get("image") or name[:-5] + ".png"
             out.add("atlas/" + os.path.basename(image))
     return out
@@ -48,7 +55,7 @@ def lazy_font_atlases(host: str):
 
 def plan(host: str, tools: str):
     """(source rel path, part, destination rel path, command or None for a copy)."""
-    late_atlases = lazy_font_atlases(host)
+    late = late_atlases(host)
     png_small = os.path.join(tools, "atlas", "lumora_png_small")
     sound_web = os.path.join(tools, "sound", "lumora_sound_web")
     for root, _dirs, files in os.walk(host):
@@ -61,7 +68,7 @@ def plan(host: str, tools: str):
             elif rel.startswith("sounds/") and rel.endswith(".wav"):
                 yield rel, "pack", rel[:-4] + ".ogg", [sound_web, "{src}", "{dst}", EFFECT_QUALITY]
             elif rel.startswith("atlas/") and rel.endswith(".png"):
-                yield rel, "late" if rel in late_atlases else "pack", rel, [png_small, "{src}", "{dst}"]
+                yield rel, "late" if rel in late else "pack", rel, [png_small, "{src}", "{dst}"]
             else:
                 yield rel, "pack", rel, None
 

@@ -177,14 +177,24 @@ void Main::drawPreloader() {
     app_->present();
 }
 
-void Main::startRenderRoot() {
-    seed_ = options_.seed ? *options_.seed : Xoshiro256::systemSeed();
-    random_ = std::make_unique<Xoshiro256>(seed_);
+void Main::prepareRenderRoot() {
     root_ = std::make_shared<RenderRoot>();
-    if (preloader_) root_->whileLoading = [this] { drawPreloader(); };
     // The Chinese glyph page is the largest texture after the art: on the
     // GPU only while Chinese is the language.
     root_->lazyFonts = {Language::fontFor(Language::LANG_CH)};
+    // Headless runs keep every frame as it was.
+    if (!options_.screenshot.empty() || !options_.replay.empty() || options_.walk) return;
+    // A player waits for the title alone: its background, logo and text
+    // pages come first, decoding while the window opens; the play-field art
+    // fills in while the title animates in.
+    root_->firstFrames = {"bg", "grid", "gameTitle_en0000", "gameTitle_ru0000", "loop_en_00000", "loop_ru_00000",
+                          Language::fontFor(Language::LANG_EN)};
+}
+
+void Main::startRenderRoot() {
+    seed_ = options_.seed ? *options_.seed : Xoshiro256::systemSeed();
+    random_ = std::make_unique<Xoshiro256>(seed_);
+    if (preloader_) root_->whileLoading = [this] { drawPreloader(); };
     stage_->addChild(root_);
     const bool headless = !options_.screenshot.empty() || !options_.replay.empty() || options_.walk;
     GameShellOptions so;
@@ -347,12 +357,14 @@ int Main::run() {
     // Replays, recordings, screenshots and walks keep to memory anyway.
     if (options_.screenshot.empty() && options_.replay.empty() && options_.record.empty() && !options_.walk)
         folderLock_ = std::make_unique<DataFolderLock>(FileStorage::dataHome());
+    prepareRenderRoot();
     try {
         startPlatform();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "lumora: %s\n", e.what());
         return 1;
     }
+    root_->prefetchFirstAtlases(dataDir());
     showPreloader();
     startRenderRoot();
     // Loaded: the loading picture's texture goes.

@@ -45,6 +45,8 @@ public:
     // the atlases and fonts load (a window would otherwise stay black).
     void showPreloader();
     void drawPreloader();  // one frame of the turning loading picture
+    // The render root before the window: the first atlases start decoding.
+    void prepareRenderRoot();
     // Loads the level file of that id into the space, scrambled unless
     // `solved`, and focuses the play field. False (traced) when it fails.
     bool loadLevel(int id, bool solved);

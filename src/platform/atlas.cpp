@@ -89,6 +89,12 @@ std::optional<Atlas> Atlas::load(const std::string& jsonPath, std::string* error
 }
 
 std::optional<PendingAtlas> PendingAtlas::start(const std::string& jsonPath, std::string* error) {
+    auto p = prepare(jsonPath, error);
+    if (p) p->beginDecode();
+    return p;
+}
+
+std::optional<PendingAtlas> PendingAtlas::prepare(const std::string& jsonPath, std::string* error) {
     bool ok = false;
     PendingAtlas p;
     p.text_ = readFile(jsonPath, ok);
@@ -105,14 +111,57 @@ std::optional<PendingAtlas> PendingAtlas::start(const std::string& jsonPath, std
     }
     p.imagePath_ = (std::filesystem::path(jsonPath).parent_path() / image).string();
     // Glyph-page atlases are stored as coverage alone.
-    const bool alphaOnly = doc.is_object() && doc.value("format", std::string()) == "alpha";
+    p.alphaOnly_ = doc.is_object() && doc.value("format", std::string()) == "alpha";
+    return p;
+}
+
+void PendingAtlas::beginDecode() {
+    if (decodeBegun()) return;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     constexpr auto policy = std::launch::deferred;  // no threads in this browser build
 #else
     constexpr auto policy = std::launch::async;
 #endif
-    p.decoded_ = std::async(policy, [path = p.imagePath_, alphaOnly] { return Texture::decode(path, alphaOnly); });
-    return p;
+    decoded_ = std::async(policy, [path = imagePath_, alphaOnly = alphaOnly_] { return Texture::decode(path, alphaOnly); });
+}
+
+std::optional<Atlas> PendingAtlas::placeholderAtlas(std::string* error) {
+    auto frames = Atlas::parse(text_, nullptr, error);
+    if (!frames) return std::nullopt;
+    const std::vector<std::string> n = frames->names();
+    // Every frame carries the atlas size; an empty atlas has nothing to fill.
+    const TextureRegion* any = n.empty() ? nullptr : frames->find(n.front());
+    placeholder_ = any ? Texture::placeholder(any->texWidth, any->texHeight, alphaOnly_) : nullptr;
+    if (!placeholder_) {
+        if (error) *error = "atlas has no frames";
+        return std::nullopt;
+    }
+    return Atlas::parse(text_, placeholder_, error);
+}
+
+PendingAtlas::Step PendingAtlas::uploadStep(int rows, std::string* error) {
+    if (!placeholder_) {
+        if (error) *error = "atlas " + imagePath_ + " has no placeholder";
+        return Step::Failed;
+    }
+    if (!texels_) {
+        beginDecode();
+        if (!waitFor(0)) return Step::Working;
+        texels_ = decoded_.get();
+        if (!texels_) {
+            if (error) *error = "cannot load atlas image " + imagePath_;
+            return Step::Failed;
+        }
+    }
+    if (!placeholder_->uploadRows(*texels_, rowsDone_, rows)) {
+        texels_.reset();
+        if (error) *error = "atlas image " + imagePath_ + " does not fit its description";
+        return Step::Failed;
+    }
+    rowsDone_ += rows;
+    if (!placeholder_->ready()) return Step::Working;
+    texels_.reset();  // the CPU copy goes as soon as the GPU has it
+    return Step::Done;
 }
 
 bool PendingAtlas::waitFor(int ms) const {

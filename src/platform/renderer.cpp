@@ -418,14 +418,15 @@ Quad makeQuad(const Affine& m, float x0, float y0, float x1, float y1, float u0,
 }  // namespace
 
 void Renderer::drawRegion(const TextureRegion& r, const Affine& m, Color c, BlendMode mode) {
-    if (!r.texture || r.w <= 0 || r.h <= 0) return;
+    // A page still filling draws nothing rather than black.
+    if (!r.texture || !r.texture->ready() || r.w <= 0 || r.h <= 0) return;
     const Quad q = makeQuad(m, r.offX, r.offY, r.offX + r.w, r.offY + r.h, r.u0(), r.v0(), r.u1(), r.v1(), c);
     drawQuads(r.texture.get(), &q, 1, mode);
 }
 
 void Renderer::drawRegionPart(const TextureRegion& r, float sx, float sy, float sw, float sh, float dx, float dy,
                               float dw, float dh, const Affine& m, Color c, BlendMode mode) {
-    if (!r.texture || sw <= 0 || sh <= 0) return;
+    if (!r.texture || !r.texture->ready() || sw <= 0 || sh <= 0) return;
     // Clip the source to the stored texels; the destination shrinks alike.
     const float cx0 = std::max(sx, r.offX), cy0 = std::max(sy, r.offY);
     const float cx1 = std::min(sx + sw, r.offX + r.w), cy1 = std::min(sy + sh, r.offY + r.h);

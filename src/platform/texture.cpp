@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -17,13 +19,13 @@ std::shared_ptr<void> owning(SDL_Surface* s) {
     return std::shared_ptr<void>(s, [](void* p) { SDL_FreeSurface(static_cast<SDL_Surface*>(p)); });
 }
 
-// Tightly packed rows of `format` (RGBA or ALPHA bytes), or null for an empty
-// texture of that size.
-std::shared_ptr<Texture> uploadTexels(int width, int height, GLenum format, const void* texels) {
-    if (!SDL_GL_GetCurrentContext() || width <= 0 || height <= 0) return nullptr;
+// A new GL texture holding tightly packed rows of `format` (RGBA or ALPHA
+// bytes), or left undefined when texels is null; 0 on failure.
+GLuint createTexture(int width, int height, GLenum format, const void* texels) {
+    if (!SDL_GL_GetCurrentContext() || width <= 0 || height <= 0) return 0;
     GLuint name = 0;
     glGenTextures(1, &name);
-    if (!name) return nullptr;
+    if (!name) return 0;
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, format == GL_ALPHA ? 1 : 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, GL_UNSIGNED_BYTE, texels);
@@ -34,9 +36,14 @@ std::shared_ptr<Texture> uploadTexels(int width, int height, GLenum format, cons
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &name);
-        return nullptr;
+        return 0;
     }
-    return std::make_shared<Texture>(name, width, height, format == GL_ALPHA);
+    return name;
+}
+
+std::shared_ptr<Texture> uploadTexels(int width, int height, GLenum format, const void* texels) {
+    const GLuint name = createTexture(width, height, format, texels);
+    return name ? std::make_shared<Texture>(name, width, height, format == GL_ALPHA) : nullptr;
 }
 
 }  // namespace
@@ -120,8 +127,33 @@ std::optional<DecodedTexels> Texture::decode(const std::string& pngPath, bool al
     return out;
 }
 
+std::shared_ptr<Texture> Texture::placeholder(int width, int height, bool alphaOnly) {
+    if (width <= 0 || height <= 0) return nullptr;
+    return std::make_shared<Texture>(0u, width, height, alphaOnly);
+}
+
+bool Texture::uploadRows(const DecodedTexels& t, int firstRow, int count) {
+    if (t.width != width_ || t.height != height_ || t.alphaOnly != alphaOnly_ || !t.rows) return false;
+    if (firstRow < 0 || count <= 0 || firstRow >= height_) return false;
+    count = std::min(count, height_ - firstRow);
+    const GLenum format = alphaOnly_ ? GL_ALPHA : GL_RGBA;
+    if (!name_) {
+        name_ = createTexture(width_, height_, format, nullptr);
+        if (!name_) return false;
+    }
+    const std::size_t rowBytes = std::size_t(width_) * (alphaOnly_ ? 1 : 4);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alphaOnly_ ? 1 : 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width_, count, format, GL_UNSIGNED_BYTE,
+                    static_cast<const std::uint8_t*>(t.rows) + rowBytes * std::size_t(firstRow));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (glGetError() != GL_NO_ERROR) return false;
+    if (firstRow + count == height_) ready_ = true;
+    return true;
+}
+
 Texture::Texture(unsigned glName, int width, int height, bool alphaOnly)
-    : name_(glName), width_(width), height_(height), alphaOnly_(alphaOnly) {}
+    : name_(glName), width_(width), height_(height), alphaOnly_(alphaOnly), ready_(glName != 0) {}
 
 Texture::~Texture() {
     // The context may already be gone at exit; deleting then is not allowed.

@@ -43,6 +43,8 @@ RenderRoot::RenderRoot() {
         throw std::logic_error("RenderRoot instance already exists");
     }
     INSTANCE = this;
+    // Every frame, drawn or not (replays), so late pages arrive in any run.
+    addEventListener(Event::ENTER_FRAME, [this](Event&) { loadLaterStep(); });
 }
 
 RenderRoot::~RenderRoot() {
@@ -96,11 +98,32 @@ bool RenderRoot::initAtlasesAndFonts(const std::string& dataDir) {
             continue;
         }
         std::string error;
-        pending[std::size_t(k)] = PendingAtlas::start(path, &error);
-        if (!pending[std::size_t(k)]) {
+        if (auto it = prefetched_.find(path); it != prefetched_.end()) {
+            pending[std::size_t(k)] = std::move(it->second);
+            prefetched_.erase(it);
+            continue;
+        }
+        std::optional<PendingAtlas> p = PendingAtlas::prepare(path, &error);
+        if (!p) {
             trace("RenderRoot: atlas " + std::to_string(k) + " not loaded: " + error);
             ok = false;
+            continue;
         }
+        // Not on the first screen, or still downloading (a browser page):
+        // its frames now, its texels later.
+        if ((!firstFrames.empty() && !holdsFirstFrame(p->description())) || lateFilePending(p->imagePath())) {
+            std::optional<Atlas> atlas = p->placeholderAtlas(&error);
+            if (!atlas) {
+                trace("RenderRoot: atlas " + std::to_string(k) + " not loaded: " + error);
+                ok = false;
+                continue;
+            }
+            setAtlas(k, std::move(*atlas));
+            later_.push_back({k, std::move(*p)});
+            continue;
+        }
+        p->beginDecode();
+        pending[std::size_t(k)] = std::move(p);
     }
     for (int k = 0; k < Atlases::COUNT; ++k) {
         auto& p = pending[std::size_t(k)];
@@ -116,9 +139,43 @@ bool RenderRoot::initAtlasesAndFonts(const std::string& dataDir) {
         }
         setAtlas(k, std::move(*atlas));
     }
+    prefetched_.clear();
     for (const auto& [font, json] : fontJson) ok = registerFont(font, json) && ok;
     if (!lazy_.empty()) TextField::loadMissingFont = [this](const std::string& name) { loadLazyFont(name); };
     return ok;
+}
+
+bool RenderRoot::holdsFirstFrame(const std::string& text) const {
+    const auto frames = Atlas::parse(text, nullptr);
+    return frames && std::any_of(firstFrames.begin(), firstFrames.end(),
+                                 [&](const std::string& f) { return frames->find(f) != nullptr; });
+}
+
+void RenderRoot::prefetchFirstAtlases(const std::string& dataDir) {
+    for (int k = 0; k < Atlases::COUNT && !firstFrames.empty(); ++k) {
+        const std::string path = dataDir + "/atlas/atlas" + std::to_string(k) + ".json";
+        std::string text;
+        if (!readFile(path, text) || !holdsFirstFrame(text)) continue;
+        // Failures are left for initAtlasesAndFonts to trace.
+        if (auto p = PendingAtlas::start(path)) prefetched_.emplace(path, std::move(*p));
+    }
+}
+
+bool RenderRoot::loadLaterStep() {
+    if (later_.empty()) return false;
+    LaterAtlas& next = later_.front();
+    std::string error;
+    const PendingAtlas::Step step = next.pending.uploadStep(LATER_ROWS_PER_STEP, &error);
+    if (step == PendingAtlas::Step::Working) return true;
+    // A browser page may still be downloading the image: tried again.
+    if (step == PendingAtlas::Step::Failed && lateFilePending(next.pending.imagePath())) return true;
+    if (step == PendingAtlas::Step::Failed) {
+        trace("RenderRoot: atlas " + std::to_string(next.index) + " not loaded: " + error);
+        atlases.clear(next.index);
+        names[std::size_t(next.index)].clear();
+    }
+    later_.erase(later_.begin());
+    return !later_.empty();
 }
 
 bool RenderRoot::loadLazyFont(const std::string& name) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
+#include "display/display_image.h"
 #include "display/text_field.h"
 #include "platform/app.h"
 #include "game/space.h"
@@ -217,6 +220,77 @@ TEST_F(PhotonRenderTest, LazyGlyphPageLoadsWhenAskedForAndLeavesWithTheLanguage)
     EXPECT_EQ(RenderRoot::getTexture("gothic_ch"), nullptr);
     EXPECT_TRUE(gone.expired()) << "the page's texture outlived the language";
     EXPECT_NE(TextField::getBitmapFont("gothic_ch"), nullptr) << "asked again, it comes back";
+}
+
+// A placeholder fills band by band and draws only once whole; texels of
+// another size or format never land in it.
+TEST_F(PhotonRenderTest, PlaceholderTextureFillsInBandsAndRefusesOtherTexels) {
+    auto t = Texture::placeholder(4, 4);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(Texture::placeholder(0, 4), nullptr);
+    std::vector<std::uint8_t> rgba(4 * 4 * 4, 255);
+    struct Case {
+        int w, h;
+        bool alpha;
+    };
+    for (const Case c : {Case{2, 2, false}, Case{4, 4, true}, Case{4, 8, false}}) {
+        DecodedTexels other{c.w, c.h, c.alpha, rgba.data(), nullptr};
+        EXPECT_FALSE(t->uploadRows(other, 0, 4)) << c.w << "x" << c.h;
+    }
+    DecodedTexels texels{4, 4, false, rgba.data(), nullptr};
+    EXPECT_FALSE(t->uploadRows(texels, 4, 1)) << "past the last row";
+    ASSERT_TRUE(t->uploadRows(texels, 0, 3));
+    EXPECT_FALSE(t->ready());
+    ASSERT_TRUE(t->uploadRows(texels, 3, 256));  // the last band may ask for more
+    EXPECT_TRUE(t->ready());
+}
+
+// With first frames named, the other atlases have their frames at once and
+// draw nothing until loadLaterStep has filled them; then they look exactly
+// as when everything loads at once.
+TEST_F(PhotonRenderTest, LaterAtlasesDrawNothingUntilFilledThenAsLoadedAtOnce) {
+    const std::string frameName = "buttonBG0000";
+    auto shown = [&] {
+        auto img = std::make_shared<DisplayImage>(RenderRoot::getTexture(frameName));
+        root->addChild(img);
+        const Image out = frame();
+        img->removeFromParent(true);
+        return out;
+    };
+    auto lit = [](const Image& img) {
+        int n = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) n += img.pixel(x, y)[0] + img.pixel(x, y)[1] + img.pixel(x, y)[2] > 0;
+        return n;
+    };
+    root->firstFrames = {"bg", "gothic"};
+    ASSERT_TRUE(root->initAtlasesAndFonts(LUMORA_TEST_DATA_DIR));
+    ASSERT_NE(RenderRoot::getTexture("bg"), nullptr);
+    EXPECT_TRUE(RenderRoot::getTexture("bg")->texture->ready());
+    EXPECT_TRUE(RenderRoot::getTexture("gothic")->texture->ready());
+    const TextureRegion* later = RenderRoot::getTexture(frameName);
+    ASSERT_NE(later, nullptr);
+    EXPECT_FALSE(later->texture->ready());
+    EXPECT_EQ(lit(shown()), 0) << "a page still filling drew something";
+    int steps = 0;
+    while (root->loadLaterStep() && steps < 100000) {
+        ++steps;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GT(steps, 1) << "filled in one step";
+    EXPECT_TRUE(later->texture->ready());
+    EXPECT_FALSE(root->loadLaterStep());
+    const Image filled = shown();
+    EXPECT_GT(lit(filled), 0);
+
+    root->removeFromParent(true);
+    root.reset();
+    root = std::make_shared<RenderRoot>();
+    stage->addChild(root);
+    ASSERT_TRUE(root->initAtlasesAndFonts(LUMORA_TEST_DATA_DIR));
+    const Image atOnce = shown();
+    ASSERT_EQ(filled.rgba.size(), atOnce.rgba.size());
+    EXPECT_TRUE(filled.rgba == atOnce.rgba);
 }
 
 }  // namespace

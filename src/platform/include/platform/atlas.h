@@ -41,14 +41,34 @@ public:
     // Reads the description and starts the decode; nullopt (and *error)
     // when the description is unreadable or names no usable image.
     static std::optional<PendingAtlas> start(const std::string& jsonPath, std::string* error = nullptr);
+    // Like start, but the decode waits for beginDecode.
+    static std::optional<PendingAtlas> prepare(const std::string& jsonPath, std::string* error = nullptr);
+    void beginDecode();  // no-op once begun
+    bool decodeBegun() const { return decoded_.valid() || texels_.has_value(); }
     // True once the image is decoded; waits at most ms for it.
     bool waitFor(int ms) const;
     // Waits for the decode, then uploads and parses (GL thread, once).
     std::optional<Atlas> finish(std::string* error = nullptr);
 
+    // The atlas at once, its frames on a placeholder texture that
+    // uploadStep fills later (GL thread). Nullopt (and *error) when the
+    // description gives no usable size.
+    std::optional<Atlas> placeholderAtlas(std::string* error = nullptr);
+    enum class Step { Working, Done, Failed };
+    // Once decoded, uploads the next `rows` rows into the placeholder;
+    // Working until the last band is in. Failed leaves the texture
+    // drawing nothing (the image is unreadable or not the described size).
+    Step uploadStep(int rows, std::string* error = nullptr);
+    const std::string& imagePath() const { return imagePath_; }
+    const std::string& description() const { return text_; }
+
 private:
     std::string text_, imagePath_;
+    bool alphaOnly_ = false;
     std::future<std::optional<DecodedTexels>> decoded_;
+    std::optional<DecodedTexels> texels_;
+    std::shared_ptr<Texture> placeholder_;
+    int rowsDone_ = 0;
 };
 
 // Atlases 0 to 3. getTexture looks through all of them in order and the

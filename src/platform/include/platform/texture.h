@@ -31,6 +31,13 @@ public:
     // The two halves of load: decode (any thread) and upload (GL thread).
     static std::optional<DecodedTexels> decode(const std::string& pngPath, bool alphaOnly = false);
     static std::shared_ptr<Texture> upload(const DecodedTexels& texels);
+    // A texture of known size whose texels come later, a band of rows at a
+    // time (uploadRows), so a large page need not stall one frame. It draws
+    // nothing until the last band is in.
+    static std::shared_ptr<Texture> placeholder(int width, int height, bool alphaOnly = false);
+    // Uploads rows [firstRow, firstRow + count) of texels, whose size and
+    // format must be this texture's. False on a mismatch or a GL failure.
+    bool uploadRows(const DecodedTexels& texels, int firstRow, int count);
 
     Texture(unsigned glName, int width, int height, bool alphaOnly = false);  // takes ownership of glName
     ~Texture();
@@ -42,11 +49,14 @@ public:
     int height() const { return height_; }
     // One channel of coverage: shaders read it as premultiplied white.
     bool alphaOnly() const { return alphaOnly_; }
+    // All texels are on the GPU (false while a placeholder fills).
+    bool ready() const { return ready_; }
 
 private:
     unsigned name_;
     int width_, height_;
     bool alphaOnly_;
+    bool ready_;
 };
 
 // A rectangle of a texture that shows as an image of the untrimmed frame size.

@@ -45,6 +45,21 @@ public:
     // frame the description names. False (traced) when either is missing.
     bool registerFont(const std::string& name, const std::string& json);
 
+    // Frames the first screen shows. When set, initAtlasesAndFonts loads at
+    // once only the atlases that hold one of them; the others get their
+    // frames at once on textures that loadLaterStep fills over the next
+    // frames (drawing nothing until then). Empty: everything at once.
+    std::vector<std::string> firstFrames;
+    // Starts decoding the atlases that hold firstFrames on threads of their
+    // own, before any GL context exists (while the window opens);
+    // initAtlasesAndFonts then only uploads them.
+    void prefetchFirstAtlases(const std::string& dataDir);
+    // One small step of that filling (GL thread; the root takes one every
+    // frame); false when nothing is left to load.
+    bool loadLaterStep();
+    // Rows of a later atlas uploaded per step.
+    static constexpr int LATER_ROWS_PER_STEP = 256;
+
     // Called on this (the GL) thread while atlas images decode, about every
     // LOADING_FRAME_MS, so a loading picture can move meanwhile.
     std::function<void()> whileLoading;
@@ -87,6 +102,14 @@ private:
         bool loaded = false, failed = false;
     };
     std::map<std::string, LazyFont> lazy_;
+    struct LaterAtlas {
+        int index = -1;
+        PendingAtlas pending;
+    };
+    std::vector<LaterAtlas> later_;  // in load order
+    std::map<std::string, PendingAtlas> prefetched_;  // by description path
+    // True when the atlas described by `text` holds one of firstFrames.
+    bool holdsFirstFrame(const std::string& text) const;
     std::vector<std::string> fontsRegistered_;
 };
 
