@@ -264,39 +264,35 @@ void EmptyFrame(benchmark::State& state) {
     state.counters["draw_calls"] = s.app->renderer().lastFrameDrawCalls();
 }
 
-void FullFrameBusiestLevel(benchmark::State& state) {
+// The busiest shipped level, solved, with its trails at `trailScale` of the
+// screen's resolution.
+void busiestLevelFrames(benchmark::State& state, const char* name, double trailScale, const char* label) {
     Scene& s = scene();
     // Found once: every repetition runs the same level.
-    static std::string name;
+    static std::string level;
     static std::size_t live = 0;
-    static const std::string text = busiestLevel(s.space->w, s.space->h, &name, &live);
+    static const std::string text = busiestLevel(s.space->w, s.space->h, &level, &live);
     if (text.empty()) {
         state.SkipWithError("no shipped levels found");
         return;
     }
-    s.load(name, text, false);
-    state.SetLabel(name + " (solved)");
-    timeFrames(state, "FullFrameBusiestLevel", [&] { s.frame(); });
+    s.load(level, text, false);
+    s.photons->setTrailScale(trailScale);
+    state.SetLabel(level + label);
+    timeFrames(state, name, [&] { s.frame(); });
     report(state, s);
+    s.photons->setTrailScale(1);
+}
+
+void FullFrameBusiestLevel(benchmark::State& state) {
+    busiestLevelFrames(state, "FullFrameBusiestLevel", 1, " (solved)");
 }
 
 // The same at the lower trail resolution the game drops to when its frames
 // run slow (SpaceRenderer::adaptiveTrails).
 void FullFrameBusiestLevelLowTrail(benchmark::State& state) {
-    Scene& s = scene();
-    static std::string name;
-    static std::size_t live = 0;
-    static const std::string text = busiestLevel(s.space->w, s.space->h, &name, &live);
-    if (text.empty()) {
-        state.SkipWithError("no shipped levels found");
-        return;
-    }
-    s.load(name, text, false);
-    s.photons->setTrailScale(SpaceRenderer::LOW_TRAIL_SCALE);
-    state.SetLabel(name + " (solved, trails at half resolution)");
-    timeFrames(state, "FullFrameBusiestLevelLowTrail", [&] { s.frame(); });
-    report(state, s);
-    s.photons->setTrailScale(1);
+    busiestLevelFrames(state, "FullFrameBusiestLevelLowTrail", SpaceRenderer::LOW_TRAIL_SCALE,
+                       " (solved, trails at half resolution)");
 }
 
 void FullFrameStress6000(benchmark::State& state) {
