@@ -25,6 +25,7 @@
 #include "game/optics/receiver.h"
 #include "game/space.h"
 #include "view/render_root.h"
+#include "shell_window.h"
 
 namespace lumora {
 namespace {
@@ -32,16 +33,10 @@ namespace {
 class GameShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        AppOptions o;
-        o.width = 800;
-        o.height = 600;
-        o.virtualTime = true;
-        app = std::make_unique<App>(o);
-        stage = std::make_unique<Stage>(app->stageWidth(), app->stageHeight(), &app->renderer());
-        root = std::make_shared<RenderRoot>();
-        stage->addChild(root);
+        window = std::make_unique<ShellWindow>(800, 600);
+        app = &window->app;
+        stage = &window->stage;
+        root = window->root.get();
         GameShellOptions so;
         so.dataDir = LUMORA_TEST_DATA_DIR;
         so.memoryStorage = true;
@@ -53,20 +48,17 @@ protected:
     }
     void TearDown() override {
         shell.reset();
-        root.reset();
-        stage.reset();
-        app.reset();
+        window.reset();
     }
-    bool step() {
-        return app->step([this](double dt) { stage->frame(dt); });
-    }
+    bool step() { return window->step(); }
     MemoryStorage& storage() { return static_cast<MemoryStorage&>(*shell->storage); }
 
     Xoshiro256 rng{11};
-    std::unique_ptr<App> app;
-    std::unique_ptr<Stage> stage;
+    std::unique_ptr<ShellWindow> window;
+    App* app = nullptr;  // the window's
+    Stage* stage = nullptr;
+    RenderRoot* root = nullptr;
     Space* space = nullptr;  // the shell's
-    std::shared_ptr<RenderRoot> root;
     std::unique_ptr<GameShell> shell;
 };
 
@@ -217,14 +209,9 @@ TEST(GameShellNotices, ProgressNotKeptIsShownInTheGame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setenv("LUMORA_DATA_HOME", c.dataHome.c_str(), 1);
-        AppOptions o;
-        o.width = 800;
-        o.height = 600;
-        o.virtualTime = true;
-        App app(o);
-        Stage stage(app.stageWidth(), app.stageHeight(), &app.renderer());
-        auto root = std::make_shared<RenderRoot>();
-        stage.addChild(root);
+        ShellWindow w(800, 600);
+        App& app = w.app;
+        Stage& stage = w.stage;
         Xoshiro256 rng{3};
         GameShellOptions so;
         so.dataDir = LUMORA_TEST_DATA_DIR;
@@ -233,14 +220,14 @@ TEST(GameShellNotices, ProgressNotKeptIsShownInTheGame) {
         so.storageWriter = c.writer;
         testing::internal::CaptureStderr();
         auto shell = std::make_unique<GameShell>(app, stage, rng, so);
-        root->onAdded(stage.stageWidth, stage.stageHeight, so.dataDir, *shell->space, shell->ui);
+        w.root->onAdded(stage.stageWidth, stage.stageHeight, so.dataDir, *shell->space, shell->ui);
         const std::string err = testing::internal::GetCapturedStderr();
         const std::string shot = dir + "/notice_" + std::to_string(&c - cases) + ".png";
         // The notice slides in a second after start and stays for seconds.
         const int frames = int(app.frameRate() * (GameShell::NOTICE_DELAY_MS + 700) / 1000);
         for (int i = 0; i < frames; ++i) {
             if (i + 1 == frames) app.requestScreenshot(shot);
-            ASSERT_TRUE(app.step([&](double dt) { stage.frame(dt); }));
+            ASSERT_TRUE(w.step());
         }
         if (c.notice) {
             EXPECT_EQ(shell->noticesShown, std::vector<std::string>{c.notice});
@@ -256,7 +243,6 @@ TEST(GameShellNotices, ProgressNotKeptIsShownInTheGame) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(shell->noticesShown.size(), c.notice ? 1u : 0u);
         shell.reset();
-        root.reset();
     }
     unsetenv("LUMORA_DATA_HOME");
     if (!std::getenv("LUMORA_KEEP_SHOTS")) std::filesystem::remove_all(dir);

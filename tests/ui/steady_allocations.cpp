@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "counting_new.h"
+#include "shell_window.h"
 #include "display/stage.h"
 #include "game/space.h"
 #include "platform/app.h"
@@ -20,28 +21,19 @@ using bench::allocations;
 using bench::counting;
 
 TEST(SteadyAllocations, HeavyLevelFramesAllocateNothing) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    AppOptions o;
-    o.width = 1280;
-    o.height = 720;
-    o.virtualTime = true;
-    App app(o);
-    Stage stage(app.stageWidth(), app.stageHeight(), &app.renderer());
-    auto root = std::make_shared<RenderRoot>();
-    stage.addChild(root);
+    ShellWindow w(1280, 720);
     Xoshiro256 rng{5};
     GameShellOptions so;
     so.dataDir = LUMORA_TEST_DATA_DIR;
     so.memoryStorage = true;
     so.sound = true;
     so.metrics = true;
-    GameShell shell(app, stage, rng, so);
-    root->onAdded(stage.stageWidth, stage.stageHeight, so.dataDir, *shell.space, shell.ui);
+    GameShell shell(w.app, w.stage, rng, so);
+    w.root->onAdded(w.stage.stageWidth, w.stage.stageHeight, so.dataDir, *shell.space, shell.ui);
     // The busiest level, scrambled: light everywhere, receivers going on and
     // off with their sounds, no level end.
     ASSERT_TRUE(shell.startLevel(54, false));
-    auto frame = [&] { return app.step([&](double dt) { stage.frame(dt); }); };
+    auto frame = [&] { return w.step(); };
     for (int i = 0; i < 400; ++i) ASSERT_TRUE(frame());
     ASSERT_GT(shell.space->photons.size(), 1000u);
 
