@@ -3,11 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/level_loader.h"
-#include "game/optics/abstract_opt.h"
+#include "game/optics/abstract_segm_opt.h"
 #include "game/part_kind.h"
 #include "game/space.h"
 
@@ -18,6 +19,8 @@ using nlohmann::ordered_json;
 namespace {
 
 double clamped(double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+bool same(double a, double b) { return a == b || (a != a && b != b); }
 
 // A file value v that the loader maps exactly onto `target` through load(v),
 // with as few decimals as will do: the space's units are not whole fractions
@@ -81,27 +84,59 @@ ordered_json partJson(const Space& sp, const AbstractOpt& p, const LevelWriteOpt
     const PartKindDesc& kind = partKind(p.kind());
     PartDef def = defOf(p);
     if (options.solved) {
-        def.x = p.originalPosition.x;
-        def.y = p.originalPosition.y;
-        def.radius = p.originalDiameter;
-        if (kind.segment) def.values[0] = p.originalRotation;
-        if (p.parameterLocked && p.hasOriginalParameter) {
-            const std::optional<ParamType> type = parseParamType(p.lockedParameterType);
-            const int field = type ? kind.paramField(*type) : -1;
-            if (field >= 0) def.values[std::size_t(field)] = p.originalParameter;
+        // Solved as Space::solve leaves a part, on a copy of it.
+        std::unique_ptr<AbstractOpt> c = makePart(def);
+        c->lockedParameterType = p.lockedParameterType;
+        if (p.positionLocked) {
+            c->setX(p.originalPosition.x);
+            c->setY(p.originalPosition.y);
         }
+        if (p.rotationLocked)
+            if (AbstractSegmOpt* s = c->asSegment()) s->setAngle(p.originalRotation);
+        if (p.diameterLocked) c->setRadius(p.originalDiameter);
+        if (p.parameterLocked && p.hasOriginalParameter) c->applyParameterValue(p.originalParameter);
+        def = defOf(*c);
     }
     using L = LevelLoader;
-    const auto design = [&](const char* key, double target, double lo, double hi) {
-        return landing(target, L::toDesign(sp, key, target),
-                       [&](double v) { return L::toSpace(sp, key, clamped(v, lo, hi)); });
+    // What a part made from the definition with one input changed holds:
+    // constructors truncate (an emitter's centre), cap and turn (angles
+    // off the vertical), so a value lands only once a part made from it
+    // holds the same.
+    const auto holds = [&](auto change) {
+        PartDef d = def;
+        change(d);
+        return defOf(*makePart(d));
     };
+    const auto design = [&](const char* key, double PartDef::*coord, double lo, double hi) {
+        const double target = def.*coord;
+        return landing(target, L::toDesign(sp, key, target), [&](double v) {
+            return holds([&](PartDef& d) { d.*coord = L::toSpace(sp, key, clamped(v, lo, hi)); }).*coord;
+        });
+    };
+    const auto field = [&](std::size_t i, double v) { return holds([&](PartDef& d) { d.values[i] = v; }).values[i]; };
     ordered_json e;
     e["partClassName"] = kind.name;
-    e["x"] = number(design("x", def.x, L::MIN_POSITION, L::MAX_POSITION));
-    e["y"] = number(design("y", def.y, L::MIN_POSITION, L::MAX_POSITION));
-    e["radius"] = number(design("radius", def.radius, 0, L::MAX_RADIUS));
-    for (std::size_t i = 0; i < kind.fields.size(); ++i) e[kind.fields[i].key] = fieldJson(kind.fields[i], def.values[i]);
+    e["x"] = number(design("x", &PartDef::x, L::MIN_POSITION, L::MAX_POSITION));
+    e["y"] = number(design("y", &PartDef::y, L::MIN_POSITION, L::MAX_POSITION));
+    e["radius"] = number(design("radius", &PartDef::radius, 0, L::MAX_RADIUS));
+    for (std::size_t i = 0; i < kind.fields.size(); ++i) {
+        const double target = def.values[i];
+        double v = target;
+        if (kind.fields[i].type == FieldType::Angle) {
+            // The segment keeps angles in 0..2 pi and off the vertical; the
+            // angle it was made with (the file's own) comes back first.
+            constexpr double M = AbstractSegmOpt::VERTICAL_MARGIN, TWO_PI = 2 * AbstractSegmOpt::PI;
+            for (const double c : {p.originalRotation, target, target - TWO_PI, target + M, target - M,
+                                   target - TWO_PI + M, target - TWO_PI - M})
+                if (same(field(i, c), target)) {
+                    v = c;
+                    break;
+                }
+        } else if (!same(field(i, v), target)) {
+            v = landing(target, target, [&](double c) { return field(i, c); });
+        }
+        e[kind.fields[i].key] = fieldJson(kind.fields[i], v);
+    }
 
     const DesignFrame frame = L::frameOf(sp);
     const double lockScale = frame.narrow && sp.diag > 0 ? frame.lockDiag / sp.diag : 1;
