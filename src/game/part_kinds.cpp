@@ -259,8 +259,8 @@ int PartKindDesc::field(std::string_view key) const {
     return -1;
 }
 
-std::span<const PartKindDesc> partKinds() {
-    static const std::vector<PartKindDesc> table = [] {
+static std::vector<PartKindDesc>& table() {
+    static std::vector<PartKindDesc> t = [] {
         std::vector<PartKindDesc> t = buildTable();
         // The table is indexed by the enum: an entry out of place is a
         // programming error caught on first use.
@@ -269,10 +269,18 @@ std::span<const PartKindDesc> partKinds() {
         if (t.size() != PART_KIND_COUNT) std::abort();
         return t;
     }();
-    return table;
+    return t;
 }
 
-const PartKindDesc& partKind(PartKind k) { return partKinds()[std::size_t(k)]; }
+std::span<const PartKindDesc> partKinds() { return table(); }
+
+PartKind registerPartKind(PartKindDesc desc) {
+    desc.kind = PartKind(table().size());
+    table().push_back(std::move(desc));
+    return table().back().kind;
+}
+
+const PartKindDesc& partKind(PartKind k) { return table()[std::size_t(k)]; }
 
 const PartKindDesc* findPartKind(std::string_view name) {
     for (const PartKindDesc& d : partKinds())

@@ -442,18 +442,18 @@ void checkReachable(Space& sp, const SpaceSize& size, Collector& c) {
                           " to " + fmt("%.2f", hi));
         }
         if (p.parameterLocked) {
-            const std::string& t = p.lockedParameterType;
-            if (t == "UI_ColorPicker3" || t == "UI_ColorPicker4") {
-                std::uint32_t col = 0;
-                if (auto* e = dynamic_cast<Emitter*>(&p))
-                    col = e->color;
-                else if (auto* l = dynamic_cast<Luminophore*>(&p))
-                    col = l->color;
-                if (!isColour(col, t == "UI_ColorPicker4"))
-                    c.add(3, pi, partLabel(p) + " colour is not in the " + t + " palette");
-            } else if (t == "UI_OnewayBlackBack") {
-                auto* m = dynamic_cast<Mirror*>(&p);
-                if (!m || m->backState < 1 || m->backState > 3)
+            const ParamType t = p.lockedParameterType;
+            const PartKindDesc& kind = partKind(p.kind());
+            const PartDef def = defOf(p);
+            if (t == ParamType::ColorPicker3 || t == ParamType::ColorPicker4) {
+                const int field = kind.field("color");
+                const std::uint32_t col = field >= 0 ? std::uint32_t(def.values[std::size_t(field)]) : 0;
+                if (!isColour(col, t == ParamType::ColorPicker4))
+                    c.add(3, pi, partLabel(p) + " colour is not in the " + std::string(paramTypeName(t)) + " palette");
+            } else if (t == ParamType::OnewayBlackBack) {
+                const int field = kind.field("backState");
+                const double back = field >= 0 ? def.values[std::size_t(field)] : 0;
+                if (p.kind() != PartKind::Mirror || back < 1 || back > 3)
                     c.add(3, pi, partLabel(p) + " back state is not one the button steps through");
             } else {
                 double v = 0;
@@ -469,7 +469,7 @@ void checkReachable(Space& sp, const SpaceSize& size, Collector& c) {
                 if (!hit) {
                     std::string vals;
                     for (double w : p.lockedParameterValues) vals += (vals.empty() ? "" : ", ") + fmt("%g", w);
-                    c.add(3, pi, partLabel(p) + " " + t + " value " + fmt("%g", v) + " is none of its four values " + vals);
+                    c.add(3, pi, partLabel(p) + " " + std::string(paramTypeName(t)) + " value " + fmt("%g", v) + " is none of its four values " + vals);
                 }
             }
         }
