@@ -911,7 +911,7 @@ void checkClearance(const Space& sp, const reach::Screen& screen, const std::vec
     }
     if (!solvedLayout) return;
     for (const AbstractOpt* m : sp.optics) {
-        if (!dynamic_cast<const Magnet*>(m)) continue;
+        if (m->kind() != PartKind::Magnet) continue;
         for (const Receiver* rc : sp.receivers) {
             const double d = std::hypot(rc->x - m->x, rc->y - m->y);
             if (std::fabs(d - m->radius) < rc->radius)
