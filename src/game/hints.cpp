@@ -28,7 +28,7 @@ bool isColour(const AbstractOpt& p) {
 
 // A mirror that reflects on both sides looks solved after a half turn.
 bool halfTurnSymmetric(const AbstractOpt& p) {
-    const auto* m = dynamic_cast<const Mirror*>(&p);
+    const auto* m = kindCast<Mirror>(&p);
     return m && m->backState == Mirror::BACK_MIRROR;
 }
 

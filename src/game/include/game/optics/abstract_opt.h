@@ -133,4 +133,16 @@ private:
     Space* space_ = nullptr;
 };
 
+// The part as the kind T when it is exactly that kind (its KIND), else
+// null: code switches on kinds, not on the class tree, so a colour filter
+// is no luminophore here.
+template <class T>
+T* kindCast(AbstractOpt* p) {
+    return p && p->kind() == T::KIND ? static_cast<T*>(p) : nullptr;
+}
+template <class T>
+const T* kindCast(const AbstractOpt* p) {
+    return p && p->kind() == T::KIND ? static_cast<const T*>(p) : nullptr;
+}
+
 }  // namespace lumora

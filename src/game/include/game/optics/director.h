@@ -21,7 +21,8 @@ public:
     void setAngle(double value) override;
 
     std::string toString() const override { return "Director"; }
-    PartKind kind() const override { return PartKind::Director; }
+    static constexpr PartKind KIND = PartKind::Director;
+    PartKind kind() const override { return KIND; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 

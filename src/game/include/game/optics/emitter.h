@@ -27,7 +27,8 @@ public:
     void setFlux(double value);
 
     std::string toString() const override { return "Emitter"; }
-    PartKind kind() const override { return PartKind::Emitter; }
+    static constexpr PartKind KIND = PartKind::Emitter;
+    PartKind kind() const override { return KIND; }
     void update(Space& sp) override;
 
 protected:

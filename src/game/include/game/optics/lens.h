@@ -11,7 +11,8 @@ public:
     double ior;
 
     std::string toString() const override { return "Lens"; }
-    PartKind kind() const override { return PartKind::Lens; }
+    static constexpr PartKind KIND = PartKind::Lens;
+    PartKind kind() const override { return KIND; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 

@@ -12,7 +12,8 @@ public:
     int backState;  // Mirror::BACK_MIRROR, BACK_BLACK or BACK_TRANSPARENT
 
     std::string toString() const override { return "LensMirror"; }
-    PartKind kind() const override { return PartKind::LensMirror; }
+    static constexpr PartKind KIND = PartKind::LensMirror;
+    PartKind kind() const override { return KIND; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 

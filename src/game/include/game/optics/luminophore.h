@@ -17,7 +17,8 @@ public:
     void setDiffuse(double value);
 
     std::string toString() const override { return "Luminophore"; }
-    PartKind kind() const override { return PartKind::Luminophore; }
+    static constexpr PartKind KIND = PartKind::Luminophore;
+    PartKind kind() const override { return KIND; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 

@@ -11,7 +11,8 @@ public:
     double force;
 
     std::string toString() const override { return "Magnet"; }
-    PartKind kind() const override { return PartKind::Magnet; }
+    static constexpr PartKind KIND = PartKind::Magnet;
+    PartKind kind() const override { return KIND; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 

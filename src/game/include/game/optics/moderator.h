@@ -11,7 +11,8 @@ public:
     double speed;
 
     std::string toString() const override { return "Moderator"; }
-    PartKind kind() const override { return PartKind::Moderator; }
+    static constexpr PartKind KIND = PartKind::Moderator;
+    PartKind kind() const override { return KIND; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 

@@ -19,7 +19,8 @@ public:
     void setSeparation(double value);
 
     std::string toString() const override { return "Prism"; }
-    PartKind kind() const override { return PartKind::Prism; }
+    static constexpr PartKind KIND = PartKind::Prism;
+    PartKind kind() const override { return KIND; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 

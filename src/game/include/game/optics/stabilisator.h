@@ -11,7 +11,8 @@ public:
     double speed;
 
     std::string toString() const override { return "Stabilisator"; }
-    PartKind kind() const override { return PartKind::Stabilisator; }
+    static constexpr PartKind KIND = PartKind::Stabilisator;
+    PartKind kind() const override { return KIND; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 
