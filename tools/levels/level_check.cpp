@@ -48,13 +48,6 @@ std::string fmt(const char* f, double a) {
     return buf;
 }
 
-const std::set<std::string>& segmentKinds() {
-    static const std::set<std::string> k{"Emitter",     "Mirror",      "SegmentBlackBody", "Lens",
-                                         "LensMirror",  "Prism",       "Luminophore",      "ColorFilter",
-                                         "Moderator",   "Stabilisator", "Director"};
-    return k;
-}
-
 bool isColour(double v, bool whiteToo) {
     const auto c = static_cast<std::uint32_t>(v);
     if (double(c) != v) return false;
@@ -126,11 +119,6 @@ bool isNumericParameter(const std::string& type) {
     return type != "UI_ColorPicker3" && type != "UI_ColorPicker4" && type != "UI_OnewayBlackBack";
 }
 
-const std::set<std::string>& sizeLockKinds() {
-    static const std::set<std::string> k{"Mirror", "Lens",        "LensMirror", "Prism",
-                                         "Luminophore", "ColorFilter", "Director",   "Magnet"};
-    return k;
-}
 
 // A lock value stored as text of a number ("0.17487").
 bool lockNumber(const nlohmann::json& v, double& out) {
@@ -310,12 +298,13 @@ std::vector<Failure> checkFile(const LevelInput& level) {
         }
         const std::string kind = e["partClassName"].get<std::string>();
         const auto* keys = kindKeys(kind);
-        if (!keys) {
+        const PartKindDesc* desc = findPartKind(kind);
+        if (!keys || !desc) {
             c.add(5, pi, "unknown kind \"" + kind + "\"");
             continue;
         }
         if (kind == "Receiver") ++receivers;
-        const bool segment = segmentKinds().count(kind) > 0;
+        const bool segment = desc->segment;
         auto number = [&](const char* key, double lo, double hi) {
             if (!e.contains(key)) {
                 c.add(5, pi, kind + " lacks \"" + key + "\"");
@@ -385,7 +374,7 @@ std::vector<Failure> checkFile(const LevelInput& level) {
             lockText("maxDeltaRotation", 0.1, 1);
         }
         if (flag("diameterLocked")) {
-            if (!sizeLockKinds().count(kind)) c.add(5, pi, kind + " carries a size lock");
+            if (!(desc->locks & LOCK_SIZE)) c.add(5, pi, kind + " carries a size lock");
             lockText("minDiameter", 0.08, 0.61);
             lockText("maxDiameter", 0.2, 1.2);
         }
