@@ -39,13 +39,20 @@ TEST_F(ExtraKind, LoadsWritesBackAndAbsorbs) {
     LevelLoader::loadFromString(again, writeLevel(*space));
     EXPECT_EQ(again.stateHash(), space->stateHash());
 
-    // The blotter sits in the beam: nothing reaches the receiver.
-    for (int i = 0; i < 120; ++i) {
-        clock.advance(33);
-        space->update();
-    }
+    // The blotter sits in the beam: nothing reaches the receiver, which
+    // lights once the blotter is taken away.
+    const auto run = [&] {
+        for (int i = 0; i < 120; ++i) {
+            clock.advance(33);
+            space->update();
+        }
+    };
+    run();
     EXPECT_FALSE(space->receivers[0]->ready);
     EXPECT_EQ(space->receivers[0]->value, 0);
+    space->removeOpticPart(space->optics[1]);
+    run();
+    EXPECT_GT(space->receivers[0]->value, 0);
 }
 
 TEST_F(ExtraKind, IsDrawnAndTakesNoParameterButton) {
