@@ -24,18 +24,29 @@ import sys
 MUSIC_QUALITY = "-0.1"   # about 45 kbit/s, under a third of the desktop's bytes
 EFFECT_QUALITY = "0.4"   # short and bright: a little more than the music
 LATE_FONT = "gothic_ch"
-# The frames the game loads first for its title (the rest waits for it);
-# an atlas holding none of them is fetched after the title shows.
-TITLE_FRAMES = {"bg", "grid", "gameTitle_en0000", "gameTitle_ru0000", "loop_en_00000", "loop_ru_00000", "gothic"}
-# Changing anything above makes every file again.
-RECIPE = (f"2 music {MUSIC_QUALITY} effects {EFFECT_QUALITY} late {LATE_FONT} "
-          f"title {' '.join(sorted(TITLE_FRAMES))}")
+# Changing anything above, or the title's frames, makes every file again.
 
+
+def title_frames(host: str):
+    """The frames the game loads first for its title (atlas/first.txt, from
+    the art's names.txt); an atlas holding none of them is fetched after the
+    title shows."""
+    try:
+        with open(os.path.join(host, "atlas", "first.txt"), encoding="utf-8") as f:
+            return {line.strip() for line in f if line.strip()}
+    except OSError:
+        return set()
+
+
+def recipe(host: str):
+    return (f"2 music {MUSIC_QUALITY} effects {EFFECT_QUALITY} late {LATE_FONT} "
+            f"title {' '.join(sorted(title_frames(host)))}")
 
 def late_atlases(host: str):
     """atlas/atlasK.png of the atlases that hold nothing but the late font's
     page or none of the title's frames."""
     out = set()
+    first = title_frames(host)
     folder = os.path.join(host, "atlas")
     for name in os.listdir(folder) if os.path.isdir(folder) else []:
         if not name.endswith(".json"):
@@ -47,7 +58,7 @@ def late_atlases(host: str):
             continue
         frames = doc.get("frames", {}) if isinstance(doc, dict) else {}
         names = list(frames.keys()) if isinstance(frames, dict) else [fr.get("name") for fr in frames]
-        if names == [LATE_FONT] or not TITLE_FRAMES.intersection(names):
+        if names == [LATE_FONT] or not first.intersection(names):
             image = doc.get("image") or name[:-5] + ".png"
             out.add("atlas/" + os.path.basename(image))
     return out
@@ -78,7 +89,7 @@ def main() -> int:
     recipe_file = pack.rstrip("/") + ".recipe"
     try:
         with open(recipe_file, encoding="utf-8") as f:
-            same_recipe = f.read() == RECIPE
+            same_recipe = f.read() == recipe(host)
     except OSError:
         same_recipe = False
     if not same_recipe:
@@ -111,7 +122,7 @@ def main() -> int:
                 if rel not in made[part]:
                     os.remove(os.path.join(r, name))
     with open(recipe_file, "w", encoding="utf-8") as f:
-        f.write(RECIPE)
+        f.write(recipe(host))
     return 0
 
 

@@ -187,8 +187,7 @@ void Main::prepareRenderRoot() {
     // A player waits for the title alone: its background, logo and text
     // pages come first, decoding while the window opens; the play-field art
     // fills in while the title animates in.
-    root_->firstFrames = {"bg", "grid", "gameTitle_en0000", "gameTitle_ru0000", "loop_en_00000", "loop_ru_00000",
-                          Language::fontFor(Language::LANG_EN)};
+    root_->firstFrames = RenderRoot::listedFirstFrames(dataDir());
 }
 
 void Main::startRenderRoot() {

@@ -145,6 +145,16 @@ bool RenderRoot::initAtlasesAndFonts(const std::string& dataDir) {
     return ok;
 }
 
+std::vector<std::string> RenderRoot::listedFirstFrames(const std::string& dataDir) {
+    std::vector<std::string> frames;
+    std::string text;
+    if (!readFile(dataDir + "/atlas/first.txt", text)) return frames;
+    std::istringstream lines(text);
+    for (std::string name; std::getline(lines, name);)
+        if (!name.empty()) frames.push_back(name);
+    return frames;
+}
+
 bool RenderRoot::holdsFirstFrame(const std::string& text) const {
     const auto frames = Atlas::parse(text, nullptr);
     return frames && std::any_of(firstFrames.begin(), firstFrames.end(),

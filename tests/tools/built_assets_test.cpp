@@ -121,6 +121,29 @@ TEST_F(BuiltAssets, EveryListedNameIsBuilt) {
   EXPECT_EQ(sounds, 22);
 }
 
+// The title waits only for the atlases that hold a frame of atlas/first.txt;
+// a title frame anywhere else would pop in after the title has shown.
+TEST_F(BuiltAssets, TitleFramesLieInAtlasesThatLoadFirst) {
+  std::ifstream in(kData / "atlas" / "first.txt");
+  ASSERT_TRUE(in) << "atlas/first.txt is missing";
+  std::set<int> firstAtlases;
+  for (std::string name; std::getline(in, name);) {
+    if (name.empty()) continue;
+    SCOPED_TRACE(name);
+    const int k = atlasOf(name);
+    EXPECT_GE(k, 0) << "listed first but in no atlas";
+    firstAtlases.insert(k);
+  }
+  const char* title[] = {"bg", "grid", "gothic", "gameTitle_en0000", "gameTitle_ru0000",
+                         "loop_en_00000", "loop_en_00001", "loop_en_00002",
+                         "loop_ru_00000", "loop_ru_00001", "loop_ru_00002"};
+  for (const char* name : title) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(firstAtlases.count(atlasOf(name))) << "the title shows it, but its atlas loads late";
+  }
+  EXPECT_LT(firstAtlases.size(), 4u) << "everything loads first: the play-field art should wait";
+}
+
 TEST_F(BuiltAssets, FramesLieInsideTheirAtlasAndArePremultiplied) {
   for (int i = 0; i < 4; ++i) {
     const json& a = (*atlases_)[i];

@@ -298,6 +298,7 @@ int main(int argc, char** argv) {
     const auto entries = readNameList(list);
     std::vector<Frame> atlases[4];
     std::vector<Frame> images;
+    std::vector<std::string> first;
     std::map<std::string, int> seen;
     for (const auto& e : entries) {
       if (e.kind != EntryKind::Frame && e.kind != EntryKind::Page && e.kind != EntryKind::Image)
@@ -306,6 +307,7 @@ int main(int argc, char** argv) {
         throw std::runtime_error(list + ":" + std::to_string(e.line) + ": '" + e.name +
                                  "' is listed twice");
       seen[e.name] = e.line;
+      if (e.first) first.push_back(e.name);
       Frame f;
       f.name = e.name;
       f.pivotX = e.pivotX;
@@ -330,6 +332,11 @@ int main(int argc, char** argv) {
     fs::create_directories(atlasDir);
     fs::create_directories(imageDir);
     for (int i = 0; i < 4; ++i) writeAtlas(i, atlases[i], atlasDir);
+    // The game and the browser pack both read which atlases the title needs
+    // before anything else from here, so the list lives in names.txt alone.
+    std::ofstream firstList(atlasDir / "first.txt");
+    for (const auto& name : first) firstList << name << "\n";
+    if (!firstList) throw std::runtime_error("cannot write " + (atlasDir / "first.txt").string());
     for (const auto& img : images) writePremultipliedPng((imageDir / (img.name + ".png")).string(), img.bmp);
     if (!sheet.empty()) {
       std::vector<const Frame*> all;

@@ -21,12 +21,13 @@ struct NameEntry {
   std::string source;        // SVG (frames, images) or PNG (pages), relative
   std::optional<double> pivotX, pivotY;
   bool trim = false;         // store only the texels that show (photon sprites)
+  bool first = false;        // on the title's first frame: its atlas loads first
   int line = 0;
 };
 
 // Grammar, one entry per line, '#' starts a comment:
-//   frame <atlas> <name> [src=<file.svg>] [pivot=<x>,<y>] [trim]
-//   page  <atlas> <name>                 (glyph page baked by the font tool)
+//   frame <atlas> <name> [src=<file.svg>] [pivot=<x>,<y>] [trim] [first]
+//   page  <atlas> <name> [first]         (glyph page baked by the font tool)
 //   image <name> [src=<file.svg>]        (standalone PNG, not in an atlas)
 //   font  <name>
 //   sound <name>
@@ -69,6 +70,8 @@ inline std::vector<NameEntry> readNameList(const std::string& path) {
         e.pivotY = std::stod(opt.substr(comma + 1));
       } else if (opt == "trim" && e.kind == EntryKind::Frame) {
         e.trim = true;
+      } else if (opt == "first" && (e.kind == EntryKind::Frame || e.kind == EntryKind::Page)) {
+        e.first = true;
       } else {
         fail("unknown option '" + opt + "'");
       }

@@ -50,6 +50,9 @@ public:
     // frames at once on textures that loadLaterStep fills over the next
     // frames (drawing nothing until then). Empty: everything at once.
     std::vector<std::string> firstFrames;
+    // The frames the data folder's atlas/first.txt lists (the art's own
+    // names.txt marks them); empty when it is missing.
+    static std::vector<std::string> listedFirstFrames(const std::string& dataDir);
     // Starts decoding the atlases that hold firstFrames on threads of their
     // own, before any GL context exists (while the window opens);
     // initAtlasesAndFonts then only uploads them.
