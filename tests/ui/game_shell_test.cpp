@@ -39,10 +39,8 @@ protected:
         root = window->root.get();
         GameShellOptions so;
         so.dataDir = LUMORA_TEST_DATA_DIR;
-        so.memoryStorage = true;
-        so.sound = false;
         so.metrics = false;
-        shell = std::make_unique<GameShell>(*app, *stage, rng, so);
+        shell = std::make_unique<GameShell>(*app, *stage, rng, window->services, so);
         space = shell->space.get();
         root->onAdded(stage->stageWidth, stage->stageHeight, so.dataDir, *space, shell->ui);
     }
@@ -51,7 +49,7 @@ protected:
         window.reset();
     }
     bool step() { return window->step(); }
-    MemoryStorage& storage() { return static_cast<MemoryStorage&>(*shell->storage); }
+    MemoryStorage& storage() { return static_cast<MemoryStorage&>(*shell->services.storage); }
 
     Xoshiro256 rng{11};
     std::unique_ptr<ShellWindow> window;
@@ -209,17 +207,19 @@ TEST(GameShellNotices, ProgressNotKeptIsShownInTheGame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setenv("LUMORA_DATA_HOME", c.dataHome.c_str(), 1);
-        ShellWindow w(800, 600);
+        PlatformServiceOptions po;
+        po.sound = false;
+        po.storageWriter = c.writer;
+        testing::internal::CaptureStderr();
+        ShellWindow w(800, 600, po);
         App& app = w.app;
         Stage& stage = w.stage;
         Xoshiro256 rng{3};
         GameShellOptions so;
         so.dataDir = LUMORA_TEST_DATA_DIR;
-        so.sound = false;
         so.metrics = false;
         so.storageWriter = c.writer;
-        testing::internal::CaptureStderr();
-        auto shell = std::make_unique<GameShell>(app, stage, rng, so);
+        auto shell = std::make_unique<GameShell>(app, stage, rng, w.services, so);
         w.root->onAdded(stage.stageWidth, stage.stageHeight, so.dataDir, *shell->space, shell->ui);
         const std::string err = testing::internal::GetCapturedStderr();
         const std::string shot = dir + "/notice_" + std::to_string(&c - cases) + ".png";

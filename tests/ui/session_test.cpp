@@ -67,7 +67,7 @@ TEST(TwoSessions, ASecondScreenOfAKindInOneSessionIsAnError) {
     HeadlessGame g;
     TitleMenu first(g.session);
     EXPECT_THROW(TitleMenu(g.session), std::logic_error);
-    EXPECT_THROW(LevelMan(g.session, g.timers, LevelMan::fileSource(LUMORA_TEST_LEVELS_DIR)), std::logic_error);
+    EXPECT_THROW(LevelMan(g.session, g.timers, LevelMan::fileSource(LUMORA_TEST_LEVELS_DIR, g.services.readFile)), std::logic_error);
     EXPECT_EQ(g.session.titleMenu, &first);
 }
 

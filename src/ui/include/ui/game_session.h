@@ -21,7 +21,9 @@ class LevelPacksList;
 class LevelSelectMenu;
 class Optics;
 class Options;
+struct Services;
 class Profiles;
+class Random;
 class RateGame;
 class Social;
 class SoundMan;
@@ -43,6 +45,11 @@ struct GameSession {
     Cookies* cookies = nullptr;
     SoundMan* sound = nullptr;
     LevelMan* levels = nullptr;
+    // What the device gives the run: its app store, sharing service, facts.
+    const Services* services = nullptr;
+    // Draws the share picture and attachment number; null: a source of the
+    // sharing screen's own (never the simulation's draws).
+    Random* shareRandom = nullptr;
 
     UI* ui = nullptr;
     // The play-field layers, entered by the screen root that made them.

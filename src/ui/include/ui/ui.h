@@ -9,7 +9,7 @@
 #include "base/clock.h"
 #include "base/random.h"
 #include "display/container.h"
-#include "platform/input.h"
+#include "base/input.h"
 #include "ui/game_session.h"
 
 namespace lumora {
