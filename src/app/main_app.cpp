@@ -33,7 +33,6 @@
 #include "ui/strings.h"
 #include "ui/title_menu.h"
 #include "ui/ui.h"
-#include "view/colour_symbols.h"
 #include "view/game_parts.h"
 #include "game/space.h"
 #include "view/render_root.h"
@@ -48,8 +47,6 @@ Main::Main(LaunchOptions options) : options_(std::move(options)) {
     const char* env = std::getenv("LUMORA_TRACE");
     const bool traceAsked = options_.verbose || (env && std::string(env) == "1");
     if (!traceSink() && traceAsked) setTraceSink(&Main::_trace);
-    ColourSymbols::forced = options_.symbols;
-    ColourSymbols::on = options_.symbols;  // also for --level-file runs, which have no screen root
 }
 
 Main::~Main() {
@@ -209,6 +206,7 @@ void Main::startRenderRoot() {
     so.dpi = headless ? 96 : queryDevice().dpi;
     if (!headless) so.languages = queryDevice().languages;
     so.runLanguage = options_.lang;
+    so.colourSymbols = options_.symbols;
     so.fullscreenButton = !headless && inBrowser() && pageCanFullscreen();
     // Replays and screenshots leave the player's progress and speakers alone.
     PlatformServiceOptions po;

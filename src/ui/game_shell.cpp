@@ -97,6 +97,7 @@ GameShell::GameShell(Window& window, Stage& stage, Random& random, const Service
     host.requestImmersive = [&window] { window.requestImmersive(); };
     if (o.fullscreenButton) host.toggleFullscreen = [&window] { window.toggleFullscreen(); };
     host.adaptiveQuality = !window.virtualTime();
+    host.colourSymbols = o.colourSymbols;
     ui = std::make_shared<UI>(session, host);
 
     // Progress that is not kept must not pass unnoticed.

@@ -12,7 +12,6 @@
 #include "ui/menu_text_button.h"
 #include "ui/screens.h"
 #include "ui/top_menu_gameplay.h"
-#include "view/colour_symbols.h"
 #include "view/controllers.h"
 #include "view/controllers/dragging_area.h"
 #include "view/controllers/optic_controller.h"
@@ -102,13 +101,20 @@ void UI::init() {
 }
 
 void UI::update() {
-    ColourSymbols::on = ColourSymbols::forced || (session_.cookies && session_.cookies->symbols);
+    const bool symbols = colourSymbols();
+    controllers->colourSymbols = symbols;
+    optics->colourSymbols = symbols;
+    spaceRenderer->colourSymbols = symbols;
     // The layers are this root's own; the space is the one it was given.
     controllers->update();
     optics->update();
     if (session_.space) session_.space->update();
     spaceRenderer->update();
     if (keys) keys->update();
+}
+
+bool UI::colourSymbols() const {
+    return host_.colourSymbols || (session_.cookies && session_.cookies->symbols);
 }
 
 void UI::focus() {

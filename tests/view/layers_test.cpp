@@ -72,10 +72,10 @@ TEST_F(PhotonLayerTest, UnderTheSymbolsBeamsOfEachColourDrawTheirOwnPattern) {
         const int steps = 400;
         for (int i = 0; i < steps; ++i) {
             p.x = 100 + period * 3 * i / steps;  // three periods along +x
-            ColourSymbols::on = true;
+            layer->colourSymbols = true;
             layer->update();
             painted += spriteOf(p).visible ? 1 : 0;
-            ColourSymbols::on = false;
+            layer->colourSymbols = false;
             layer->update();
             shown += spriteOf(p).visible ? 1 : 0;
         }

@@ -66,7 +66,7 @@ UIButtonPtr OpticController::makeHandle(const char* icon) {
 void OpticController::updateChangerSymbol() {
     const std::string& type = part->lockedParameterType;
     const bool picker = changer && (type == "UI_ColorPicker3" || type == "UI_ColorPicker4");
-    const char* frame = picker && ColourSymbols::on ? ColourSymbols::frame(std::uint32_t(part->parameterValue())) : nullptr;
+    const char* frame = picker && layer_.colourSymbols ? ColourSymbols::frame(std::uint32_t(part->parameterValue())) : nullptr;
     if (frame == changerSymbolFrame_) return;
     changerSymbolFrame_ = frame;
     if (changerSymbol_) changerSymbol_->removeFromParent(true);

@@ -38,6 +38,8 @@ struct GameShellOptions {
     std::string runLanguage;
     // The in-game menu gets FULL SCREEN (a phone's page has no F11).
     bool fullscreenButton = false;
+    // Colour symbols whatever the profile says (--symbols).
+    bool colourSymbols = false;
     // False when another copy of the game holds the data folder: this one
     // plays on without saving and says so.
     bool storageWriter = true;

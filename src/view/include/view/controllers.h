@@ -49,6 +49,10 @@ public:
     // set with setDraggingArea before. Unset: an empty placeholder.
     static inline std::function<DisplayObjectPtr()> draggingAreaFactory;
 
+    // Colour pickers show the colour's symbol (the screen root's choice for
+    // its session, set before each update).
+    bool colourSymbols = false;
+
     // `space`: the world whose parts get handles (null: none).
     explicit Controllers(Space* space);
     ~Controllers() override;
