@@ -60,13 +60,13 @@ void UI::init() {
     textButtonHeight = UiSizes::textButtonHeight;
     roundButtonHeight = UiSizes::roundButtonHeight;
 
-    OpticController::installFactories();
     keys = std::make_unique<KeyControl>(session_, *this);
     background = std::make_shared<Background>(session_, host_.visualRandom ? *host_.visualRandom : *host_.random);
     spaceRenderer = std::make_shared<SpaceRenderer>(session_.space, session_.stage);
     spaceRenderer->adaptiveTrails = host_.adaptiveQuality;
     optics = std::make_shared<Optics>(session_.space);
     controllers = std::make_shared<Controllers>(session_.space);
+    OpticController::installFactories(*controllers);
     session_.spaceRenderer = spaceRenderer.get();
     session_.optics = optics.get();
     session_.controllers = controllers.get();

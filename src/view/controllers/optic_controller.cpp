@@ -327,12 +327,12 @@ void OpticController::tapChanger() {
     updateChangerIcon();
 }
 
-void OpticController::installFactories() {
-    Controllers::handleFactory = [](AbstractOpt& part, Controllers& layer) -> HandleSetPtr {
+void OpticController::installFactories(Controllers& handleLayer) {
+    handleLayer.handleFactory = [](AbstractOpt& part, Controllers& layer) -> HandleSetPtr {
         return std::make_shared<OpticController>(part, layer);
     };
     // Each handle layer gets its own circle.
-    Controllers::draggingAreaFactory = []() -> DisplayObjectPtr { return std::make_shared<DraggingArea>(); };
+    handleLayer.draggingAreaFactory = []() -> DisplayObjectPtr { return std::make_shared<DraggingArea>(); };
 }
 
 void OpticController::destroy() {
