@@ -59,9 +59,9 @@ GameShell::GameShell(Window& window, Stage& stage, Random& random, const Service
     session.services = &this->services;
     startLanguage(o.dataDir + "/strings", o.languages);
     Storage& storage = *services.storage;
-    // The usage events are process-wide: a run that started them ends them.
-    metricsStarted_ = o.metrics;
-    if (o.metrics) Metrics::init(&storage);
+    metrics = std::make_unique<Metrics>();
+    session.metrics = metrics.get();
+    if (o.metrics) metrics->init(&storage);
     const DeviceInfo& device = services.device;
     cookies = std::make_unique<Cookies>(storage, window.timers(), ScreenSize{device.screenWidth, device.screenHeight});
     session.cookies = cookies.get();
@@ -74,7 +74,7 @@ GameShell::GameShell(Window& window, Stage& stage, Random& random, const Service
     connectVolumes(*sound, *cookies);
     sound->init();
     window.timers().setTimeout(1000, [this] { sound->playMusic(); });
-    Metrics::logEvent(Metrics::EVENT_LAUNCH);
+    metrics->logEvent(Metrics::EVENT_LAUNCH);
     LevelMan::LevelSource source = LevelMan::fileSource(o.dataDir, services.readFile);
     if (!o.levelDir.empty()) {
         auto own = LevelMan::folderSource(o.levelDir, services.readFile);
@@ -158,7 +158,8 @@ GameShell::~GameShell() {
     sound.reset();
     session.cookies = nullptr;
     cookies.reset();
-    if (metricsStarted_) Metrics::shutdown();
+    session.metrics = nullptr;
+    metrics.reset();
 }
 
 void GameShell::reportSaveFailure() {

@@ -50,6 +50,7 @@ HeadlessGame::HeadlessGame() {
     loadEnglish();
     session.timers = &timers;
     session.services = &services;
+    session.metrics = &metrics;
     stage = std::make_unique<Stage>(800, 600);
     space = std::make_unique<Space>(timers, rng);
     space->init(800, 600);

@@ -13,6 +13,7 @@
 #include "base/storage.h"
 #include "display/stage.h"
 #include "managers/cookies.h"
+#include "managers/metrics.h"
 #include "managers/sound_volumes.h"
 #include "ui/game_session.h"
 #include "ui/level_man.h"
@@ -76,6 +77,8 @@ struct HeadlessGame {
     MemoryStorage& storage = fakes.storage;
     // The session's services (tests set the store, sharing, device facts).
     Services& services = fakes.services;
+    // The session's usage events: tests install the sinks they listen on.
+    Metrics metrics;
     std::unique_ptr<Stage> stage;
     std::unique_ptr<Space> space;
     // What the screens are handed: the space, the store, the catalogue, and

@@ -28,12 +28,12 @@ protected:
     void SetUp() override {
         auto sink = std::make_unique<RecordingSink>();
         sink->events = &events;
-        Metrics::setEventLog(std::move(sink));
+        g.metrics.setEventLog(std::move(sink));
         g.services.store = &store;
     }
     void TearDown() override {
         ScreenTest::TearDown();
-        Metrics::shutdown();
+        g.metrics.shutdown();
         Language::setLang(Language::LANG_EN);
     }
     void make() {

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         auto sink = std::make_unique<RecordingSink>();
         sink->events = &events;
-        Metrics::setEventLog(std::move(sink));
+        g.metrics.setEventLog(std::move(sink));
         g.services.store = &store;
         g.services.storePages = {"market://details?id=game.lumora", "itms-apps://itunes.apple.com/app/id100000001"};
         makeUi();
@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override {
         ScreenTest::TearDown();
-        Metrics::shutdown();
+        g.metrics.shutdown();
     }
     // Plays level 24 (the 25th) to its next-level tap.
     void finishLevel24() {

@@ -81,7 +81,7 @@ protected:
     void TearDown() override {
         ScreenTest::TearDown();
         setTraceSink(nullptr);
-        Metrics::shutdown();
+        g.metrics.shutdown();
     }
     void make(ShareService* device) {
         g.services.share = device;
@@ -191,7 +191,7 @@ TEST_F(Sharing, SinaWeiboWhereOfferedAndTheFacebookChannelWithAnId) {
               "weibo|" + stringByID("SOCIAL_MESSAGE") + "|pictures/share_0.png|" + Language::webPage());
     EXPECT_TRUE(tracedLine("sina weibo"));
     // Usage events reach the channel's app-event log.
-    Metrics::logEvent(Metrics::EVENT_LEVEL_FIN, 7);
+    g.metrics.logEvent(Metrics::EVENT_LEVEL_FIN, 7);
     EXPECT_EQ(share.appEvents, (std::vector<std::string>{"level_fin_007", "level_fin_7"}));
 }
 

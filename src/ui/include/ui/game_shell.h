@@ -22,6 +22,7 @@ namespace lumora {
 
 class Cookies;
 class LevelMan;
+class Metrics;
 class SoundMan;
 class Space;
 class Stage;
@@ -71,6 +72,8 @@ public:
     std::unique_ptr<Xoshiro256> soundRandom;
     std::unique_ptr<Xoshiro256> visualRandom;
     std::unique_ptr<Cookies> cookies;
+    // This run's usage events (reported only when the options ask for it).
+    std::unique_ptr<Metrics> metrics;
     std::unique_ptr<SoundMan> sound;
     std::unique_ptr<LevelMan> levels;
     // The simulation's hooks into the sound manager and the progress store.
@@ -101,7 +104,6 @@ private:
     void reportSaveFailure();
     Window& window_;
     bool saveFailureTold_ = false;
-    bool metricsStarted_ = false;
     std::vector<TimerId> noticeTimers_;
 };
 

@@ -109,7 +109,7 @@ void RateGame::rateYes() {
         if (s->levels) s->levels->loadNextLevel();
     });
     if (session_.background) session_.background->hide();
-    Metrics::logEvent(Metrics::EVENT_RATE_POPUP_YES);
+    logEvent(session_, Metrics::EVENT_RATE_POPUP_YES);
 }
 
 void RateGame::rateLater() {
@@ -117,7 +117,7 @@ void RateGame::rateLater() {
     answered();
     if (session_.levels) session_.levels->loadNextLevel();
     if (session_.background) session_.background->hide();
-    Metrics::logEvent(Metrics::EVENT_RATE_POPUP_NO);
+    logEvent(session_, Metrics::EVENT_RATE_POPUP_NO);
 }
 
 std::string RateGame::storeAddressFor(const StoreAddresses& pages, const std::string& maker) {

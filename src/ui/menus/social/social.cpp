@@ -38,7 +38,7 @@ Social::Social(GameSession& session) : session_(session) {
 Social::~Social() {
     listenBack(false);
     clearTimers();
-    if (appEvents_) Metrics::setAppEvents(nullptr);
+    if (appEvents_ && session_.metrics) session_.metrics->setAppEvents(nullptr);
     releaseSlot(session_.social, this);
 }
 
@@ -53,8 +53,8 @@ void Social::build() {
         client_ = device();
         const std::string& appId = session_.services->facebookAppId;
         if (client_->supportsFacebook() && !appId.empty()) client_->initFacebook(appId);
-        if (client_->supportsFacebook()) {
-            Metrics::setAppEvents(std::make_unique<AppEventSink>(*client_));
+        if (client_->supportsFacebook() && session_.metrics) {
+            session_.metrics->setAppEvents(std::make_unique<AppEventSink>(*client_));
             appEvents_ = true;
         }
     }
