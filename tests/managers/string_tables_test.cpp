@@ -297,8 +297,9 @@ TEST_F(StringTables, PlaceholdersSurviveTranslation) {
 
 TEST_F(StringTables, EveryCharacterHasAGlyphInItsFont) {
     const std::string dir = LUMORA_TEST_FONTS_DIR;
-    for (const std::string& font : Language::fonts())
+    for (const std::string& font : Language::fonts()) {
         if (!std::filesystem::exists(dir + "/" + font + ".json")) GTEST_SKIP() << "fonts not built yet";
+    }
     auto glyphs = [&](const std::string& file) {
         std::ifstream in(dir + "/" + file);
         std::stringstream s;
@@ -355,7 +356,9 @@ TEST_F(StringTables, EveryLanguageRowHasItsTableFontAndFlag) {
         EXPECT_TRUE(frames.count(std::string(r.flag))) << "no flag frame " << r.flag;
         EXPECT_TRUE(frames.count(std::string(r.font))) << "no glyph page " << r.font;
         EXPECT_TRUE(artFonts.count(std::string(r.font))) << "font not in the art " << r.font;
-        if (fontsBuilt) EXPECT_TRUE(std::filesystem::exists(fontsDir + "/" + std::string(r.font) + ".json")) << r.font;
+        if (fontsBuilt) {
+            EXPECT_TRUE(std::filesystem::exists(fontsDir + "/" + std::string(r.font) + ".json")) << r.font;
+        }
         EXPECT_EQ(Language::fontFor(std::string(r.suffix)), r.font);
     }
     EXPECT_EQ(Language::all().size(), LANGUAGES.size());
