@@ -109,11 +109,11 @@ struct Scene {
         stage = std::make_unique<Stage>(W, H, &app->renderer());
         root = std::make_shared<RenderRoot>();
         stage->addChild(root);
-        OpticController::installFactories();
         screen = std::make_shared<Sprite>();
         photons = std::make_shared<SpaceRenderer>(space.get());
         optics = std::make_shared<Optics>(space.get());
         handles = std::make_shared<Controllers>(space.get());
+        OpticController::installFactories(*handles);
         screen->addChild(photons);
         screen->addChild(optics);
         screen->addChild(handles);
@@ -124,8 +124,6 @@ struct Scene {
     ~Scene() {
         space->setPhotonLayer(nullptr);
         space->setControllersFocus(nullptr);
-        Controllers::handleFactory = nullptr;
-        Controllers::draggingAreaFactory = nullptr;
         root->removeFromParent(true);
         screen.reset();
         photons.reset();

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/web_page.h"
+#include "managers/language.h"
 #include "ui/level_man.h"
 
 namespace lumora {
@@ -12,7 +13,7 @@ std::vector<std::string> missingGameData(const std::string& dir) {
     std::vector<std::string> need;
     for (int k = 0; k < 4; ++k)
         for (const char* ext : {".json", ".png"}) need.push_back("atlas/atlas" + std::to_string(k) + ext);
-    for (const char* font : {"gothic", "gothic_ch"}) need.push_back(std::string("fonts/") + font + ".json");
+    for (const std::string& font : Language::fonts()) need.push_back("fonts/" + font + ".json");
     const int levels = LevelMan::firstLevelOfPack(LevelMan::TOTAL_LEVEL_PACKS);
     for (int id = 0; id < levels; ++id) need.push_back("levels/level" + std::to_string(id) + ".json");
     std::vector<std::string> missing;

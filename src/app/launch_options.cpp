@@ -171,7 +171,7 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             if (!value(v) || !number(v, s)) return fail("--seed needs a whole number");
             o.seed = s;
         } else if (a == "--lang") {
-            if (!value(v) || !Language::isKnown(v)) return fail("--lang needs a language: _en _ru _fr _de _nl _pl _ch");
+            if (!value(v) || !Language::isKnown(v)) return fail("--lang needs a language: " + Language::suffixList());
             o.lang = v;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file name");

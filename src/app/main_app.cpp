@@ -14,6 +14,7 @@
 #include "base/trace.h"
 #include "data_check.h"
 #include "display/stage.h"
+#include "managers/cookies.h"
 #include "managers/language.h"
 #include "platform/app.h"
 #include "platform/data_dir.h"
@@ -26,12 +27,12 @@
 #include "platform/window_settings.h"
 #include "level_walk.h"
 #include "replay.h"
+#include "platform/platform_services.h"
 #include "ui/game_shell.h"
 #include "ui/level_man.h"
 #include "ui/strings.h"
 #include "ui/title_menu.h"
 #include "ui/ui.h"
-#include "view/colour_symbols.h"
 #include "view/game_parts.h"
 #include "game/space.h"
 #include "view/render_root.h"
@@ -46,8 +47,6 @@ Main::Main(LaunchOptions options) : options_(std::move(options)) {
     const char* env = std::getenv("LUMORA_TRACE");
     const bool traceAsked = options_.verbose || (env && std::string(env) == "1");
     if (!traceSink() && traceAsked) setTraceSink(&Main::_trace);
-    ColourSymbols::forced = options_.symbols;
-    ColourSymbols::on = options_.symbols;  // also for --level-file runs, which have no screen root
 }
 
 Main::~Main() {
@@ -56,6 +55,7 @@ Main::~Main() {
     removeLanguageListener(languageListener_);
     if (root_) root_->removeFromParent(true);
     shell_.reset();
+    services_.reset();
     root_.reset();
     stage_.reset();
     app_.reset();
@@ -179,9 +179,13 @@ void Main::drawPreloader() {
 
 void Main::prepareRenderRoot() {
     root_ = std::make_shared<RenderRoot>();
-    // The Chinese glyph page is the largest texture after the art: on the
-    // GPU only while Chinese is the language.
-    root_->lazyFonts = {Language::fontFor(Language::LANG_CH)};
+    root_->filePending = [](const std::string& path) { return lateFilePending(path); };
+    // A glyph page other than the first language's (the Chinese one is the
+    // largest texture after the art) is on the GPU only while its language is.
+    root_->fonts = Language::fonts();
+    root_->lazyFonts.clear();
+    for (const std::string& font : root_->fonts)
+        if (font != Language::fontFor(Language::all().front())) root_->lazyFonts.push_back(font);
     // Headless runs keep every frame as it was.
     if (!options_.screenshot.empty() || !options_.replay.empty() || options_.walk) return;
     // A player waits for the title alone: its background, logo and text
@@ -201,15 +205,22 @@ void Main::startRenderRoot() {
     so.dpi = headless ? 96 : queryDevice().dpi;
     if (!headless) so.languages = queryDevice().languages;
     so.runLanguage = options_.lang;
+    so.colourSymbols = options_.symbols;
     so.fullscreenButton = !headless && inBrowser() && pageCanFullscreen();
     // Replays and screenshots leave the player's progress and speakers alone.
-    so.memoryStorage = headless || !options_.record.empty();
-    so.storageWriter = !folderLock_ || folderLock_->held();
-    so.sound = !headless;
+    PlatformServiceOptions po;
+    po.storageName = Cookies::STORAGE_NAME;
+    po.soundsDir = dataDir() + "/sounds";
+    po.picturesDir = dataDir() + "/images";
+    po.memoryStorage = headless || !options_.record.empty();
+    po.storageWriter = !folderLock_ || folderLock_->held();
+    po.sound = !headless;
+    services_ = std::make_unique<PlatformServices>(po);
+    so.storageWriter = po.memoryStorage || po.storageWriter;
     so.metrics = !headless && options_.record.empty();
     so.visualSeed = seed_ ^ 0x5eedC010u;
     so.levelDir = replayLevelDir_;
-    shell_ = std::make_unique<GameShell>(*app_, *stage_, *random_, so);
+    shell_ = std::make_unique<GameShell>(*app_, *stage_, *random_, services_->services, so);
     space_ = shell_->space.get();
     app_->onTouch = [this](const TouchPoint& p) { stage_->enqueueTouch(p); };
     app_->onWheel = [this](const WheelInput& w) { stage_->enqueueWheel(w); };

@@ -16,6 +16,7 @@ class App;
 class DataFolderLock;
 class DisplayObject;
 class GameShell;
+struct PlatformServices;
 class RenderRoot;
 class Space;
 class Stage;
@@ -83,6 +84,8 @@ private:
     std::chrono::steady_clock::time_point preloaderStart_;
     static constexpr long long PRELOADER_STEP_MS = 83;
     std::uint64_t languageListener_ = 0;  // gives back the glyph pages of other languages
+    // The platform's storage, audio, store and sharing the shell is given.
+    std::unique_ptr<PlatformServices> services_;
     std::unique_ptr<GameShell> shell_;
     std::uint64_t seed_ = 0;
     Replay replay_;

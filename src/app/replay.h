@@ -38,7 +38,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/input.h"
+#include "base/input.h"
 
 namespace lumora {
 

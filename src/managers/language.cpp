@@ -13,8 +13,31 @@
 namespace lumora {
 
 const std::vector<std::string>& Language::all() {
-    static const std::vector<std::string> langs = {LANG_EN, LANG_RU, LANG_FR, LANG_DE, LANG_NL, LANG_PL, LANG_CH};
+    static const std::vector<std::string> langs = [] {
+        std::vector<std::string> out;
+        for (const LanguageRow& r : LANGUAGES) out.emplace_back(r.suffix);
+        return out;
+    }();
     return langs;
+}
+
+const LanguageRow* Language::row(const std::string& suffix) {
+    for (const LanguageRow& r : LANGUAGES)
+        if (r.suffix == suffix) return &r;
+    return nullptr;
+}
+
+std::vector<std::string> Language::fonts() {
+    std::vector<std::string> out;
+    for (const LanguageRow& r : LANGUAGES)
+        if (std::find(out.begin(), out.end(), r.font) == out.end()) out.emplace_back(r.font);
+    return out;
+}
+
+std::string Language::suffixList() {
+    std::string out;
+    for (const LanguageRow& r : LANGUAGES) out += (out.empty() ? "" : " ") + std::string(r.suffix);
+    return out;
 }
 
 bool Language::isKnown(const std::string& suffix) {
@@ -27,7 +50,8 @@ std::string Language::tableFileName(const std::string& suffix) {
 }
 
 std::string Language::fontFor(const std::string& suffix) {
-    return suffix == LANG_CH ? "gothic_ch" : "gothic";
+    const LanguageRow* r = row(suffix);
+    return std::string(r ? r->font : LANGUAGES.front().font);
 }
 
 std::string Language::webPage() {
@@ -44,13 +68,9 @@ void Language::detect(const std::vector<std::string>& preferred) {
     code = code.substr(0, 2);
     for (char& c : code) c = char(std::tolower(static_cast<unsigned char>(c)));
 
-    std::string lang = LANG_EN;
-    if (code == "de") lang = LANG_DE;
-    else if (code == "fr") lang = LANG_FR;
-    else if (code == "ru") lang = LANG_RU;
-    else if (code == "pl") lang = LANG_PL;
-    else if (code == "nl") lang = LANG_NL;
-    else if (code == "zh") lang = LANG_CH;
+    std::string lang(LANGUAGES.front().suffix);
+    for (const LanguageRow& r : LANGUAGES)
+        if (!code.empty() && r.deviceCode == code) lang = r.suffix;
     setLang(lang);
     trace("language detected: " + lang);
 }

@@ -8,7 +8,7 @@
 
 namespace lumora {
 
-StoreAddresses StoreAddresses::fromBuild() { return {LUMORA_SETTING_STORE_ANDROID, LUMORA_SETTING_STORE_IOS}; }
+StoreAddresses storeAddressesFromBuild() { return {LUMORA_SETTING_STORE_ANDROID, LUMORA_SETTING_STORE_IOS}; }
 
 bool isOpenableAddress(const std::string& address) {
     static constexpr std::array<std::string_view, 6> schemes = {"https:", "http:",      "mailto:",

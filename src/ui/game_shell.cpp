@@ -11,12 +11,6 @@
 #include "managers/metrics.h"
 #include "managers/sound_man.h"
 #include "managers/sound_volumes.h"
-#include "platform/app.h"
-#include "platform/device.h"
-#include "platform/file_storage.h"
-#include "platform/mixer_audio.h"
-#include "platform/share.h"
-#include "platform/store.h"
 #include "game/level_loader.h"
 #include "game/space.h"
 #include "ui/background.h"
@@ -36,17 +30,6 @@
 namespace lumora {
 
 namespace {
-// A device without sound: every call does nothing.
-class SilentAudio final : public Audio {
-public:
-    bool available() const override { return false; }
-    ChannelId play(const std::string&, double, double, bool) override { return -1; }
-    void stop(ChannelId) override {}
-    double position(ChannelId) const override { return 0; }
-    void setVolume(ChannelId, double) override {}
-    void onEnded(std::function<void(ChannelId)>) override {}
-};
-
 // The simulation's sound requests go to the sound manager.
 class SoundBridge final : public SoundRequests {
 public:
@@ -68,81 +51,60 @@ private:
 };
 }  // namespace
 
-GameShell::GameShell(App& app, Stage& stage, Random& random, const GameShellOptions& o)
-    : space(std::make_unique<Space>(app.timers(), random)), app_(app) {
+GameShell::GameShell(Window& window, Stage& stage, Random& random, const Services& services,
+                     const GameShellOptions& o)
+    : space(std::make_unique<Space>(window.timers(), random)), services(services), window_(window) {
     session.stage = &stage;
     session.space = space.get();
+    session.services = &this->services;
     startLanguage(o.dataDir + "/strings", o.languages);
-    if (o.memoryStorage) storage = std::make_unique<MemoryStorage>();
-    else storage = std::make_unique<FileStorage>(Cookies::STORAGE_NAME, FileStorageOptions{.writer = o.storageWriter});
-    if (o.metrics) Metrics::init(storage.get());
-    const DeviceInfo device = queryDevice();
-    cookies = std::make_unique<Cookies>(*storage, app.timers(), ScreenSize{device.screenWidth, device.screenHeight});
+    Storage& storage = *services.storage;
+    metrics = std::make_unique<Metrics>();
+    session.metrics = metrics.get();
+    if (o.metrics) metrics->init(&storage);
+    const DeviceInfo& device = services.device;
+    cookies = std::make_unique<Cookies>(storage, window.timers(), ScreenSize{device.screenWidth, device.screenHeight});
     session.cookies = cookies.get();
     // After the store has applied the saved language; its own stays saved.
     if (!o.runLanguage.empty() && Language::isKnown(o.runLanguage) && Language::currentLang != o.runLanguage)
         Language::setLang(o.runLanguage);
-    if (o.sound) audio = std::make_unique<MixerAudio>(o.dataDir + "/sounds");
-    else audio = std::make_unique<SilentAudio>();
     soundRandom = std::make_unique<Xoshiro256>(Xoshiro256::systemSeed());
-    sound = std::make_unique<SoundMan>(*audio, app.timers(), app.frameClock(), *soundRandom);
+    sound = std::make_unique<SoundMan>(*services.audio, window.timers(), window.frameClock(), *soundRandom);
     session.sound = sound.get();
     connectVolumes(*sound, *cookies);
     sound->init();
-    app.timers().setTimeout(1000, [this] { sound->playMusic(); });
-    Metrics::logEvent(Metrics::EVENT_LAUNCH);
-    LevelMan::LevelSource source = LevelMan::fileSource(o.dataDir);
+    window.timers().setTimeout(1000, [this] { sound->playMusic(); });
+    metrics->logEvent(Metrics::EVENT_LAUNCH);
+    LevelMan::LevelSource source = LevelMan::fileSource(o.dataDir, services.readFile);
     if (!o.levelDir.empty()) {
-        auto own = LevelMan::folderSource(o.levelDir);
+        auto own = LevelMan::folderSource(o.levelDir, services.readFile);
         auto shipped = source;
         source = [own, shipped](const std::string& name) {
             auto text = own(name);
             return text ? text : shipped(name);
         };
     }
-    levels = std::make_unique<LevelMan>(session, app.timers(), source);
-
-    // Runs that keep the player's progress out open no pages and write no
-    // share text; sharing is off there, in recording and replay alike. A
-    // desktop shares only when the build asks for it (LUMORA_DESKTOP_SHARE).
-    if (o.memoryStorage) {
-        store = std::make_unique<SystemStore>([](const std::string& address) {
-            trace("store page not opened in this run: " + address);
-            return false;
-        });
-    } else {
-        store = std::make_unique<SystemStore>();
-        if (desktopShareFromBuild()) {
-            DesktopShareOptions so;
-            so.folder = FileStorage::dataHome();
-            for (const std::string& l : o.languages)
-                if (l.rfind("zh", 0) == 0) so.sinaWeibo = true;
-            share = std::make_unique<DesktopShare>(so);
-        }
-    }
-    RateGame::store = store.get();
-    RateGame::manufacturer = device.manufacturer;
-    RateGame::os = device.os;
-    Social::device = share.get();
+    levels = std::make_unique<LevelMan>(session, window.timers(), source);
 
     host.dpi = o.dpi;
-    host.timers = &app.timers();
+    host.timers = &window.timers();
     host.random = &random;
     visualRandom = std::make_unique<Xoshiro256>(o.visualSeed);
     host.visualRandom = visualRandom.get();
-    host.setFrameRate = [&app](double fps) { app.setFrameRate(fps); };
-    host.stopFrames = [&app] { app.stopFrames(); };
-    host.startFrames = [&app] { app.startFrames(); };
-    host.requestImmersive = [&app] { app.requestImmersive(); };
-    if (o.fullscreenButton) host.toggleFullscreen = [&app] { app.toggleFullscreen(); };
-    host.adaptiveQuality = !app.virtualTime();
+    host.setFrameRate = [&window](double fps) { window.setFrameRate(fps); };
+    host.stopFrames = [&window] { window.stopFrames(); };
+    host.startFrames = [&window] { window.startFrames(); };
+    host.requestImmersive = [&window] { window.requestImmersive(); };
+    if (o.fullscreenButton) host.toggleFullscreen = [&window] { window.toggleFullscreen(); };
+    host.adaptiveQuality = !window.virtualTime();
+    host.colourSymbols = o.colourSymbols;
     ui = std::make_shared<UI>(session, host);
 
     // Progress that is not kept must not pass unnoticed.
-    if (!o.memoryStorage && !o.storageWriter) {
+    if (!o.storageWriter) {
         std::fprintf(stderr, "lumora: another copy of the game is using %s; this one plays without saving\n",
-                     FileStorage::dataHome().c_str());
-        noticeTimers_.push_back(app.timers().setTimeout(NOTICE_DELAY_MS, [this] { showNotice("NOTICE_SECOND_COPY"); }));
+                     services.savesFolder.c_str());
+        noticeTimers_.push_back(window.timers().setTimeout(NOTICE_DELAY_MS, [this] { showNotice("NOTICE_SECOND_COPY"); }));
     } else if (cookies->failedSaves() > 0) {
         reportSaveFailure();
     } else {
@@ -154,23 +116,23 @@ GameShell::GameShell(App& app, Stage& stage, Random& random, const GameShellOpti
     space->setSoundRequests(soundBridge.get());
     space->setEmissionCounter(emissionBridge.get());
 
-    app.onKey = [this](const KeyEvent& k) { ui->onKey(k); };
-    app.onDeactivate = [this] {
+    window.onKey = [this](const KeyEvent& k) { ui->onKey(k); };
+    window.onDeactivate = [this] {
         // A drag in progress ends where it is.
         if (session.stage) session.stage->cancelTouches();
         ui->deactivate();
     };
-    app.onActivate = [this] { ui->activate(); };
+    window.onActivate = [this] { ui->activate(); };
     // A hidden or closing browser tab keeps what was played since the last save.
-    app.onPageLeaving = [this] {
+    window.onPageLeaving = [this] {
         if (cookies) cookies->saveCookies();
     };
     // Closing the window keeps whatever was played since the last save.
     auto saveAndQuit = [this] {
         if (cookies) cookies->saveCookies();
-        app_.quit();
+        window_.quit();
     };
-    app.onQuit = saveAndQuit;
+    window.onQuit = saveAndQuit;
 #ifndef __EMSCRIPTEN__
     // A browser tab is closed by the browser; a desktop game ends itself.
     session.quit = saveAndQuit;
@@ -178,37 +140,35 @@ GameShell::GameShell(App& app, Stage& stage, Random& random, const GameShellOpti
 }
 
 GameShell::~GameShell() {
-    for (TimerId t : noticeTimers_) app_.timers().clearTimer(t);
+    for (TimerId t : noticeTimers_) window_.timers().clearTimer(t);
     if (cookies) cookies->onFirstSaveFailure = nullptr;
-    app_.onKey = nullptr;
-    app_.onDeactivate = nullptr;
-    app_.onActivate = nullptr;
-    app_.onPageLeaving = nullptr;
-    app_.onQuit = nullptr;
+    window_.onKey = nullptr;
+    window_.onDeactivate = nullptr;
+    window_.onActivate = nullptr;
+    window_.onPageLeaving = nullptr;
+    window_.onQuit = nullptr;
     session.quit = nullptr;
     space->setSoundRequests(nullptr);
     space->setEmissionCounter(nullptr);
     if (ui) ui->removeFromParent(true);
     ui.reset();
     levels.reset();
-    if (RateGame::store == store.get()) RateGame::store = nullptr;
-    if (Social::device == share.get()) Social::device = nullptr;
     if (cookies) cookies->onMusicVolume = nullptr;
     session.sound = nullptr;
     sound.reset();
-    audio.reset();
     session.cookies = nullptr;
     cookies.reset();
-    Metrics::shutdown();
+    session.metrics = nullptr;
+    metrics.reset();
 }
 
 void GameShell::reportSaveFailure() {
     if (saveFailureTold_) return;
     saveFailureTold_ = true;
-    const auto* file = dynamic_cast<const FileStorage*>(storage.get());
+    const std::string where = services.storage ? services.storage->location() : std::string();
     std::fprintf(stderr, "lumora: progress could not be saved%s%s; the game plays on and tries again at each save\n",
-                 file && !file->path().empty() ? " to " : "", file ? file->path().c_str() : "");
-    noticeTimers_.push_back(app_.timers().setTimeout(NOTICE_DELAY_MS, [this] { showNotice("NOTICE_SAVE_FAILED"); }));
+                 where.empty() ? "" : " to ", where.c_str());
+    noticeTimers_.push_back(window_.timers().setTimeout(NOTICE_DELAY_MS, [this] { showNotice("NOTICE_SAVE_FAILED"); }));
 }
 
 void GameShell::showNotice(const std::string& stringId) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "display/stage.h"
-#include "platform/input.h"
+#include "base/input.h"
 #include "ui/level_select_menu.h"
 #include "ui/menu_text_button.h"
 #include "ui/options.h"

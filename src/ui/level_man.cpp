@@ -17,7 +17,6 @@
 #include "ui/top_menu_gameplay.h"
 #include "ui/ui.h"
 #include "view/controllers.h"
-#include "platform/file_read.h"
 #include "view/controllers/dragging_area.h"
 #include "view/controllers/hint_motion.h"
 #include "view/game_parts.h"
@@ -122,18 +121,17 @@ int LevelMan::packOfLevel(int absId) {
     return TOTAL_LEVEL_PACKS - 1;
 }
 
-LevelMan::LevelSource LevelMan::fileSource(const std::string& dataDir) { return folderSource(dataDir + "/levels"); }
+LevelMan::LevelSource LevelMan::fileSource(const std::string& dataDir, ReadFile read) {
+    return folderSource(dataDir + "/levels", std::move(read));
+}
 
-LevelMan::LevelSource LevelMan::folderSource(const std::string& folder) {
-    return [folder](const std::string& name) -> std::optional<std::string> {
+LevelMan::LevelSource LevelMan::folderSource(const std::string& folder, ReadFile read) {
+    return [folder, read = std::move(read)](const std::string& name) -> std::optional<std::string> {
         // A damaged data folder may hold anything under a level's name.
-        FileRead file = readBoundedFile(folder + "/" + name + ".json", LevelLoader::MAX_TEXT_BYTES);
-        if (!file.ok()) {
-            if (file.status != ReadStatus::Missing)
-                trace("level file " + name + ": " + file.reason(LevelLoader::MAX_TEXT_BYTES));
-            return std::nullopt;
-        }
-        return std::move(file.text);
+        std::string why;
+        std::optional<std::string> text = read(folder + "/" + name + ".json", LevelLoader::MAX_TEXT_BYTES, why);
+        if (!text && !why.empty()) trace("level file " + name + ": " + why);
+        return text;
     };
 }
 

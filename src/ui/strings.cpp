@@ -6,7 +6,6 @@ namespace lumora {
 
 std::string stringByID(const std::string& id) { return Language::getStringByID(id); }
 std::string textFont() { return Language::font(); }
-bool chineseText() { return Language::currentLang == Language::LANG_CH; }
 
 std::uint64_t onLanguageChange(std::function<void()> fn) {
     if (!Language::eventDispatcher) Language::init();

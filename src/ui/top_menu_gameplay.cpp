@@ -224,7 +224,7 @@ void TopMenuGameplay::onNextLevel() {
         c->setHinted(pack, id, lm.hintUsed);
         c->saveCookies();
     }
-    Metrics::logEvent(Metrics::EVENT_LEVEL_FIN, lm.currentLevelIDAbs);
+    logEvent(session_, Metrics::EVENT_LEVEL_FIN, lm.currentLevelIDAbs);
     if (lm.currentLevelIDAbs == RateGame::RATE_GAME_AFTER_LEVEL - 1 && c && !c->rated && session_.rateGame)
         session_.rateGame->show();
     else

@@ -12,7 +12,6 @@
 #include "ui/menu_text_button.h"
 #include "ui/screens.h"
 #include "ui/top_menu_gameplay.h"
-#include "view/colour_symbols.h"
 #include "view/controllers.h"
 #include "view/controllers/dragging_area.h"
 #include "view/controllers/optic_controller.h"
@@ -61,13 +60,13 @@ void UI::init() {
     textButtonHeight = UiSizes::textButtonHeight;
     roundButtonHeight = UiSizes::roundButtonHeight;
 
-    OpticController::installFactories();
     keys = std::make_unique<KeyControl>(session_, *this);
     background = std::make_shared<Background>(session_, host_.visualRandom ? *host_.visualRandom : *host_.random);
     spaceRenderer = std::make_shared<SpaceRenderer>(session_.space, session_.stage);
     spaceRenderer->adaptiveTrails = host_.adaptiveQuality;
     optics = std::make_shared<Optics>(session_.space);
     controllers = std::make_shared<Controllers>(session_.space);
+    OpticController::installFactories(*controllers);
     session_.spaceRenderer = spaceRenderer.get();
     session_.optics = optics.get();
     session_.controllers = controllers.get();
@@ -102,13 +101,20 @@ void UI::init() {
 }
 
 void UI::update() {
-    ColourSymbols::on = ColourSymbols::forced || (session_.cookies && session_.cookies->symbols);
+    const bool symbols = colourSymbols();
+    controllers->colourSymbols = symbols;
+    optics->colourSymbols = symbols;
+    spaceRenderer->colourSymbols = symbols;
     // The layers are this root's own; the space is the one it was given.
     controllers->update();
     optics->update();
     if (session_.space) session_.space->update();
     spaceRenderer->update();
     if (keys) keys->update();
+}
+
+bool UI::colourSymbols() const {
+    return host_.colourSymbols || (session_.cookies && session_.cookies->symbols);
 }
 
 void UI::focus() {

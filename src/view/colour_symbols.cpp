@@ -27,7 +27,7 @@ ColourSymbolMark::ColourSymbolMark() {
     visible = false;
 }
 
-void ColourSymbolMark::update(const AbstractOpt& p) {
+void ColourSymbolMark::update(const AbstractOpt& p, bool on) {
     // Sizes in space units for a constant size on screen (t × f pixels).
     const double tf = UiSizes::textButtonHeight * RenderRoot::stageScaleFactor;
     std::uint32_t colour = 0;
@@ -57,7 +57,7 @@ void ColourSymbolMark::update(const AbstractOpt& p) {
         coloured = false;
     }
     const char* frame = coloured ? ColourSymbols::frame(colour) : nullptr;
-    visible = ColourSymbols::on && frame;
+    visible = on && frame;
     if (!visible) return;
     if (frame != frame_) {
         frame_ = frame;

@@ -25,8 +25,11 @@ void Optics::stopFade() {
 }
 
 void Optics::update() {
-    for (std::size_t i = 0, n = optics.size(); i < n; ++i) optics[i]->update();
-    if (ColourSymbols::on && !symbolLayer && !optics.empty()) {
+    for (std::size_t i = 0, n = optics.size(); i < n; ++i) {
+        optics[i]->colourSymbols = colourSymbols;
+        optics[i]->update();
+    }
+    if (colourSymbols && !symbolLayer && !optics.empty()) {
         symbolLayer = std::make_shared<Sprite>();
         symbolLayer->touchable = false;
         for (std::size_t i = 0; i < optics.size(); ++i) {
@@ -35,7 +38,7 @@ void Optics::update() {
         }
         addChild(symbolLayer);
     }
-    for (std::size_t i = 0; i < symbols.size() && i < optics.size(); ++i) symbols[i]->update(*optics[i]->part);
+    for (std::size_t i = 0; i < symbols.size() && i < optics.size(); ++i) symbols[i]->update(*optics[i]->part, colourSymbols);
 }
 
 void Optics::focus() {

@@ -69,7 +69,7 @@ void PhotonSprite::update() {
     if (p.c != cachedColor) chooseTexture();
     // With the colour symbols on, beams of each colour draw their own
     // pattern, so they part in greyscale too.
-    visible = !ColourSymbols::on || dashOn(p);
+    visible = !layer_->colourSymbols || dashOn(p);
 }
 
 }  // namespace lumora

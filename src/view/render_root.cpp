@@ -11,8 +11,6 @@
 #include "base/trace.h"
 #include "display/text_field.h"
 #include "game/reach.h"
-#include "platform/font.h"
-#include "platform/web_page.h"
 #include "view/controllers.h"
 #include "view/game_parts.h"
 #include "view/optics.h"
@@ -61,12 +59,14 @@ void RenderRoot::setAtlas(int index, Atlas atlas) {
     atlases.set(index, std::move(atlas));
 }
 
+bool RenderRoot::stillComing(const std::string& path) const { return filePending && filePending(path); }
+
 bool RenderRoot::initAtlasesAndFonts(const std::string& dataDir) {
     bool ok = true;
     // The descriptions first: they name the pages that lazy fonts keep off
     // the GPU for now.
     std::map<std::string, std::string> fontJson, lazyPage;
-    for (const char* font : {"gothic", "gothic_ch"}) {
+    for (const std::string& font : fonts) {
         std::string json;
         if (!readFile(dataDir + "/fonts/" + font + ".json", json)) {
             trace(std::string("RenderRoot: font description missing: ") + font);
@@ -111,7 +111,7 @@ bool RenderRoot::initAtlasesAndFonts(const std::string& dataDir) {
         }
         // Not on the first screen, or still downloading (a browser page):
         // its frames now, its texels later.
-        if ((!firstFrames.empty() && !holdsFirstFrame(p->description())) || lateFilePending(p->imagePath())) {
+        if ((!firstFrames.empty() && !holdsFirstFrame(p->description())) || stillComing(p->imagePath())) {
             std::optional<Atlas> atlas = p->placeholderAtlas(&error);
             if (!atlas) {
                 trace("RenderRoot: atlas " + std::to_string(k) + " not loaded: " + error);
@@ -178,7 +178,7 @@ bool RenderRoot::loadLaterStep() {
     const PendingAtlas::Step step = next.pending.uploadStep(LATER_ROWS_PER_STEP, &error);
     if (step == PendingAtlas::Step::Working) return true;
     // A browser page may still be downloading the image: tried again.
-    if (step == PendingAtlas::Step::Failed && lateFilePending(next.pending.imagePath())) return true;
+    if (step == PendingAtlas::Step::Failed && stillComing(next.pending.imagePath())) return true;
     if (step == PendingAtlas::Step::Failed) {
         trace("RenderRoot: atlas " + std::to_string(next.index) + " not loaded: " + error);
         atlases.clear(next.index);
@@ -198,7 +198,7 @@ bool RenderRoot::loadLazyFont(const std::string& name) {
     if (!atlas) {
         // A browser page may still be downloading the glyph page: asked
         // again next frame. Otherwise once: text fields ask every frame.
-        if (lateFilePending(pageImagePath(lf.atlasPath))) return false;
+        if (stillComing(pageImagePath(lf.atlasPath))) return false;
         trace("RenderRoot: atlas " + std::to_string(lf.atlas) + " not loaded: " + error);
         lf.failed = true;
         return false;

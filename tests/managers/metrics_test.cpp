@@ -52,36 +52,37 @@ class MetricsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         unsetenv("LUMORA_NO_METRICS");
-        Metrics::shutdown();
+        metrics.shutdown();
     }
     void TearDown() override {
         unsetenv("LUMORA_NO_METRICS");
-        Metrics::shutdown();
-        Metrics::init(nullptr, MetricsSettings{});
+        metrics.shutdown();
+        metrics.init(nullptr, MetricsSettings{});
     }
     void installAll() {
-        Metrics::init(nullptr, MetricsSettings{});
-        Metrics::setAnalytics(std::make_unique<RecordingSink>("analytics", log));
-        Metrics::setEventLog(std::make_unique<RecordingSink>("eventlog", log));
-        Metrics::setAppEvents(std::make_unique<RecordingSink>("app", log));
+        metrics.init(nullptr, MetricsSettings{});
+        metrics.setAnalytics(std::make_unique<RecordingSink>("analytics", log));
+        metrics.setEventLog(std::make_unique<RecordingSink>("eventlog", log));
+        metrics.setAppEvents(std::make_unique<RecordingSink>("app", log));
     }
     Metrics::EventLogFactory recorder() {
         return [this](const MetricsSettings&) { return std::make_unique<RecordingSink>("eventlog", log); };
     }
+    Metrics metrics;
     std::vector<std::string> log;
     TraceCapture traces;
 };
 
 TEST_F(MetricsTest, ALevelFinishGoesOutInOrderWithItsDerivedEvents) {
     installAll();
-    Metrics::logEvent(Metrics::EVENT_LEVEL_FIN, 7);
+    metrics.logEvent(Metrics::EVENT_LEVEL_FIN, 7);
     EXPECT_EQ(log, (std::vector<std::string>{"analytics:level_fin=7", "eventlog:level_fin=7", "analytics:level_fin_007",
                                              "eventlog:level_fin_007", "app:level_fin_007", "app:level_fin_7"}));
 }
 
 TEST_F(MetricsTest, LevelZeroCountsAsAValue) {
     installAll();
-    Metrics::logEvent(Metrics::EVENT_LEVEL_FIN, 0);
+    metrics.logEvent(Metrics::EVENT_LEVEL_FIN, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"analytics:level_fin=0", "eventlog:level_fin=0", "analytics:level_fin_000",
                                              "eventlog:level_fin_000", "app:level_fin_000", "app:level_fin_0"}));
 }
@@ -105,13 +106,13 @@ TEST_F(MetricsTest, TheEventNames) {
 }
 
 TEST_F(MetricsTest, OnDesktopALaunchGoesOnlyToTheEventLog) {
-    Metrics::init(nullptr, desktopSettings(), recorder());
-    EXPECT_FALSE(Metrics::hasAnalytics());
-    EXPECT_FALSE(Metrics::hasAppEvents());
-    ASSERT_TRUE(Metrics::hasEventLog());
-    Metrics::logEvent(Metrics::EVENT_LAUNCH);
+    metrics.init(nullptr, desktopSettings(), recorder());
+    EXPECT_FALSE(metrics.hasAnalytics());
+    EXPECT_FALSE(metrics.hasAppEvents());
+    ASSERT_TRUE(metrics.hasEventLog());
+    metrics.logEvent(Metrics::EVENT_LAUNCH);
     EXPECT_EQ(log, std::vector<std::string>{"eventlog:game_launch"});
-    Metrics::logEvent(Metrics::EVENT_LEVEL_FIN, 3);
+    metrics.logEvent(Metrics::EVENT_LEVEL_FIN, 3);
     EXPECT_EQ(log, (std::vector<std::string>{"eventlog:game_launch", "eventlog:level_fin=3", "eventlog:level_fin_003"}));
 }
 
@@ -119,10 +120,10 @@ TEST_F(MetricsTest, AnyMissingSettingLeavesTheEventLogOff) {
     for (int missing = 0; missing < 3; ++missing) {
         MetricsSettings s = desktopSettings();
         (missing == 0 ? s.eventLogUrl : missing == 1 ? s.eventLogAppId : s.eventLogAppKey).clear();
-        Metrics::shutdown();
-        Metrics::init(nullptr, s, recorder());
-        EXPECT_FALSE(Metrics::hasEventLog()) << missing;
-        Metrics::logEvent(Metrics::EVENT_LAUNCH);
+        metrics.shutdown();
+        metrics.init(nullptr, s, recorder());
+        EXPECT_FALSE(metrics.hasEventLog()) << missing;
+        metrics.logEvent(Metrics::EVENT_LAUNCH);
     }
     EXPECT_TRUE(log.empty());
 }
@@ -130,8 +131,8 @@ TEST_F(MetricsTest, AnyMissingSettingLeavesTheEventLogOff) {
 TEST_F(MetricsTest, AnUnencryptedRemoteEndpointIsRefused) {
     MetricsSettings s = desktopSettings();
     s.eventLogUrl = "http://events.example/v1";
-    Metrics::init(nullptr, s);
-    EXPECT_FALSE(Metrics::hasEventLog());
+    metrics.init(nullptr, s);
+    EXPECT_FALSE(metrics.hasEventLog());
 }
 
 TEST_F(MetricsTest, ThePlayerCanTurnEventsOff) {
@@ -145,35 +146,35 @@ TEST_F(MetricsTest, ThePlayerCanTurnEventsOff) {
         MemoryStorage settings;
         if (c.stored) settings.set(Metrics::METRICS_KEY, c.stored);
         log.clear();
-        Metrics::shutdown();
-        Metrics::setAnalytics(std::make_unique<RecordingSink>("analytics", log));
-        Metrics::init(&settings, desktopSettings(), recorder());
-        Metrics::logEvent(Metrics::EVENT_LAUNCH);
-        EXPECT_EQ(Metrics::enabled(), !c.off) << (c.env ? c.env : "-") << " " << (c.stored ? c.stored : "-");
+        metrics.shutdown();
+        metrics.setAnalytics(std::make_unique<RecordingSink>("analytics", log));
+        metrics.init(&settings, desktopSettings(), recorder());
+        metrics.logEvent(Metrics::EVENT_LAUNCH);
+        EXPECT_EQ(metrics.enabled(), !c.off) << (c.env ? c.env : "-") << " " << (c.stored ? c.stored : "-");
         EXPECT_EQ(log.empty(), c.off) << (c.env ? c.env : "-") << " " << (c.stored ? c.stored : "-");
     }
 }
 
 TEST_F(MetricsTest, TurningEventsOffIsStoredAndAppliesAtOnce) {
     MemoryStorage settings;
-    Metrics::init(&settings, desktopSettings(), recorder());
-    Metrics::setOptOut(settings, true);
+    metrics.init(&settings, desktopSettings(), recorder());
+    metrics.setOptOut(settings, true);
     EXPECT_EQ(settings.get(Metrics::METRICS_KEY), "off");
     EXPECT_EQ(settings.flushes, 1);
-    Metrics::logEvent(Metrics::EVENT_LAUNCH);
+    metrics.logEvent(Metrics::EVENT_LAUNCH);
     EXPECT_TRUE(log.empty());
-    EXPECT_FALSE(Metrics::hasEventLog());
-    Metrics::setOptOut(settings, false);
-    Metrics::init(&settings, desktopSettings(), recorder());
-    Metrics::logEvent(Metrics::EVENT_LAUNCH);
+    EXPECT_FALSE(metrics.hasEventLog());
+    metrics.setOptOut(settings, false);
+    metrics.init(&settings, desktopSettings(), recorder());
+    metrics.logEvent(Metrics::EVENT_LAUNCH);
     EXPECT_EQ(log, std::vector<std::string>{"eventlog:game_launch"});
 }
 
 TEST_F(MetricsTest, AFailingServiceNeverReachesTheGame) {
-    Metrics::init(nullptr, MetricsSettings{});
-    Metrics::setAnalytics(std::make_unique<RecordingSink>("analytics", log, true));
-    Metrics::setAppEvents(std::make_unique<RecordingSink>("app", log, true));
-    EXPECT_NO_THROW(Metrics::logEvent(Metrics::EVENT_LEVEL_FIN, 12));
+    metrics.init(nullptr, MetricsSettings{});
+    metrics.setAnalytics(std::make_unique<RecordingSink>("analytics", log, true));
+    metrics.setAppEvents(std::make_unique<RecordingSink>("app", log, true));
+    EXPECT_NO_THROW(metrics.logEvent(Metrics::EVENT_LEVEL_FIN, 12));
     EXPECT_EQ(log, (std::vector<std::string>{"analytics:level_fin=12", "analytics:level_fin_012", "app:level_fin_012",
                                              "app:level_fin_12"}));
 }
@@ -181,9 +182,9 @@ TEST_F(MetricsTest, AFailingServiceNeverReachesTheGame) {
 TEST_F(MetricsTest, CredentialsNeverReachTheTrace) {
     MetricsSettings s = desktopSettings();
     s.eventLogUrl = "https://127.0.0.1:1/events";  // nothing listens there
-    Metrics::init(nullptr, s, curlSink());         // the real event log sink
-    Metrics::logEvent(Metrics::EVENT_LAUNCH);
-    Metrics::shutdown();
+    metrics.init(nullptr, s, curlSink());         // the real event log sink
+    metrics.logEvent(Metrics::EVENT_LAUNCH);
+    metrics.shutdown();
     ASSERT_FALSE(traces.lines.empty());
     for (const auto& line : traces.lines) {
         EXPECT_EQ(line.find(s.eventLogAppKey), std::string::npos) << line;
@@ -200,16 +201,16 @@ namespace {
 
 TEST(MetricsDeadEndpoint, LogEventReturnsAtOnce) {
     unsetenv("LUMORA_NO_METRICS");
-    Metrics::shutdown();
+    Metrics metrics;
     MetricsSettings s = desktopSettings();
     s.eventLogUrl = "https://127.0.0.1:1/events";  // refused at once, every time
-    Metrics::init(nullptr, s, curlSink());
-    ASSERT_TRUE(Metrics::hasEventLog());
+    metrics.init(nullptr, s, curlSink());
+    ASSERT_TRUE(metrics.hasEventLog());
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 160; ++i) Metrics::logEvent(Metrics::EVENT_LEVEL_FIN, i);
+    for (int i = 0; i < 160; ++i) metrics.logEvent(Metrics::EVENT_LEVEL_FIN, i);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(ms, 100.0);
-    Metrics::shutdown();
+    metrics.shutdown();
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "managers/language.h"
+
 namespace lumora {
 namespace {
 
@@ -43,7 +45,14 @@ std::vector<std::uint32_t> codePoints(const std::string& s) {
     return out;
 }
 
-const std::vector<std::string> kLangs = {"en", "ru", "fr", "de", "nl", "pl", "ch"};
+// The tables' names ("ru" for strings_ru.json), one per row of LANGUAGES.
+const std::vector<std::string> kLangs = [] {
+    std::vector<std::string> out;
+    for (const LanguageRow& r : LANGUAGES) out.emplace_back(r.suffix.substr(1));
+    return out;
+}();
+
+const LanguageRow& rowOf(const std::string& lang) { return *Language::row("_" + lang); }
 
 const std::set<std::string> kFrenchOnly = {"UI_IOR_of_FRESNEL", "UI_IOR_of_FRESNELMIRROR", "UI_Separator_of_PRISM"};
 
@@ -288,8 +297,9 @@ TEST_F(StringTables, PlaceholdersSurviveTranslation) {
 
 TEST_F(StringTables, EveryCharacterHasAGlyphInItsFont) {
     const std::string dir = LUMORA_TEST_FONTS_DIR;
-    if (!std::filesystem::exists(dir + "/gothic.json") || !std::filesystem::exists(dir + "/gothic_ch.json"))
-        GTEST_SKIP() << "fonts not built yet";
+    for (const std::string& font : Language::fonts()) {
+        if (!std::filesystem::exists(dir + "/" + font + ".json")) GTEST_SKIP() << "fonts not built yet";
+    }
     auto glyphs = [&](const std::string& file) {
         std::ifstream in(dir + "/" + file);
         std::stringstream s;
@@ -299,10 +309,10 @@ TEST_F(StringTables, EveryCharacterHasAGlyphInItsFont) {
         for (const auto& [code, glyph] : font.at("chars").items()) out.insert(std::uint32_t(std::stoul(code)));
         return out;
     };
-    const auto gothic = glyphs("gothic.json");
-    const auto gothicCh = glyphs("gothic_ch.json");
+    std::map<std::string, std::set<std::uint32_t>> fonts;
+    for (const std::string& f : Language::fonts()) fonts[f] = glyphs(f + ".json");
     for (const auto& l : kLangs) {
-        const auto& font = l == "ch" ? gothicCh : gothic;
+        const auto& font = fonts[std::string(rowOf(l).font)];
         std::set<std::uint32_t> missing;
         for (const auto& [id, text] : tables[l])
             for (std::uint32_t cp : codePoints(text))
@@ -311,6 +321,51 @@ TEST_F(StringTables, EveryCharacterHasAGlyphInItsFont) {
         for (auto cp : missing) list += " U+" + std::to_string(cp);
         EXPECT_TRUE(missing.empty()) << l << " lacks glyphs (decimal):" << list;
     }
+}
+
+// A language is one row of LANGUAGES and its table: walk the rows so a new
+// one that lacks its table, a shown text, its font or its flag fails here.
+TEST_F(StringTables, EveryLanguageRowHasItsTableFontAndFlag) {
+    std::ifstream names(LUMORA_TEST_ART_NAMES);
+    ASSERT_TRUE(names) << LUMORA_TEST_ART_NAMES;
+    std::set<std::string> frames, artFonts;  // glyph pages count as frames
+    for (std::string line; std::getline(names, line);) {
+        std::istringstream in(line);
+        std::string kind, atlas, name;
+        in >> kind;
+        if ((kind == "frame" || kind == "page") && in >> atlas >> name) frames.insert(name);
+        if (kind == "font" && in >> name) artFonts.insert(name);
+    }
+    const std::string fontsDir = LUMORA_TEST_FONTS_DIR;
+    const bool fontsBuilt = std::filesystem::exists(fontsDir);
+    std::set<std::string_view> suffixes, codes, flags;
+    for (const LanguageRow& r : LANGUAGES) {
+        SCOPED_TRACE(std::string(r.suffix));
+        EXPECT_TRUE(suffixes.insert(r.suffix).second) << "twice";
+        EXPECT_TRUE(codes.insert(r.deviceCode).second) << "device code twice";
+        EXPECT_TRUE(flags.insert(r.flag).second) << "flag twice";
+        ASSERT_EQ(r.suffix.size(), 3u);
+        EXPECT_EQ(r.suffix[0], '_');
+        EXPECT_EQ(r.deviceCode.size(), 2u);
+        EXPECT_FALSE(r.name.empty());
+        const std::string table = std::string(LUMORA_TEST_STRINGS_DIR) + "/" + Language::tableFileName(std::string(r.suffix));
+        ASSERT_TRUE(std::filesystem::exists(table)) << table;
+        const Table& t = tables[std::string(r.suffix.substr(1))];
+        for (const auto& id : kShown) EXPECT_TRUE(t.count(id)) << "lacks " << id;
+        for (const auto& id : kAdded) EXPECT_TRUE(t.count(id)) << "lacks " << id;
+        EXPECT_TRUE(frames.count(std::string(r.flag))) << "no flag frame " << r.flag;
+        EXPECT_TRUE(frames.count(std::string(r.font))) << "no glyph page " << r.font;
+        EXPECT_TRUE(artFonts.count(std::string(r.font))) << "font not in the art " << r.font;
+        if (fontsBuilt) {
+            EXPECT_TRUE(std::filesystem::exists(fontsDir + "/" + std::string(r.font) + ".json")) << r.font;
+        }
+        EXPECT_EQ(Language::fontFor(std::string(r.suffix)), r.font);
+    }
+    EXPECT_EQ(Language::all().size(), LANGUAGES.size());
+    // The code's named languages are rows.
+    for (const std::string* s : {&Language::LANG_EN, &Language::LANG_RU, &Language::LANG_FR, &Language::LANG_DE,
+                                 &Language::LANG_NL, &Language::LANG_PL, &Language::LANG_CH})
+        EXPECT_TRUE(Language::isKnown(*s)) << *s;
 }
 
 }  // namespace

@@ -48,7 +48,23 @@ TEST_F(Buttons, IconButtonShowHideAreIdempotentAndAnimated) {
     EXPECT_TRUE(b->touchable);
     seconds(0.4);
     EXPECT_EQ(b->scaleFactor2, 1);
-    EXPECT_DOUBLE_EQ(b->scaleX, UIButton::targetScale);
+    EXPECT_DOUBLE_EQ(b->scaleX, b->targetScale);
+}
+
+// Every round button is roundButtonHeight across its background, whatever
+// its icon, from the moment it is made.
+TEST_F(Buttons, RoundButtonsAreOneSizeWhateverTheirIcon) {
+    ArtWithoutTextures art;
+    if (!art.ok) GTEST_SKIP() << "the art is not built";
+    auto a = std::make_shared<UIButton>("nextLevelButton0000", "buttonBG0000");
+    const double bgWidth = a->bg->getBounds(a.get()).width;
+    ASSERT_GT(bgWidth, 0);
+    EXPECT_DOUBLE_EQ(a->targetScale, UiSizes::roundButtonHeight / bgWidth) << "before it is added";
+    g.stage->addChild(a);
+    auto c = std::make_shared<UIButton>("clock0000", "buttonBG0000");
+    g.stage->addChild(c);
+    EXPECT_DOUBLE_EQ(c->targetScale, a->targetScale);
+    EXPECT_DOUBLE_EQ(a->targetScale, UiSizes::roundButtonHeight / bgWidth) << "another button left it alone";
 }
 
 TEST_F(Buttons, HideImmediatelyKeepsFactorsForAFullSizeShow) {
@@ -60,7 +76,7 @@ TEST_F(Buttons, HideImmediatelyKeepsFactorsForAFullSizeShow) {
     EXPECT_EQ(b->scaleFactor2, 1);
     b->show();
     g.frame();
-    EXPECT_DOUBLE_EQ(b->scaleX, UIButton::targetScale);  // full size from the first step
+    EXPECT_DOUBLE_EQ(b->scaleX, b->targetScale);  // full size from the first step
 }
 
 TEST_F(Buttons, BlinkThrobsBetweenFullAnd70Percent) {

@@ -19,6 +19,16 @@ bool readText(const std::string& path, std::string& out) {
 }
 }  // namespace
 
+std::optional<std::string> readTestFile(const std::string& path, std::size_t maxBytes, std::string& why) {
+    std::string text;
+    if (!readText(path, text)) return std::nullopt;
+    if (text.size() > maxBytes) {
+        why = "too large";
+        return std::nullopt;
+    }
+    return text;
+}
+
 ArtWithoutTextures::ArtWithoutTextures() {
     root = std::make_shared<RenderRoot>();
     const std::string dir = LUMORA_TEST_DATA_DIR;
@@ -39,6 +49,8 @@ ArtWithoutTextures::ArtWithoutTextures() {
 HeadlessGame::HeadlessGame() {
     loadEnglish();
     session.timers = &timers;
+    session.services = &services;
+    session.metrics = &metrics;
     stage = std::make_unique<Stage>(800, 600);
     space = std::make_unique<Space>(timers, rng);
     space->init(800, 600);
@@ -46,7 +58,7 @@ HeadlessGame::HeadlessGame() {
     session.space = space.get();
     cookies = std::make_unique<Cookies>(storage, timers);
     session.cookies = cookies.get();
-    levels = std::make_unique<LevelMan>(session, timers, LevelMan::fileSource(LUMORA_TEST_LEVELS_DIR));
+    levels = std::make_unique<LevelMan>(session, timers, LevelMan::fileSource(LUMORA_TEST_LEVELS_DIR, services.readFile));
 }
 
 HeadlessGame::~HeadlessGame() {

@@ -3,12 +3,17 @@
 // the progress store on memory storage, English texts, and the level files
 // as shipped. Millisecond timers and the frame clock advance by hand.
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "base/audio.h"
 #include "base/clock.h"
 #include "base/random.h"
+#include "base/services.h"
 #include "base/storage.h"
 #include "display/stage.h"
 #include "managers/cookies.h"
+#include "managers/metrics.h"
 #include "managers/sound_volumes.h"
 #include "ui/game_session.h"
 #include "ui/level_man.h"
@@ -19,6 +24,25 @@
 namespace lumora::test {
 
 void loadEnglish();
+
+// Services::readFile for tests: a plain read, no cap beyond maxBytes.
+std::optional<std::string> readTestFile(const std::string& path, std::size_t maxBytes, std::string& why);
+
+// The services of a run, all fakes: the progress in memory, no sound, no
+// store, no sharing, level files read plainly. Tests fill in what they need
+// (a fake store, a fake share, the device's facts).
+struct FakeServices {
+    FakeServices() {
+        services.storage = &storage;
+        services.audio = &audio;
+        services.readFile = readTestFile;
+    }
+    FakeServices(const FakeServices&) = delete;
+    FakeServices& operator=(const FakeServices&) = delete;
+    MemoryStorage storage;
+    SilentAudio audio;
+    Services services;
+};
 
 // A receiver whose state the test sets.
 class FakeReceiver : public Receiver {
@@ -49,7 +73,12 @@ struct HeadlessGame {
 
     ManualClock timers;
     Xoshiro256 rng{7};
-    MemoryStorage storage;
+    FakeServices fakes;
+    MemoryStorage& storage = fakes.storage;
+    // The session's services (tests set the store, sharing, device facts).
+    Services& services = fakes.services;
+    // The session's usage events: tests install the sinks they listen on.
+    Metrics metrics;
     std::unique_ptr<Stage> stage;
     std::unique_ptr<Space> space;
     // What the screens are handed: the space, the store, the catalogue, and

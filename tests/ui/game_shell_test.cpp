@@ -26,6 +26,9 @@
 #include "game/space.h"
 #include "view/render_root.h"
 #include "shell_window.h"
+#include "fixture.h"
+#include "../managers/fake_audio.h"
+#include "ui/rate_game.h"
 
 namespace lumora {
 namespace {
@@ -39,10 +42,8 @@ protected:
         root = window->root.get();
         GameShellOptions so;
         so.dataDir = LUMORA_TEST_DATA_DIR;
-        so.memoryStorage = true;
-        so.sound = false;
         so.metrics = false;
-        shell = std::make_unique<GameShell>(*app, *stage, rng, so);
+        shell = std::make_unique<GameShell>(*app, *stage, rng, window->services, so);
         space = shell->space.get();
         root->onAdded(stage->stageWidth, stage->stageHeight, so.dataDir, *space, shell->ui);
     }
@@ -51,7 +52,7 @@ protected:
         window.reset();
     }
     bool step() { return window->step(); }
-    MemoryStorage& storage() { return static_cast<MemoryStorage&>(*shell->storage); }
+    MemoryStorage& storage() { return static_cast<MemoryStorage&>(*shell->services.storage); }
 
     Xoshiro256 rng{11};
     std::unique_ptr<ShellWindow> window;
@@ -74,6 +75,49 @@ TEST_F(GameShellTest, EmittedPhotonsCountInTheStoreAndClosingTheWindowSaves) {
     app->onQuit();
     EXPECT_TRUE(app->quitting());
     EXPECT_GT(storage().flushes, flushes);
+}
+
+// The shell builds nothing of the device itself: the progress, the sound,
+// the store and the device facts it uses are the ones it is given.
+TEST(GameShellServices, TheShellUsesTheServicesItIsGiven) {
+    ShellWindow window(800, 600);
+    test::FakeServices fakes;
+    FakeAudio audio;
+    fakes.services.audio = &audio;
+    struct OpenedPages : Store {
+        std::vector<std::string> opened;
+        bool openPage(const std::string& a) override {
+            opened.push_back(a);
+            return true;
+        }
+    } store;
+    fakes.services.store = &store;
+    fakes.services.storePages.android = "market://details?id=test";
+    fakes.services.device.manufacturer = "SDL Android";
+    Xoshiro256 rng{2};
+    GameShellOptions so;
+    so.dataDir = LUMORA_TEST_DATA_DIR;
+    so.metrics = false;
+    auto shell = std::make_unique<GameShell>(window.app, window.stage, rng, fakes.services, so);
+    window.root->onAdded(window.stage.stageWidth, window.stage.stageHeight, so.dataDir, *shell->space, shell->ui);
+    EXPECT_EQ(shell->session.services, &shell->services);
+    EXPECT_EQ(shell->services.storage, &fakes.storage);
+    // The music starts a second in, on the audio given.
+    const int frames = int(window.app.frameRate() * 1.2);
+    for (int i = 0; i < frames; ++i) ASSERT_TRUE(window.step());
+    bool music = false;
+    for (const FakeAudio::Play& p : audio.plays) music = music || p.music;
+    EXPECT_TRUE(music);
+    // Progress goes to the storage given.
+    const int flushes = fakes.storage.flushes;
+    shell->session.cookies->saveCookies();
+    EXPECT_GT(fakes.storage.flushes, flushes);
+    EXPECT_TRUE(fakes.storage.get(Cookies::STRING_KEY).has_value());
+    // Rating opens the page of this device's store.
+    ASSERT_NE(shell->session.rateGame, nullptr);
+    shell->session.rateGame->rate();
+    EXPECT_EQ(store.opened, std::vector<std::string>{"market://details?id=test"});
+    shell.reset();
 }
 
 // Turning a phone in the browser: the stage takes the new size, the level
@@ -209,17 +253,19 @@ TEST(GameShellNotices, ProgressNotKeptIsShownInTheGame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setenv("LUMORA_DATA_HOME", c.dataHome.c_str(), 1);
-        ShellWindow w(800, 600);
+        PlatformServiceOptions po;
+        po.sound = false;
+        po.storageWriter = c.writer;
+        testing::internal::CaptureStderr();
+        ShellWindow w(800, 600, po);
         App& app = w.app;
         Stage& stage = w.stage;
         Xoshiro256 rng{3};
         GameShellOptions so;
         so.dataDir = LUMORA_TEST_DATA_DIR;
-        so.sound = false;
         so.metrics = false;
         so.storageWriter = c.writer;
-        testing::internal::CaptureStderr();
-        auto shell = std::make_unique<GameShell>(app, stage, rng, so);
+        auto shell = std::make_unique<GameShell>(app, stage, rng, w.services, so);
         w.root->onAdded(stage.stageWidth, stage.stageHeight, so.dataDir, *shell->space, shell->ui);
         const std::string err = testing::internal::GetCapturedStderr();
         const std::string shot = dir + "/notice_" + std::to_string(&c - cases) + ".png";

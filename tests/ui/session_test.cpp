@@ -5,10 +5,16 @@
 #include <memory>
 
 #include "fixture.h"
+#include "managers/cookies.h"
 #include "ui/level_packs_list.h"
 #include "ui/level_select_menu.h"
 #include "ui/menu_text_button.h"
 #include "ui/title_menu.h"
+#include "ui/ui.h"
+#include "view/bodies/receiver_body.h"
+#include "view/controllers.h"
+#include "view/optics.h"
+#include "view/space_renderer.h"
 
 namespace lumora::test {
 namespace {
@@ -63,11 +69,62 @@ TEST(TwoSessions, ScreenDelaysRunOnTheirOwnSessionsTimers) {
     EXPECT_FALSE(fromA->showPending());
 }
 
+// A player who asked for colour symbols gets them in his own session only,
+// frame after frame while the two sessions take turns, and a launch option
+// forces them in the session it was given to.
+TEST(TwoSessions, ColourSymbolsStayInTheSessionThatChoseThem) {
+    ArtWithoutTextures art;
+    HeadlessGame a, b, forced;
+    a.cookies->symbols = true;
+    auto rootOf = [](HeadlessGame& g, bool launchOption) {
+        UiHost host;
+        host.timers = &g.timers;
+        host.random = &g.rng;
+        host.colourSymbols = launchOption;
+        auto ui = std::make_shared<UI>(g.session, host);
+        g.stage->addChild(ui);
+        return ui;
+    };
+    auto uiA = rootOf(a, false), uiB = rootOf(b, false), uiF = rootOf(forced, true);
+    for (HeadlessGame* g : {&a, &b, &forced}) {
+        g->levels->loadLevel(20);
+        g->session.ui->focus();
+    }
+    for (int turn = 0; turn < 3; ++turn) {
+        for (UI* ui : {uiA.get(), uiB.get(), uiF.get()}) ui->update();
+        SCOPED_TRACE(turn);
+        EXPECT_TRUE(uiA->colourSymbols());
+        EXPECT_FALSE(uiB->colourSymbols());
+        EXPECT_TRUE(uiF->colourSymbols());
+        // What each session's layers draw with.
+        for (auto [ui, on] : {std::pair{uiA.get(), true}, std::pair{uiB.get(), false}, std::pair{uiF.get(), true}}) {
+            EXPECT_EQ(ui->optics->colourSymbols, on);
+            EXPECT_EQ(ui->spaceRenderer->colourSymbols, on);
+            EXPECT_EQ(ui->controllers->colourSymbols, on);
+            EXPECT_EQ(ui->optics->symbolLayer != nullptr, on) << "marks over the bodies";
+            int receivers = 0;
+            for (const auto& body : ui->optics->optics)
+                if (auto* r = dynamic_cast<ReceiverBody*>(body.get())) {
+                    ++receivers;
+                    EXPECT_EQ(r->cachedSymbols, on ? 1 : 0) << "receiver triangles";
+                }
+            EXPECT_GT(receivers, 0);
+        }
+    }
+    // Turned off in a's profile: off in a at the next frame, and b unchanged.
+    a.cookies->symbols = false;
+    uiA->update();
+    uiB->update();
+    EXPECT_FALSE(uiA->optics->colourSymbols);
+    EXPECT_FALSE(uiB->optics->colourSymbols);
+    for (auto* ui : {uiA.get(), uiB.get(), uiF.get()}) ui->removeFromParent(true);
+}
+
 TEST(TwoSessions, ASecondScreenOfAKindInOneSessionIsAnError) {
     HeadlessGame g;
     TitleMenu first(g.session);
     EXPECT_THROW(TitleMenu(g.session), std::logic_error);
-    EXPECT_THROW(LevelMan(g.session, g.timers, LevelMan::fileSource(LUMORA_TEST_LEVELS_DIR)), std::logic_error);
+    EXPECT_THROW(LevelMan(g.session, g.timers, LevelMan::fileSource(LUMORA_TEST_LEVELS_DIR, g.services.readFile)), std::logic_error);
     EXPECT_EQ(g.session.titleMenu, &first);
 }
 

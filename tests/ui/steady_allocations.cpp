@@ -21,14 +21,14 @@ using bench::allocations;
 using bench::counting;
 
 TEST(SteadyAllocations, HeavyLevelFramesAllocateNothing) {
-    ShellWindow w(1280, 720);
+    PlatformServiceOptions po = ShellWindow::inMemory();
+    po.sound = true;
+    ShellWindow w(1280, 720, po);
     Xoshiro256 rng{5};
     GameShellOptions so;
     so.dataDir = LUMORA_TEST_DATA_DIR;
-    so.memoryStorage = true;
-    so.sound = true;
     so.metrics = true;
-    GameShell shell(w.app, w.stage, rng, so);
+    GameShell shell(w.app, w.stage, rng, w.services, so);
     w.root->onAdded(w.stage.stageWidth, w.stage.stageHeight, so.dataDir, *shell.space, shell.ui);
     // The busiest level, scrambled: light everywhere, receivers going on and
     // off with their sounds, no level end.

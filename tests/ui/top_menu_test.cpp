@@ -28,9 +28,9 @@ protected:
         receiver = g.space->add(std::make_unique<FakeReceiver>());
         auto sink = std::make_unique<RecordingSink>();
         sink->events = &events;
-        Metrics::setEventLog(std::move(sink));
+        g.metrics.setEventLog(std::move(sink));
     }
-    void TearDown() override { Metrics::shutdown(); }
+    void TearDown() override { g.metrics.shutdown(); }
     // Frames for ms milliseconds of play.
     void play(double ms) { g.frame(int(ms * 60 / 1000 + 0.5)); }
 

@@ -72,10 +72,10 @@ TEST_F(PhotonLayerTest, UnderTheSymbolsBeamsOfEachColourDrawTheirOwnPattern) {
         const int steps = 400;
         for (int i = 0; i < steps; ++i) {
             p.x = 100 + period * 3 * i / steps;  // three periods along +x
-            ColourSymbols::on = true;
+            layer->colourSymbols = true;
             layer->update();
             painted += spriteOf(p).visible ? 1 : 0;
-            ColourSymbols::on = false;
+            layer->colourSymbols = false;
             layer->update();
             shown += spriteOf(p).visible ? 1 : 0;
         }
@@ -209,8 +209,6 @@ protected:
         screen->addChild(top);
     }
     void TearDown() override {
-        Controllers::handleFactory = nullptr;
-        Controllers::draggingAreaFactory = nullptr;
         optics.reset();
         handles.reset();
         ViewFixture::TearDown();
@@ -261,7 +259,7 @@ TEST_F(PartLayersTest, FocusOnAnEmptySpaceLeavesOnlyTheDraggingArea) {
 TEST_F(PartLayersTest, FocusBuildsOneBodyAndOneHandleSetPerPartInOrder) {
     addParts();
     std::vector<AbstractOpt*> asked;
-    Controllers::handleFactory = [&](AbstractOpt& part, Controllers&) {
+    handles->handleFactory = [&](AbstractOpt& part, Controllers&) {
         asked.push_back(&part);
         return std::make_shared<HandleSet>();
     };
@@ -297,7 +295,7 @@ TEST_F(PartLayersTest, ResetDestroysLastFirstAndKeepsTheDraggingArea) {
         int id;
     };
     int next = 0;
-    Controllers::handleFactory = [&](AbstractOpt&, Controllers&) { return std::make_shared<Probe>(destroyed, next++); };
+    handles->handleFactory = [&](AbstractOpt&, Controllers&) { return std::make_shared<Probe>(destroyed, next++); };
     handles->focus();
     optics->focus();
     auto first = optics->optics[0];
@@ -311,10 +309,10 @@ TEST_F(PartLayersTest, ResetDestroysLastFirstAndKeepsTheDraggingArea) {
 
 TEST_F(PartLayersTest, DraggingAreaFromTheFactoryIsTheFirstChild) {
     auto area = std::make_shared<Sprite>();
-    Controllers::draggingAreaFactory = [&] { return area; };
     screen->removeChild(handles.get());
     handles.reset();
     handles = std::make_shared<Controllers>(space.get());
+    handles->draggingAreaFactory = [&] { return area; };
     screen->addChild(handles);
     EXPECT_EQ(handles->draggingArea(), area);
     EXPECT_EQ(handles->getChildAt(0), area.get());
@@ -378,7 +376,7 @@ TEST_F(PartLayersTest, HandlesComeAboveTheTutorialOverlayWhichComesAboveTheParts
 TEST_F(PartLayersTest, SolveAsksTheHandleLayerToRebuild) {
     addParts();
     int built = 0;
-    Controllers::handleFactory = [&](AbstractOpt&, Controllers&) {
+    handles->handleFactory = [&](AbstractOpt&, Controllers&) {
         ++built;
         return std::make_shared<HandleSet>();
     };

@@ -124,7 +124,7 @@ void ReceiverBody::redraw() {
             tri.rotation = turn;
         }
     }
-    const int symbols = ColourSymbols::on ? 1 : 0;
+    const int symbols = colourSymbols ? 1 : 0;
     if (cachedColor != receiver->color || cachedSymbols != symbols) {
         if (cachedColor != receiver->color) tints::receiver(*indicatorFilter, receiver->color, receiverValue);
         cachedColor = receiver->color;

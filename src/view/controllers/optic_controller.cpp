@@ -66,7 +66,7 @@ UIButtonPtr OpticController::makeHandle(const char* icon) {
 void OpticController::updateChangerSymbol() {
     const ParamType type = part->lockedParameterType;
     const bool picker = changer && (type == ParamType::ColorPicker3 || type == ParamType::ColorPicker4);
-    const char* frame = picker && ColourSymbols::on ? ColourSymbols::frame(std::uint32_t(part->parameterValue())) : nullptr;
+    const char* frame = picker && layer_.colourSymbols ? ColourSymbols::frame(std::uint32_t(part->parameterValue())) : nullptr;
     if (frame == changerSymbolFrame_) return;
     changerSymbolFrame_ = frame;
     if (changerSymbol_) changerSymbol_->removeFromParent(true);
@@ -327,12 +327,12 @@ void OpticController::tapChanger() {
     updateChangerIcon();
 }
 
-void OpticController::installFactories() {
-    Controllers::handleFactory = [](AbstractOpt& part, Controllers& layer) -> HandleSetPtr {
+void OpticController::installFactories(Controllers& handleLayer) {
+    handleLayer.handleFactory = [](AbstractOpt& part, Controllers& layer) -> HandleSetPtr {
         return std::make_shared<OpticController>(part, layer);
     };
     // Each handle layer gets its own circle.
-    Controllers::draggingAreaFactory = []() -> DisplayObjectPtr { return std::make_shared<DraggingArea>(); };
+    handleLayer.draggingAreaFactory = []() -> DisplayObjectPtr { return std::make_shared<DraggingArea>(); };
 }
 
 void OpticController::destroy() {

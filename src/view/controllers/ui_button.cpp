@@ -29,6 +29,7 @@ UIButton::UIButton(const std::string& iconID_, const std::string& bgID) : iconID
         icon = centredImage(iconID);
         addChild(icon);
     }
+    fitToButtonHeight();
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this) onAdded();
     });
@@ -51,11 +52,15 @@ void UIButton::dispose() {
 void UIButton::onAdded() {
     if (addedOnce_) return;
     addedOnce_ = true;
-    // The shared round background decides (a clock's sand or a hint arrow
-    // must not change every button's size).
+    fitToButtonHeight();
+    updateScale();
+}
+
+void UIButton::fitToButtonHeight() {
+    // The round background decides (a clock's sand or a hint arrow must not
+    // change the button's size).
     const double w = bg ? bg->getBounds(this).width : getBounds(this).width;
     if (w > 0) targetScale = UiSizes::roundButtonHeight / w;
-    updateScale();
 }
 
 void UIButton::updateScale() { setScale(targetScale * scaleFactor1 * scaleFactor2 * scaleFactor3); }

@@ -28,14 +28,12 @@ protected:
     void SetUp() override {
         auto sink = std::make_unique<RecordingSink>();
         sink->events = &events;
-        Metrics::setEventLog(std::move(sink));
-        RateGame::store = &store;
+        g.metrics.setEventLog(std::move(sink));
+        g.services.store = &store;
     }
     void TearDown() override {
         ScreenTest::TearDown();
-        Metrics::shutdown();
-        RateGame::store = nullptr;
-        RateGame::manufacturer.clear();
+        g.metrics.shutdown();
         Language::setLang(Language::LANG_EN);
     }
     void make() {
@@ -152,8 +150,8 @@ TEST_F(CreditsPage, ShowingAgainWhileItSlidesAwayKeepsItUp) {
 
 TEST_F(CreditsPage, RateOpensTheStorePageSoonAfterAndKeepsTheFlag) {
     if (!art.ok) GTEST_SKIP() << "the fonts are not built";
-    RateGame::RATE_AND_URL = "market://details?id=game.lumora";
-    RateGame::manufacturer = "SDL Android";
+    g.services.storePages.android = "market://details?id=game.lumora";
+    g.services.device.manufacturer = "SDL Android";
     make();
     ui->titleMenu->shown = false;
     credits->show();
@@ -170,7 +168,6 @@ TEST_F(CreditsPage, RateOpensTheStorePageSoonAfterAndKeepsTheFlag) {
     EXPECT_TRUE(ui->titleMenu->shown);
     EXPECT_FALSE(g.cookies->rated);
     EXPECT_TRUE(credits->rateButton);
-    RateGame::RATE_AND_URL.clear();
 }
 
 TEST_F(CreditsPage, LanguageChangeSwitchesFontAndText) {

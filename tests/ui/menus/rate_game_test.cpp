@@ -27,21 +27,16 @@ protected:
     void SetUp() override {
         auto sink = std::make_unique<RecordingSink>();
         sink->events = &events;
-        Metrics::setEventLog(std::move(sink));
-        RateGame::store = &store;
-        RateGame::RATE_AND_URL = "market://details?id=game.lumora";
-        RateGame::RATE_IOS_URL = "itms-apps://itunes.apple.com/app/id100000001";
+        g.metrics.setEventLog(std::move(sink));
+        g.services.store = &store;
+        g.services.storePages = {"market://details?id=game.lumora", "itms-apps://itunes.apple.com/app/id100000001"};
         makeUi();
         rate = ui->rateGame.get();
         g.advanceMs(1000);  // the prompt's own delayed appear has passed
     }
     void TearDown() override {
         ScreenTest::TearDown();
-        Metrics::shutdown();
-        RateGame::store = nullptr;
-        RateGame::manufacturer.clear();
-        RateGame::RATE_AND_URL.clear();
-        RateGame::RATE_IOS_URL.clear();
+        g.metrics.shutdown();
     }
     // Plays level 24 (the 25th) to its next-level tap.
     void finishLevel24() {
@@ -135,7 +130,7 @@ TEST_F(RatePrompt, BackKeyIsLaterAndLaterKeysDoNothing) {
 
 TEST_F(RatePrompt, RateOpensTheStoreMarksRatedAndPlaysOn200msLater) {
     if (!art.ok) GTEST_SKIP() << "the fonts are not built";
-    RateGame::manufacturer = "SDL Android";
+    g.services.device.manufacturer = "SDL Android";
     finishLevel24();
     events.clear();
     tap(*rate->rateBtn);
@@ -160,8 +155,8 @@ TEST_F(RatePrompt, OnTheDesktopOrWithoutAnAddressNothingOpensAndPlayGoesOn) {
     for (const Case& c : {Case{"SDL Linux", "market://details?id=game.lumora", true},
                           Case{"SDL Android", "", true}, Case{"SDL Android", "market://x", false}}) {
         SCOPED_TRACE(c.manufacturer);
-        RateGame::manufacturer = c.manufacturer;
-        RateGame::RATE_AND_URL = c.androidUrl;
+        g.services.device.manufacturer = c.manufacturer;
+        g.services.storePages.android = c.androidUrl;
         store.result = c.storeWorks;
         store.opened.clear();
         g.cookies->rated = false;
@@ -173,9 +168,9 @@ TEST_F(RatePrompt, OnTheDesktopOrWithoutAnAddressNothingOpensAndPlayGoesOn) {
         g.advanceMs(200);
         EXPECT_EQ(g.levels->currentLevelIDAbs, 25);
     }
-    RateGame::store = nullptr;  // no store at all
-    RateGame::manufacturer = "SDL Android";
-    RateGame::rate();
+    g.services.store = nullptr;  // no store at all
+    g.services.device.manufacturer = "SDL Android";
+    rate->rate();
 }
 
 TEST_F(RatePrompt, StorePageByManufacturerWithIosWinning) {
@@ -183,10 +178,11 @@ TEST_F(RatePrompt, StorePageByManufacturerWithIosWinning) {
         const char* manufacturer;
         std::string want;
     };
-    for (const Case& c : {Case{"SDL Android", RateGame::RATE_AND_URL}, Case{"ANDROID phone", RateGame::RATE_AND_URL},
-                          Case{"SDL iOS", RateGame::RATE_IOS_URL}, Case{"android on iOS", RateGame::RATE_IOS_URL},
+    const StoreAddresses& pages = g.services.storePages;
+    for (const Case& c : {Case{"SDL Android", pages.android}, Case{"ANDROID phone", pages.android},
+                          Case{"SDL iOS", pages.ios}, Case{"android on iOS", pages.ios},
                           Case{"SDL Linux", ""}, Case{"SDL Windows", ""}, Case{"", ""}})
-        EXPECT_EQ(RateGame::storeAddressFor(c.manufacturer), c.want) << c.manufacturer;
+        EXPECT_EQ(RateGame::storeAddressFor(pages, c.manufacturer), c.want) << c.manufacturer;
 }
 
 TEST_F(RatePrompt, AnsweredOnceTheFlagOutlivesTheRunAndAReset) {

@@ -11,8 +11,8 @@
 
 #include "../fixture.h"
 #include "managers/metrics.h"
-#include "platform/input.h"
-#include "platform/store.h"
+#include "base/input.h"
+#include "base/store.h"
 #include "ui/back_event.h"
 #include "ui/ui.h"
 

@@ -16,7 +16,7 @@
 #include "managers/cookies.h"
 #include "managers/language.h"
 #include "managers/metrics.h"
-#include "platform/share.h"
+#include "base/share.h"
 #include "ui/back_event.h"
 #include "ui/screens.h"
 #include "ui/strings.h"
@@ -74,21 +74,17 @@ struct FakeShare : ShareService {
 class Sharing : public ScreenTest {
 protected:
     void SetUp() override {
-        Social::random = &random;
-        Social::picturesDir = "pictures";
+        g.session.shareRandom = &random;
+        g.services.sharePictures = "pictures";
         setTraceSink([this](const std::string& l) { traced.push_back(l); });
     }
     void TearDown() override {
         ScreenTest::TearDown();
-        Social::device = nullptr;
-        Social::random = nullptr;
-        Social::picturesDir.clear();
-        Social::FACEBOOK_APP_ID.clear();
         setTraceSink(nullptr);
-        Metrics::shutdown();
+        g.metrics.shutdown();
     }
     void make(ShareService* device) {
-        Social::device = device;
+        g.services.share = device;
         makeUi();
         social = ui->social.get();
     }
@@ -127,7 +123,7 @@ TEST_F(Sharing, NothingHappensWhereSharingIsMissingOrUnavailable) {
     social->shareGeneric();
     social->shareTwitter();
     share.generic = false;
-    Social::device = &share;
+    g.services.share = &share;
     social->shareGeneric();
     EXPECT_TRUE(share.calls.empty());
 }
@@ -182,7 +178,7 @@ TEST_F(Sharing, ScreenWithoutSinaWeiboHasFourButtonsSpreadDownTheScreen) {
 TEST_F(Sharing, SinaWeiboWhereOfferedAndTheFacebookChannelWithAnId) {
     share.weibo = true;
     share.facebook = true;
-    Social::FACEBOOK_APP_ID = "1234567890123456";
+    g.services.facebookAppId = "1234567890123456";
     make(&share);
     ASSERT_EQ(social->buttons.size(), 5u);
     ASSERT_TRUE(social->sinaWeiboBtn);
@@ -195,7 +191,7 @@ TEST_F(Sharing, SinaWeiboWhereOfferedAndTheFacebookChannelWithAnId) {
               "weibo|" + stringByID("SOCIAL_MESSAGE") + "|pictures/share_0.png|" + Language::webPage());
     EXPECT_TRUE(tracedLine("sina weibo"));
     // Usage events reach the channel's app-event log.
-    Metrics::logEvent(Metrics::EVENT_LEVEL_FIN, 7);
+    g.metrics.logEvent(Metrics::EVENT_LEVEL_FIN, 7);
     EXPECT_EQ(share.appEvents, (std::vector<std::string>{"level_fin_007", "level_fin_7"}));
 }
 
@@ -305,7 +301,8 @@ protected:
         session.space = space.get();
         session.cookies = cookies.get();
         share.weibo = true;
-        Social::device = &share;
+        fakes.services.share = &share;
+        session.services = &fakes.services;
         root = std::make_shared<RenderRoot>();
         stage->addChild(root);
         UiHost host;
@@ -322,7 +319,6 @@ protected:
         space.reset();
         stage.reset();
         cookies.reset();
-        Social::device = nullptr;
         app.reset();
         Language::setLang(Language::LANG_EN);
     }
@@ -366,7 +362,8 @@ protected:
     std::unique_ptr<App> app;
     ManualClock timers;
     Xoshiro256 rng{3};
-    MemoryStorage storage;
+    FakeServices fakes;
+    MemoryStorage& storage = fakes.storage;
     std::unique_ptr<Cookies> cookies;
     std::unique_ptr<Stage> stage;
     std::unique_ptr<Space> space;

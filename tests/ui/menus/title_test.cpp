@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         auto sink = std::make_unique<RecordingSink>();
         sink->events = &events;
-        Metrics::setEventLog(std::move(sink));
+        g.metrics.setEventLog(std::move(sink));
         UiHost host;
         host.timers = &g.timers;
         host.random = &g.rng;
@@ -44,7 +44,7 @@ protected:
     void TearDown() override {
         if (ui) ui->removeFromParent(true);
         ui.reset();
-        Metrics::shutdown();
+        g.metrics.shutdown();
         Language::setLang(Language::LANG_EN);
     }
     // Until the buttons have popped in (the last, CREDITS, at 3.1 s).

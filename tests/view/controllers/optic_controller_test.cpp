@@ -28,13 +28,11 @@ protected:
         RenderRoot::stageScaleFactor = 1;
         UiSizes::compute(800, 600, 96);  // text 36, round 48
         space.init(800, 600);            // diag 1000
-        OpticController::installFactories();
         controllers = std::make_shared<Controllers>(&space);
+        OpticController::installFactories(*controllers);
         stage.addChild(controllers);
     }
     void TearDown() override {
-        Controllers::handleFactory = nullptr;
-        Controllers::draggingAreaFactory = nullptr;
     }
     OpticController& focusOn(std::unique_ptr<AbstractOpt> part) {
         space.addOpticPart(std::move(part));

@@ -40,16 +40,14 @@ struct Play {
         UiSizes::compute(w, h, 96);
         const auto [sw, sh] = RenderRoot::spaceSizeFor(w, h);
         space.init(sw, sh);
-        OpticController::installFactories();
         controllers = std::make_shared<Controllers>(&space);
+        OpticController::installFactories(*controllers);
         controllers->setScale(1 / RenderRoot::stageScaleFactor);
         stage.addChild(controllers);
         fps = screenFrameRate(w, h);
     }
     ~Play() {
         space.reset();
-        Controllers::handleFactory = nullptr;
-        Controllers::draggingAreaFactory = nullptr;
         RenderRoot::stageScaleFactor = 1;
     }
     void touch(TouchPhase phase, double x, double y) {

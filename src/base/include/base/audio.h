@@ -31,4 +31,15 @@ public:
     virtual void onEnded(std::function<void(ChannelId)> fn) = 0;
 };
 
+// A device without sound: every call does nothing.
+class SilentAudio final : public Audio {
+public:
+    bool available() const override { return false; }
+    ChannelId play(const std::string&, double, double, bool) override { return -1; }
+    void stop(ChannelId) override {}
+    double position(ChannelId) const override { return 0; }
+    void setVolume(ChannelId, double) override {}
+    void onEnded(std::function<void(ChannelId)>) override {}
+};
+
 }  // namespace lumora

@@ -25,6 +25,8 @@ public:
     // order they stood (a hand-edited file); empty when it held one or none.
     // get() answers with the last of them.
     virtual std::vector<std::string> duplicateValues(const std::string&) const { return {}; }
+    // Where the object is kept, for messages to the player ("" in memory).
+    virtual std::string location() const { return {}; }
 };
 
 class MemoryStorage final : public Storage {

@@ -14,7 +14,7 @@
 #include "display/container.h"
 #include "display/juggler.h"
 #include "display/touch.h"
-#include "platform/input.h"
+#include "base/input.h"
 #include "platform/renderer.h"
 
 namespace lumora {

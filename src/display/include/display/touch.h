@@ -10,7 +10,7 @@
 
 #include "display/event.h"
 #include "display/geometry.h"
-#include "platform/input.h"
+#include "base/input.h"
 
 namespace lumora {
 

@@ -2,14 +2,40 @@
 // Every text the game shows, in seven languages. Screens hold string IDs and
 // ask for the text of an ID in the current language; they redraw on the
 // "change" event. The tables are read from strings_<lang>.json at start.
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "managers/event_source.h"
 
 namespace lumora {
+
+// One language of the game. Every list of languages (the tables loaded, the
+// detection, the fonts, the options screen's flags, what --lang takes) is
+// built from LANGUAGES: a new language is one row here and its table
+// assets/strings/strings<suffix>.json (and its flag frame in the art).
+struct LanguageRow {
+    std::string_view suffix;      // "_ru": names its table and is what the progress keeps
+    std::string_view name;        // in its own words: "Русский"
+    std::string_view font;        // the bitmap font of text buttons and the credits
+    std::string_view deviceCode;  // the device's language code detect() takes it for: "ru"
+    std::string_view flag;        // its flag's frame in the options screen
+};
+
+// In the order of the flag row; the first is the one a device of any other
+// language gets.
+inline constexpr std::array<LanguageRow, 7> LANGUAGES = {{
+    {"_en", "English", "gothic", "en", "en0000"},
+    {"_ru", "Русский", "gothic", "ru", "ru0000"},
+    {"_fr", "Français", "gothic", "fr", "fr0000"},
+    {"_de", "Deutsch", "gothic", "de", "de0000"},
+    {"_ch", "中文", "gothic_ch", "zh", "ch0000"},
+    {"_pl", "Polski", "gothic", "pl", "pl0000"},
+    {"_nl", "Nederlands", "gothic", "nl", "nl0000"},
+}};
 
 class Language {
 public:
@@ -26,9 +52,15 @@ public:
     // is a build setting and never part of a table.
     static inline const std::string WEB_PAGE_TOKEN = "%WEBPAGE%";
 
-    // The seven suffixes, in the order of the tables' file names.
+    // The suffixes of LANGUAGES, in its order.
     static const std::vector<std::string>& all();
     static bool isKnown(const std::string& suffix);
+    // The row of a suffix; nullptr for one that is not a language.
+    static const LanguageRow* row(const std::string& suffix);
+    // Every font the languages use, each once, in the order of LANGUAGES.
+    static std::vector<std::string> fonts();
+    // "_en _ru ...": for messages that list what is accepted.
+    static std::string suffixList();
     // File name of a language's table: "_ru" -> "strings_ru.json".
     static std::string tableFileName(const std::string& suffix);
     // Bitmap font of text buttons and the credits: "gothic", "gothic_ch".

@@ -4,6 +4,8 @@
 // event log, and the app-event log of the sharing service's Facebook channel.
 // A desktop build has only the cloud event log, and only when its endpoint
 // and credentials are set in the build. The game never waits for a sink.
+// One run of the game owns one (its session reaches it); two runs in a
+// process report apart.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,13 +51,18 @@ public:
 
     using EventLogFactory = std::function<std::unique_ptr<MetricsSink>(const MetricsSettings&)>;
 
+    Metrics() = default;
+    ~Metrics() { shutdown(); }
+    Metrics(const Metrics&) = delete;
+    Metrics& operator=(const Metrics&) = delete;
+
     // Called once at start-up, before any event. Installs the cloud event log
     // (made by makeEventLog, by default the HTTPS sink) when the settings
     // name an endpoint, an app id and a key, unless the player opted out;
     // opting out also drops any sink installed before.
-    static void init(const Storage* playerSettings = nullptr, const MetricsSettings& settings = MetricsSettings::fromBuild(),
-                     const EventLogFactory& makeEventLog = {});
-    static void logEvent(const std::string& name, std::optional<std::int64_t> value = std::nullopt);
+    void init(const Storage* playerSettings = nullptr, const MetricsSettings& settings = MetricsSettings::fromBuild(),
+              const EventLogFactory& makeEventLog = {});
+    void logEvent(const std::string& name, std::optional<std::int64_t> value = std::nullopt);
 
     // "level_fin_007" for level 7: the name, "_" and at least three digits.
     static std::string derivedLevelName(std::int64_t level);
@@ -63,27 +70,27 @@ public:
     static bool optedOut(const Storage* playerSettings);
     // Stores the player's choice. Off applies at once (the sinks are dropped);
     // on takes effect with the next init(), that is the next start.
-    static void setOptOut(Storage& playerSettings, bool off);
-    static bool enabled() { return enabled_; }
+    void setOptOut(Storage& playerSettings, bool off);
+    bool enabled() const { return enabled_; }
 
     // Where a platform has the service, it installs its sink here.
-    static void setAnalytics(std::unique_ptr<MetricsSink> sink) { analytics_ = std::move(sink); }
-    static void setEventLog(std::unique_ptr<MetricsSink> sink) { eventLog_ = std::move(sink); }
-    static void setAppEvents(std::unique_ptr<MetricsSink> sink) { appEvents_ = std::move(sink); }
-    static bool hasAnalytics() { return bool(analytics_); }
-    static bool hasEventLog() { return bool(eventLog_); }
-    static bool hasAppEvents() { return bool(appEvents_); }
+    void setAnalytics(std::unique_ptr<MetricsSink> sink) { analytics_ = std::move(sink); }
+    void setEventLog(std::unique_ptr<MetricsSink> sink) { eventLog_ = std::move(sink); }
+    void setAppEvents(std::unique_ptr<MetricsSink> sink) { appEvents_ = std::move(sink); }
+    bool hasAnalytics() const { return bool(analytics_); }
+    bool hasEventLog() const { return bool(eventLog_); }
+    bool hasAppEvents() const { return bool(appEvents_); }
 
-    // Drops every sink (stopping the event log's worker); for shutdown and tests.
-    static void shutdown();
+    // Drops every sink (stopping the event log's worker); also on destruction.
+    void shutdown();
 
 private:
     static void toSink(MetricsSink* sink, const std::string& name, std::optional<std::int64_t> value);
 
-    static inline bool enabled_ = true;
-    static inline std::unique_ptr<MetricsSink> analytics_;
-    static inline std::unique_ptr<MetricsSink> eventLog_;
-    static inline std::unique_ptr<MetricsSink> appEvents_;
+    bool enabled_ = true;
+    std::unique_ptr<MetricsSink> analytics_;
+    std::unique_ptr<MetricsSink> eventLog_;
+    std::unique_ptr<MetricsSink> appEvents_;
 };
 
 }  // namespace lumora

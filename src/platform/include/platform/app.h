@@ -10,7 +10,8 @@
 
 #include "platform/clocks.h"
 #include "platform/gamepad.h"
-#include "platform/input.h"
+#include "base/input.h"
+#include "base/window.h"
 #include "platform/renderer.h"
 #include "platform/window_geometry.h"
 
@@ -49,7 +50,7 @@ struct AppOptions {
 // maxSide; unchanged when it fits or maxSide <= 0. Sides stay at least 1.
 std::pair<int, int> capStageSize(int w, int h, int maxSide);
 
-class App {
+class App final : public Window {
 public:
     static App* INSTANCE;
 
@@ -64,8 +65,8 @@ public:
     App& operator=(const App&) = delete;
 
     Renderer& renderer() { return *renderer_; }
-    Timers& timers() { return timers_; }
-    FrameClock& frameClock() { return frameClock_; }
+    Timers& timers() override { return timers_; }
+    FrameClock& frameClock() override { return frameClock_; }
 
     // The stage: logical size fixed at start, top-left aligned, no scaling.
     int stageWidth() const { return stageW_; }
@@ -73,17 +74,17 @@ public:
     void resizeStage(int w, int h);
     int stageHeight() const { return stageH_; }
     // Frames per second; the game sets 30 × (1 + diagonal / 2000) once.
-    void setFrameRate(double fps);
+    void setFrameRate(double fps) override;
     double frameRate() const { return fps_; }
-    bool virtualTime() const { return options_.virtualTime; }
+    bool virtualTime() const override { return options_.virtualTime; }
 
     void setFullscreen(bool on);
     bool fullscreen() const;
     // The window's size when not full screen (what leaving full screen returns to).
     std::pair<int, int> windowSize() const { return {windowW_, windowH_}; }
-    void toggleFullscreen() { setFullscreen(!fullscreen()); }
+    void toggleFullscreen() override { setFullscreen(!fullscreen()); }
     // Full screen with the system bars hidden, where the platform has it.
-    void requestImmersive();
+    void requestImmersive() override;
     void hidePointer(bool hide = true);
 
     bool active() const { return active_; }
@@ -97,18 +98,16 @@ public:
     // the game changed on the way out, the dimmed screen, is what shows.
     // Touches that begin while frames are stopped wait for the next start,
     // so the click that brings the window back also acts.
-    void stopFrames();
-    void startFrames();
+    void stopFrames() override;
+    void startFrames() override;
 
-    // Listeners, all called on the main thread inside run()/step(). Touches
+    // Listeners, all called on the main thread inside run()/step(), besides
+    // those of Window (keys, activation, closing, the page leaving). Touches
     // arrive only while frames run. F11 and Alt+Enter toggle full screen
     // and are not passed on. Every other key is delivered (and consumed).
     std::function<void(const TouchPoint&)> onTouch;
-    std::function<void(const KeyEvent&)> onKey;
     // The wheel, like touches only while frames run.
     std::function<void(const WheelInput&)> onWheel;
-    std::function<void()> onActivate;
-    std::function<void()> onDeactivate;
     std::function<void(int outputW, int outputH)> onResize;
     // In the browser the stage follows the page: after a resize or a turn
     // the stage takes the new size (capped like the first one) and this
@@ -119,9 +118,6 @@ public:
     std::function<void(bool fullscreen, int windowW, int windowH)> onWindowChanged;
     // Draws the current tree without advancing it (the picture after frames stop).
     std::function<void()> onRedraw;
-    std::function<void()> onQuit;  // window closed; default ends run()
-    // The page may be gone before the next frame: save now.
-    std::function<void()> onPageLeaving;
 
     // The per-frame callback: called once per frame between beginFrame and
     // endFrame of the renderer, after the frame clock advanced.
@@ -131,7 +127,7 @@ public:
     // One loop turn: events, due timers, and a frame if one is due (always
     // one in virtual time). Returns false once quit() was called.
     bool step(const FrameFn& frame);
-    void quit() { quit_ = true; }
+    void quit() override { quit_ = true; }
     bool quitting() const { return quit_; }
 
     // Saves the next frame (the whole output, opaque) as a PNG after it is drawn.

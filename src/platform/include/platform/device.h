@@ -3,17 +3,9 @@
 #include <string>
 #include <vector>
 
-namespace lumora {
+#include "base/device.h"
 
-struct DeviceInfo {
-    double dpi = 96;            // screen density, dots per inch
-    bool dpiReported = false;   // false: dpi is the fallback
-    std::vector<std::string> languages;  // preferred first, "ru-RU", "zh", ...
-    int screenWidth = 0, screenHeight = 0;  // full-screen size in pixels
-    std::string manufacturer;   // "SDL Android", "SDL iOS", "SDL Linux", ...
-    std::string os;             // "Android", "iOS", "Linux", "Windows", ...
-    bool mobile = false;
-};
+namespace lumora {
 
 // Asks SDL (the video subsystem must be up for the screen facts). The density
 // falls back to 96 on desktops and 160 on phones and tablets when SDL reports

@@ -43,6 +43,7 @@ public:
     std::vector<std::string> keys() const override;
 
     const std::string& path() const { return path_; }
+    std::string location() const override { return path_; }
     // True when the file existed and was read.
     bool loaded() const { return loaded_; }
     // True when the file is there but could not be read (no permission, an

@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "platform/input.h"
+#include "base/input.h"
 
 union SDL_Event;
 struct _SDL_GameController;

@@ -1,23 +1,14 @@
 #pragma once
-// Opening the game's page in the device's app store.
+// Opening the game's page in the device's app store: the system's opener.
 #include <functional>
 #include <string>
 
+#include "base/store.h"
+
 namespace lumora {
 
-// The store pages of the game, settings of the build; empty: none.
-struct StoreAddresses {
-    std::string android;  // LUMORA_STORE_ANDROID, opened in the Android store application
-    std::string ios;      // LUMORA_STORE_IOS
-    static StoreAddresses fromBuild();
-};
-
-class Store {
-public:
-    virtual ~Store() = default;
-    // Opens the page; false when it cannot (nothing happens then).
-    virtual bool openPage(const std::string& address) = 0;
-};
+// The store pages the build sets.
+StoreAddresses storeAddressesFromBuild();
 
 // An address the system may be asked to open: a web, mail or store scheme
 // ("https:", "http:", "mailto:", "market:", "itms-apps:", "itms-appss:")

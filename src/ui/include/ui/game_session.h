@@ -6,7 +6,10 @@
 // the managers; the screen root and each screen enter themselves while they
 // live, so a screen finds another through the session it was given. Two
 // sessions never share one.
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace lumora {
 
@@ -19,9 +22,12 @@ class DraggingArea;
 class LevelMan;
 class LevelPacksList;
 class LevelSelectMenu;
+class Metrics;
 class Optics;
 class Options;
+struct Services;
 class Profiles;
+class Random;
 class RateGame;
 class Social;
 class SoundMan;
@@ -43,6 +49,13 @@ struct GameSession {
     Cookies* cookies = nullptr;
     SoundMan* sound = nullptr;
     LevelMan* levels = nullptr;
+    // Where this run reports its usage events (none: not reported).
+    Metrics* metrics = nullptr;
+    // What the device gives the run: its app store, sharing service, facts.
+    const Services* services = nullptr;
+    // Draws the share picture and attachment number; null: a source of the
+    // sharing screen's own (never the simulation's draws).
+    Random* shareRandom = nullptr;
 
     UI* ui = nullptr;
     // The play-field layers, entered by the screen root that made them.
@@ -69,5 +82,8 @@ struct GameSession {
 
 // The session's millisecond timers; throws std::logic_error when it has none.
 Clock& uiTimers(const GameSession& session);
+
+// Reports a usage event through the session's metrics, if it has any.
+void logEvent(const GameSession& session, const std::string& name, std::optional<std::int64_t> value = std::nullopt);
 
 }  // namespace lumora

@@ -1,32 +1,31 @@
 #pragma once
-// One run of the game on the platform: the simulation space, the string
-// tables and language, the progress store, sound, usage events, the level
-// catalogue and the screen root, wired to the application's keys and
-// activation events. It owns them all and hands each the session (what it
-// may reach). The entry object makes one after the window exists.
+// One run of the game: the simulation space, the string tables and
+// language, the progress store, sound, usage events, the level catalogue and
+// the screen root, wired to the window's keys and activation events. It owns
+// them all and hands each the session (what it may reach). The services
+// (storage, audio, store, sharing, device facts) and the window come from
+// its maker: the entry object with the platform's, tests with fakes.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "base/audio.h"
-#include "base/random.h"
-#include "base/storage.h"
-#include "game/hooks.h"
 #include "base/clock.h"
+#include "base/random.h"
+#include "base/services.h"
+#include "base/window.h"
+#include "game/hooks.h"
 #include "ui/game_session.h"
 #include "ui/ui.h"
 
 namespace lumora {
 
-class App;
 class Cookies;
 class LevelMan;
+class Metrics;
 class SoundMan;
-class ShareService;
 class Space;
 class Stage;
-class Store;
 class UI;
 class DisplayObjectContainer;
 
@@ -40,13 +39,11 @@ struct GameShellOptions {
     std::string runLanguage;
     // The in-game menu gets FULL SCREEN (a phone's page has no F11).
     bool fullscreenButton = false;
-    // Replays and screenshots keep the player's progress and the speakers
-    // out of it: progress in memory, no sound device.
-    bool memoryStorage = false;
+    // Colour symbols whatever the profile says (--symbols).
+    bool colourSymbols = false;
     // False when another copy of the game holds the data folder: this one
     // plays on without saving and says so.
     bool storageWriter = true;
-    bool sound = true;
     bool metrics = true;
     // Seeds the draws that only change looks, kept apart from the
     // simulation's so screens can change without moving a replay's scramble.
@@ -56,8 +53,9 @@ struct GameShellOptions {
 class GameShell {
 public:
     // `random`: the simulation's uniform source, for the space; `stage`: the
-    // one the screens are shown on. Both kept by the caller.
-    GameShell(App& app, Stage& stage, Random& random, const GameShellOptions& options);
+    // one the screens are shown on. All kept by the caller.
+    GameShell(Window& window, Stage& stage, Random& random, const Services& services,
+              const GameShellOptions& options);
     ~GameShell();
     GameShell(const GameShell&) = delete;
     GameShell& operator=(const GameShell&) = delete;
@@ -67,22 +65,20 @@ public:
     // What the objects below are handed: this run's space, managers and screens.
     GameSession session;
     std::shared_ptr<UI> ui;
-    std::unique_ptr<Storage> storage;
-    std::unique_ptr<Audio> audio;
+    // The maker's, as the session reaches them.
+    Services services;
     // The playlist shuffles on a source of its own, so whether a machine has
     // sound never changes the simulation's random draws (replays).
     std::unique_ptr<Xoshiro256> soundRandom;
     std::unique_ptr<Xoshiro256> visualRandom;
     std::unique_ptr<Cookies> cookies;
+    // This run's usage events (reported only when the options ask for it).
+    std::unique_ptr<Metrics> metrics;
     std::unique_ptr<SoundMan> sound;
     std::unique_ptr<LevelMan> levels;
     // The simulation's hooks into the sound manager and the progress store.
     std::unique_ptr<SoundRequests> soundBridge;
     std::unique_ptr<EmissionCounter> emissionBridge;
-    // The app store and the sharing service the rating prompt and sharing
-    // reach (none for sharing in runs that keep the player's files out).
-    std::unique_ptr<Store> store;
-    std::unique_ptr<ShareService> share;
     // What the screen root is built with (again after a relayout).
     UiHost host;
 
@@ -106,7 +102,7 @@ public:
 
 private:
     void reportSaveFailure();
-    App& app_;
+    Window& window_;
     bool saveFailureTold_ = false;
     std::vector<TimerId> noticeTimers_;
 };

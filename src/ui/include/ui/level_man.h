@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "base/services.h"
 #include "game/hints.h"
 #include "game/level_loader.h"
 #include "ui/menu_text_button.h"
@@ -63,10 +64,10 @@ public:
 
     // Gives a level's JSON text by its resource name ("level7"), or nothing.
     using LevelSource = std::function<std::optional<std::string>(const std::string& name)>;
-    // Reads <dataDir>/levels/<name>.json.
-    static LevelSource fileSource(const std::string& dataDir);
+    // Reads <dataDir>/levels/<name>.json with `read` (Services::readFile).
+    static LevelSource fileSource(const std::string& dataDir, ReadFile read);
     // Reads <folder>/<name>.json.
-    static LevelSource folderSource(const std::string& folder);
+    static LevelSource folderSource(const std::string& folder, ReadFile read);
 
     // Throws std::logic_error while another lives in the session. Builds the catalogue.
     // Levels load into the session's space (std::invalid_argument without

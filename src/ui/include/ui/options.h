@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/clock.h"
+#include "managers/language.h"
 #include "display/container.h"
 #include "display/display_image.h"
 #include "display/tween.h"
@@ -52,19 +53,18 @@ private:
     TweenPtr move_, scale_;
 };
 
-// The row of seven flags; a touch that begins on a flag and ends within the
-// row chooses that flag's language.
+// The row of flags, one per language (LANGUAGES); a touch that begins on a
+// flag and ends within the row chooses that flag's language.
 class LanguageSelector : public Sprite {
 public:
     static constexpr double FADE_SECONDS = 0.2;
-    static constexpr std::array<const char*, 7> FLAGS = {"en0000", "ru0000", "fr0000", "de0000",
-                                                         "ch0000", "pl0000", "nl0000"};
-    static const std::array<std::string, 7>& languages();
+    // The language of flag i is LANGUAGES[i].
+    static constexpr std::size_t COUNT = LANGUAGES.size();
 
     explicit LanguageSelector(GameSession& session);
     ~LanguageSelector() override;
 
-    std::array<std::shared_ptr<DisplayImage>, 7> flags;
+    std::array<std::shared_ptr<DisplayImage>, COUNT> flags;
 
     void show();
     void hide();

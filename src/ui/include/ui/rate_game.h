@@ -15,8 +15,7 @@
 namespace lumora {
 
 class Space;
-
-class Store;
+struct StoreAddresses;
 
 class RateGame : public Sprite {
 public:
@@ -24,14 +23,6 @@ public:
     static constexpr int RATE_GAME_AFTER_LEVEL = 25;
     static constexpr double REMOVE_DELAY_MS = 600;
     static constexpr double NEXT_LEVEL_DELAY_MS = 200;
-    // The store pages (settings of the build; empty: none).
-    static std::string RATE_AND_URL;
-    static std::string RATE_IOS_URL;
-    // How rate() reaches the store, and the device facts it chooses the page
-    // by; the app sets them at start-up. No store: nothing is opened.
-    static inline Store* store = nullptr;
-    static inline std::string manufacturer;
-    static inline std::string os;
 
     // Throws std::logic_error "Call RateGame.INSTANCE instead of creating a
     // new instance!" while another lives in the session.
@@ -46,14 +37,16 @@ public:
     // background and the prompt, and answers the back key as LATER.
     void show();
     void hide();
-    // Opens the store page of this device's store, if it has one.
-    static void rate();
+    // Opens the store page of this device's store, if it has one: the
+    // session's services choose it (the build's pages, the manufacturer)
+    // and open it. Without a store nothing is opened.
+    void rate();
     // The two answers.
     void rateYes();
     void rateLater();
 
-    // The page rate() opens for a manufacturer string ("" for none).
-    static std::string storeAddressFor(const std::string& manufacturer);
+    // The page of `pages` that rate() opens for a manufacturer string ("" for none).
+    static std::string storeAddressFor(const StoreAddresses& pages, const std::string& manufacturer);
 
     bool shown() const { return shown_; }
     int showCount = 0;  // times shown this run

@@ -21,9 +21,6 @@ class ShareService;
 
 class Social : public Sprite {
 public:
-    // The Facebook channel's application id (a setting of the build); empty:
-    // the channel is not initialised.
-    static std::string FACEBOOK_APP_ID;
     // Handed to the service unchanged with every generic share.
     static constexpr int SHARE_WIDTH = 380;
     static constexpr int SHARE_HEIGHT = 512;
@@ -33,15 +30,10 @@ public:
     static constexpr double REMOVE_DELAY_MS = 600;
     static constexpr double TITLE_DELAY_MS = 600;
 
-    // The device's sharing service, null on a device without one; the app
-    // sets it before the screen root starts.
-    static inline ShareService* device = nullptr;
-    // Draws the picture and the attachment number; null: a source of its own
-    // (these draws never touch the simulation's).
-    static inline Random* random = nullptr;
-    // The folder of share_0.png and share_1.png; "": <data>/images.
-    static inline std::string picturesDir;
-
+    // The sharing service, the Facebook channel's application id (empty:
+    // the channel is not initialised) and the folder of share_0.png and
+    // share_1.png are the session's services; the picture and attachment
+    // number are drawn from the session's shareRandom.
     // Throws std::logic_error "Call Social.INSTANCE instead of creating a new
     // instance!" while another lives in the session.
     explicit Social(GameSession& session);
@@ -53,6 +45,8 @@ public:
 
     // The device offers the sharing service.
     bool isSupported() const;
+    // The session's sharing service; null on a device without one.
+    ShareService* device() const;
     // The generic share (also FACEBOOK and OTHER NETWORKS); nothing happens
     // where it is not available.
     void shareGeneric();

@@ -12,7 +12,6 @@ namespace lumora {
 std::string stringByID(const std::string& id);
 // "gothic", or "gothic_ch" while the language is Chinese.
 std::string textFont();
-bool chineseText();
 std::uint64_t onLanguageChange(std::function<void()> fn);
 void removeLanguageListener(std::uint64_t id);
 // Start-up: reads the seven tables from stringsDir and detects the language

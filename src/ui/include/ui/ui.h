@@ -9,7 +9,7 @@
 #include "base/clock.h"
 #include "base/random.h"
 #include "display/container.h"
-#include "platform/input.h"
+#include "base/input.h"
 #include "ui/game_session.h"
 
 namespace lumora {
@@ -46,6 +46,8 @@ struct UiHost {
     // Frames on the wall clock may lower the trail resolution (see
     // SpaceRenderer::adaptiveTrails); off on virtual time.
     bool adaptiveQuality = false;
+    // Colour symbols whatever the profile says (the launch option).
+    bool colourSymbols = false;
 };
 
 class UI : public Sprite {
@@ -86,6 +88,9 @@ public:
     bool initialised() const { return initialised_; }
     // One frame of the game: handles, part drawings, simulation, photons.
     void update();
+    // Whether this session's play field shows colour symbols: the launch
+    // option or the profile's choice.
+    bool colourSymbols() const;
     // After a level was built: part drawings, handles, then the top bar.
     void focus();
     // Key presses and releases from the stage and the application.

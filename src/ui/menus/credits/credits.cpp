@@ -135,7 +135,7 @@ void Credits::rateFromCredits() {
         if (s->titleMenu) s->titleMenu->show();
     });
     // The rated flag stays as it is: RATE stays, and the prompt may still come.
-    Metrics::logEvent(Metrics::EVENT_RATE_CREDITS);
+    logEvent(session_, Metrics::EVENT_RATE_CREDITS);
 }
 
 }  // namespace lumora

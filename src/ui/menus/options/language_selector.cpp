@@ -7,20 +7,13 @@
 
 namespace lumora {
 
-const std::array<std::string, 7>& LanguageSelector::languages() {
-    static const std::array<std::string, 7> langs = {Language::LANG_EN, Language::LANG_RU, Language::LANG_FR,
-                                                     Language::LANG_DE, Language::LANG_CH, Language::LANG_PL,
-                                                     Language::LANG_NL};
-    return langs;
-}
-
 LanguageSelector::LanguageSelector(GameSession& session) : session_(session) {
     for (std::size_t i = 0; i < flags.size(); ++i) {
-        auto flag = std::make_shared<DisplayImage>(RenderRoot::getTexture(FLAGS[i]));
+        auto flag = std::make_shared<DisplayImage>(RenderRoot::getTexture(std::string(LANGUAGES[i].flag)));
         const Rectangle b = flag->localBounds();
         flag->pivotX = b.width / 2;
         flag->pivotY = b.height / 2;
-        flag->x = b.width * 1.2 * (double(i) - 3.5);
+        flag->x = b.width * 1.2 * (double(i) - (double(COUNT) - 1) / 2);
         flags[i] = flag;
         addChild(flag);
     }
@@ -50,7 +43,7 @@ void LanguageSelector::onTouch(Event& e) {
 
 void LanguageSelector::choose(std::size_t i) {
     if (i >= flags.size()) return;
-    Language::setLang(languages()[i]);
+    Language::setLang(std::string(LANGUAGES[i].suffix));
     if (session_.cookies) session_.cookies->saveCookies();
 }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/services.h"
 #include "base/trace.h"
 #include "managers/cookies.h"
 #include "managers/metrics.h"
-#include "platform/store.h"
 #include "ui/background.h"
 #include "ui/level_man.h"
 #include "ui/screen_kit.h"
@@ -19,9 +19,6 @@
 #include "view/ui_sizes.h"
 
 namespace lumora {
-
-std::string RateGame::RATE_AND_URL = StoreAddresses::fromBuild().android;
-std::string RateGame::RATE_IOS_URL = StoreAddresses::fromBuild().ios;
 
 RateGame::RateGame(GameSession& session) : session_(session), space_(session.space) {
     claimSlot(session_.rateGame, this, "RateGame");
@@ -112,7 +109,7 @@ void RateGame::rateYes() {
         if (s->levels) s->levels->loadNextLevel();
     });
     if (session_.background) session_.background->hide();
-    Metrics::logEvent(Metrics::EVENT_RATE_POPUP_YES);
+    logEvent(session_, Metrics::EVENT_RATE_POPUP_YES);
 }
 
 void RateGame::rateLater() {
@@ -120,25 +117,27 @@ void RateGame::rateLater() {
     answered();
     if (session_.levels) session_.levels->loadNextLevel();
     if (session_.background) session_.background->hide();
-    Metrics::logEvent(Metrics::EVENT_RATE_POPUP_NO);
+    logEvent(session_, Metrics::EVENT_RATE_POPUP_NO);
 }
 
-std::string RateGame::storeAddressFor(const std::string& maker) {
+std::string RateGame::storeAddressFor(const StoreAddresses& pages, const std::string& maker) {
     std::string lower = maker;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     std::string address;
-    if (lower.find("android") != std::string::npos) address = RATE_AND_URL;
+    if (lower.find("android") != std::string::npos) address = pages.android;
     // Second, so it wins when both match.
-    if (lower.find("ios") != std::string::npos) address = RATE_IOS_URL;
+    if (lower.find("ios") != std::string::npos) address = pages.ios;
     return address;
 }
 
 void RateGame::rate() {
-    trace(manufacturer);
-    trace(os);
-    const std::string address = storeAddressFor(manufacturer);
-    if (address.empty() || !store) return;
-    if (!store->openPage(address)) trace("store page not opened");
+    const Services* services = session_.services;
+    if (!services) return;
+    trace(services->device.manufacturer);
+    trace(services->device.os);
+    const std::string address = storeAddressFor(services->storePages, services->device.manufacturer);
+    if (address.empty() || !services->store) return;
+    if (!services->store->openPage(address)) trace("store page not opened");
 }
 
 }  // namespace lumora

@@ -1,11 +1,11 @@
 #include "ui/social.h"
 
+#include "base/services.h"
+#include "base/share.h"
 #include "base/trace.h"
 #include "managers/cookies.h"
 #include "managers/language.h"
 #include "managers/metrics.h"
-#include "platform/data_dir.h"
-#include "platform/share.h"
 #include "ui/background.h"
 #include "ui/screen_kit.h"
 #include "ui/session_slot.h"
@@ -14,8 +14,6 @@
 #include "view/ui_sizes.h"
 
 namespace lumora {
-
-std::string Social::FACEBOOK_APP_ID = facebookAppIdFromBuild();
 
 namespace {
 // Usage events to the Facebook channel's app-event log.
@@ -40,20 +38,23 @@ Social::Social(GameSession& session) : session_(session) {
 Social::~Social() {
     listenBack(false);
     clearTimers();
-    if (appEvents_) Metrics::setAppEvents(nullptr);
+    if (appEvents_ && session_.metrics) session_.metrics->setAppEvents(nullptr);
     releaseSlot(session_.social, this);
 }
 
-bool Social::isSupported() const { return device && device->isSupported(); }
+ShareService* Social::device() const { return session_.services ? session_.services->share : nullptr; }
+
+bool Social::isSupported() const { return device() && device()->isSupported(); }
 
 void Social::build() {
     built_ = true;
     parent_ = parent();
     if (isSupported()) {
-        client_ = device;
-        if (client_->supportsFacebook() && !FACEBOOK_APP_ID.empty()) client_->initFacebook(FACEBOOK_APP_ID);
-        if (client_->supportsFacebook()) {
-            Metrics::setAppEvents(std::make_unique<AppEventSink>(*client_));
+        client_ = device();
+        const std::string& appId = session_.services->facebookAppId;
+        if (client_->supportsFacebook() && !appId.empty()) client_->initFacebook(appId);
+        if (client_->supportsFacebook() && session_.metrics) {
+            session_.metrics->setAppEvents(std::make_unique<AppEventSink>(*client_));
             appEvents_ = true;
         }
     }
@@ -149,7 +150,7 @@ void Social::back() {
 }
 
 double Social::draw() {
-    if (random) return random->uniform();
+    if (Random* random = session_.shareRandom) return random->uniform();
     if (!ownRandom_) ownRandom_ = std::make_unique<Xoshiro256>(Xoshiro256::systemSeed());
     return ownRandom_->uniform();
 }
@@ -161,7 +162,8 @@ Social::Content Social::content() {
     c.htmlMessage = stringByID("SOCIAL_MESSAGE_HTML");
     c.link = Language::webPage();
     const int k = std::min(PICTURES - 1, int(draw() * PICTURES));
-    const std::string dir = picturesDir.empty() ? dataPath("images") : picturesDir;
+    const std::string dir =
+        session_.services && !session_.services->sharePictures.empty() ? session_.services->sharePictures : "images";
     c.picture = dir + "/share_" + std::to_string(k) + ".png";
     return c;
 }
@@ -172,7 +174,7 @@ std::string Social::attachmentName() {
 }
 
 void Social::shareGeneric() {
-    ShareService* s = client_ ? client_ : (isSupported() ? device : nullptr);
+    ShareService* s = client_ ? client_ : (isSupported() ? device() : nullptr);
     if (!s || !s->isGenericShareAvailable()) return;
     const Content c = content();
     GenericShare share;

@@ -208,7 +208,7 @@ void TitleMenu::onPlay() {
 void TitleMenu::onShare() {
     if (share) {
         share();
-        Metrics::logEvent(Metrics::EVENT_SHARE_TITLE);
+        logEvent(session_, Metrics::EVENT_SHARE_TITLE);
         return;
     }
     uiTimers(session_).setTimeout(300, [s = &session_] {
@@ -229,7 +229,7 @@ void TitleMenu::onCredits() {
         if (s->credits) s->credits->show();
     });
     hide();
-    Metrics::logEvent(Metrics::EVENT_CREDITS);
+    logEvent(session_, Metrics::EVENT_CREDITS);
 }
 
 void TitleMenu::onFullscreen() {

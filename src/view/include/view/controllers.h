@@ -43,11 +43,16 @@ public:
 
     // Builds the handle set of one part; every part gets one (a part without
     // locks one without handles). Unset: an empty HandleSet per part.
+    // Each layer has its own (its screen root installs the game's).
     using HandleFactory = std::function<HandleSetPtr(AbstractOpt& part, Controllers& layer)>;
-    static inline HandleFactory handleFactory;
+    HandleFactory handleFactory;
     // Gives the dragging area when the layer is first attached, unless one was
     // set with setDraggingArea before. Unset: an empty placeholder.
-    static inline std::function<DisplayObjectPtr()> draggingAreaFactory;
+    std::function<DisplayObjectPtr()> draggingAreaFactory;
+
+    // Colour pickers show the colour's symbol (the screen root's choice for
+    // its session, set before each update).
+    bool colourSymbols = false;
 
     // `space`: the world whose parts get handles (null: none).
     explicit Controllers(Space* space);

@@ -23,6 +23,10 @@ public:
     explicit Optics(const Space* space);
     ~Optics() override;
 
+    // Colour symbols over the bodies and in the receivers (the screen root's
+    // choice for its session, set before each update).
+    bool colourSymbols = false;
+
     std::vector<std::shared_ptr<AbstractBody>> optics;
     // The colour symbols over the bodies, one per body; made the first time
     // a frame draws with symbols on, kept until the next reset.

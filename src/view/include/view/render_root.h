@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "display/container.h"
-#include "platform/atlas.h"
+#include "display/atlas.h"
 
 namespace lumora {
 
@@ -35,10 +35,12 @@ public:
     // The frame names of each atlas (names0 .. names3), sorted.
     std::array<std::vector<std::string>, Atlases::COUNT> names;
 
-    // Loads <dataDir>/atlas/atlas0..3.json and registers the fonts "gothic" and
-    // "gothic_ch" from <dataDir>/fonts, their glyph pages taken from the
+    // Loads <dataDir>/atlas/atlas0..3.json and registers the fonts of
+    // `fonts` from <dataDir>/fonts, their glyph pages taken from the
     // atlases. Whatever is missing is traced and left out; returns false then.
     bool initAtlasesAndFonts(const std::string& dataDir);
+    // The game sets the languages' fonts; tools keep the shipped two.
+    std::vector<std::string> fonts = {"gothic", "gothic_ch"};
     // Puts a parsed atlas in place (tests, tools) and lists its names.
     void setAtlas(int index, Atlas atlas);
     // Registers a bitmap font from its description; its page is the atlas
@@ -73,6 +75,9 @@ public:
     // disk until a text field asks for the font, and releaseLazyFontsExcept
     // gives it back when the language moves on. Set before the atlases load.
     std::vector<std::string> lazyFonts;
+    // True while the named data file is still on its way (a browser page
+    // fetches the later atlases after the title shows); unset: never.
+    std::function<bool(const std::string& path)> filePending;
     // Loads a lazy font's atlas and registers the font (once; false when the
     // name is no lazy font or its files are unusable).
     bool loadLazyFont(const std::string& name);
@@ -97,6 +102,7 @@ public:
     static void scalePlayFieldLayers(DisplayObjectContainer& screenRoot);
 
 private:
+    bool stillComing(const std::string& path) const;
     // A lazy font's description and the atlas holding its page.
     struct LazyFont {
         std::string json;

@@ -49,6 +49,10 @@ public:
     explicit SpaceRenderer(Space* space, Stage* stage = nullptr);
     ~SpaceRenderer() override;
 
+    // With colour symbols, each colour's beam draws its own dash pattern (the
+    // screen root's choice for its session, set before each update).
+    bool colourSymbols = false;
+
     // The photon textures, the frames "red", "green", "blue" and "white",
     // looked up when the layer is first attached.
     TextureRegion redTex, greenTex, blueTex, whiteTex;

@@ -24,6 +24,8 @@ public:
     explicit AbstractBody(AbstractOpt& part);
 
     AbstractOpt* part;
+    // Whether the drawing shows colour symbols; the layer sets it each frame.
+    bool colourSymbols = false;
     double cachedX = std::numeric_limits<double>::quiet_NaN();
     double cachedY = std::numeric_limits<double>::quiet_NaN();
 

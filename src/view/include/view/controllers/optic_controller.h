@@ -77,7 +77,7 @@ public:
 
     // Installs the factories through which the handle layer builds one
     // controller per part and its dragging area.
-    static void installFactories();
+    static void installFactories(Controllers& layer);
 
 private:
     const Space& space() const { return *layer_.space(); }

@@ -33,9 +33,10 @@ public:
     static constexpr double PULSE_SECONDS = 0.2;
     static constexpr double PULSE_SCALE = 0.7;
 
-    // Shared by all icon buttons: roundButtonHeight ÷ a button's unscaled
-    // width, set when a button is first added to the tree.
-    static inline double targetScale = 1;
+    // roundButtonHeight ÷ the button's unscaled width (its round background's
+    // when it has one, so every such button is one size), set when it is made
+    // and again when it is first added to the tree.
+    double targetScale = 1;
 
     // An empty iconID gives no icon; an empty bgID no background.
     explicit UIButton(const std::string& iconID, const std::string& bgID = "");
@@ -65,6 +66,7 @@ public:
 
 private:
     void onAdded();
+    void fitToButtonHeight();
     void onTouch(Event& e);
     void cancel(TweenPtr& t);
     TweenPtr startTween(TweenPtr& slot, double seconds, const char* transition);
