@@ -26,7 +26,7 @@ def tune_field(L, m, lead, goal, lo, hi):
     return f
 
 
-def well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.3), speed_range=(3.0, 14.0), hole=44):
+def well_pair(L, slow, fast, sg, fg, force_range=(0.005, 0.6), speed_range=(5.0, 19.5), hole=44):
     """A well round the disc tuned so the slow beam reaches sg; then the fast
     emitter's speed so it reaches fg. Returns the magnet."""
     L.hole(CENTRE, r=hole)
@@ -74,7 +74,7 @@ def p10_2(L):
 # in the disc's shadow; a wider fan needs a stronger lens.
 @level(151)
 def p10_3(L):
-    s = L.emitter((512, 40), PI / 2, WHITE, flux=4, r=6, speed=6)
+    s = L.emitter((512, 40), PI / 2, WHITE, flux=4, r=6, speed=8)
     s.lock(param="UI_ColorPicker4")
     pr = L.seg("Prism", (512, 130), 0.01, r=36, spread=0.25, separation=6.67)
     pr.lock(param=pl("UI_IOR", 0.25, 1, 0.1))
@@ -90,19 +90,19 @@ def p10_3(L):
 # while the fast blue one is only turned aside.
 @level(152)
 def p10_4(L):
-    red = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=3)
-    blue = L.emitter((90, 300), 0.0, BLUE, flux=3, r=6, speed=4)
+    red = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=5)
+    blue = L.emitter((90, 300), 0.0, BLUE, flux=3, r=6, speed=7)
     st = L.across("Moderator", (210, 300), (90, 300), r=26, speed=1.5)
     L.hole(CENTRE, r=70)
     m = L.magnet(CENTRE, r=300, force=0.1)
     rg, bg = (830, 640), (920, 440)
     L.receiver(rg, RED, r=36)
     L.receiver(bg, BLUE, r=36)
-    f = tune(L, setter(m, "force"), 0.015, 0.05, lambda: miss(L, red, rg))
+    f = tune(L, setter(m, "force"), 0.005, 0.2, lambda: miss(L, red, rg))
     m.lock(param=pl("UI_Force", f, 1, f * 0.6), size=(0.45, 1.1), pos=0.1)
     v = tune(L, setter(st, "speed"), 1.1, 3.5, lambda: miss(L, blue, bg), digits=2)
     st.lock(param=pl("UI_Force", v, 1, 0.5))
-    red.lock(param=pl("UI_Force", 3.0, 1, 1.5))
+    red.lock(param=pl("UI_Force", 5.0, 1, 2.5))
 
 
 # Around it, as a shield: a repelling field keeps two beams off the disc and
@@ -120,7 +120,7 @@ def p10_5(L):
     bg, gg = (760, 700), (880, 190)
     L.receiver(bg, BLUE, r=36, breakable=True, margin=0.667)
     L.receiver(gg, RED, r=36)
-    tune_field(L, m, b, bg, -0.4, -0.01)
+    tune_field(L, m, b, bg, -0.8, -0.005)
     v = tune(L, setter(mo, "speed"), 0.3, 1.5, lambda: miss(L, g, gg), digits=2)
     mo.lock(param=pl("UI_Force", v, 1, 0.3))
 
@@ -130,16 +130,16 @@ def p10_5(L):
 # what colour the fast one's luminophore must give it.
 @level(154)
 def p10_6(L):
-    slow = L.emitter((90, 600), 0.0, GREEN, flux=3, r=6, speed=5)
+    slow = L.emitter((90, 600), 0.0, GREEN, flux=3, r=6, speed=8)
     L.across("Moderator", (210, 600), (90, 600), r=30, speed=0.6).lock(param=pl("UI_Force", 0.6, 1, 0.4))
-    fast = L.emitter((90, 505), 0.0, RED, flux=3, r=6, speed=6)
+    fast = L.emitter((90, 505), 0.0, RED, flux=3, r=6, speed=10)
     L.across("Luminophore", (300, 505), (90, 505), r=30, color=BLUE, diffuse=0.0).lock(param="UI_ColorPicker3")
     sg, fg = (640, 110), (930, 420)
     L.receiver(sg, GREEN, r=36)
     L.receiver(fg, BLUE, r=36)
     # A wide disc: the fast beam skims it, and the slow one must be lifted
     # clear over it.
-    well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.15), hole=100)
+    well_pair(L, slow, fast, sg, fg, force_range=(0.005, 0.4), hole=100)
 
 
 # Around it, by speed, colour and flux: two beams fall past the disc through
@@ -149,15 +149,15 @@ def p10_6(L):
 def p10_7(L):
     # Both fall close past the disc: too slow, or pulled too hard, and the
     # pit takes them.
-    slow = L.emitter((390, 60), PI / 2, BLUE, flux=3, r=6, speed=5)
+    slow = L.emitter((390, 60), PI / 2, BLUE, flux=3, r=6, speed=8)
     slow.lock(param=pl("UI_Flux", 3, 1, 2))
     L.across("Moderator", (390, 160), (390, 60), r=30, speed=0.6).lock(param=pl("UI_Force", 0.6, 1, 0.4))
-    fast = L.emitter((450, 60), PI / 2, GREEN, flux=3, r=6, speed=6)
+    fast = L.emitter((450, 60), PI / 2, GREEN, flux=3, r=6, speed=10)
     L.across("Luminophore", (450, 220), (450, 60), r=30, color=RED, diffuse=0.0).lock(param="UI_ColorPicker3")
     sg, fg = (900, 620), (560, 710)
     L.receiver(sg, BLUE, r=36, breakable=True, margin=0.667)
     L.receiver(fg, RED, r=36)
-    well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.15))
+    well_pair(L, slow, fast, sg, fg, force_range=(0.005, 0.4))
 
 
 # Around it, as a shield, with a diffuser: the sun's light is filtered blue
@@ -165,18 +165,18 @@ def p10_7(L):
 # green beam's speed and the shield's strength are found together.
 @level(156)
 def p10_8(L):
-    s = L.emitter((934, 350), PI, WHITE, flux=4, r=6, speed=5)
-    s.lock(param=pl("UI_Force", 5.0, 1, 2.0))
+    s = L.emitter((934, 350), PI, WHITE, flux=4, r=6, speed=8)
+    s.lock(param=pl("UI_Force", 8.0, 1, 3.0))
     f = L.across("ColorFilter", (820, 350), (934, 350), r=30, color=BLUE, diffuse=0.02)
     f.lock(param=pl("UI_Diffuser", 0.02, 0, 0.04))
-    g = L.emitter((934, 440), PI, GREEN, flux=3, r=6, speed=8)
+    g = L.emitter((934, 440), PI, GREEN, flux=3, r=6, speed=12)
     mo = L.across("Moderator", (820, 440), (934, 440), r=30, speed=0.7)
     L.hole(CENTRE, r=44)
     m = L.magnet(CENTRE, r=230, force=-0.1)
     bg, gg = (190, 190), (210, 650)
     L.receiver(bg, BLUE, r=38)
     L.receiver(gg, GREEN, r=36)
-    fm = tune(L, setter(m, "force"), -0.3, -0.005, lambda: miss(L, s, bg))
+    fm = tune(L, setter(m, "force"), -0.8, -0.005, lambda: miss(L, s, bg))
     m.lock(param=pl("UI_Force", fm, 1, -fm * 0.6), size=(0.45, 1.1), pos=0.1)
     v = tune(L, setter(mo, "speed"), 0.3, 2.0, lambda: miss(L, g, gg), digits=2)
     mo.lock(param=pl("UI_Force", v, 1, 0.3))
@@ -196,7 +196,7 @@ def p10_9(L):
     sg, fg = (380, 700), (110, 470)
     L.receiver(sg, RED, r=36, breakable=True, margin=0.667)
     L.receiver(fg, GREEN, r=36)
-    well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.15))
+    well_pair(L, slow, fast, sg, fg, force_range=(0.01, 0.15), speed_range=(3.0, 14.0))
 
 
 # Around it, as a shield, by speed, colour and flux: two beams rising past
@@ -205,18 +205,18 @@ def p10_9(L):
 # for the receiver it is pushed to.
 @level(158)
 def p10_10(L):
-    slow = L.emitter((560, 720), -PI / 2, GREEN, flux=3, r=6, speed=5)
+    slow = L.emitter((560, 720), -PI / 2, GREEN, flux=3, r=6, speed=8)
     slow.lock(param=pl("UI_Flux", 3, 1, 2))
     L.across("Moderator", (560, 640), (560, 720), r=26, speed=0.6).lock(param=pl("UI_Force", 0.6, 1, 0.4))
-    fast = L.emitter((470, 720), -PI / 2, RED, flux=3, r=6, speed=6)
+    fast = L.emitter((470, 720), -PI / 2, RED, flux=3, r=6, speed=10)
     L.across("Luminophore", (470, 640), (470, 720), r=26, color=BLUE, diffuse=0.0).lock(param="UI_ColorPicker3")
     L.hole(CENTRE, r=44)
     m = L.magnet(CENTRE, r=240, force=-0.05)
     sg, fg = (900, 330), (260, 130)
     L.receiver(sg, GREEN, r=36, breakable=True, margin=0.667)
     L.receiver(fg, BLUE, r=36)
-    tune_field(L, m, slow, sg, -0.3, -0.005)
-    v = tune(L, setter(fast, "speed"), 3.0, 14.0, lambda: miss(L, fast, fg), digits=1)
+    tune_field(L, m, slow, sg, -0.8, -0.005)
+    v = tune(L, setter(fast, "speed"), 5.0, 19.5, lambda: miss(L, fast, fg), digits=1)
     fast.lock(param=pl("UI_Force", v, 1, v * 0.4))
 
 
@@ -226,15 +226,15 @@ def p10_10(L):
 # it, whose brake and flux must just fill its breakable receiver.
 @level(159)
 def p10_11(L):
-    s = L.emitter((90, 384), 0.0, WHITE, flux=4, r=6, speed=6)
+    s = L.emitter((90, 384), 0.0, WHITE, flux=4, r=6, speed=9)
     s.lock(param="UI_ColorPicker4")
     pr = L.seg("Prism", (180, 384), PI / 2 + 0.01, r=36, spread=0.25, separation=65535)
     pr.lock(param=pl("UI_IOR", 0.25, 1, 0.15))
-    las = L.emitter((330, 40), PI / 2, BLUE, flux=3, r=6, speed=5)
+    las = L.emitter((330, 40), PI / 2, BLUE, flux=3, r=6, speed=8)
     las.lock(param=pl("UI_Flux", 3, 1, 2))
     mo = L.across("Moderator", (330, 120), (330, 40), r=26, speed=0.6)
     L.hole(CENTRE, r=50)
-    m = L.magnet(CENTRE, r=260, force=0.02)
+    m = L.magnet(CENTRE, r=260, force=0.045)
     ln = L.across("Lens", (640, 384), (90, 384), r=170, ior=0.5)
     goal, lg = (940, 384), (590, 712)
     L.receiver(goal, WHITE, r=30, margin=0.75)
@@ -243,4 +243,4 @@ def p10_11(L):
     v = tune(L, setter(mo, "speed"), 0.3, 2.0, lambda: miss(L, las, lg), digits=2)
     mo.lock(param=pl("UI_Force", v, 1, 0.3))
     ln.lock(param=pl("UI_IOR", ln.props["ior"], 1, 0.3), size=(0.45, 1.1))
-    m.lock(param=pl("UI_Force", 0.02, 1, 0.015), size=(0.45, 1.1))
+    m.lock(param=pl("UI_Force", 0.045, 1, 0.034), size=(0.45, 1.1))
