@@ -100,17 +100,19 @@ def p9_1(L):
 
 
 # Speed x field: the slow red beam must be brought to the blue one's speed
-# before the field, and then the one magnet bends both alike; where the field
-# sits and how wide it is follow from the blue beam alone.
+# before the field, and then the one magnet bends both alike round the black
+# hole between them; where the field sits and how wide it is follow from the
+# blue beam alone.
 @level(140)
 def p9_2(L):
     b = L.emitter((90, 250), 0.0, BLUE, flux=3, r=6, speed=10)
     r = L.emitter((90, 518), 0.0, RED, flux=3, r=6, speed=5)
     mo = L.across("Moderator", (230, 518), (90, 518), r=36, speed=2.0)
     mo.lock(param=pl("UI_Force", 2.0, 2, 0.5))
+    L.hole((520, 384), r=90)
     m = L.magnet((520, 384), r=240, force=0.1)
-    rb = L.receiver((930, 560), BLUE, r=32, margin=0.75)
-    L.receiver((930, 208), RED, r=32, margin=0.85)
+    rb = L.receiver((930, 640), BLUE, r=32, margin=0.75)
+    L.receiver((930, 128), RED, r=32, margin=0.85)
     tune(L, setter(m, "force"), 0.003, 0.3, lambda: miss(L, b, (rb.u, rb.v)))
     m.lock(size=(0.3, 1.25), pos=0.12)
     rims_clear(L)
@@ -128,19 +130,20 @@ def p9_3(L):
     d = L.director((250, 384), (90, 384), (900, 384), r=60, width=0.1, conc=True)
     d.lock(rot=0.5)
     m = L.magnet((560, 250), r=270, force=0.1)
-    L.receiver((740, 150), RED, r=36, margin=0.8)
-    L.receiver((900, 300), BLUE, r=36, margin=0.8)
-    tune(L, setter(m, "force"), 0.003, 0.3, lambda: miss(L, red, (740, 150)))
-    m.lock(size=(0.45, 1.1), pos=0.12)
-    v = tune(L, setter(blue, "speed"), 6.0, 19.0, lambda: miss(L, blue, (900, 300)), digits=1)
+    rg, bg = (740, 150), (900, 300)
+    L.receiver(rg, RED, r=36, margin=0.8)
+    L.receiver(bg, BLUE, r=36, margin=0.8)
+    tune(L, setter(m, "force"), 0.003, 0.3, lambda: miss(L, red, rg))
+    m.lock(size=(0.45, 1.1), pos=0.2)
+    v = tune(L, setter(blue, "speed"), 6.0, 19.0, lambda: miss(L, blue, bg), digits=1)
     blue.lock(param=pl("UI_Force", v, 1, v * 0.4))
     rims_clear(L)
 
 
 # Speed x flux x field: a red and a blue beam rise through one field onto one
-# breakable, speed-sensitive white receiver; where the blue laser stands on
-# the floor decides where the field takes it, and speed times flux must stay
-# under what bursts the receiver.
+# breakable, speed-sensitive white receiver; the untouched blue beam says
+# where the field must sit and how wide it is, the red one's aim follows, and
+# speed times flux must stay under what bursts the receiver.
 @level(142)
 def p9_4(L):
     red = L.emitter((380, 700), -PI / 2, RED, flux=3, r=6, speed=5)
@@ -151,7 +154,7 @@ def p9_4(L):
     goal = (512, 200)
     L.receiver(goal, WHITE, r=36, breakable=True, speed=True, margin=0.667)
     tune(L, setter(m, "force"), 0.003, 0.3, lambda: miss(L, blue, goal))
-    m.lock(size=(0.45, 1.1), pos=0.15)
+    m.lock(size=(0.45, 1.1), pos=0.3)
     red.lock(rot=0.5)  # its aim is worked out from where the field must take it
     rims_clear(L)
 
@@ -194,7 +197,7 @@ def p9_6(L):
 
 # Colour x speed x field: two beams of different speeds cross in one field;
 # only the field shows which one reaches which receiver, and so which colour
-# the luminophore on the fast beam must give it.
+# the luminophore on the fast beam must give it and where that beam must aim.
 @level(145)
 def p9_7(L):
     slow = L.emitter((90, 300), 0.0, RED, flux=3, r=6, speed=12)
@@ -205,7 +208,7 @@ def p9_7(L):
     L.receiver((880, 640), RED, r=36, margin=0.8)
     L.receiver((900, 300), BLUE, r=36, margin=0.8)
     tune(L, setter(m, "force"), 0.003, 0.3, lambda: miss(L, slow, (880, 640)))
-    m.lock(size=(0.3, 1.25), pos=0.1)
+    m.lock(size=(0.3, 1.25), pos=0.2)
     tune(L, setter(fast, "speed"), 6.0, 20.0, lambda: miss(L, fast, (900, 300)), digits=1)
     fast.lock(rot=0.45)
     rims_clear(L)
@@ -213,23 +216,25 @@ def p9_7(L):
 
 # Focus x field: a mirror-lens folds a wide beam to a point on a transparent
 # receiver; past it the field gathers the beam again onto a second receiver,
-# and a fast red beam through the same field fixes how strong it must be.
+# and where that field must sit and how wide it is then say how fast the red
+# beam through it must be.
 @level(146)
 def p9_8(L):
-    b = L.emitter((290, 720), -PI / 2, BLUE, flux=4, r=40, speed=7)
-    lm = L.lensmirror((290, 200), (290, 720), (900, 200), r=80, ior=0.3)
-    t = L.receiver((500, 200), BLUE, r=20, transparent=True, margin=0.8)
-    red = L.emitter((90, 430), 0.0, RED, flux=3, r=6, speed=11)
-    m = L.magnet((690, 330), r=230, force=0.1)
-    goal = (880, 560)
-    L.receiver(goal, BLUE, r=36, margin=0.8)
-    L.receiver((900, 200), RED, r=36, margin=0.8)
+    b = L.emitter((360, 720), -PI / 2, BLUE, flux=4, r=40, speed=8)
+    lm = L.lensmirror((360, 280), (360, 720), (900, 280), r=80, ior=0.3)
+    t = L.receiver((570, 280), BLUE, r=20, transparent=True, margin=0.8)
+    red = L.emitter((90, 510), 0.0, RED, flux=3, r=6, speed=11)
+    m = L.magnet((770, 420), r=200, force=0.1)
+    goal, rg = (900, 640), (960, 250)
+    L.receiver(goal, BLUE, r=48, margin=0.8)
+    L.receiver(rg, RED, r=36, margin=0.8)
     tune(L, setter(lm, "ior"), 0.05, 1.0, lambda: spot(L, b, (t.u, t.v)))
-    lm.lock(pos=0.08, param=pl("UI_IOR", lm.props["ior"], 1, 0.2), size=(0.45, 1.1))
+    lm.lock(pos=0.1, param=pl("UI_IOR", lm.props["ior"], 1, 0.15), size=(0.45, 1.1))
     tune(L, setter(m, "force"), 0.003, 0.3, lambda: miss(L, b, goal))
-    m.lock(size=(0.3, 1.25))
-    v = tune(L, setter(red, "speed"), 6.0, 20.0, lambda: miss(L, red, (900, 200)), digits=1)
-    red.lock(param=pl("UI_Force", v, 1, v * 0.4))
+    m.lock(size=(0.3, 1.25), pos=0.2)
+    v = tune(L, setter(red, "speed"), 6.0, 20.0, lambda: miss(L, red, rg), digits=1)
+    red.lock(param=pl("UI_Force", v, 1, v * 0.3))
+    rims_clear(L)
 
 
 # Colour x speed x field: the director folds a slow green and a fast red beam
