@@ -17,8 +17,6 @@ inline const std::map<int, std::set<std::string>>& reportOnlyMeasures() {
         {6, {"feedback", "half-lit", "handle clearance"}},
         {7, {"half-lit", "handle clearance", "lone lock"}},
         {8, {"half-lit", "handle clearance", "lone lock"}},
-        {9, {"feedback", "half-lit", "handle clearance", "self-solve", "taps"}},
-        {10, {"feedback", "half-lit", "handle clearance", "lone lock", "taps"}},
     };
     return table;
 }
