@@ -105,8 +105,12 @@ TEST_F(ScreenRoot, FramesRunTheSimulation) {
     make(96);
     g.levels->loadLevel(2);
     const auto before = g.space->photons.size();
+    const auto stepsBefore = g.space->steps();
     g.stage->advanceTime(1 / 60.0);  // the root's enter-frame update steps the space
     EXPECT_GT(g.space->photons.size(), before);
+    EXPECT_EQ(g.space->steps(), stepsBefore + 1) << "one step a frame";
+    // Its steps are the screen's frames: the timers count them at that rate.
+    EXPECT_DOUBLE_EQ(g.space->stepMs(), 1000 / ui->frameRate);
 }
 
 TEST_F(ScreenRoot, BackKeyBackspaceAndEscapeOnReleaseOnly) {
