@@ -245,3 +245,33 @@ TEST_F(ScreenRoot, MenuTapLeavesPlayAndTheBackKeyOfTheInGameMenuResumes) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+TEST(ScreenRootResume, ALoadedLevelComesBackLitAndWithoutTutorial) {
+    // Pack 0, level 0 selected: a catalogue level there would wait for the
+    // tutorial's greeting before its light comes on.
+    HeadlessGame g;
+    UiHost host;
+    host.timers = &g.timers;
+    host.random = &g.rng;
+    auto ui = std::make_shared<UI>(g.session, host);
+    g.stage->addChild(ui);
+    g.levels->startLoadedLevel(loadedLevel(R"({"optics": [{"partClassName": "Emitter", "x": 0.2, "y": 0.5, "radius": 0.05,
+        "angle": 0, "spread": 0, "speed": 3, "color": 16777215, "flux": 1}]})", "own.json"));
+    ASSERT_EQ(g.levels->currentLevelIDAbs, 0);
+    auto* emitter = dynamic_cast<Emitter*>(g.space->optics[0]);
+    ASSERT_NE(emitter, nullptr);
+    g.space->extinguish();  // the top bar's menu button
+    ui->resumeLevel();
+    g.advanceMs(599);
+    EXPECT_FALSE(emitter->enabled);
+    g.advanceMs(1);
+    EXPECT_TRUE(emitter->enabled);
+    EXPECT_EQ(ui->tutorial->shownLevel, -1);
+    ui->removeFromParent(true);
+}
+
+}  // namespace
+}  // namespace lumora::test
