@@ -17,6 +17,7 @@
 #include "view/controllers/optic_controller.h"
 #include "view/game_parts.h"
 #include "view/optics.h"
+#include "view/play_field.h"
 #include "view/space_renderer.h"
 #include "view/ui_sizes.h"
 
@@ -56,6 +57,8 @@ void UI::init() {
     const int W = stage ? stage->stageWidth : 0, H = stage ? stage->stageHeight : 0;
     frameRate = screenFrameRate(W, H);
     if (host_.setFrameRate) host_.setFrameRate(frameRate);
+    // One step a frame: the simulation's timers count steps of this length.
+    if (session_.space) session_.space->setStepRate(frameRate);
     UiSizes::compute(W, H, host_.dpi);
     textButtonHeight = UiSizes::textButtonHeight;
     roundButtonHeight = UiSizes::roundButtonHeight;
@@ -106,10 +109,7 @@ void UI::update() {
     optics->colourSymbols = symbols;
     spaceRenderer->colourSymbols = symbols;
     // The layers are this root's own; the space is the one it was given.
-    controllers->update();
-    optics->update();
-    if (session_.space) session_.space->update();
-    spaceRenderer->update();
+    PlayField{controllers.get(), optics.get(), session_.space, spaceRenderer.get()}.step();
     if (keys) keys->update();
 }
 
@@ -174,6 +174,13 @@ void UI::resumeLevel() {
         if (auto p = c.lock()) p->show();
     });
     LevelMan* lm = session_.levels;
+    if (lm && lm->loadedLevel()) {
+        // A level from outside has no tutorial: its light comes back.
+        host_.timers->setTimeout(600, [sp = session_.space] {
+            if (sp) sp->ignite();
+        });
+        return;
+    }
     const int level = lm ? lm->currentLevelIDAbs : -1;
     Cookies* c = session_.cookies;
     // Back on the first tutorial level, its help comes again.

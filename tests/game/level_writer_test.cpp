@@ -25,17 +25,13 @@ std::string readFile(const fs::path& p) {
     return s.str();
 }
 
-// One space with its own clock and generator, so two of them run alike.
+// One space with its own generator, so two of them run alike.
 struct World {
-    ManualClock clock;
     Xoshiro256 rng{20240105};
-    Space space{clock, rng};
+    Space space{rng};
     World(unsigned w, unsigned h) { space.init(w, h); }
     void run(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            clock.advance(33);
-            space.update();
-        }
+        for (int i = 0; i < frames; ++i) space.update();
     }
 };
 
