@@ -116,12 +116,12 @@ def p6_4(L):
 # turned the wrong way round swallow the light instead of hiding the fault.
 @fast_level(102, 12.0)
 def p6_5(L):
-    L.emitter((180, 340), 0.0, RED, flux=3, r=6)
-    L.mirror((400, 340), (180, 340), (700, 560), r=45, back=2).lock(rot=1.0)
-    L.mirror((700, 560), (400, 340), (700, 340), r=50, back=2).lock(rot=1.0)
-    L.mirror((700, 340), (700, 560), (400, 560), r=50, back=2).lock(rot=1.0, pos=0.12)
-    L.receiver((550, 450), RED, r=50, transparent=True, margin=0.75)
-    L.receiver((400, 560), RED, r=50)
+    L.emitter((150, 600), 0.0, RED, flux=3, r=6)
+    L.mirror((360, 600), (150, 600), (680, 360), r=45, back=2).lock(rot=1.0)
+    L.mirror((680, 360), (360, 600), (680, 600), r=50, back=2).lock(rot=1.0)
+    L.mirror((680, 600), (680, 360), (360, 360), r=50, back=2).lock(rot=1.0, pos=0.12)
+    L.receiver((520, 480), RED, r=50, transparent=True, margin=0.75)
+    L.receiver((360, 360), RED, r=50)
 
 
 # Ideas 1 and 3: the beam passes the glass from behind, is sent back by the

@@ -14,7 +14,6 @@ inline const std::map<int, std::set<std::string>>& reportOnlyMeasures() {
         {3, {"half-lit"}},
         {4, {"feedback", "half-lit", "handle clearance", "stray light"}},
         {5, {"feedback", "half-lit", "handle clearance", "self-solve", "taps"}},
-        {8, {"half-lit", "handle clearance", "lone lock"}},
         {9, {"feedback", "half-lit", "handle clearance", "self-solve", "taps"}},
         {10, {"feedback", "half-lit", "handle clearance", "lone lock", "taps"}},
     };
