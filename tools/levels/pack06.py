@@ -258,9 +258,10 @@ def p6_14(L):
     L.receiver((720, 620), BLUE, r=40)
 
 
-# Ideas 1 and 3: the see-through mirror-lens gathers the wide beam through the
-# white transparent receiver at its focus; past it the glass turns the light
-# onto the last receiver, and the red beam passes behind the glass to it.
+# Ideas 1 and 3: the mirror-lens gathers the wide beam through the white
+# transparent receiver at its focus; past it the glass turns the light onto
+# the last receiver, and the faint red beam passes behind the glass to it.
+# The lens's back is black, so turned the wrong way round it goes dark.
 @fast(112)
 def p6_15(L):
     e = L.emitter((110, 270), 0.0, GREEN, flux=4, r=60)
