@@ -259,22 +259,21 @@ def p6_14(L):
 
 
 # Ideas 1 and 3: the mirror-lens gathers the wide beam through the white
-# transparent receiver at its focus; past it the glass turns the light onto
-# the last receiver, and the faint red beam passes behind the glass to it.
+# transparent receiver to a focus on the glass, which turns the light onto
+# the last receiver; the faint red beam passes behind the glass to it. A
+# weak lens keeps the light narrow all the way, so no wall has to catch it.
 # The lens's back is black, so turned the wrong way round it goes dark.
 @fast(112)
 def p6_15(L):
     e = L.emitter((110, 270), 0.0, GREEN, flux=4, r=60)
-    lm1 = L.lensmirror((330, 270), (110, 270), (330, 700), r=95, ior=0.3, back=2)
-    lm1.lock(param=pl("UI_IOR", 0.3, 1, 0.15), rot=1.0, pos=0.07)
-    f = trace_point(L, e, GREEN, 220 + 195)
+    lm1 = L.lensmirror((330, 270), (110, 270), (330, 700), r=95, ior=0.16, back=2)
+    lm1.lock(param=pl("UI_IOR", 0.16, 0, 0.16), rot=1.0, pos=0.07)
+    f = trace_point(L, e, GREEN, 220 + 250)
     L.receiver(f, WHITE, r=28, transparent=True, margin=0.75)
-    glass(L, (330, 640), (330, 270), (640, 640), r=110, rot=1.0)
+    glass(L, (330, 640), (330, 270), (640, 640), r=80, rot=1.0)
     # A faint red: alone it leaves the white receiver well short.
     L.emitter((110, 640), 0.0, RED, flux=1, r=6)
-    L.receiver((540, 640), WHITE, r=60, margin=0.8)
-    # The wall behind it takes the light that the lens spreads past it.
-    pane(L, (630, 480), (630, 766))
+    L.receiver((500, 640), WHITE, r=60, margin=0.8)
 
 
 # Everything: the see-through mirror-lens gathers the wide beam up through the
