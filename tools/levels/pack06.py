@@ -14,9 +14,9 @@ from shorthand import *  # noqa: F401,F403
 from levelkit import trace, trace_point
 
 GROW = False
-# No field bends this pack's light: it runs half again the usual pace (103 and 108
-# keep their own: 103's long path would leave a finger's slip no room, and
-# 108's brake and accelerator work on its speed).
+# No field bends this pack's light: it runs half again the usual pace, faster
+# where a long path would make the player wait (108 keeps its own: its brake
+# and accelerator work on its speed).
 FAST = 9.0
 
 
@@ -102,38 +102,41 @@ def p6_3(L):
 
 # Idea 3 alone: transparent receivers in a row count the light and pass it
 # on; the mirror has to line the beam up with all three.
-@fast(101)
+@fast_level(101, 12.0)
 def p6_4(L):
-    e = L.emitter((120, 660), 0.0, BLUE, flux=3, r=6)
-    e.lock(rot=0.4)
-    m = L.mirror((700, 660), (120, 660), (300, 110), r=55).lock(rot=1.0, pos=0.12)
-    for k in (0.28, 0.56):
+    L.emitter((120, 660), 0.0, BLUE, flux=3, r=6)
+    m = L.mirror((700, 660), (120, 660), (300, 110), r=55, back=2).lock(rot=1.0, pos=0.062)
+    for k in (0.42, 0.7):
         L.receiver((700 + (300 - 700) * k, 660 + (110 - 660) * k), BLUE, r=40, transparent=True, margin=0.7)
     L.receiver((300, 110), BLUE, r=42)
 
 
 # Idea 3: the beam crosses its own path in a bow, and the transparent receiver
-# where the legs cross needs the light of both passes.
-@fast(102)
+# where the legs cross needs the light of both passes. Black-backed mirrors
+# turned the wrong way round swallow the light instead of hiding the fault.
+@fast_level(102, 12.0)
 def p6_5(L):
-    e = L.emitter((150, 160), (874, 610), RED, flux=3, r=6)
-    L.mirror((874, 610), (150, 160), (874, 160), r=50).lock(rot=1.0)
-    L.mirror((874, 160), (874, 610), (150, 610), r=50).lock(rot=1.0, pos=0.12)
-    L.receiver((512, 385), RED, r=44, transparent=True, margin=0.75)
-    L.receiver((150, 610), RED, r=42)
+    L.emitter((150, 600), 0.0, RED, flux=3, r=6)
+    L.mirror((360, 600), (150, 600), (680, 360), r=45, back=2).lock(rot=1.0)
+    L.mirror((680, 360), (360, 600), (680, 600), r=50, back=2).lock(rot=1.0)
+    L.mirror((680, 600), (680, 360), (360, 360), r=50, back=2).lock(rot=1.0, pos=0.12)
+    L.receiver((520, 480), RED, r=50, transparent=True, margin=0.75)
+    L.receiver((360, 360), RED, r=50)
 
 
 # Ideas 1 and 3: the beam passes the glass from behind, is sent back by the
 # far mirror through the transparent receiver a second time, and the glass's
 # front then turns it up to the last receiver.
-@level(103)
+@fast_level(103, 12.0)
 def p6_6(L):
-    e = L.emitter((100, 520), 0.0, BLUE, flux=3, r=6)
+    # The emitter sits close behind the glass, so no turn of it aims the
+    # light straight at the receiver above.
+    e = L.emitter((320, 520), 0.0, BLUE, flux=3, r=6)
     e.lock(rot=0.4)
-    glass(L, (380, 520), (850, 520), (380, 120), r=55, rot=1.0, pos=0.12)
-    L.mirror_a((850, 520), PI / 2 + 0.004, r=55).lock(rot=0.6)
-    L.receiver((615, 520), BLUE, r=44, transparent=True, margin=0.75)
-    L.receiver((380, 140), BLUE, r=42)
+    glass(L, (400, 520), (780, 520), (400, 160), r=55, rot=1.0, pos=0.08)
+    L.mirror_a((780, 520), PI / 2 + 0.004, r=55, back=2).lock(rot=1.0)
+    L.receiver((590, 520), BLUE, r=44, transparent=True, margin=0.75)
+    L.receiver((400, 160), BLUE, r=42)
 
 
 # Ideas 1 and 2: the glass joins a red and a blue beam into one, and the joined
@@ -151,10 +154,9 @@ def p6_7(L):
 
 # Ideas 2 and 3: in through the door that opens inwards, past the transparent
 # receiver, and out through the door that only lets light leave.
-@fast(105)
+@fast_level(105, 10.5)
 def p6_8(L):
-    e = L.emitter((140, 690), -PI / 2, GREEN, flux=3, r=6)
-    e.lock(rot=0.4)
+    L.emitter((140, 690), -PI / 2, GREEN, flux=3, r=6)
     L.mirror((140, 330), (140, 690), (600, 330), r=50).lock(rot=1.0, pos=0.1)
     box(L, (560, 380), 240, 240, {"l": 0.0, "b": PI / 2})
     L.receiver((520, 330), GREEN, r=38, transparent=True, margin=0.7)
@@ -168,11 +170,10 @@ def p6_8(L):
 @fast(106)
 def p6_9(L):
     e1 = L.emitter((100, 330), 0.0, RED, flux=3, r=6)
-    e1.lock(rot=0.4)
-    e2 = L.emitter((300, 700), -PI / 2, BLUE, flux=3, r=6)
-    e2.lock(rot=0.4)
+    e1.lock(rot=0.6)
+    L.emitter((300, 700), -PI / 2, BLUE, flux=3, r=6)
     glass(L, (300, 330), (300, 700), (900, 330), r=55, rot=1.0, pos=0.12)
-    for u, c in ((500, RED), (690, BLUE)):
+    for u, c in ((540, RED), (720, BLUE)):
         L.receiver((u, 330), c, r=40, transparent=True, margin=0.7)
     L.receiver((890, 330), WHITE, r=44, margin=0.75)
 
@@ -205,7 +206,7 @@ def mod(L, p, frm, f, idx, step, r=40):
 def p6_11(L):
     e = L.emitter((260, 640), 0.0, GREEN, flux=3, r=6, speed=8)
     mod(L, (370, 640), (260, 640), 0.5, 1, 0.25)
-    L.mirror((760, 640), (260, 640), (760, 110), r=50).lock(rot=1.0, pos=0.1)
+    L.mirror((760, 640), (260, 640), (760, 110), r=50, back=2).lock(rot=1.0, pos=0.1)
     for k, v in enumerate((500, 370)):
         L.receiver((760, v), GREEN, r=40, transparent=True, margin=0.75)
     mod(L, (760, 260), (760, 640), 4.0, 3, 1.0)
@@ -217,10 +218,10 @@ def p6_11(L):
 # them counts both.
 @fast(109)
 def p6_12(L):
-    L.emitter((90, 470), 0.0, RED, flux=3, r=6)
-    L.emitter((934, 470), PI, BLUE, flux=3, r=6)
-    glass(L, (330, 470), (934, 470), (330, 130), r=55, rot=1.0, pos=0.1)
-    glass(L, (694, 470), (90, 470), (694, 130), r=55, rot=1.0, pos=0.1)
+    L.emitter((90, 470), 0.0, RED, flux=3, r=6).lock(rot=0.4)
+    L.emitter((934, 470), PI, BLUE, flux=3, r=6).lock(rot=0.4)
+    glass(L, (330, 470), (934, 470), (330, 130), r=55, rot=1.0)
+    glass(L, (694, 470), (90, 470), (694, 130), r=55, rot=1.0)
     L.receiver((512, 470), WHITE, r=44, transparent=True, margin=0.75)
     L.receiver((330, 150), BLUE, r=42)
     L.receiver((694, 150), RED, r=42)
@@ -235,44 +236,44 @@ def p6_13(L):
     g = (300, 420)
     m1, m2, out = (720, 420), (520, 200), (300, 700)
     glass(L, g, m2, out, r=90, rot=1.0, pos=0.1)
-    L.mirror(m1, g, m2, r=50).lock(rot=1.0)
-    L.mirror(m2, m1, g, r=70).lock(rot=1.0, pos=0.1)
-    L.receiver(((m1[0] + m2[0]) / 2, (m1[1] + m2[1]) / 2), GREEN, r=40, transparent=True, margin=0.7)
+    L.mirror(m1, g, m2, r=50, back=2).lock(rot=1.0)
+    L.mirror(m2, m1, g, r=70, back=2).lock(rot=1.0, pos=0.1)
+    L.receiver(((g[0] + m2[0]) / 2, (g[1] + m2[1]) / 2), GREEN, r=40, transparent=True, margin=0.7)
     L.receiver((300, 670), GREEN, r=52)
 
 
 # Ideas 1, 2 and 3: the glass joins red and blue, the mirror brings the joined
 # beam in through the box's inward door, and inside the red transparent
 # receiver counts the red light on the way to the blue one.
-@fast(111)
+@fast_level(111, 9.5)
 def p6_14(L):
-    e1 = L.emitter((260, 700), -PI / 2, RED, flux=3, r=6)
+    e1 = L.emitter((260, 640), -PI / 2, RED, flux=3, r=6)
     e1.lock(rot=0.4)
-    e2 = L.emitter((90, 230), 0.0, BLUE, flux=3, r=6)
+    e2 = L.emitter((90, 300), 0.0, BLUE, flux=3, r=6)
     e2.lock(rot=0.4)
-    glass(L, (260, 230), (260, 700), (720, 230), r=55, rot=1.0)
-    L.mirror((720, 230), (260, 230), (720, 600), r=50).lock(rot=1.0, pos=0.1)
+    glass(L, (260, 300), (260, 640), (720, 300), r=55, rot=1.0)
+    L.mirror((720, 300), (260, 300), (720, 600), r=50).lock(rot=1.0, pos=0.1)
     box(L, (720, 560), 160, 240, {"t": PI / 2, "l": PI})
     L.receiver((720, 505), RED, r=38, transparent=True, margin=0.7)
     L.receiver((720, 620), BLUE, r=40)
 
 
-# Ideas 1 and 3: the see-through mirror-lens gathers the wide beam through the
-# white transparent receiver at its focus; past it the glass turns the light
-# onto the last receiver, and the red beam passes behind the glass to it.
+# Ideas 1 and 3: the mirror-lens gathers the wide beam through the white
+# transparent receiver to a focus on the glass, which turns the light onto
+# the last receiver; the faint red beam passes behind the glass to it. A
+# weak lens keeps the light narrow all the way, so no wall has to catch it.
+# The lens's back is black, so turned the wrong way round it goes dark.
 @fast(112)
 def p6_15(L):
-    e = L.emitter((110, 210), 0.0, GREEN, flux=4, r=60)
-    lm1 = L.lensmirror((330, 210), (110, 210), (330, 660), r=95, ior=0.3, back=3)
-    lm1.lock(param=pl("UI_IOR", 0.3, 0, 0.25), rot=1.0, pos=0.1)
-    f = trace_point(L, e, GREEN, 220 + 260)
-    L.receiver(f, WHITE, r=36, transparent=True, margin=0.75)
-    glass(L, (330, 600), (330, 210), (640, 600), r=110, rot=1.0)
-    e2 = L.emitter((110, 600), 0.0, RED, flux=3, r=6)
-    e2.lock(rot=0.4)
-    L.receiver((490, 600), WHITE, r=60, margin=0.8)
-    # The wall behind it catches the light that spreads past it.
-    pane(L, (580, 440), (580, 760))
+    e = L.emitter((110, 270), 0.0, GREEN, flux=4, r=60)
+    lm1 = L.lensmirror((330, 270), (110, 270), (330, 700), r=95, ior=0.16, back=2)
+    lm1.lock(param=pl("UI_IOR", 0.16, 0, 0.16), rot=1.0, pos=0.07)
+    f = trace_point(L, e, GREEN, 220 + 250)
+    L.receiver(f, WHITE, r=28, transparent=True, margin=0.75)
+    glass(L, (330, 640), (330, 270), (640, 640), r=80, rot=1.0)
+    # A faint red: alone it leaves the white receiver well short.
+    L.emitter((110, 640), 0.0, RED, flux=1, r=6)
+    L.receiver((500, 640), WHITE, r=60, margin=0.8)
 
 
 # Everything: the see-through mirror-lens gathers the wide beam up through the
@@ -281,15 +282,13 @@ def p6_15(L):
 # together with the red beam that passes behind the glass.
 @fast(113)
 def p6_16(L):
-    e = L.emitter((110, 640), 0.0, GREEN, flux=4, r=60)
-    lm = L.lensmirror((560, 640), (110, 640), (560, 150), r=95, ior=0.3, back=3)
+    e = L.emitter((110, 570), 0.0, GREEN, flux=4, r=60)
+    lm = L.lensmirror((560, 570), (110, 570), (560, 200), r=95, ior=0.3, back=3)
     lm.lock(param=pl("UI_IOR", 0.3, 0, 0.25), rot=1.0, pos=0.1)
-    f = trace_point(L, e, GREEN, 450 + 260)
+    f = trace_point(L, e, GREEN, 450 + 190)
     box(L, f, 150, 150, {"b": -PI / 2, "t": -PI / 2})
     L.receiver(f, WHITE, r=36, transparent=True, margin=0.75)
-    glass(L, (560, 220), (560, 640), (240, 220), r=90, rot=1.0)
-    e2 = L.emitter((930, 220), PI, RED, flux=3, r=6)
+    glass(L, (560, 240), (560, 570), (240, 240), r=90, rot=1.0)
+    e2 = L.emitter((820, 240), PI, RED, flux=3, r=6)
     e2.lock(rot=0.4)
-    L.receiver((400, 220), WHITE, r=60, margin=0.8)
-    # The wall behind it catches the light that spreads past it.
-    pane(L, (310, 60), (310, 380))
+    L.receiver((400, 240), WHITE, r=60, margin=0.8)

@@ -46,7 +46,9 @@ def ray(L, a, b, color, flux=3, r=8.0, **lock):
 
 
 def turn(L, p, frm, to, r=48.0, **lock):
-    m = L.mirror(p, frm, to, r=r)
+    """A black-backed mirror: turned the wrong way round it swallows the
+    light instead of sending it somewhere that looks nearly right."""
+    m = L.mirror(p, frm, to, r=r, back=2)
     if lock:
         m.lock(**lock)
     return m
@@ -57,14 +59,15 @@ COLOUR = "UI_ColorPicker3"
 
 # Idea 1 alone: the red gate takes its share first, then the painter turns the
 # beam blue for the far receiver; painted too early, the gate goes dark.
-@fast(114)
+@fast_level(114, 11.0)
 def p7_1(L):
-    ray(L, (90, 420), (900, 420), RED)
+    ray(L, (150, 700), (150, 420), RED)
+    turn(L, (150, 420), (150, 700), (900, 420), rot=1.0)
     L.receiver((290, 420), RED, r=42, transparent=True)
-    lum(L, (520, 420), (90, 420), BLUE, param=COLOUR, pos=0.2)
-    turn(L, (780, 420), (90, 420), (780, 190), rot=1.0)
-    turn(L, (780, 190), (780, 420), (300, 190), rot=1.0)
-    L.receiver((300, 190), BLUE, r=42)
+    lum(L, (460, 420), (150, 420), BLUE, param=COLOUR, pos=0.2)
+    turn(L, (650, 420), (150, 420), (650, 240), r=55, rot=1.0)
+    turn(L, (650, 240), (650, 420), (330, 240), r=55, rot=1.0)
+    L.receiver((330, 240), BLUE, r=52)
 
 
 # Idea 1 alone: one painter where a red and a blue beam cross serves both; both
@@ -110,11 +113,12 @@ def p7_4(L):
 # the blue beam together; each alone is too dim.
 @fast(118)
 def p7_5(L):
-    ray(L, (160, 690), (330, 200), RED, rot=0.5)
-    ray(L, (864, 690), (694, 200), BLUE, rot=0.5)
-    turn(L, (330, 200), (160, 690), (512, 470), rot=1.0)
-    turn(L, (694, 200), (864, 690), (512, 470), rot=1.0)
-    L.receiver((512, 470), WHITE, r=46, margin=0.7)
+    # The suns sit beside the receiver, so no turn of theirs aims straight at it.
+    ray(L, (160, 520), (330, 200), RED, rot=0.4)
+    ray(L, (864, 520), (694, 200), BLUE, rot=0.4)
+    turn(L, (330, 200), (160, 520), (512, 660), rot=1.0)
+    turn(L, (694, 200), (864, 520), (512, 660), rot=1.0)
+    L.receiver((512, 660), WHITE, r=46, margin=0.7)
 
 
 # Ideas 2 and 3: two white suns add up on a white receiver, but each first
@@ -124,11 +128,11 @@ def p7_5(L):
 def p7_6(L):
     w = (512, 190)
     for side, col, lk in ((-1, RED, dict(param=COLOUR)), (1, GREEN, dict(pos=0.08))):
-        e = (512 + side * 360, 700)
+        e = (512 + side * 340, 650)
         d = direction(e, w)
         ray(L, e, w, WHITE, rot=0.5)
-        filt(L, at(e, d, 150), e, col, r=36, **lk)
-        L.receiver(at(e, d, 260), col, r=38, transparent=True)
+        filt(L, at(e, d, 110), e, col, r=36, **lk)
+        L.receiver(at(e, d, 290), col, r=38, transparent=True)
     L.receiver(w, WHITE, r=46, margin=0.7)
 
 
@@ -137,7 +141,7 @@ def p7_6(L):
 # placed before the painter swallows the red beam.
 @fast(120)
 def p7_7(L):
-    e = (110, 700)
+    e = (130, 660)
     d = -0.62
     ray(L, e, at(e, d, 100), RED, rot=0.5)
     lum(L, at(e, d, 110), e, GREEN, r=40, param=COLOUR)
@@ -151,7 +155,7 @@ def p7_7(L):
 # receivers; the white receiver between them also needs the green beam.
 @fast(121)
 def p7_8(L):
-    ray(L, (90, 300), (330, 300), RED)
+    ray(L, (90, 300), (330, 300), RED, rot=0.5)
     lum(L, (330, 300), (90, 300), BLUE, r=40, diffuse=0.095, param=pl("UI_Diffuser", 0.095, 1, 0.095), pos=0.12)
     L.receiver(at((330, 300), -0.2, 520), BLUE, r=52)
     L.receiver(at((330, 300), 0.2, 520), BLUE, r=52)
@@ -163,14 +167,15 @@ def p7_8(L):
 
 # Ideas 1 and 3: the painter sits between a red gate and a green one, so it is
 # green; the green light and a blue beam then add up on a white receiver.
-@fast(122)
+@fast_level(122, 11.0)
 def p7_9(L):
-    ray(L, (90, 200), (900, 200), RED, rot=0.5)
-    L.receiver((250, 200), RED, r=40, transparent=True)
-    lum(L, (450, 200), (90, 200), GREEN, param=COLOUR, pos=0.1)
-    L.receiver((640, 200), GREEN, r=40, transparent=True)
-    turn(L, (820, 200), (90, 200), (512, 560), rot=1.0)
-    ray(L, (160, 700), (240, 560), BLUE, rot=0.5)
+    ray(L, (150, 520), (150, 250), RED)
+    turn(L, (150, 250), (150, 520), (900, 250), rot=1.0)
+    L.receiver((280, 250), RED, r=40, transparent=True)
+    lum(L, (480, 250), (150, 250), GREEN, param=COLOUR, pos=0.1)
+    L.receiver((710, 250), GREEN, r=40, transparent=True)
+    turn(L, (840, 250), (150, 250), (512, 560), rot=1.0)
+    ray(L, (160, 700), (240, 560), BLUE)
     turn(L, (240, 560), (160, 700), (512, 560), rot=1.0)
     L.receiver((512, 560), WHITE, r=46, margin=0.7)
 
@@ -197,7 +202,7 @@ def p7_11(L):
     fp = (512, 470)
     ray(L, (450, 730), fp, WHITE, rot=0.5)
     ray(L, (574, 730), fp, WHITE, rot=0.5)
-    filt(L, fp, (450, 730), RED, r=46, diffuse=0.085, param=pl("UI_Diffuser", 0.085, 1, 0.085), pos=0.1)
+    filt(L, fp, (450, 730), RED, r=46, diffuse=0.085, param=pl("UI_Diffuser", 0.085, 1, 0.085))
     L.receiver(at(fp, -PI / 2 + 0.333, 300), RED, r=50)
     L.receiver(at(fp, -PI / 2 - 0.333, 300), RED, r=50)
     L.receiver(at(fp, -PI / 2, 300), WHITE, r=50, margin=0.62)
@@ -208,18 +213,18 @@ def p7_11(L):
 # and a blue beam add up on the white receiver.
 # A little slower than the pack: a slip of the finger on the long bank shot
 # must still find the receiver.
-@fast_level(125, 7.5)
+@fast_level(125, 7.0)
 def p7_12(L):
     ray(L, (90, 640), (400, 640), RED, rot=0.5)
-    L.receiver((250, 640), RED, r=40, transparent=True)
+    L.receiver((290, 640), RED, r=40, transparent=True)
     turn(L, (512, 640), (90, 640), (512, 460), rot=1.0)
     dp = (512, 460)
-    lum(L, dp, (512, 640), GREEN, r=40, diffuse=0.1, param=COLOUR, pos=0.1)
-    L.receiver(at(dp, -PI / 2 - 0.18, 250), GREEN, r=40)
-    L.receiver(at(dp, -PI / 2 + 0.18, 250), GREEN, r=40)
-    w = at(dp, -PI / 2, 330)
-    ray(L, (800, 560), (800, w[1]), BLUE)
-    turn(L, (800, w[1]), (800, 560), w, rot=1.0)
+    lum(L, dp, (512, 640), GREEN, r=46, diffuse=0.1, param=COLOUR)
+    L.receiver(at(dp, -PI / 2 - 0.18, 220), GREEN, r=40)
+    L.receiver(at(dp, -PI / 2 + 0.18, 220), GREEN, r=40)
+    w = at(dp, -PI / 2, 270)
+    ray(L, (760, 560), (760, w[1]), BLUE)
+    turn(L, (760, w[1]), (760, 560), w, rot=1.0)
     L.receiver(w, WHITE, r=42, margin=0.62)
 
 
@@ -237,11 +242,11 @@ def p7_13(L):
     L.receiver(at(pc, -0.4, 560), GREEN, r=42)
     fb = at(pc, 0.4, 220)
     filt(L, fb, pc, BLUE, r=38, diffuse=0.085, param=pl("UI_Diffuser", 0.085, 1, 0.085))
-    L.receiver(at(fb, 0.4 - 0.14, 300), BLUE, r=42)
-    L.receiver(at(fb, 0.4 + 0.14, 300), BLUE, r=42)
+    L.receiver(at(fb, 0.4 - 0.14, 300), BLUE, r=42, margin=0.85)
+    L.receiver(at(fb, 0.4 + 0.14, 300), BLUE, r=42, margin=0.85)
     g = (860, 384)
     w = (790, 290)
     turn(L, g, pc, w, rot=1.0)
-    ray(L, (934, 640), (934, 290), RED, rot=0.5)
-    turn(L, (934, 290), (934, 640), w, r=40, rot=1.0)
+    ray(L, (900, 640), (900, 290), RED, rot=0.5)
+    turn(L, (900, 290), (900, 640), w, r=40, rot=1.0)
     L.receiver(w, WHITE, r=44, margin=0.62)

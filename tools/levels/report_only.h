@@ -14,9 +14,6 @@ inline const std::map<int, std::set<std::string>>& reportOnlyMeasures() {
         {3, {"half-lit"}},
         {4, {"feedback", "half-lit", "handle clearance", "stray light"}},
         {5, {"feedback", "half-lit", "handle clearance", "self-solve", "taps"}},
-        {6, {"feedback", "half-lit", "handle clearance"}},
-        {7, {"half-lit", "handle clearance", "lone lock"}},
-        {8, {"half-lit", "handle clearance", "lone lock"}},
     };
     return table;
 }
