@@ -163,10 +163,10 @@ def p4_12(L):
 def p4_13(L):
     e1 = L.emitter((100, 200), 0.0, RED, flux=3, r=6)
     e2 = L.emitter((100, 568), 0.0, GREEN, flux=3, r=6, speed=4.0)
-    well(L, (540, 384), 260, 0.1, pos=0.065, param=fl(0.1, 2, 0.05))
-    well(L, (540, 384), 140, -0.1, hole=32, size=(0.62, 1.3), param=fl(-0.1, 0, 0.08))
+    well(L, (540, 384), 260, 0.1, pos=0.09, param=fl(0.1, 2, 0.05))
+    well(L, (540, 384), 140, -0.1, hole=32, param=fl(-0.1, 0, 0.08))
     L.receiver_on(e1, RED, 960, r=42, margin=0.7)
-    L.receiver_on(e2, GREEN, 900, r=42, margin=0.7)
+    L.receiver_on(e2, GREEN, 760, r=42, margin=0.7)
 
 
 # All three: a lens gathers a wide beam into a bright ray aimed at a black
