@@ -59,7 +59,7 @@ def stab(L, p, frm, s, idx, step, r=40, lock=True, **more):
 
 # Idea 1 alone: the brake before the field slows the beam until the field
 # can turn it down to the receiver.
-@level(83)
+@paced_level(83, 2.5)
 def p5_1(L):
     e = L.emitter((90, 210), 0.0, BLUE, flux=3, r=6, speed=6)
     brake(L, (230, 210), (90, 210), 0.5, 0, 0.25)
@@ -69,7 +69,7 @@ def p5_1(L):
 
 # Idea 1 alone: slow light falls into the well; the accelerator lets it
 # swing round the hole and out to the receiver.
-@level(84)
+@paced_level(84, 1.2)
 def p5_2(L):
     e = L.emitter((200, 700), -1.0, RED, flux=3, r=6, speed=2)
     brake(L, (265, 600), (200, 700), 3.0, 1, 1.0)
@@ -79,7 +79,7 @@ def p5_2(L):
 
 # Idea 2 alone: the speed-sensitive receiver wants fast light, but too fast
 # a beam no longer bends round to it.
-@level(85)
+@paced_level(85, 1.25)
 def p5_3(L):
     e = L.emitter((90, 560), 0.0, GREEN, flux=3, r=6, speed=2)
     brake(L, (210, 560), (90, 560), 3.0, 1, 1.0)
@@ -89,7 +89,7 @@ def p5_3(L):
 
 # Ideas 1 and 2: brake so the field turns the beam, then accelerate it again
 # for the speed-sensitive receiver.
-@level(86)
+@paced_level(86, 2)
 def p5_4(L):
     e = L.emitter((90, 170), 0.0, RED, flux=3, r=6, speed=6)
     brake(L, (220, 170), (90, 170), 0.5, 0, 0.25)
@@ -101,7 +101,7 @@ def p5_4(L):
 
 # Idea 3 alone: one stabiliser gives a fast and a slow beam the same speed,
 # so one field bends them alike into a crossing.
-@level(87)
+@paced_level(87, 1.35)
 def p5_5(L):
     e1 = L.emitter((90, 260), 0.0, RED, flux=3, r=6, speed=7)
     e2 = L.emitter((90, 508), 0.0, BLUE, flux=3, r=6, speed=2)
@@ -127,7 +127,7 @@ def p5_6(L):
 
 # Idea 3: the emitter's speed decides the first bend, the stabiliser between
 # the fields the second, whatever speed reached it.
-@level(89)
+@paced_level(89, 1.8)
 def p5_7(L):
     e = L.emitter((90, 230), 0.0, GREEN, flux=3, r=2, speed=4)
     e.lock(param=pl("UI_Force", 4.0, 2, 1.0))
@@ -140,7 +140,7 @@ def p5_7(L):
 
 # Ideas 3 and 1: the stabiliser evens a fast and a slow beam, then a brake on
 # one of them sets it apart, so the shared field bends it further.
-@level(90)
+@paced_level(90, 1.35)
 def p5_8(L):
     e1 = L.emitter((90, 200), 0.0, RED, flux=3, r=6, speed=7)
     e2 = L.emitter((90, 440), 0.0, BLUE, flux=3, r=6, speed=2)
@@ -166,7 +166,7 @@ def p5_9(L):
 
 # Ideas 1 and 2: the emitter's speed sets the turn round the well, and an
 # accelerator on the way out gives the speed-sensitive receiver fast light.
-@level(92)
+@paced_level(92, 1.5)
 def p5_10(L):
     e = L.emitter((90, 600), 0.0, BLUE, flux=3, r=6, speed=4)
     e.lock(param=pl("UI_Force", 4.0, 2, 1.0))
@@ -178,7 +178,7 @@ def p5_10(L):
 
 # Ideas 1 and 3: two beams of one speed; a brake on one and an accelerator on
 # the other make the same field bend them far apart.
-@level(93)
+@paced_level(93, 2)
 def p5_11(L):
     e1 = L.emitter((90, 230), 0.0, RED, flux=3, r=6, speed=4)
     e2 = L.emitter((90, 540), 0.0, BLUE, flux=3, r=6, speed=4)
@@ -192,7 +192,7 @@ def p5_11(L):
 
 # Ideas 1 and 3 with a shield: the repelling field turns slow light aside but
 # lets the accelerated beam through to the receiver behind it.
-@level(94)
+@paced_level(94, 1.2)
 def p5_12(L):
     e1 = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=5)
     e2 = L.emitter((512, 700), -PI / 2, GREEN, flux=3, r=6, speed=3)
@@ -205,7 +205,7 @@ def p5_12(L):
 
 # Ideas 1 and 2 round one well: each beam needs the speed that swings it
 # round the hole to its receiver; the red one counts speed.
-@level(95)
+@paced_level(95, 1.6)
 def p5_13(L):
     e1 = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=2)
     e2 = L.emitter((934, 518), PI, BLUE, flux=3, r=6, speed=6)
@@ -237,7 +237,7 @@ def p5_14(L):
 # Everything: the stabiliser evens a fast and a slow beam, a brake sets the
 # blue one apart so the shared field turns it round, and an accelerator
 # gives the red one the speed its receiver counts.
-@level(97)
+@paced_level(97, 1.35)
 def p5_15(L):
     e1 = L.emitter((300, 700), -PI / 2, RED, flux=3, r=6, speed=7)
     e2 = L.emitter((560, 700), -PI / 2, BLUE, flux=3, r=6, speed=2)
