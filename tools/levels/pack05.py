@@ -72,6 +72,7 @@ def p5_1(L):
 @paced_level(84, 1.2)
 def p5_2(L):
     e = L.emitter((200, 700), -1.0, RED, flux=3, r=6, speed=2)
+    e.lock(rot=0.4)
     brake(L, (265, 600), (200, 700), 3.0, 1, 1.0)
     field(L, (600, 350), r=250, force=0.08, core=50, lock=dict(pos=0.15))
     L.receiver_on(e, RED, None, r=40)
@@ -92,6 +93,7 @@ def p5_3(L):
 @paced_level(86, 2)
 def p5_4(L):
     e = L.emitter((90, 170), 0.0, RED, flux=3, r=6, speed=6)
+    e.lock(rot=0.4)
     brake(L, (220, 170), (90, 170), 0.5, 0, 0.25)
     field(L, beside(L, e, RED, 250, 230, 0.72, 1), r=230, force=0.024, core=36, lock=dict(pos=0.12))
     q, a = on_path(L, e, RED, 700)
@@ -104,6 +106,7 @@ def p5_4(L):
 @paced_level(87, 1.35)
 def p5_5(L):
     e1 = L.emitter((90, 260), 0.0, RED, flux=3, r=6, speed=7)
+    e1.lock(rot=0.4)
     e2 = L.emitter((90, 508), 0.0, BLUE, flux=3, r=6, speed=2)
     stab(L, (220, 384), (90, 384), 4.0, 1, 1.0, r=150)
     field(L, (560, 384), r=240, force=0.06, lock=dict(size=(0.6, 1.4), pos=0.12))
@@ -144,6 +147,7 @@ def p5_7(L):
 def p5_8(L):
     e1 = L.emitter((90, 200), 0.0, RED, flux=3, r=6, speed=7)
     e2 = L.emitter((90, 440), 0.0, BLUE, flux=3, r=6, speed=2)
+    e2.lock(rot=0.4)
     stab(L, (200, 320), (90, 320), 4.0, 1, 1.0, r=140)
     brake(L, (300, 440), (200, 440), 0.75, 1, 0.25)
     field(L, (600, 320), r=220, force=0.04, core=36, lock=dict(size=(0.6, 1.4)))
@@ -169,7 +173,7 @@ def p5_9(L):
 @paced_level(92, 1.5)
 def p5_10(L):
     e = L.emitter((90, 600), 0.0, BLUE, flux=3, r=6, speed=4)
-    e.lock(param=pl("UI_Force", 4.0, 2, 1.0))
+    e.lock(rot=0.4, param=pl("UI_Force", 4.0, 2, 1.0))
     field(L, beside(L, e, BLUE, 200, 200, 0.55, -1), r=200, force=0.05, core=34, lock=dict(pos=0.15, size=(0.6, 1.4)))
     q, a = on_path(L, e, BLUE, 620)
     L.seg("Moderator", q, a + PI / 2, r=45, speed=2.5).lock(param=pl("UI_Force", 2.5, 3, 0.5))
@@ -181,11 +185,11 @@ def p5_10(L):
 @paced_level(93, 2)
 def p5_11(L):
     e1 = L.emitter((90, 230), 0.0, RED, flux=3, r=6, speed=4)
+    e1.lock(rot=0.4)
     e2 = L.emitter((90, 540), 0.0, BLUE, flux=3, r=6, speed=4)
     brake(L, (210, 230), (90, 230), 0.75, 1, 0.25)
     brake(L, (210, 540), (90, 540), 1.5, 1, 0.5)
-    field(L, (540, 384), r=240, force=0.04, core=36,
-          lock=dict(param=pl("UI_Force", 0.04, 1, 0.02), pos=0.1))
+    field(L, (540, 384), r=240, force=0.04, core=36, lock=dict(size=(0.6, 1.4), pos=0.1))
     L.receiver_on(e1, RED, None, r=42)
     L.receiver_on(e2, BLUE, None, r=42)
 
@@ -195,10 +199,11 @@ def p5_11(L):
 @paced_level(94, 1.2)
 def p5_12(L):
     e1 = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=5)
+    e1.lock(rot=0.4)
     e2 = L.emitter((512, 700), -PI / 2, GREEN, flux=3, r=6, speed=3)
     brake(L, (210, 250), (90, 250), 0.75, 1, 0.25)
     brake(L, (512, 590), (512, 700), 2.5, 3, 0.5)
-    field(L, (540, 330), r=170, force=-0.03, lock=dict(param=pl("UI_Force", -0.03, 2, 0.012), pos=0.15))
+    field(L, (540, 330), r=170, force=-0.03, lock=dict(size=(0.6, 1.4), pos=0.15))
     L.receiver_on(e1, RED, 600, r=42)
     L.receiver_on(e2, GREEN, 600, r=42)
 
@@ -209,6 +214,7 @@ def p5_12(L):
 def p5_13(L):
     e1 = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=2)
     e2 = L.emitter((934, 518), PI, BLUE, flux=3, r=6, speed=6)
+    e2.lock(rot=0.4)
     brake(L, (200, 250), (90, 250), 2.0, 1, 1.0)
     brake(L, (824, 518), (934, 518), 0.75, 1, 0.25)
     field(L, (512, 384), r=250, force=0.05, core=50,
@@ -229,7 +235,7 @@ def p5_14(L):
     c = beside(L, e, GREEN, 470, 170, 0.6, 1)
     e2 = L.emitter((c[0] + 90, 730), -PI / 2, BLUE, flux=3, r=6, speed=6)
     brake(L, (c[0] + 90, 640), (c[0] + 90, 730), 0.5, 1, 0.25)
-    field(L, c, r=170, force=0.04, core=30, lock=dict(param=pl("UI_Force", 0.04, 0, 0.04)))
+    field(L, c, r=170, force=0.04, core=30, lock=dict(size=(0.6, 1.4)))
     L.receiver_on(e, GREEN, 1000, r=42, margin=0.7)
     L.receiver(where_x(L, e2, BLUE, 300), BLUE, r=42, margin=0.7)
 
@@ -241,6 +247,7 @@ def p5_14(L):
 def p5_15(L):
     e1 = L.emitter((300, 700), -PI / 2, RED, flux=3, r=6, speed=7)
     e2 = L.emitter((560, 700), -PI / 2, BLUE, flux=3, r=6, speed=2)
+    e2.lock(rot=0.4)
     stab(L, (430, 600), (430, 700), 4.0, 1, 1.0, r=170)
     brake(L, (560, 510), (560, 600), 0.75, 1, 0.25)
     field(L, (420, 330), r=220, force=0.04, core=36,
