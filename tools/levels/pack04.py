@@ -38,7 +38,7 @@ def p4_2(L):
     e1 = L.emitter((100, 250), 0.0, BLUE, flux=3, r=6, speed=7.0)
     e2 = L.emitter((100, 310), 0.0, GREEN, flux=3, r=6, speed=4.0)
     well(L, (500, 470), 250, 0.12, size=(0.62, 1.3), param=fl(0.12, 1, 0.1))
-    rb = L.receiver_on(e1, BLUE, 760, r=52, margin=0.45)
+    rb = L.receiver_on(e1, BLUE, 810, r=50, margin=0.35)
     L.receiver_on(e2, GREEN, 640, r=52, margin=0.45)
     # What spills past the fast beam's receiver stays in the frame.
     L.wall((rb.u + 80, rb.v - 110), (rb.u + 80, rb.v + 110))
