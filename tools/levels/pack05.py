@@ -72,7 +72,6 @@ def p5_1(L):
 @paced_level(84, 1.2)
 def p5_2(L):
     e = L.emitter((200, 700), -1.0, RED, flux=3, r=6, speed=2)
-    e.lock(rot=0.4)
     brake(L, (265, 600), (200, 700), 3.0, 1, 1.0)
     field(L, (600, 350), r=250, force=0.08, core=50, lock=dict(pos=0.15))
     L.receiver_on(e, RED, None, r=40)
@@ -92,9 +91,9 @@ def p5_3(L):
 # for the speed-sensitive receiver.
 @paced_level(86, 2)
 def p5_4(L):
-    e = L.emitter((90, 170), 0.0, RED, flux=3, r=6, speed=6)
+    e = L.emitter((90, 210), 0.0, RED, flux=3, r=6, speed=6)
     e.lock(rot=0.4)
-    brake(L, (220, 170), (90, 170), 0.5, 0, 0.25)
+    brake(L, (220, 210), (90, 210), 0.5, 0, 0.25)
     field(L, beside(L, e, RED, 250, 230, 0.72, 1), r=230, force=0.024, core=36, lock=dict(pos=0.12))
     q, a = on_path(L, e, RED, 700)
     L.seg("Moderator", q, a + PI / 2, r=45, speed=3.0).lock(param=pl("UI_Force", 3.0, 3, 0.75))
@@ -146,6 +145,7 @@ def p5_7(L):
 @paced_level(90, 1.35)
 def p5_8(L):
     e1 = L.emitter((90, 200), 0.0, RED, flux=3, r=6, speed=7)
+    e1.lock(rot=0.4)
     e2 = L.emitter((90, 440), 0.0, BLUE, flux=3, r=6, speed=2)
     e2.lock(rot=0.4)
     stab(L, (200, 320), (90, 320), 4.0, 1, 1.0, r=140)
@@ -196,7 +196,7 @@ def p5_11(L):
 
 # Ideas 1 and 3 with a shield: the repelling field turns slow light aside but
 # lets the accelerated beam through to the receiver behind it.
-@paced_level(94, 1.2)
+@paced_level(94, 1.5)
 def p5_12(L):
     e1 = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=5)
     e1.lock(rot=0.4)
