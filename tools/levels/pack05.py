@@ -225,7 +225,7 @@ def p5_13(L):
 
 # Ideas 3 and 1: the S-bend again, but the second field also bends a blue
 # beam whose brake has to be set for it.
-@level(96)
+@paced_level(96, 1.25)
 def p5_14(L):
     e = L.emitter((90, 560), 0.0, GREEN, flux=3, r=2, speed=4)
     e.lock(param=pl("UI_Force", 4.0, 2, 1.0))
