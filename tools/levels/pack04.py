@@ -152,9 +152,9 @@ def p4_11(L):
 @level(80)
 def p4_12(L):
     e = L.emitter((80, 384), 0.0, BLUE, flux=3, r=6)
-    well(L, (330, 270), 170, 0.05, hole=30, size=(0.62, 1.3), param=fl(0.05, 1, 0.04))
-    well(L, (640, 330), 170, 0.06, hole=30, size=(0.62, 1.3), param=fl(0.06, 2, 0.03))
-    L.receiver_on(e, BLUE, 800, r=42)
+    well(L, (330, 270), 170, 0.05, hole=30, size=(0.62, 1.1), param=fl(0.05, 1, 0.04))
+    well(L, (640, 330), 170, 0.06, hole=30, param=fl(0.06, 2, 0.03))
+    L.receiver_on(e, BLUE, 800, r=34, margin=0.5)
 
 
 # Ideas 1 and 3 with two emitters: a well draws a red and a slow green beam
