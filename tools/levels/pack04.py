@@ -38,7 +38,7 @@ def p4_2(L):
     e1 = L.emitter((100, 250), 0.0, BLUE, flux=3, r=6, speed=7.0)
     e2 = L.emitter((100, 310), 0.0, GREEN, flux=3, r=6, speed=4.0)
     well(L, (500, 470), 250, 0.12, size=(0.62, 1.3), param=fl(0.12, 1, 0.1))
-    rb = L.receiver_on(e1, BLUE, 760, r=52, margin=0.45)
+    rb = L.receiver_on(e1, BLUE, 810, r=50, margin=0.35)
     L.receiver_on(e2, GREEN, 640, r=52, margin=0.45)
     # What spills past the fast beam's receiver stays in the frame.
     L.wall((rb.u + 80, rb.v - 110), (rb.u + 80, rb.v + 110))
@@ -103,18 +103,18 @@ def p4_8(L):
     e.lock(rot=0.3)
     well(L, (330, 420), 180, 0.1, param=fl(0.1, 1, 0.1))
     well(L, (600, 560), 180, -0.08, hole=36, pos=0.08, param=fl(-0.08, 0, 0.08))
-    L.receiver_on(e, GREEN, 640, r=34, margin=0.85)
+    L.receiver_on(e, GREEN, 690, r=34, margin=0.85)
 
 
 # Ideas 1 and 2: a slow beam and a fast one fall past the same black hole.
-@level(77)
+@paced_level(77, 1.25)
 def p4_9(L):
     e1 = L.emitter((330, 720), -PI / 2, RED, flux=3, r=6, speed=4.0)
     e2 = L.emitter((694, 720), -PI / 2, BLUE, flux=3, r=6, speed=7.0)
     e2.lock(rot=0.4)
     well(L, (512, 360), 240, 0.12, hole=46, size=(0.62, 1.3), param=fl(0.12, 1, 0.09))
     L.receiver_on(e1, RED, 900, r=42)
-    L.receiver_on(e2, BLUE, 760, r=42)
+    L.receiver_on(e2, BLUE, 870, r=36)
 
 
 # Idea 3 with pack 3's convex mirror-lens: the mirror-lens opens a beam into
@@ -131,7 +131,7 @@ def p4_10(L):
     well(L, hc, 150, -0.06, hole=40, param=fl(-0.06, 0, 0.05))
     pts = ray_points(L, e, c, 470)
     for f in (0.1, 0.9):
-        L.receiver(pts[int(round(f * (len(pts) - 1)))], BLUE, r=38)
+        L.receiver(pts[int(round(f * (len(pts) - 1)))], BLUE, r=48)
 
 
 # Ideas 1 and 2 with a mirror-lens: folded onto its path, the beam slingshots
@@ -152,9 +152,9 @@ def p4_11(L):
 @level(80)
 def p4_12(L):
     e = L.emitter((80, 384), 0.0, BLUE, flux=3, r=6)
-    well(L, (330, 270), 170, 0.05, hole=30, size=(0.62, 1.3), param=fl(0.05, 1, 0.04))
-    well(L, (640, 330), 170, 0.06, hole=30, size=(0.62, 1.3), param=fl(0.06, 2, 0.03))
-    L.receiver_on(e, BLUE, 800, r=42)
+    well(L, (330, 270), 170, 0.05, hole=30, size=(0.62, 1.1), param=fl(0.05, 1, 0.04))
+    well(L, (640, 330), 170, 0.06, hole=30, param=fl(0.06, 2, 0.03))
+    L.receiver_on(e, BLUE, 800, r=34, margin=0.5)
 
 
 # Ideas 1 and 3 with two emitters: a well draws a red and a slow green beam
@@ -163,21 +163,20 @@ def p4_12(L):
 def p4_13(L):
     e1 = L.emitter((100, 200), 0.0, RED, flux=3, r=6)
     e2 = L.emitter((100, 568), 0.0, GREEN, flux=3, r=6, speed=4.0)
-    well(L, (540, 384), 260, 0.1, pos=0.065, param=fl(0.1, 2, 0.05))
-    well(L, (540, 384), 140, -0.1, hole=32, size=(0.62, 1.3), param=fl(-0.1, 0, 0.08))
+    well(L, (540, 384), 260, 0.1, pos=0.09, param=fl(0.1, 2, 0.05))
+    well(L, (540, 384), 140, -0.1, hole=32, param=fl(-0.1, 0, 0.08))
     L.receiver_on(e1, RED, 960, r=42, margin=0.7)
-    L.receiver_on(e2, GREEN, 900, r=42, margin=0.7)
+    L.receiver_on(e2, GREEN, 760, r=42, margin=0.7)
 
 
 # All three: a lens gathers a wide beam into a bright ray aimed at a black
 # hole; a shield turns it off the hole and a well beyond bends it home.
-@level(82)
+@paced_level(82, 1.5)
 def p4_14(L):
     e = L.emitter((100, 300), 0.0, GREEN, flux=5, r=50, speed=5.0)
+    e.lock(rot=0.4)
     ln = L.across("Lens", (240, 300), (100, 300), r=70, ior=0.4)
     ln.lock(param=pl("UI_IOR", 0.4, 1, 0.2))
-    well(L, (500, 270), 150, -0.05, hole=36, param=fl(-0.05, 0, 0.04))
-    well(L, (650, 540), 190, 0.1, pos=0.07, param=fl(0.1, 1, 0.07))
-    rc = L.receiver_on(e, GREEN, 960, r=30, margin=0.75)
-    # What spills past the receiver stays in the frame.
-    L.wall((rc.u + 70, rc.v - 130), (rc.u + 70, rc.v + 130))
+    well(L, (500, 235), 150, -0.05, hole=36, param=fl(-0.05, 0, 0.04))
+    well(L, (760, 480), 190, 0.1, pos=0.1)
+    L.receiver_on(e, GREEN, 860, r=30, margin=0.92)

@@ -59,7 +59,7 @@ def stab(L, p, frm, s, idx, step, r=40, lock=True, **more):
 
 # Idea 1 alone: the brake before the field slows the beam until the field
 # can turn it down to the receiver.
-@level(83)
+@paced_level(83, 2.5)
 def p5_1(L):
     e = L.emitter((90, 210), 0.0, BLUE, flux=3, r=6, speed=6)
     brake(L, (230, 210), (90, 210), 0.5, 0, 0.25)
@@ -69,7 +69,7 @@ def p5_1(L):
 
 # Idea 1 alone: slow light falls into the well; the accelerator lets it
 # swing round the hole and out to the receiver.
-@level(84)
+@paced_level(84, 1.2)
 def p5_2(L):
     e = L.emitter((200, 700), -1.0, RED, flux=3, r=6, speed=2)
     brake(L, (265, 600), (200, 700), 3.0, 1, 1.0)
@@ -79,7 +79,7 @@ def p5_2(L):
 
 # Idea 2 alone: the speed-sensitive receiver wants fast light, but too fast
 # a beam no longer bends round to it.
-@level(85)
+@paced_level(85, 1.25)
 def p5_3(L):
     e = L.emitter((90, 560), 0.0, GREEN, flux=3, r=6, speed=2)
     brake(L, (210, 560), (90, 560), 3.0, 1, 1.0)
@@ -89,10 +89,11 @@ def p5_3(L):
 
 # Ideas 1 and 2: brake so the field turns the beam, then accelerate it again
 # for the speed-sensitive receiver.
-@level(86)
+@paced_level(86, 2)
 def p5_4(L):
-    e = L.emitter((90, 170), 0.0, RED, flux=3, r=6, speed=6)
-    brake(L, (220, 170), (90, 170), 0.5, 0, 0.25)
+    e = L.emitter((90, 210), 0.0, RED, flux=3, r=6, speed=6)
+    e.lock(rot=0.4)
+    brake(L, (220, 210), (90, 210), 0.5, 0, 0.25)
     field(L, beside(L, e, RED, 250, 230, 0.72, 1), r=230, force=0.024, core=36, lock=dict(pos=0.12))
     q, a = on_path(L, e, RED, 700)
     L.seg("Moderator", q, a + PI / 2, r=45, speed=3.0).lock(param=pl("UI_Force", 3.0, 3, 0.75))
@@ -101,9 +102,10 @@ def p5_4(L):
 
 # Idea 3 alone: one stabiliser gives a fast and a slow beam the same speed,
 # so one field bends them alike into a crossing.
-@level(87)
+@paced_level(87, 1.35)
 def p5_5(L):
     e1 = L.emitter((90, 260), 0.0, RED, flux=3, r=6, speed=7)
+    e1.lock(rot=0.4)
     e2 = L.emitter((90, 508), 0.0, BLUE, flux=3, r=6, speed=2)
     stab(L, (220, 384), (90, 384), 4.0, 1, 1.0, r=150)
     field(L, (560, 384), r=240, force=0.06, lock=dict(size=(0.6, 1.4), pos=0.12))
@@ -127,7 +129,7 @@ def p5_6(L):
 
 # Idea 3: the emitter's speed decides the first bend, the stabiliser between
 # the fields the second, whatever speed reached it.
-@level(89)
+@paced_level(89, 1.8)
 def p5_7(L):
     e = L.emitter((90, 230), 0.0, GREEN, flux=3, r=2, speed=4)
     e.lock(param=pl("UI_Force", 4.0, 2, 1.0))
@@ -140,10 +142,12 @@ def p5_7(L):
 
 # Ideas 3 and 1: the stabiliser evens a fast and a slow beam, then a brake on
 # one of them sets it apart, so the shared field bends it further.
-@level(90)
+@paced_level(90, 1.35)
 def p5_8(L):
     e1 = L.emitter((90, 200), 0.0, RED, flux=3, r=6, speed=7)
+    e1.lock(rot=0.4)
     e2 = L.emitter((90, 440), 0.0, BLUE, flux=3, r=6, speed=2)
+    e2.lock(rot=0.4)
     stab(L, (200, 320), (90, 320), 4.0, 1, 1.0, r=140)
     brake(L, (300, 440), (200, 440), 0.75, 1, 0.25)
     field(L, (600, 320), r=220, force=0.04, core=36, lock=dict(size=(0.6, 1.4)))
@@ -166,10 +170,10 @@ def p5_9(L):
 
 # Ideas 1 and 2: the emitter's speed sets the turn round the well, and an
 # accelerator on the way out gives the speed-sensitive receiver fast light.
-@level(92)
+@paced_level(92, 1.5)
 def p5_10(L):
     e = L.emitter((90, 600), 0.0, BLUE, flux=3, r=6, speed=4)
-    e.lock(param=pl("UI_Force", 4.0, 2, 1.0))
+    e.lock(rot=0.4, param=pl("UI_Force", 4.0, 2, 1.0))
     field(L, beside(L, e, BLUE, 200, 200, 0.55, -1), r=200, force=0.05, core=34, lock=dict(pos=0.15, size=(0.6, 1.4)))
     q, a = on_path(L, e, BLUE, 620)
     L.seg("Moderator", q, a + PI / 2, r=45, speed=2.5).lock(param=pl("UI_Force", 2.5, 3, 0.5))
@@ -178,37 +182,39 @@ def p5_10(L):
 
 # Ideas 1 and 3: two beams of one speed; a brake on one and an accelerator on
 # the other make the same field bend them far apart.
-@level(93)
+@paced_level(93, 2)
 def p5_11(L):
     e1 = L.emitter((90, 230), 0.0, RED, flux=3, r=6, speed=4)
+    e1.lock(rot=0.4)
     e2 = L.emitter((90, 540), 0.0, BLUE, flux=3, r=6, speed=4)
     brake(L, (210, 230), (90, 230), 0.75, 1, 0.25)
     brake(L, (210, 540), (90, 540), 1.5, 1, 0.5)
-    field(L, (540, 384), r=240, force=0.04, core=36,
-          lock=dict(param=pl("UI_Force", 0.04, 1, 0.02), pos=0.1))
+    field(L, (540, 384), r=240, force=0.04, core=36, lock=dict(size=(0.6, 1.4), pos=0.1))
     L.receiver_on(e1, RED, None, r=42)
     L.receiver_on(e2, BLUE, None, r=42)
 
 
 # Ideas 1 and 3 with a shield: the repelling field turns slow light aside but
 # lets the accelerated beam through to the receiver behind it.
-@level(94)
+@paced_level(94, 1.5)
 def p5_12(L):
     e1 = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=5)
+    e1.lock(rot=0.4)
     e2 = L.emitter((512, 700), -PI / 2, GREEN, flux=3, r=6, speed=3)
     brake(L, (210, 250), (90, 250), 0.75, 1, 0.25)
     brake(L, (512, 590), (512, 700), 2.5, 3, 0.5)
-    field(L, (540, 330), r=170, force=-0.03, lock=dict(param=pl("UI_Force", -0.03, 2, 0.012), pos=0.15))
+    field(L, (540, 330), r=170, force=-0.03, lock=dict(size=(0.6, 1.4), pos=0.15))
     L.receiver_on(e1, RED, 600, r=42)
     L.receiver_on(e2, GREEN, 600, r=42)
 
 
 # Ideas 1 and 2 round one well: each beam needs the speed that swings it
 # round the hole to its receiver; the red one counts speed.
-@level(95)
+@paced_level(95, 1.6)
 def p5_13(L):
     e1 = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=2)
     e2 = L.emitter((934, 518), PI, BLUE, flux=3, r=6, speed=6)
+    e2.lock(rot=0.4)
     brake(L, (200, 250), (90, 250), 2.0, 1, 1.0)
     brake(L, (824, 518), (934, 518), 0.75, 1, 0.25)
     field(L, (512, 384), r=250, force=0.05, core=50,
@@ -219,7 +225,7 @@ def p5_13(L):
 
 # Ideas 3 and 1: the S-bend again, but the second field also bends a blue
 # beam whose brake has to be set for it.
-@level(96)
+@paced_level(96, 1.25)
 def p5_14(L):
     e = L.emitter((90, 560), 0.0, GREEN, flux=3, r=2, speed=4)
     e.lock(param=pl("UI_Force", 4.0, 2, 1.0))
@@ -229,7 +235,7 @@ def p5_14(L):
     c = beside(L, e, GREEN, 470, 170, 0.6, 1)
     e2 = L.emitter((c[0] + 90, 730), -PI / 2, BLUE, flux=3, r=6, speed=6)
     brake(L, (c[0] + 90, 640), (c[0] + 90, 730), 0.5, 1, 0.25)
-    field(L, c, r=170, force=0.04, core=30, lock=dict(param=pl("UI_Force", 0.04, 0, 0.04)))
+    field(L, c, r=170, force=0.04, core=30, lock=dict(size=(0.6, 1.4)))
     L.receiver_on(e, GREEN, 1000, r=42, margin=0.7)
     L.receiver(where_x(L, e2, BLUE, 300), BLUE, r=42, margin=0.7)
 
@@ -237,10 +243,11 @@ def p5_14(L):
 # Everything: the stabiliser evens a fast and a slow beam, a brake sets the
 # blue one apart so the shared field turns it round, and an accelerator
 # gives the red one the speed its receiver counts.
-@level(97)
+@paced_level(97, 1.35)
 def p5_15(L):
     e1 = L.emitter((300, 700), -PI / 2, RED, flux=3, r=6, speed=7)
     e2 = L.emitter((560, 700), -PI / 2, BLUE, flux=3, r=6, speed=2)
+    e2.lock(rot=0.4)
     stab(L, (430, 600), (430, 700), 4.0, 1, 1.0, r=170)
     brake(L, (560, 510), (560, 600), 0.75, 1, 0.25)
     field(L, (420, 330), r=220, force=0.04, core=36,

@@ -249,4 +249,41 @@ def eclipse(L, r=90):
     L.hole((512, 384), r=min(r, 170 * 1.28))
 
 
-__all__ = ['LEVELS', 'level', 'fast_level', 'math', 'BLUE', 'GREEN', 'PI', 'RED', 'WHITE', 'flip', 'flipv', 'path', 'pl', 'ROT', 'HALF', 'POS', 'RP', 'o', 'fan_targets', 'fan', 'bang', 'focus_dist', 'at', 'hole_magnet', 'force_lock', 'field', 'glass', 'beam', 'sun', 'split', 'conc', 'X', 'H', 'm_colour', 'm_filter', 'm_speed', 'm_flux', 'm_turn', 'm_conc', 'm_prism', 'm_field', 'corner', 'eclipse']
+__all__ = ['LEVELS', 'level', 'fast_level', 'paced_level', 'math', 'BLUE', 'GREEN', 'PI', 'RED', 'WHITE', 'flip', 'flipv', 'path', 'pl', 'ROT', 'HALF', 'POS', 'RP', 'o', 'fan_targets', 'fan', 'bang', 'focus_dist', 'at', 'hole_magnet', 'force_lock', 'field', 'glass', 'beam', 'sun', 'split', 'conc', 'X', 'H', 'm_colour', 'm_filter', 'm_speed', 'm_flux', 'm_turn', 'm_conc', 'm_prism', 'm_field', 'corner', 'eclipse']
+
+
+def paced_level(idx, k):
+    """Registers a level whose light flies k times as fast as written, with
+    every field k^2 as strong, so each beam takes the same path in 1/k of
+    the time: the last receiver lights soon after the right move. Speeds
+    (emitters, stabilisers) and pulls (magnets) scale with their locks;
+    moderators' factors are ratios and stay. Pick k whose square has few
+    decimals (1.2, 1.25, 1.5): level files keep five, and a scaled value
+    must stay one of its lock's four."""
+    scale = {"Emitter": ("speed", k), "Stabilisator": ("speed", k), "Magnet": ("force", k * k)}
+
+    def reg(fn):
+        def build(L):
+            add = L.add
+
+            def paced_add(p):
+                kind = scale.get(p.kind)
+                if kind:
+                    key, f = kind
+                    p.props[key] = round(p.props[key] * f, 6)
+                    lock = p.lock
+
+                    def paced_lock(param=None, **more):
+                        if param is not None and not isinstance(param, str):
+                            param = (param[0], round(param[1] * f, 6), round(param[2] * f, 6))
+                        return lock(param=param, **more)
+                    p.lock = paced_lock
+                return add(p)
+            L.add = paced_add
+            try:
+                fn(L)
+            finally:
+                del L.add
+        build.__module__ = fn.__module__
+        return level(idx)(build)
+    return reg
