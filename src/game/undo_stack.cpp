@@ -60,4 +60,12 @@ std::vector<Move> UndoStack::resetMoves(const Space& sp) const {
     return out;
 }
 
+bool UndoStack::awayFromStart(const Space& sp) const {
+    for (const Move& s : start_)
+        if (s.part >= 0 && std::size_t(s.part) < sp.optics.size() &&
+            !(readProperty(*sp.optics[s.part], s.property) == s.to))
+            return true;
+    return false;
+}
+
 }  // namespace lumora

@@ -118,14 +118,20 @@ void TopMenuGameplay::build() {
     waitBtn = std::make_shared<ClockButton>(session_);
     menuBtn = std::make_shared<UIButton>("menuButton0000", "buttonBG0000");
     hintBtn = std::make_shared<UIButton>("hintButton0000", "buttonBG0000");
+    undoBtn = std::make_shared<UIButton>("undoButton0000", "buttonBG0000");
+    resetBtn = std::make_shared<UIButton>("resetButton0000", "buttonBG0000");
     addChild(nextLevelBtn);
     addChild(waitBtn);
     addChild(menuBtn);
     addChild(hintBtn);
+    addChild(undoBtn);
+    addChild(resetBtn);
     nextLevelBtn->setPosition(W - 1.1 * s, 1.1 * s);
     waitBtn->setPosition(W - 1.1 * s, 1.1 * s);
     menuBtn->setPosition(1.1 * s, 1.1 * s);
     hintBtn->setPosition(2.4 * s, 1.1 * s);
+    undoBtn->setPosition(3.7 * s, 1.1 * s);
+    resetBtn->setPosition(5.0 * s, 1.1 * s);
     nextLevelBtn->hideImmidiately();
     waitBtn->hideImmidiately();
     nextLevelBtn->addEventListener(UIButtonEvent::CLICK, [this](Event&) {
@@ -133,6 +139,10 @@ void TopMenuGameplay::build() {
     });
     menuBtn->addEventListener(UIButtonEvent::CLICK, [this](Event&) { onMenu(); });
     hintBtn->addEventListener(UIButtonEvent::CLICK, [this](Event&) { onHint(); });
+    undoBtn->addEventListener(UIButtonEvent::CLICK, [this](Event&) { onUndo(); });
+    resetBtn->addEventListener(UIButtonEvent::CLICK, [this](Event&) { onReset(); });
+    addEventListener(Event::ENTER_FRAME, [this](Event&) { dimIdleButtons(); });
+    dimIdleButtons();
     hiddenY = -2.5 * s;
     toggleCounting(true);
     hideImmidiately();
@@ -250,6 +260,27 @@ bool TopMenuGameplay::onHint() {
     lm->hintUsed = true;
     if (Cookies* c = session_.cookies) ++c->hintsUsed;
     return true;
+}
+
+bool TopMenuGameplay::onUndo() {
+    Controllers* layer = session_.controllers;
+    if (!inPlay() || !layer) return false;
+    // A hint on its way stops where it is; its part so far is the newest entry.
+    stopHint();
+    return layer->undo();
+}
+
+bool TopMenuGameplay::onReset() {
+    Controllers* layer = session_.controllers;
+    if (!inPlay() || !layer) return false;
+    stopHint();
+    return layer->resetAttempt();
+}
+
+void TopMenuGameplay::dimIdleButtons() {
+    const Controllers* layer = session_.controllers;
+    if (undoBtn) undoBtn->alpha = layer && layer->canUndo() ? 1 : DIMMED_ALPHA;
+    if (resetBtn) resetBtn->alpha = layer && layer->canReset() ? 1 : DIMMED_ALPHA;
 }
 
 void TopMenuGameplay::onMenu() {

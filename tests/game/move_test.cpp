@@ -199,6 +199,7 @@ TEST_F(MoveTest, ResetGoesBackToTheStartAndIsUndoneInOneStep) {
     undo.begin(*space);
     const std::uint64_t start = space->stateHash();
     EXPECT_TRUE(undo.resetMoves(*space).empty());
+    EXPECT_FALSE(undo.awayFromStart(*space));
     undo.record(dragTo(*space, 520, 330), 1);
     Move turn = moveTo(*space, 0, P::Angle, at(1.5));
     apply(*space, turn);
@@ -210,6 +211,7 @@ TEST_F(MoveTest, ResetGoesBackToTheStartAndIsUndoneInOneStep) {
 
     const auto reset = undo.resetMoves(*space);
     EXPECT_EQ(reset.size(), 3u);
+    EXPECT_TRUE(undo.awayFromStart(*space));
     for (const Move& m : reset) apply(*space, m);
     undo.recordGroup(reset);
     EXPECT_EQ(space->stateHash(), start);
@@ -221,6 +223,7 @@ TEST_F(MoveTest, ResetGoesBackToTheStartAndIsUndoneInOneStep) {
     undo.begin(*space);
     EXPECT_FALSE(undo.canUndo());
     EXPECT_TRUE(undo.resetMoves(*space).empty());
+    EXPECT_FALSE(undo.awayFromStart(*space));
 }
 
 TEST_F(MoveTest, AnEntryOfOnePartMovedTwiceUndoesToWhereItBegan) {

@@ -40,6 +40,9 @@ public:
     // Moves from the parts' current values back to the attempt's start, one
     // per locked property that differs; empty when nothing does.
     std::vector<Move> resetMoves(const Space& sp) const;
+    // Whether resetMoves would give any (without building them: asked
+    // every frame).
+    bool awayFromStart(const Space& sp) const;
 
 private:
     struct Entry {

@@ -49,6 +49,11 @@ public:
     std::shared_ptr<UIButton> menuBtn;
     // Beside the menu button: puts one scrambled property back (also the H key).
     std::shared_ptr<UIButton> hintBtn;
+    // Beside the hint: take back the last move (Z, Ctrl+Z, the pad's Y) and
+    // put the level back to this attempt's scrambled start (R, the pad's X).
+    // Each is dimmed while it has nothing to do.
+    std::shared_ptr<UIButton> undoBtn, resetBtn;
+    static constexpr double DIMMED_ALPHA = 0.35;
     double shownY = 0;
     double hiddenY = 0;
 
@@ -65,6 +70,9 @@ public:
     // Starts a hint when a level is being played and one is left; counts it
     // for the profile and the level. False when nothing was done.
     bool onHint();
+    // Undo and reset while a level is played. False when nothing was done.
+    bool onUndo();
+    bool onReset();
     // A level is on screen with the bar shown (keys and the pad act on it).
     bool inPlay() const;
 
@@ -74,6 +82,7 @@ private:
     void onReady();
     void onNotReady();
     void onTimerTick();
+    void dimIdleButtons();
     void stopTimer();
     void slideTo(double y, const char* transition, bool removeAtEnd);
     Clock& timers_;
