@@ -122,7 +122,7 @@ bool Controllers::perform(Move m, std::uint64_t gesture, bool undoable) {
     if (!apply(*space_, m)) return false;
     if (m.part < int(controllers.size())) controllers[std::size_t(m.part)]->moved(m);
     if (undoable) history_.record(m, gesture);
-    if (moveObserver) moveObserver(m);
+    if (moveObserver) moveObserver(m, undoable ? gesture : UndoStack::NO_GESTURE);
     return true;
 }
 

@@ -105,7 +105,7 @@ public:
     // The attempt's history; focus() begins a new one.
     const UndoStack& history() const { return history_; }
     // Told of every move performed (replays record them).
-    std::function<void(const Move&)> moveObserver;
+    std::function<void(const Move&, std::uint64_t gesture)> moveObserver;
     // How many times update() has run: moves made before this frame's
     // update reach this frame's simulation step, later ones the next.
     std::uint64_t updates() const { return updates_; }
