@@ -100,6 +100,13 @@ bool expectationHolds(const GameSession& session, const std::vector<std::string>
             if (got != std::stoi(w[1])) return no("the music volume is " + std::to_string(got) + "%, not " + w[1] + "%");
             return true;
         }
+        if (what == "undo" && w.size() == 2) {
+            // How many moves (gestures, resets) undo could take back now.
+            const Controllers* layer = session.controllers;
+            const std::size_t got = layer ? layer->history().size() : 0;
+            if (std::to_string(got) != w[1]) return no(std::to_string(got) + " moves to undo, not " + w[1]);
+            return true;
+        }
         if (what == "ready" && w.size() == 1) {
             const Space* sp = session.space;
             if (!sp || sp->receivers.empty()) return no("no receivers");
@@ -182,12 +189,19 @@ public:
             e.kind = ReplayEvent::Kind::Move;
             e.move = m;
             e.gesture = gesture;
-            e.frame = t_.app.frames() + (layer_->updates() > updatesAtStart_ ? 1 : 0);
+            e.frame = stamp();
             e.move.frame = e.frame;
+        };
+        layer_->historyObserver = [this](Controllers::HistoryStep step) {
+            ReplayEvent& e = out_.emplace_back();
+            e.kind = step == Controllers::HistoryStep::Undo ? ReplayEvent::Kind::Undo : ReplayEvent::Kind::Reset;
+            e.frame = stamp();
         };
     }
     ~MoveCapture() {
-        if (layer_) layer_->moveObserver = nullptr;
+        if (!layer_) return;
+        layer_->moveObserver = nullptr;
+        layer_->historyObserver = nullptr;
     }
     MoveCapture(const MoveCapture&) = delete;
     MoveCapture& operator=(const MoveCapture&) = delete;
@@ -201,7 +215,9 @@ public:
     bool keep(const ReplayEvent& e) {
         if (!layer_) return true;
         // A move read from a replay is written again as it is made.
-        if (e.kind == ReplayEvent::Kind::Move) return false;
+        if (e.kind == ReplayEvent::Kind::Move || e.kind == ReplayEvent::Kind::Undo ||
+            e.kind == ReplayEvent::Kind::Reset)
+            return false;
         if (e.kind == ReplayEvent::Kind::Touch) {
             if (e.touch.phase == TouchPhase::Began && makesMoves(e.touch)) dropped_.insert(e.touch.id);
             if (!dropped_.count(e.touch.id)) return true;
@@ -218,6 +234,7 @@ public:
     }
 
 private:
+    std::uint64_t stamp() const { return t_.app.frames() + (layer_->updates() > updatesAtStart_ ? 1 : 0); }
     bool playing() const {
         const TopMenuGameplay* bar = t_.shell.session.topMenu;
         return bar && bar->inPlay();
@@ -356,6 +373,14 @@ int play(ReplayTarget& t, const Replay& r, bool verify, const Screenshots& shots
                 std::string why;
                 if (!expectationHolds(t.shell.session, e.expect, &why)) {
                     std::fprintf(stderr, "replay: frame %llu: %s\n", (unsigned long long)e.frame, why.c_str());
+                    if (verify) return REPLAY_EXPECT_FAILED;
+                }
+            } else if (e.kind == ReplayEvent::Kind::Undo || e.kind == ReplayEvent::Kind::Reset) {
+                Controllers* layer = t.shell.session.controllers;
+                const bool undo = e.kind == ReplayEvent::Kind::Undo;
+                if (!layer || !(undo ? layer->undo() : layer->resetAttempt())) {
+                    std::fprintf(stderr, "replay: frame %llu: nothing to %s\n", (unsigned long long)e.frame,
+                                 undo ? "undo" : "reset");
                     if (verify) return REPLAY_EXPECT_FAILED;
                 }
             } else if (e.kind == ReplayEvent::Kind::Move) {

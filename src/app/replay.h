@@ -27,9 +27,12 @@
 //   58 part 3 angle 1.25 1.5 7           game/move.h), with the gesture it
 //   59 part 2 parameter 0 1 1 2          belongs to last (optional); the
 //   59 part 2 size 40 52                 parameter is step and value, twice
+//   59 undo                              undo and reset in play, as moves
+//   59 reset                             replays write them
 //   60 check 0123456789abcdef
 //   300 expect clock         also: next, level N, passed PACK ID, hinted PACK ID, ready,
-//                            title (the title screen is shown), language _ru (saved)
+//                            title (the title screen is shown), language _ru (saved),
+//                            undo N (moves undo could take back)
 //   400 end
 //
 // Events of frame f reach the game before frame f + 1 (as input arriving
@@ -54,7 +57,7 @@ class Space;
 class Stage;
 
 struct ReplayEvent {
-    enum class Kind { Touch, KeyDown, KeyUp, Wheel, Deactivate, Activate, Check, Expect, End, Move };
+    enum class Kind { Touch, KeyDown, KeyUp, Wheel, Deactivate, Activate, Check, Expect, End, Move, Undo, Reset };
     std::uint64_t frame = 0;
     Kind kind = Kind::Touch;
     TouchPoint touch;

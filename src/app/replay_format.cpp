@@ -127,6 +127,8 @@ std::string formatEvent(const ReplayEvent& e) {
             for (const auto& w : e.expect) s += " " + w;
             break;
         case ReplayEvent::Kind::End: s += "end"; break;
+        case ReplayEvent::Kind::Undo: s += "undo"; break;
+        case ReplayEvent::Kind::Reset: s += "reset"; break;
         case ReplayEvent::Kind::Move: {
             const MoveProperty p = e.move.property;
             s += "part " + std::to_string(e.move.part) + " " + propertyName(p) + " " + formatValue(p, e.move.from) +
@@ -270,6 +272,8 @@ std::optional<Replay> parseReplay(const std::string& text, std::string* error) {
             if (!parseValue(*property, &w[4], e.move.from) || !parseValue(*property, &w[4 + n], e.move.to))
                 return fail("bad move value");
             if (w.size() == 5 + 2 * n && !whole(w[4 + 2 * n], e.gesture)) return fail("bad gesture number");
+        } else if ((kind == "undo" || kind == "reset") && w.size() == 2) {
+            e.kind = kind == "undo" ? ReplayEvent::Kind::Undo : ReplayEvent::Kind::Reset;
         } else if (kind == "end" && w.size() == 2) {
             e.kind = ReplayEvent::Kind::End;
         } else {

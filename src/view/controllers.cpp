@@ -122,7 +122,7 @@ bool Controllers::perform(Move m, std::uint64_t gesture, bool undoable) {
     if (!apply(*space_, m)) return false;
     if (m.part < int(controllers.size())) controllers[std::size_t(m.part)]->moved(m);
     if (undoable) history_.record(m, gesture);
-    if (moveObserver) moveObserver(m, undoable ? gesture : UndoStack::NO_GESTURE);
+    if (undoable && moveObserver) moveObserver(m, gesture);
     return true;
 }
 
@@ -137,7 +137,9 @@ bool Controllers::undo() {
     if (!space_) return false;
     const std::vector<Move> back = history_.takeUndo();
     for (const Move& m : back) perform(m, UndoStack::NO_GESTURE, false);
-    return !back.empty();
+    if (back.empty()) return false;
+    if (historyObserver) historyObserver(HistoryStep::Undo);
+    return true;
 }
 
 bool Controllers::canReset() const { return space_ && history_.awayFromStart(*space_); }
@@ -151,6 +153,7 @@ bool Controllers::resetAttempt() {
         m.frame = updates_;
     }
     history_.recordGroup(moves);
+    if (historyObserver) historyObserver(HistoryStep::Reset);
     return true;
 }
 

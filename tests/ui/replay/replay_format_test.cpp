@@ -129,6 +129,7 @@ TEST(ReplayFormat, RefusesWhatItCannotPlay) {
         "lumora-replay 1\n10 part 1 parameter 0 1 -1 1\n",
         "lumora-replay 1\n10 part 1 parameter 0.5 1 1 1\n",
         "lumora-replay 1\n10 part 1 angle 1 2 -3\n",
+        "lumora-replay 1\n10 undo 2\n",
     };
     for (const char* t : bad) {
         std::string error;
@@ -143,11 +144,16 @@ TEST(ReplayFormat, MovesReadBackBitForBit) {
         "11 part 1 angle 4.1612285055881859 4.2944487652605563 3\n"
         "12 part 0 position 488.72298132211023 315.09104499793244 0.1 1e-7\n"
         "13 part 2 size 40 52.5\n"
-        "14 part 3 parameter 0 16716049 2 1118719 9\n";
+        "14 part 3 parameter 0 16716049 2 1118719 9\n"
+        "15 undo\n"
+        "16 reset\n";
     std::string error;
     auto r = parseReplay(text, &error);
     ASSERT_TRUE(r) << error;
-    ASSERT_EQ(r->events.size(), 4u);
+    ASSERT_EQ(r->events.size(), 6u);
+    EXPECT_EQ(r->events[4].kind, ReplayEvent::Kind::Undo);
+    EXPECT_EQ(r->events[5].kind, ReplayEvent::Kind::Reset);
+    EXPECT_EQ(formatEvent(r->events[5]), "16 reset");
     const Move& turn = r->events[0].move;
     EXPECT_EQ(r->events[0].kind, ReplayEvent::Kind::Move);
     EXPECT_EQ(turn.part, 1);

@@ -104,8 +104,11 @@ public:
     bool canReset() const;
     // The attempt's history; focus() begins a new one.
     const UndoStack& history() const { return history_; }
-    // Told of every move performed (replays record them).
+    // Told of every move performed but an undo's or a reset's, and of every
+    // undo and reset that did something (replays record them).
     std::function<void(const Move&, std::uint64_t gesture)> moveObserver;
+    enum class HistoryStep { Undo, Reset };
+    std::function<void(HistoryStep)> historyObserver;
     // How many times update() has run: moves made before this frame's
     // update reach this frame's simulation step, later ones the next.
     std::uint64_t updates() const { return updates_; }
