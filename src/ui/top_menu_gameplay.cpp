@@ -6,7 +6,9 @@
 #include "display/stage.h"
 #include "managers/cookies.h"
 #include "managers/metrics.h"
+#include "display/touch.h"
 #include "ui/background.h"
+#include "ui/key_control.h"
 #include "ui/level_man.h"
 #include "ui/screens.h"
 #include "ui/strings.h"
@@ -132,6 +134,8 @@ void TopMenuGameplay::build() {
     hintBtn->setPosition(2.4 * s, 1.1 * s);
     undoBtn->setPosition(3.7 * s, 1.1 * s);
     resetBtn->setPosition(5.0 * s, 1.1 * s);
+    undoCaption = makeCaption(*undoBtn, "UNDO_MOVE", KeyControl::UNDO_KEY);
+    resetCaption = makeCaption(*resetBtn, "RESET_ATTEMPT", KeyControl::RESET_KEY);
     nextLevelBtn->hideImmidiately();
     waitBtn->hideImmidiately();
     nextLevelBtn->addEventListener(UIButtonEvent::CLICK, [this](Event&) {
@@ -146,6 +150,24 @@ void TopMenuGameplay::build() {
     hiddenY = -2.5 * s;
     toggleCounting(true);
     hideImmidiately();
+}
+
+std::shared_ptr<MenuTextButton> TopMenuGameplay::makeCaption(UIButton& button, const char* id, int key) {
+    const double h = CAPTION_HEIGHT * UiSizes::textButtonHeight;
+    auto caption = std::make_shared<MenuTextButton>(session_, id, 0, h);
+    caption->setKeyCap(std::string(1, char(key)));
+    caption->touchable = false;
+    caption->visible = false;
+    addChild(caption);
+    // Below the button, clear of its round background.
+    caption->setPosition(button.x, button.y + 0.6 * UiSizes::roundButtonHeight + 0.6 * h);
+    MenuTextButton* c = caption.get();
+    UIButton* b = &button;
+    button.addEventListener(TouchEvent::TOUCH, [c, b](Event& e) {
+        auto* te = e.as<TouchEvent>();
+        c->visible = te && te->getTouch(b, TouchPhase::Hover) != nullptr;
+    });
+    return caption;
 }
 
 void TopMenuGameplay::slideTo(double to, const char* transition, bool removeAtEnd) {
@@ -167,10 +189,17 @@ void TopMenuGameplay::show() {
 
 void TopMenuGameplay::hide() {
     touchable = false;
+    hideCaptions();
     slideTo(hiddenY, Transitions::EASE_IN, true);
 }
 
+void TopMenuGameplay::hideCaptions() {
+    for (auto* c : {undoCaption.get(), resetCaption.get()})
+        if (c) c->visible = false;
+}
+
 void TopMenuGameplay::hideImmidiately() {
+    hideCaptions();
     if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
     slide_.reset();
     y = hiddenY;

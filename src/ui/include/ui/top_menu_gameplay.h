@@ -10,6 +10,7 @@
 #include "display/tween.h"
 #include "view/controllers/ui_button.h"
 #include "ui/game_session.h"
+#include "ui/menu_text_button.h"
 
 namespace lumora {
 
@@ -54,6 +55,9 @@ public:
     // Each is dimmed while it has nothing to do.
     std::shared_ptr<UIButton> undoBtn, resetBtn;
     static constexpr double DIMMED_ALPHA = 0.35;
+    // Under a hovering pointer each names itself and its key.
+    std::shared_ptr<MenuTextButton> undoCaption, resetCaption;
+    static constexpr double CAPTION_HEIGHT = 0.45;  // of the text-button height
     double shownY = 0;
     double hiddenY = 0;
 
@@ -83,6 +87,8 @@ private:
     void onNotReady();
     void onTimerTick();
     void dimIdleButtons();
+    void hideCaptions();
+    std::shared_ptr<MenuTextButton> makeCaption(UIButton& button, const char* id, int key);
     void stopTimer();
     void slideTo(double y, const char* transition, bool removeAtEnd);
     Clock& timers_;
