@@ -210,6 +210,7 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             return fail("unknown option " + a);
         }
     }
+    if (o.recordMoves && o.record.empty()) return fail("--moves goes with --record FILE");
     return o;
 }
 
