@@ -256,21 +256,7 @@ private:
             return bar->nextLevelBtn && bar->nextLevelBtn->hidden;
         }
         if (code >= PAD_LSTICK_LEFT && code <= PAD_RT) return true;
-        switch (KeyControl::commandOf(code, false)) {
-            case KeyCommand::Left:
-            case KeyCommand::Right:
-            case KeyCommand::Up:
-            case KeyCommand::Down:
-            case KeyCommand::TurnPlus:
-            case KeyCommand::TurnMinus:
-            case KeyCommand::Grow:
-            case KeyCommand::Shrink:
-            case KeyCommand::Tap:
-            case KeyCommand::Hint:
-            case KeyCommand::Undo:
-            case KeyCommand::Reset: return true;
-            default: return false;
-        }
+        return KeyControl::makesMoves(KeyControl::commandOf(code, false));
     }
     ReplayTarget& t_;
     std::vector<ReplayEvent>& out_;

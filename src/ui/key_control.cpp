@@ -110,8 +110,7 @@ KeyCommand heldCommand(int code) {
 }
 }  // namespace
 
-namespace {
-bool repeats(KeyCommand c) {
+bool KeyControl::repeats(KeyCommand c) {
     switch (c) {
         case KeyCommand::Left:
         case KeyCommand::Right:
@@ -124,6 +123,13 @@ bool repeats(KeyCommand c) {
         default: return false;
     }
 }
+
+bool KeyControl::makesMoves(KeyCommand c) {
+    return repeats(c) || c == KeyCommand::Tap || c == KeyCommand::Hint || c == KeyCommand::Undo ||
+           c == KeyCommand::Reset;
+}
+
+namespace {
 
 bool shows(const MenuTextButtonPtr& b, Stage* stage) { return b && tappable(*b, stage); }
 }  // namespace

@@ -67,6 +67,10 @@ public:
     // The ring around the focused menu button (null before the first).
     const DisplayObject* focusRing() const { return ring_.get(); }
     static KeyCommand commandOf(int keyCode, bool shift, bool ctrl = false);
+    // During play: whether the command changes parts (a move, turn or size
+    // step, which a held key repeats; a tap, a hint, undo, reset).
+    static bool repeats(KeyCommand c);
+    static bool makesMoves(KeyCommand c);
     // The window lost the focus: keys released elsewhere never come back up.
     void releaseAll();
     // Escape released during play: opens the in-game menu. True when it did.
