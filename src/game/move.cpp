@@ -60,22 +60,6 @@ bool finite(const PropertyValue& v) { return std::isfinite(v.x) && std::isfinite
 
 }  // namespace
 
-const char* propertyName(MoveProperty property) {
-    switch (property) {
-        case MoveProperty::Position: return "position";
-        case MoveProperty::Angle: return "angle";
-        case MoveProperty::Size: return "size";
-        case MoveProperty::Parameter: return "parameter";
-    }
-    return "position";
-}
-
-std::optional<MoveProperty> propertyNamed(std::string_view name) {
-    for (MoveProperty p : ALL)
-        if (name == propertyName(p)) return p;
-    return std::nullopt;
-}
-
 bool locks(const AbstractOpt& part, MoveProperty property) {
     switch (property) {
         case MoveProperty::Position: return part.positionLocked;

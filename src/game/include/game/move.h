@@ -36,9 +36,22 @@ struct Move {
     bool operator==(const Move&) const = default;
 };
 
-// "position", "angle", "size", "parameter", and back.
-const char* propertyName(MoveProperty property);
-std::optional<MoveProperty> propertyNamed(std::string_view name);
+// "position", "angle", "size", "parameter", and back (inline: the replay
+// text's parser is built on its own, for fuzzing).
+constexpr const char* propertyName(MoveProperty property) {
+    switch (property) {
+        case MoveProperty::Position: return "position";
+        case MoveProperty::Angle: return "angle";
+        case MoveProperty::Size: return "size";
+        case MoveProperty::Parameter: return "parameter";
+    }
+    return "position";
+}
+constexpr std::optional<MoveProperty> propertyNamed(std::string_view name) {
+    for (MoveProperty p : {MoveProperty::Position, MoveProperty::Angle, MoveProperty::Size, MoveProperty::Parameter})
+        if (name == propertyName(p)) return p;
+    return std::nullopt;
+}
 
 // The locked property a handle of this kind sets (Position, Angle, Size or
 // Parameter); whether the part locks it.
