@@ -7,12 +7,20 @@ namespace lumora {
 
 void UndoStack::begin(const Space& sp) {
     entries_.clear();
+    redo_.clear();
     start_ = lockedState(sp);
 }
 
 void UndoStack::clear() {
     entries_.clear();
+    redo_.clear();
     start_.clear();
+}
+
+void UndoStack::push(Entry e) {
+    redo_.clear();
+    entries_.push_back(std::move(e));
+    if (entries_.size() > MAX_ENTRIES) entries_.erase(entries_.begin());
 }
 
 void UndoStack::record(const Move& m, std::uint64_t gesture) {
@@ -27,8 +35,7 @@ void UndoStack::record(const Move& m, std::uint64_t gesture) {
         }
     }
     if (m.from == m.to) return;
-    entries_.push_back({{m}, gesture});
-    if (entries_.size() > MAX_ENTRIES) entries_.erase(entries_.begin());
+    push({{m}, gesture});
 }
 
 void UndoStack::recordGroup(const std::vector<Move>& moves) {
@@ -36,8 +43,7 @@ void UndoStack::recordGroup(const std::vector<Move>& moves) {
     for (const Move& m : moves)
         if (m.from != m.to) e.moves.push_back(m);
     if (e.moves.empty()) return;
-    entries_.push_back(std::move(e));
-    if (entries_.size() > MAX_ENTRIES) entries_.erase(entries_.begin());
+    push(std::move(e));
 }
 
 std::vector<Move> UndoStack::takeUndo() {
@@ -46,7 +52,17 @@ std::vector<Move> UndoStack::takeUndo() {
     const Entry& top = entries_.back();
     // Newest first, so a part moved twice in one entry ends where it began.
     for (auto it = top.moves.rbegin(); it != top.moves.rend(); ++it) out.push_back(inverse(*it));
+    redo_.push_back(std::move(entries_.back()));
+    redo_.back().gesture = NO_GESTURE;  // a redone entry folds with nothing
     entries_.pop_back();
+    return out;
+}
+
+std::vector<Move> UndoStack::takeRedo() {
+    if (redo_.empty()) return {};
+    std::vector<Move> out = redo_.back().moves;
+    entries_.push_back(std::move(redo_.back()));
+    redo_.pop_back();
     return out;
 }
 

@@ -250,3 +250,40 @@ TEST_F(MoveTest, TheHistoryKeepsItsNewestEntries) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+TEST_F(MoveTest, RedoMakesUndoneEntriesAgainUntilANewMove) {
+    lockedParts(*this);
+    UndoStack undo;
+    undo.begin(*space);
+    const std::uint64_t start = space->stateHash();
+    undo.record(dragTo(*space, 510, 300), 1);
+    undo.record(dragTo(*space, 520, 300), 1);
+    Move turn = moveTo(*space, 0, P::Angle, at(1.5));
+    apply(*space, turn);
+    undo.record(turn);
+    const std::uint64_t played = space->stateHash();
+    EXPECT_FALSE(undo.canRedo());
+    for (int i = 0; i < 2; ++i)
+        for (const Move& m : undo.takeUndo()) apply(*space, m);
+    EXPECT_EQ(space->stateHash(), start);
+    ASSERT_TRUE(undo.canRedo());
+    for (int i = 0; i < 2; ++i)
+        for (const Move& m : undo.takeRedo()) apply(*space, m);
+    EXPECT_EQ(space->stateHash(), played);
+    EXPECT_FALSE(undo.canRedo());
+    EXPECT_EQ(undo.size(), 2u);
+    // A redone drag is whole: a later step of its old gesture starts anew.
+    for (const Move& m : undo.takeUndo()) apply(*space, m);
+    for (const Move& m : undo.takeUndo()) apply(*space, m);
+    for (const Move& m : undo.takeRedo()) apply(*space, m);
+    undo.record(dragTo(*space, 530, 300), 1);  // a new move forgets what was undone
+    EXPECT_FALSE(undo.canRedo());
+    EXPECT_EQ(undo.size(), 2u);
+    EXPECT_TRUE(undo.takeRedo().empty());
+}
+
+}  // namespace
+}  // namespace lumora::test

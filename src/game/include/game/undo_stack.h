@@ -3,7 +3,8 @@
 // last. A gesture (one drag of a handle, one held key) folds into one entry,
 // so one undo takes back the whole gesture; a reset is one entry of many
 // moves. Undoing pushes nothing: the moves it returns are applied without
-// being recorded again.
+// being recorded again. What was undone can be redone until a new move is
+// recorded.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,6 +37,11 @@ public:
     // The moves that take back the newest entry, in the order to apply them;
     // the entry is gone. Empty when there is nothing to undo.
     std::vector<Move> takeUndo();
+    // The moves that make the newest undone entry again, in order; it goes
+    // back on the undo side. Empty when nothing was undone since the last
+    // recorded move.
+    bool canRedo() const { return !redo_.empty(); }
+    std::vector<Move> takeRedo();
 
     // Moves from the parts' current values back to the attempt's start, one
     // per locked property that differs; empty when nothing does.
@@ -49,7 +55,8 @@ private:
         std::vector<Move> moves;
         std::uint64_t gesture = NO_GESTURE;
     };
-    std::vector<Entry> entries_;
+    void push(Entry e);
+    std::vector<Entry> entries_, redo_;
     std::vector<Move> start_;
 };
 
