@@ -1,6 +1,7 @@
 #include "game/move.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "game/optics/abstract_opt.h"
 #include "game/optics/abstract_segm_opt.h"
@@ -21,28 +22,36 @@ constexpr MoveProperty ALL[] = {MoveProperty::Position, MoveProperty::Angle, Mov
 // The parameter types whose state is not a number of the part: the back of a
 // mirror and the switches. Their state is read and written here, as an
 // integer in PropertyValue::x.
-int* backStateOf(AbstractOpt& p) {
-    if (auto* m = dynamic_cast<Mirror*>(&p)) return &m->backState;
-    if (auto* lm = dynamic_cast<LensMirror*>(&p)) return &lm->backState;
+
+// A dynamic_cast that keeps the part's constness.
+template <class T, class Part>
+auto* as(Part& p) {
+    return dynamic_cast<std::conditional_t<std::is_const_v<Part>, const T, T>*>(&p);
+}
+
+template <class Part>
+auto backState(Part& p) -> decltype(&as<Mirror>(p)->backState) {
+    if (auto* m = as<Mirror>(p)) return &m->backState;
+    if (auto* lm = as<LensMirror>(p)) return &lm->backState;
     return nullptr;
 }
 
-bool* switchOf(AbstractOpt& p) {
+template <class Part>
+auto switchOf(Part& p) -> decltype(&as<Receiver>(p)->transparent) {
     const std::string& t = p.lockedParameterType;
     if (t == "UI_BackBlack")
-        if (auto* b = dynamic_cast<SegmentBlackBody*>(&p)) return &b->oneway;
+        if (auto* b = as<SegmentBlackBody>(p)) return &b->oneway;
     if (t == "UI_Concentrator")
-        if (auto* d = dynamic_cast<Director*>(&p)) return &d->isConcentrator;
+        if (auto* d = as<Director>(p)) return &d->isConcentrator;
     if (t == "UI_Transparent")
-        if (auto* r = dynamic_cast<Receiver*>(&p)) return &r->transparent;
+        if (auto* r = as<Receiver>(p)) return &r->transparent;
     return nullptr;
 }
 
 // The part's parameter state as a number; false when it has none.
-bool readParameterState(const AbstractOpt& cp, double& out) {
-    auto& p = const_cast<AbstractOpt&>(cp);  // the finders above only read here
+bool readParameterState(const AbstractOpt& p, double& out) {
     if (p.lockedParameterType == "UI_OnewayBlackBack") {
-        const int* b = backStateOf(p);
+        const int* b = backState(p);
         if (!b) return false;
         out = *b;
         return true;
@@ -111,7 +120,7 @@ bool writeProperty(AbstractOpt& part, MoveProperty property, const PropertyValue
             if (part.lockedParameterType == "UI_OnewayBlackBack") {
                 const int b = int(v.x);
                 if (b < 1 || b > 3 || b != v.x) return false;
-                *backStateOf(part) = b;
+                *backState(part) = b;
             } else if (bool* s = switchOf(part)) {
                 *s = v.x != 0;
             } else {
