@@ -296,16 +296,18 @@ TEST_F(ScreenRoot, UndoAndResetFromTheBarTheKeysAndThePad) {
         EXPECT_NE(where(), before) << "the part has room to move";
         return before;
     };
-    struct Undoer {
+    // A control and what it takes.
+    struct Control {
         const char* what;
         std::function<void()> run;
-    } undoers[] = {
+    };
+    const Control undoers[] = {
         {"the button", [&] { tap(*bar.undoBtn); }},
         {"Z", [&] { press('Z'); }},
         {"Ctrl+Z", [&] { key(KEY_CTRL, true); press('Z'); key(KEY_CTRL, false); }},
         {"the pad's Y", [&] { press(PAD_Y); }},
     };
-    for (const Undoer& u : undoers) {
+    for (const Control& u : undoers) {
         SCOPED_TRACE(u.what);
         const PropertyValue before = moveOnce(KEY_RIGHT);
         EXPECT_EQ(bar.undoBtn->alpha, 1);
@@ -314,16 +316,13 @@ TEST_F(ScreenRoot, UndoAndResetFromTheBarTheKeysAndThePad) {
     }
     EXPECT_EQ(lockedState(*g.space), start);
 
-    struct Resetter {
-        const char* what;
-        std::function<void()> run;
-    } resetters[] = {
+    const Control resetters[] = {
         {"the button", [&] { tap(*bar.resetBtn); }},
         {"R", [&] { press('R'); }},
         {"the pad's X", [&] { press(PAD_X); }},
     };
     const PropertyValue begun = where();
-    for (const Resetter& r : resetters) {
+    for (const Control& r : resetters) {
         SCOPED_TRACE(r.what);
         moveOnce(KEY_DOWN);
         moveOnce(KEY_RIGHT);
