@@ -60,7 +60,7 @@ std::string launchUsage() {
     return "usage: lumora [--level N | --level-file FILE] [--solved] [--size WxH] [-f | -w] [--seed S]\n"
            "              [--lang SUFFIX]\n"
            "              [--screenshot FILE [--frames K]]\n"
-           "              [--record FILE | --replay FILE [--verify [--draw-every-frame]]]\n"
+           "              [--record FILE [--moves] | --replay FILE [--verify [--draw-every-frame]]]\n"
            "              [--screenshot-at FRAME:FILE ...] [--verbose]\n"
            "              [--symbols] [--walk-levels MINUTES]\n"
            "       lumora --version | --help\n";
@@ -86,6 +86,8 @@ std::string launchHelp() {
            "  --screenshot FILE      render headless, save the last frame as PNG, exit\n"
            "  --frames K             frames before the screenshot (default 150)\n"
            "  --record FILE          record this run as a plain-text replay\n"
+           "  --moves                with --record: write the parts' moves instead of the\n"
+           "                         pointer and key events that made them\n"
            "  --replay FILE          play a replay back headless at full speed\n"
            "  --verify               with --replay: exit 3 at the first check that differs;\n"
            "                         draws only the frames screenshots need\n"
@@ -109,11 +111,14 @@ std::string launchHelp() {
            "  Shift (held)           a quarter of each step\n"
            "  Enter                  the next-level button, once it shows; in menus, tap\n"
            "  H                      a hint: one scrambled property goes back\n"
+           "  Z, Ctrl+Z              undo the last move (a drag, a held key, a hint)\n"
+           "  R                      reset: back to this attempt's start (undo takes it back)\n"
            "  in the menus, arrow keys move the focus between buttons\n"
            "  Close the window to quit; progress is saved.\n"
            "Gamepad:\n"
            "  shoulder buttons focus parts, left stick or D-pad moves, right stick turns,\n"
-           "  triggers scale, A taps, Start opens the in-game menu, B goes back;\n"
+           "  triggers scale, A taps, Y undoes, X resets, Start opens the in-game menu,\n"
+           "  B goes back;\n"
            "  D-pad and A in the menus.\n"
            "\n"
            "Environment:\n"
@@ -192,6 +197,8 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             o.verify = true;
         } else if (a == "--draw-every-frame") {
             o.drawEveryFrame = true;
+        } else if (a == "--moves") {
+            o.recordMoves = true;
         } else if (a == "--screenshot-at") {
             std::uint64_t f = 0;
             const auto colon = value(v) ? v.find(':') : std::string::npos;
@@ -203,6 +210,7 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             return fail("unknown option " + a);
         }
     }
+    if (o.recordMoves && o.record.empty()) return fail("--moves goes with --record FILE");
     return o;
 }
 

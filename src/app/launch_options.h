@@ -39,6 +39,8 @@ struct LaunchOptions {
     // A verified replay draws only what its screenshots need; this draws
     // every frame (to keep the drawing path under the replays' watch).
     bool drawEveryFrame = false;
+    // With --record: write moves, not the pointer and key events that made them.
+    bool recordMoves = false;
     std::vector<std::pair<std::uint64_t, std::string>> screenshotsAt;
     // Soak run: every level solved in turn, headless, for MINUTES of wall time.
     double walkMinutes = 0;

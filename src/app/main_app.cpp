@@ -276,6 +276,7 @@ int Main::runFrames() {
     if (shell_ && (!options_.replay.empty() || !options_.record.empty())) {
         ReplayTarget t{*app_, *stage_, *space_, *shell_};
         t.headless = options_.verify && !options_.drawEveryFrame;
+        t.moves = options_.recordMoves;
         if (!options_.replay.empty() && !options_.record.empty())
             return replayAndRecord(t, replay_, options_.verify, options_.screenshotsAt, options_.record);
         if (!options_.replay.empty()) return playReplay(t, replay_, options_.verify, options_.screenshotsAt);

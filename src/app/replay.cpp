@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include <chrono>
@@ -17,7 +19,9 @@
 #include "display/stage.h"
 #include "managers/cookies.h"
 #include "platform/app.h"
+#include "game/optics/abstract_opt.h"
 #include "ui/game_shell.h"
+#include "ui/key_control.h"
 #include "ui/level_man.h"
 #include "ui/title_menu.h"
 #include "ui/top_menu_gameplay.h"
@@ -96,6 +100,13 @@ bool expectationHolds(const GameSession& session, const std::vector<std::string>
             if (got != std::stoi(w[1])) return no("the music volume is " + std::to_string(got) + "%, not " + w[1] + "%");
             return true;
         }
+        if (what == "undo" && w.size() == 2) {
+            // How many moves (gestures, resets) undo could take back now.
+            const Controllers* layer = session.controllers;
+            const std::size_t got = layer ? layer->history().size() : 0;
+            if (std::to_string(got) != w[1]) return no(std::to_string(got) + " moves to undo, not " + w[1]);
+            return true;
+        }
         if (what == "ready" && w.size() == 1) {
             const Space* sp = session.space;
             if (!sp || sp->receivers.empty()) return no("no receivers");
@@ -137,6 +148,122 @@ void deliver(ReplayTarget& t, const ReplayEvent& e) {
         default: break;
     }
 }
+
+// A move of a replay reaches the parts as a handle's would, through the
+// handle layer, so it enters the undo history too. Only what a player could
+// change: a property the part locks, a position in the space, a size within
+// its diagonal.
+bool makeMove(ReplayTarget& t, const ReplayEvent& e, std::map<std::uint64_t, std::uint64_t>& gestures) {
+    Controllers* layer = t.shell.session.controllers;
+    Space& sp = t.space;
+    const Move& m = e.move;
+    if (!layer || m.part < 0 || std::size_t(m.part) >= sp.optics.size()) return false;
+    if (!locks(*sp.optics[std::size_t(m.part)], m.property)) return false;
+    const PropertyValue& to = m.to;
+    if (m.property == MoveProperty::Position && (to.x < 0 || to.y < 0 || to.x > sp.w || to.y > sp.h)) return false;
+    if (m.property == MoveProperty::Size && (to.x < 0 || to.x > sp.diag)) return false;
+    std::uint64_t gesture = UndoStack::NO_GESTURE;
+    if (e.gesture) {
+        auto [it, fresh] = gestures.try_emplace(e.gesture, 0);
+        if (fresh) it->second = layer->newGesture();
+        gesture = it->second;
+    }
+    return layer->perform(moveTo(sp, m.part, m.property, to), gesture);
+}
+
+// Recording moves: the layer's moves become replay lines, and the pointer
+// and key events that make moves are left out (everything else stays an
+// event). A move made before this frame's handle update reaches this
+// frame's simulation step, so it is stamped with the frame it came in; one
+// made after it (a hint's motion, a held key's repeat) reaches the next
+// step, and is stamped with the next frame.
+class MoveCapture {
+public:
+    MoveCapture(ReplayTarget& t, std::vector<ReplayEvent>& out) : t_(t), out_(out) {
+        Controllers* layer = t_.shell.session.controllers;
+        if (!t_.moves || !layer) return;
+        layer_ = layer;
+        layer_->moveObserver = [this](const Move& m, std::uint64_t gesture) {
+            if (m.from == m.to) return;
+            ReplayEvent& e = out_.emplace_back();
+            e.kind = ReplayEvent::Kind::Move;
+            e.move = m;
+            e.gesture = gesture;
+            e.frame = stamp();
+            e.move.frame = e.frame;
+        };
+        layer_->historyObserver = [this](Controllers::HistoryStep step) {
+            ReplayEvent& e = out_.emplace_back();
+            e.kind = step == Controllers::HistoryStep::Undo ? ReplayEvent::Kind::Undo : ReplayEvent::Kind::Reset;
+            e.frame = stamp();
+        };
+    }
+    ~MoveCapture() {
+        if (!layer_) return;
+        layer_->moveObserver = nullptr;
+        layer_->historyObserver = nullptr;
+    }
+    MoveCapture(const MoveCapture&) = delete;
+    MoveCapture& operator=(const MoveCapture&) = delete;
+
+    // Before the events that arrive ahead of a frame.
+    void frameStart() {
+        if (layer_) updatesAtStart_ = layer_->updates();
+    }
+
+    // Whether the event is written; false for one whose effect the moves carry.
+    bool keep(const ReplayEvent& e) {
+        if (!layer_) return true;
+        // A move read from a replay is written again as it is made.
+        if (e.kind == ReplayEvent::Kind::Move || e.kind == ReplayEvent::Kind::Undo ||
+            e.kind == ReplayEvent::Kind::Reset)
+            return false;
+        if (e.kind == ReplayEvent::Kind::Touch) {
+            if (e.touch.phase == TouchPhase::Began && makesMoves(e.touch)) dropped_.insert(e.touch.id);
+            if (!dropped_.count(e.touch.id)) return true;
+            if (e.touch.phase == TouchPhase::Ended) dropped_.erase(e.touch.id);
+            return false;
+        }
+        if (e.kind == ReplayEvent::Kind::KeyDown) {
+            if (!movesKey(e.keyCode)) return true;
+            droppedKeys_.insert(e.keyCode);
+            return false;
+        }
+        if (e.kind == ReplayEvent::Kind::KeyUp) return droppedKeys_.erase(e.keyCode) == 0;
+        return true;
+    }
+
+private:
+    std::uint64_t stamp() const { return t_.app.frames() + (layer_->updates() > updatesAtStart_ ? 1 : 0); }
+    bool playing() const {
+        const TopMenuGameplay* bar = t_.shell.session.topMenu;
+        return bar && bar->inPlay();
+    }
+    // A touch that begins on a handle, or on the bar's hint, undo or reset.
+    bool makesMoves(const TouchPoint& p) const {
+        const DisplayObject* hit = t_.stage.hitTest({p.x, p.y});
+        const TopMenuGameplay* bar = t_.shell.session.topMenu;
+        for (const DisplayObject* o = hit; o; o = o->parent()) {
+            if (dynamic_cast<const HandleSet*>(o)) return true;
+            if (bar && (o == bar->hintBtn.get() || o == bar->undoBtn.get() || o == bar->resetBtn.get())) return true;
+        }
+        return false;
+    }
+    bool movesKey(int code) const {
+        if (!playing()) return false;
+        if (code == PAD_A) {
+            const TopMenuGameplay* bar = t_.shell.session.topMenu;
+            return bar->nextLevelBtn && bar->nextLevelBtn->hidden;
+        }
+        if (code >= PAD_LSTICK_LEFT && code <= PAD_RT) return true;
+        return KeyControl::makesMoves(KeyControl::commandOf(code, false));
+    }
+    ReplayTarget& t_;
+    std::vector<ReplayEvent>& out_;
+    Controllers* layer_ = nullptr;
+    std::uint64_t updatesAtStart_ = 0;
+    std::set<int> dropped_, droppedKeys_;
+};
 
 void requestShots(ReplayTarget& t, const Screenshots& shots) {
     bool draw = !t.headless;
@@ -204,6 +331,9 @@ int replayAndRecord(ReplayTarget t, const Replay& r, bool verify, const Screensh
 namespace {
 int play(ReplayTarget& t, const Replay& r, bool verify, const Screenshots& shots, Replay* out) {
     describeHandles(t.shell.session);
+    std::vector<ReplayEvent> scratch;
+    MoveCapture capture(t, out ? out->events : scratch);
+    std::map<std::uint64_t, std::uint64_t> gestures;
     auto frame = [&t](double dtMs) { t.stage.frame(dtMs); };
     std::uint64_t last = 0;
     for (const auto& e : r.events) last = std::max(last, e.frame + 1);
@@ -211,11 +341,12 @@ int play(ReplayTarget& t, const Replay& r, bool verify, const Screenshots& shots
     std::size_t next = 0;
     while (true) {
         const std::uint64_t now = t.app.frames();
+        capture.frameStart();
         // Tests of frame `now` first (its frame is done), then the input that
         // arrived after it.
         while (next < r.events.size() && r.events[next].frame <= now) {
             const ReplayEvent& e = r.events[next++];
-            if (out && e.kind != ReplayEvent::Kind::Check) out->events.push_back(e);
+            if (out && e.kind != ReplayEvent::Kind::Check && capture.keep(e)) out->events.push_back(e);
             if (e.kind == ReplayEvent::Kind::End) return 0;
             if (e.kind == ReplayEvent::Kind::Check) {
                 const std::uint64_t got = t.space.stateHash();
@@ -228,6 +359,20 @@ int play(ReplayTarget& t, const Replay& r, bool verify, const Screenshots& shots
                 std::string why;
                 if (!expectationHolds(t.shell.session, e.expect, &why)) {
                     std::fprintf(stderr, "replay: frame %llu: %s\n", (unsigned long long)e.frame, why.c_str());
+                    if (verify) return REPLAY_EXPECT_FAILED;
+                }
+            } else if (e.kind == ReplayEvent::Kind::Undo || e.kind == ReplayEvent::Kind::Reset) {
+                Controllers* layer = t.shell.session.controllers;
+                const bool undo = e.kind == ReplayEvent::Kind::Undo;
+                if (!layer || !(undo ? layer->undo() : layer->resetAttempt())) {
+                    std::fprintf(stderr, "replay: frame %llu: nothing to %s\n", (unsigned long long)e.frame,
+                                 undo ? "undo" : "reset");
+                    if (verify) return REPLAY_EXPECT_FAILED;
+                }
+            } else if (e.kind == ReplayEvent::Kind::Move) {
+                if (!makeMove(t, e, gestures)) {
+                    std::fprintf(stderr, "replay: frame %llu: part %d cannot make that %s move\n",
+                                 (unsigned long long)e.frame, e.move.part, propertyName(e.move.property));
                     if (verify) return REPLAY_EXPECT_FAILED;
                 }
             } else {
@@ -272,6 +417,7 @@ int recordReplay(ReplayTarget t, Replay r, const std::string& path, const Screen
         std::fprintf(stderr, "lumora: cannot write %s\n", path.c_str());
         return 1;
     }
+    MoveCapture capture(t, r.events);
     auto onTouch = t.app.onTouch;
     auto onKey = t.app.onKey;
     // Every input is stamped with the frame it arrived in.
@@ -283,11 +429,13 @@ int recordReplay(ReplayTarget t, Replay r, const std::string& path, const Screen
     };
     t.app.onTouch = [&, onTouch](const TouchPoint& p) {
         recordPlain(ReplayEvent::Kind::Touch).touch = p;
+        if (!capture.keep(r.events.back())) r.events.pop_back();
         if (onTouch) onTouch(p);
     };
     t.app.onKey = [&, onKey](const KeyEvent& k) {
         // A held key repeats, and every repeat acts.
         recordPlain(k.down ? ReplayEvent::Kind::KeyDown : ReplayEvent::Kind::KeyUp).keyCode = k.keyCode;
+        if (!capture.keep(r.events.back())) r.events.pop_back();
         if (onKey) onKey(k);
     };
     auto onWheel = t.app.onWheel;
@@ -317,6 +465,7 @@ int recordReplay(ReplayTarget t, Replay r, const std::string& path, const Screen
     while (true) {
         requestShots(t, shots);
         const std::uint64_t before = t.app.frames();
+        capture.frameStart();
         if (!t.app.step(frame)) break;
         if (away) ++turnsAway;
         const std::uint64_t now = t.app.frames();

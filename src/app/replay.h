@@ -23,9 +23,16 @@
 //   52 wheel 400 300 -1      the mouse wheel at (400, 300): notches, > 0 away
 //   55 deactivate            the window lost focus...
 //   55 activate 240          ...and got it back 240 loop turns later
+//   58 part 3 position 412 300 440 330    a move of part 3 (from, then to; see
+//   58 part 3 angle 1.25 1.5 7           game/move.h), with the gesture it
+//   59 part 2 parameter 0 1 1 2          belongs to last (optional); the
+//   59 part 2 size 40 52                 parameter is step and value, twice
+//   59 undo                              undo and reset in play, as moves
+//   59 reset                             replays write them
 //   60 check 0123456789abcdef
 //   300 expect clock         also: next, level N, passed PACK ID, hinted PACK ID, ready,
-//                            title (the title screen is shown), language _ru (saved)
+//                            title (the title screen is shown), language _ru (saved),
+//                            undo N (moves undo could take back)
 //   400 end
 //
 // Events of frame f reach the game before frame f + 1 (as input arriving
@@ -39,6 +46,7 @@
 #include <vector>
 
 #include "base/input.h"
+#include "game/move.h"
 
 namespace lumora {
 
@@ -49,7 +57,7 @@ class Space;
 class Stage;
 
 struct ReplayEvent {
-    enum class Kind { Touch, KeyDown, KeyUp, Wheel, Deactivate, Activate, Check, Expect, End };
+    enum class Kind { Touch, KeyDown, KeyUp, Wheel, Deactivate, Activate, Check, Expect, End, Move, Undo, Reset };
     std::uint64_t frame = 0;
     Kind kind = Kind::Touch;
     TouchPoint touch;
@@ -58,6 +66,8 @@ struct ReplayEvent {
     std::uint64_t turns = 0;  // activate: loop turns since the deactivation
     std::uint64_t check = 0;
     std::vector<std::string> expect;  // what, then its arguments
+    Move move;                        // a move: reaches the game as the handles' moves do
+    std::uint64_t gesture = 0;        // its gesture (0: a move of its own)
 };
 
 struct Replay {
@@ -97,6 +107,9 @@ struct ReplayTarget {
     Stage& stage;
     Space& space;
     GameShell& shell;
+    // Record moves instead of the pointer and key events that made them
+    // (the events of menus, buttons and screens stay events).
+    bool moves = false;
     // Draw only the frames that screenshots need (and the frames before
     // them that build up the photon trails); input, handles, screens,
     // timers and the simulation run on every frame all the same.

@@ -61,6 +61,44 @@ bool position(const std::string& s, float& out) {
     return true;
 }
 
+// Move values are doubles: seventeen significant digits give them back bit
+// for bit, so a replay of moves plays the same run.
+std::string exact(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+// How many numbers a move of this property carries for each of from and to.
+int moveValues(MoveProperty p) {
+    switch (p) {
+        case MoveProperty::Position:
+        case MoveProperty::Parameter: return 2;
+        default: return 1;
+    }
+}
+
+std::string formatValue(MoveProperty p, const PropertyValue& v) {
+    switch (p) {
+        case MoveProperty::Position: return exact(v.x) + " " + exact(v.y);
+        case MoveProperty::Parameter: return std::to_string(v.step) + " " + exact(v.x);
+        default: return exact(v.x);
+    }
+}
+
+// A move value: finite and within reach of any level (a replay is not trusted).
+bool moveNumber(const std::string& s, double& out) {
+    return parseDouble(s, out) && std::isfinite(out) && std::fabs(out) <= Replay::MAX_POSITION * 1e3;
+}
+
+bool parseValue(MoveProperty p, const std::string* w, PropertyValue& v) {
+    switch (p) {
+        case MoveProperty::Position: return moveNumber(w[0], v.x) && moveNumber(w[1], v.y);
+        case MoveProperty::Parameter: return whole(w[0], v.step) && v.step <= 3 && moveNumber(w[1], v.x);
+        default: return moveNumber(w[0], v.x);
+    }
+}
+
 }  // namespace
 
 std::string formatEvent(const ReplayEvent& e) {
@@ -89,6 +127,15 @@ std::string formatEvent(const ReplayEvent& e) {
             for (const auto& w : e.expect) s += " " + w;
             break;
         case ReplayEvent::Kind::End: s += "end"; break;
+        case ReplayEvent::Kind::Undo: s += "undo"; break;
+        case ReplayEvent::Kind::Reset: s += "reset"; break;
+        case ReplayEvent::Kind::Move: {
+            const MoveProperty p = e.move.property;
+            s += "part " + std::to_string(e.move.part) + " " + propertyName(p) + " " + formatValue(p, e.move.from) +
+                 " " + formatValue(p, e.move.to);
+            if (e.gesture) s += " " + std::to_string(e.gesture);
+            break;
+        }
     }
     return s;
 }
@@ -209,6 +256,24 @@ std::optional<Replay> parseReplay(const std::string& text, std::string* error) {
                 return fail("bad turn count (at most " + std::to_string(Replay::MAX_FRAME) + " in all)");
             turns += e.turns;
             away = false;
+        } else if (kind == "part" && w.size() >= 4) {
+            e.kind = ReplayEvent::Kind::Move;
+            const auto property = propertyNamed(w[3]);
+            if (!property) return fail("unknown property " + w[3] + " (position, angle, size, parameter)");
+            e.move.property = *property;
+            const std::size_t n = std::size_t(moveValues(*property));
+            if (w.size() != 4 + 2 * n && w.size() != 5 + 2 * n)
+                return fail(std::string("a move of ") + w[3] + " needs the part, " + std::to_string(n) + " numbers from, " +
+                            std::to_string(n) + " to [gesture]");
+            int part = 0;
+            if (!whole(w[2], part)) return fail("bad part number");
+            e.move.part = part;
+            e.move.frame = e.frame;
+            if (!parseValue(*property, &w[4], e.move.from) || !parseValue(*property, &w[4 + n], e.move.to))
+                return fail("bad move value");
+            if (w.size() == 5 + 2 * n && !whole(w[4 + 2 * n], e.gesture)) return fail("bad gesture number");
+        } else if ((kind == "undo" || kind == "reset") && w.size() == 2) {
+            e.kind = kind == "undo" ? ReplayEvent::Kind::Undo : ReplayEvent::Kind::Reset;
         } else if (kind == "end" && w.size() == 2) {
             e.kind = ReplayEvent::Kind::End;
         } else {

@@ -13,6 +13,8 @@ int buttonCode(Uint8 b) {
     switch (b) {
         case SDL_CONTROLLER_BUTTON_A: return PAD_A;
         case SDL_CONTROLLER_BUTTON_B: return PAD_B;
+        case SDL_CONTROLLER_BUTTON_X: return PAD_X;
+        case SDL_CONTROLLER_BUTTON_Y: return PAD_Y;
         case SDL_CONTROLLER_BUTTON_START: return PAD_START;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PAD_LB;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PAD_RB;

@@ -52,6 +52,8 @@ void collect(DisplayObjectContainer& c, Stage* stage, std::vector<std::shared_pt
     }
 }
 
+std::uint64_t newGestureOf(GameSession& s) { return s.controllers ? s.controllers->newGesture() : 0; }
+
 Point centreOf(const DisplayObject& o, Stage* stage) {
     const Rectangle b = o.getBounds(stage);
     return {float(b.x + b.width / 2), float(b.y + b.height / 2)};
@@ -61,7 +63,7 @@ Point centreOf(const DisplayObject& o, Stage* stage) {
 
 KeyCommand KeyControl::commandOf(int code, bool shift, bool ctrl) {
     // Ctrl+Q quits; Q with Ctrl held never turns a part.
-    if (ctrl) return code == 'Q' ? KeyCommand::Quit : KeyCommand::None;
+    if (ctrl) return code == 'Q' ? KeyCommand::Quit : code == 'Z' ? KeyCommand::Undo : KeyCommand::None;
     switch (code) {
         case KEY_TAB: return shift ? KeyCommand::PreviousPart : KeyCommand::NextPart;
         case KEY_LEFT: return KeyCommand::Left;
@@ -76,6 +78,10 @@ KeyCommand KeyControl::commandOf(int code, bool shift, bool ctrl) {
         case KEY_ENTER: return KeyCommand::Confirm;
         case 'H': return KeyCommand::Hint;
         case SKIP_KEY: return KeyCommand::SkipTutorial;
+        case UNDO_KEY: return KeyCommand::Undo;
+        case RESET_KEY: return KeyCommand::Reset;
+        case PAD_Y: return KeyCommand::Undo;
+        case PAD_X: return KeyCommand::Reset;
         case PAD_LB: return KeyCommand::PreviousPart;
         case PAD_RB: return KeyCommand::NextPart;
         case PAD_UP: return KeyCommand::Up;
@@ -104,8 +110,7 @@ KeyCommand heldCommand(int code) {
 }
 }  // namespace
 
-namespace {
-bool repeats(KeyCommand c) {
+bool KeyControl::repeats(KeyCommand c) {
     switch (c) {
         case KeyCommand::Left:
         case KeyCommand::Right:
@@ -118,6 +123,13 @@ bool repeats(KeyCommand c) {
         default: return false;
     }
 }
+
+bool KeyControl::makesMoves(KeyCommand c) {
+    return repeats(c) || c == KeyCommand::Tap || c == KeyCommand::Hint || c == KeyCommand::Undo ||
+           c == KeyCommand::Reset;
+}
+
+namespace {
 
 bool shows(const MenuTextButtonPtr& b, Stage* stage) { return b && tappable(*b, stage); }
 }  // namespace
@@ -132,7 +144,7 @@ void KeyControl::keyDown(int code) {
         return;
     }
     if (heldCommand(code) != KeyCommand::None) {
-        heldPad_.insert(code);
+        if (heldPad_.insert(code).second) gestures_[code] = newGestureOf(session_);
         return;
     }
     if (code == PAD_A) {
@@ -150,8 +162,14 @@ void KeyControl::keyDown(int code) {
         const double now = session_.timers ? session_.timers->now() : 0;
         heldKeys_[code] = now;
         repeatsDone_.erase(code);
+        gestures_[code] = newGestureOf(session_);
     }
-    run(c, shift_ ? FINE : 1);
+    run(c, shift_ ? FINE : 1, gestureFor(code));
+}
+
+std::uint64_t KeyControl::gestureFor(int code) {
+    const auto it = gestures_.find(code);
+    return it == gestures_.end() ? 0 : it->second;
 }
 
 void KeyControl::keyUp(int code) {
@@ -160,6 +178,7 @@ void KeyControl::keyUp(int code) {
     heldPad_.erase(code);
     heldKeys_.erase(code);
     repeatsDone_.erase(code);
+    gestures_.erase(code);
 }
 
 void KeyControl::repeatHeld() {
@@ -174,7 +193,7 @@ void KeyControl::repeatHeld() {
         const KeyCommand c = commandOf(code, shift_, ctrl_);
         for (; done < due; ++done)
             // In the menus a held arrow walks the buttons one by one.
-            run(c, playing() ? REPEAT_STEP * (shift_ ? FINE : 1) : 1);
+            run(c, playing() ? REPEAT_STEP * (shift_ ? FINE : 1) : 1, gestureFor(code));
     }
 }
 
@@ -183,6 +202,7 @@ void KeyControl::releaseAll() {
     heldPad_.clear();
     heldKeys_.clear();
     repeatsDone_.clear();
+    gestures_.clear();
 }
 
 bool KeyControl::escapeInPlay() {
@@ -222,7 +242,7 @@ bool KeyControl::cyclePart(int dir) {
 
 void KeyControl::levelFocused() { part_ = -1; }
 
-bool KeyControl::run(KeyCommand cmd, double k) {
+bool KeyControl::run(KeyCommand cmd, double k, std::uint64_t gesture) {
     if (cmd == KeyCommand::None) return false;
     if (cmd == KeyCommand::Quit) {
         if (!session_.quit) return false;
@@ -242,6 +262,8 @@ bool KeyControl::run(KeyCommand cmd, double k) {
             return true;
         }
         if (cmd == KeyCommand::Hint) return bar.onHint();
+        if (cmd == KeyCommand::Undo) return bar.onUndo();
+        if (cmd == KeyCommand::Reset) return bar.onReset();
         if (cmd == KeyCommand::Menu) {
             bar.onMenu();
             return true;
@@ -261,14 +283,14 @@ bool KeyControl::run(KeyCommand cmd, double k) {
         const double step = std::max(1.0, std::round(MOVE_SHARE * std::min(sp.w, sp.h) * k));
         const double turn = TURN_DEGREES * k * std::numbers::pi / 180;
         switch (cmd) {
-            case KeyCommand::Left: c->stepMove(-step, 0); break;
-            case KeyCommand::Right: c->stepMove(step, 0); break;
-            case KeyCommand::Up: c->stepMove(0, -step); break;
-            case KeyCommand::Down: c->stepMove(0, step); break;
-            case KeyCommand::TurnPlus: c->stepTurn(turn); break;
-            case KeyCommand::TurnMinus: c->stepTurn(-turn); break;
-            case KeyCommand::Grow: c->stepScale(1 + SCALE_SHARE * k); break;
-            case KeyCommand::Shrink: c->stepScale(1 - SCALE_SHARE * k); break;
+            case KeyCommand::Left: c->stepMove(-step, 0, gesture); break;
+            case KeyCommand::Right: c->stepMove(step, 0, gesture); break;
+            case KeyCommand::Up: c->stepMove(0, -step, gesture); break;
+            case KeyCommand::Down: c->stepMove(0, step, gesture); break;
+            case KeyCommand::TurnPlus: c->stepTurn(turn, gesture); break;
+            case KeyCommand::TurnMinus: c->stepTurn(-turn, gesture); break;
+            case KeyCommand::Grow: c->stepScale(1 + SCALE_SHARE * k, gesture); break;
+            case KeyCommand::Shrink: c->stepScale(1 - SCALE_SHARE * k, gesture); break;
             case KeyCommand::Tap: c->tapChanger(); break;
             default: return false;
         }
@@ -397,7 +419,7 @@ void KeyControl::update() {
             const KeyCommand c = heldCommand(code);
             const bool turn = c == KeyCommand::TurnPlus || c == KeyCommand::TurnMinus;
             const bool scale = c == KeyCommand::Grow || c == KeyCommand::Shrink;
-            run(c, turn ? PAD_TURN : scale ? PAD_SCALE : PAD_MOVE);
+            run(c, turn ? PAD_TURN : scale ? PAD_SCALE : PAD_MOVE, gestureFor(code));
         }
     }
     auto b = button_.lock();

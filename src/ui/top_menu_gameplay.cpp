@@ -6,7 +6,9 @@
 #include "display/stage.h"
 #include "managers/cookies.h"
 #include "managers/metrics.h"
+#include "display/touch.h"
 #include "ui/background.h"
+#include "ui/key_control.h"
 #include "ui/level_man.h"
 #include "ui/screens.h"
 #include "ui/strings.h"
@@ -118,14 +120,22 @@ void TopMenuGameplay::build() {
     waitBtn = std::make_shared<ClockButton>(session_);
     menuBtn = std::make_shared<UIButton>("menuButton0000", "buttonBG0000");
     hintBtn = std::make_shared<UIButton>("hintButton0000", "buttonBG0000");
+    undoBtn = std::make_shared<UIButton>("undoButton0000", "buttonBG0000");
+    resetBtn = std::make_shared<UIButton>("resetButton0000", "buttonBG0000");
     addChild(nextLevelBtn);
     addChild(waitBtn);
     addChild(menuBtn);
     addChild(hintBtn);
+    addChild(undoBtn);
+    addChild(resetBtn);
     nextLevelBtn->setPosition(W - 1.1 * s, 1.1 * s);
     waitBtn->setPosition(W - 1.1 * s, 1.1 * s);
     menuBtn->setPosition(1.1 * s, 1.1 * s);
     hintBtn->setPosition(2.4 * s, 1.1 * s);
+    undoBtn->setPosition(3.7 * s, 1.1 * s);
+    resetBtn->setPosition(5.0 * s, 1.1 * s);
+    undoCaption = makeCaption(*undoBtn, "UNDO_MOVE", KeyControl::UNDO_KEY);
+    resetCaption = makeCaption(*resetBtn, "RESET_ATTEMPT", KeyControl::RESET_KEY);
     nextLevelBtn->hideImmidiately();
     waitBtn->hideImmidiately();
     nextLevelBtn->addEventListener(UIButtonEvent::CLICK, [this](Event&) {
@@ -133,9 +143,31 @@ void TopMenuGameplay::build() {
     });
     menuBtn->addEventListener(UIButtonEvent::CLICK, [this](Event&) { onMenu(); });
     hintBtn->addEventListener(UIButtonEvent::CLICK, [this](Event&) { onHint(); });
+    undoBtn->addEventListener(UIButtonEvent::CLICK, [this](Event&) { onUndo(); });
+    resetBtn->addEventListener(UIButtonEvent::CLICK, [this](Event&) { onReset(); });
+    addEventListener(Event::ENTER_FRAME, [this](Event&) { dimIdleButtons(); });
+    dimIdleButtons();
     hiddenY = -2.5 * s;
     toggleCounting(true);
     hideImmidiately();
+}
+
+std::shared_ptr<MenuTextButton> TopMenuGameplay::makeCaption(UIButton& button, const char* id, int key) {
+    const double h = CAPTION_HEIGHT * UiSizes::textButtonHeight;
+    auto caption = std::make_shared<MenuTextButton>(session_, id, 0, h);
+    caption->setKeyCap(std::string(1, char(key)));
+    caption->touchable = false;
+    caption->visible = false;
+    addChild(caption);
+    // Below the button, clear of its round background.
+    caption->setPosition(button.x, button.y + 0.6 * UiSizes::roundButtonHeight + 0.6 * h);
+    MenuTextButton* c = caption.get();
+    UIButton* b = &button;
+    button.addEventListener(TouchEvent::TOUCH, [c, b](Event& e) {
+        auto* te = e.as<TouchEvent>();
+        c->visible = te && te->getTouch(b, TouchPhase::Hover) != nullptr;
+    });
+    return caption;
 }
 
 void TopMenuGameplay::slideTo(double to, const char* transition, bool removeAtEnd) {
@@ -157,10 +189,17 @@ void TopMenuGameplay::show() {
 
 void TopMenuGameplay::hide() {
     touchable = false;
+    hideCaptions();
     slideTo(hiddenY, Transitions::EASE_IN, true);
 }
 
+void TopMenuGameplay::hideCaptions() {
+    for (auto* c : {undoCaption.get(), resetCaption.get()})
+        if (c) c->visible = false;
+}
+
 void TopMenuGameplay::hideImmidiately() {
+    hideCaptions();
     if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
     slide_.reset();
     y = hiddenY;
@@ -255,6 +294,27 @@ bool TopMenuGameplay::onHint() {
     lm->hintUsed = true;
     if (Cookies* c = session_.cookies) ++c->hintsUsed;
     return true;
+}
+
+bool TopMenuGameplay::onUndo() {
+    Controllers* layer = session_.controllers;
+    if (!inPlay() || !layer) return false;
+    // A hint on its way stops where it is; its part so far is the newest entry.
+    stopHint();
+    return layer->undo();
+}
+
+bool TopMenuGameplay::onReset() {
+    Controllers* layer = session_.controllers;
+    if (!inPlay() || !layer) return false;
+    stopHint();
+    return layer->resetAttempt();
+}
+
+void TopMenuGameplay::dimIdleButtons() {
+    const Controllers* layer = session_.controllers;
+    if (undoBtn) undoBtn->alpha = layer && layer->canUndo() ? 1 : DIMMED_ALPHA;
+    if (resetBtn) resetBtn->alpha = layer && layer->canReset() ? 1 : DIMMED_ALPHA;
 }
 
 void TopMenuGameplay::onMenu() {

@@ -37,6 +37,7 @@ void Controllers::stopFade() {
 }
 
 void Controllers::update() {
+    ++updates_;
     for (std::size_t i = 0, n = controllers.size(); i < n; ++i) controllers[i]->update();
     if (!space_) return;
     // Member storage: settling runs every frame and should not allocate.
@@ -65,6 +66,8 @@ void Controllers::focus() {
     reset();
     show();
     if (!space_) return;
+    // A new attempt: the level as it stands now (scrambled) is its start.
+    history_.begin(*space_);
     for (AbstractOpt* part : space_->optics) {
         HandleSetPtr c = handleFactory ? handleFactory(*part, *this) : nullptr;
         if (!c) {
@@ -103,6 +106,55 @@ void Controllers::reset() {
         c->destroy();
     }
     controllers = {};
+}
+
+int Controllers::indexOf(const AbstractOpt& part) const {
+    if (!space_) return -1;
+    const auto& parts = space_->optics;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (parts[i] == &part) return int(i);
+    return -1;
+}
+
+bool Controllers::perform(Move m, std::uint64_t gesture, bool undoable) {
+    if (!space_) return false;
+    m.frame = updates_;
+    if (!apply(*space_, m)) return false;
+    if (m.part < int(controllers.size())) controllers[std::size_t(m.part)]->moved(m);
+    if (undoable) history_.record(m, gesture);
+    if (undoable && moveObserver) moveObserver(m, gesture);
+    return true;
+}
+
+bool Controllers::performOn(const AbstractOpt& part, MoveProperty property, const PropertyValue& to,
+                            std::uint64_t gesture) {
+    const int i = indexOf(part);
+    if (i < 0) return false;
+    return perform(moveTo(*space_, i, property, to), gesture);
+}
+
+bool Controllers::undo() {
+    if (!space_) return false;
+    const std::vector<Move> back = history_.takeUndo();
+    for (const Move& m : back) perform(m, UndoStack::NO_GESTURE, false);
+    if (back.empty()) return false;
+    if (historyObserver) historyObserver(HistoryStep::Undo);
+    return true;
+}
+
+bool Controllers::canReset() const { return space_ && history_.awayFromStart(*space_); }
+
+bool Controllers::resetAttempt() {
+    if (!space_) return false;
+    std::vector<Move> moves = history_.resetMoves(*space_);
+    if (moves.empty()) return false;
+    for (Move& m : moves) {
+        perform(m, UndoStack::NO_GESTURE, false);
+        m.frame = updates_;
+    }
+    history_.recordGroup(moves);
+    if (historyObserver) historyObserver(HistoryStep::Reset);
+    return true;
 }
 
 }  // namespace lumora

@@ -100,7 +100,7 @@ protected:
 // IDs the game added beyond the base table, in all seven languages.
 // (WEB_: the browser page's own messages, shown before the game loads.)
 const std::set<std::string> kAdded = {"SYMBOLS", "WEB_NO_WEBGL", "WEB_LOAD_FAILED", "NOTICE_SECOND_COPY",
-                                      "NOTICE_SAVE_FAILED"};
+                                      "NOTICE_SAVE_FAILED", "UNDO_MOVE", "RESET_ATTEMPT"};
 
 TEST_F(StringTables, EachLanguageHasExactlyItsIDs) {
     for (const auto& l : kLangs)

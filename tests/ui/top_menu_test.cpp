@@ -185,3 +185,34 @@ TEST_F(TopBar, HintMarkerOnlyBelowLevelFive) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+TEST_F(TopBar, UndoAndResetNameThemselvesAndTheirKeysUnderAHoveringPointer) {
+    bar->show();
+    g.frame(30);
+    struct Case {
+        std::shared_ptr<UIButton> button;
+        std::shared_ptr<MenuTextButton> caption;
+        const char* key;
+    } cases[] = {{bar->undoBtn, bar->undoCaption, "[Z]"}, {bar->resetBtn, bar->resetCaption, "[R]"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_FALSE(c.caption->visible);
+        EXPECT_NE(c.caption->text().find(c.key), std::string::npos);
+        const Point at = c.button->localToGlobal({0, 0});
+        g.stage->processTouch(TouchPoint{0, TouchPhase::Hover, at.x, at.y, true});
+        EXPECT_TRUE(c.caption->visible);
+        // Below its button, not over it.
+        EXPECT_GT(c.caption->getBounds(g.stage.get()).y, at.y);
+        g.stage->processTouch(TouchPoint{0, TouchPhase::Hover, at.x, at.y + 300, true});
+        EXPECT_FALSE(c.caption->visible);
+    }
+    // Nothing to undo or reset on a fresh bar: both are dimmed.
+    EXPECT_EQ(bar->undoBtn->alpha, TopMenuGameplay::DIMMED_ALPHA);
+    EXPECT_FALSE(bar->onUndo());
+}
+
+}  // namespace
+}  // namespace lumora::test

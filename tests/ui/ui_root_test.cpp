@@ -10,7 +10,9 @@
 #include "ui/title_menu.h"
 #include "ui/top_menu_gameplay.h"
 #include "ui/ui.h"
+#include "ui/key_control.h"
 #include "view/controllers.h"
+#include "view/controllers/optic_controller.h"
 #include "view/optics.h"
 #include "view/space_renderer.h"
 #include "view/ui_sizes.h"
@@ -271,6 +273,126 @@ TEST(ScreenRootResume, ALoadedLevelComesBackLitAndWithoutTutorial) {
     EXPECT_TRUE(emitter->enabled);
     EXPECT_EQ(ui->tutorial->shownLevel, -1);
     ui->removeFromParent(true);
+}
+
+// Undo and reset in play, from every control that reaches them: the bar's
+// buttons, Z, Ctrl+Z and R, the pad's Y and X.
+TEST_F(ScreenRoot, UndoAndResetFromTheBarTheKeysAndThePad) {
+    make(96);
+    g.session.titleMenu->hide();
+    g.levels->loadLevel(20);
+    g.frame(60);
+    TopMenuGameplay& bar = *g.session.topMenu;
+    ASSERT_TRUE(bar.inPlay());
+    auto key = [&](int code, bool down) {
+        KeyEvent k;
+        k.keyCode = code;
+        k.down = down;
+        ui->onKey(k);
+    };
+    auto press = [&](int code) {
+        key(code, true);
+        key(code, false);
+        g.frame();
+    };
+    auto tap = [&](UIButton& b) {
+        UIButtonEvent click(UIButtonEvent::CLICK);
+        b.dispatchEvent(click);
+        g.frame();
+    };
+    const std::vector<Move> start = lockedState(*g.space);
+    // Everything is as it started: both buttons are dimmed and do nothing.
+    g.frame();
+    EXPECT_EQ(bar.undoBtn->alpha, TopMenuGameplay::DIMMED_ALPHA);
+    EXPECT_EQ(bar.resetBtn->alpha, TopMenuGameplay::DIMMED_ALPHA);
+    EXPECT_FALSE(bar.onUndo());
+    EXPECT_FALSE(bar.onReset());
+
+    // The first part that moves.
+    auto handlesOf = [&](int i) {
+        return i < 0 ? nullptr : dynamic_cast<OpticController*>(g.session.controllers->controllers[std::size_t(i)].get());
+    };
+    for (int i = 0; i < 20 && !(handlesOf(ui->keys->focusedPart()) && handlesOf(ui->keys->focusedPart())->dragger); ++i)
+        press(KEY_TAB);
+    const int part = ui->keys->focusedPart();
+    ASSERT_TRUE(handlesOf(part) && handlesOf(part)->dragger);
+    AbstractOpt& p = *g.space->optics[std::size_t(part)];
+    auto where = [&] { return readProperty(p, MoveProperty::Position); };
+    auto moveOnce = [&](int code) {
+        const PropertyValue before = where();
+        press(code);
+        EXPECT_NE(where(), before) << "the part has room to move";
+        return before;
+    };
+    // A control and what it takes.
+    struct Control {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Control undoers[] = {
+        {"the button", [&] { tap(*bar.undoBtn); }},
+        {"Z", [&] { press('Z'); }},
+        {"Ctrl+Z", [&] { key(KEY_CTRL, true); press('Z'); key(KEY_CTRL, false); }},
+        {"the pad's Y", [&] { press(PAD_Y); }},
+    };
+    for (const Control& u : undoers) {
+        SCOPED_TRACE(u.what);
+        const PropertyValue before = moveOnce(KEY_RIGHT);
+        EXPECT_EQ(bar.undoBtn->alpha, 1);
+        u.run();
+        EXPECT_EQ(where(), before);
+    }
+    EXPECT_EQ(lockedState(*g.space), start);
+
+    const Control resetters[] = {
+        {"the button", [&] { tap(*bar.resetBtn); }},
+        {"R", [&] { press('R'); }},
+        {"the pad's X", [&] { press(PAD_X); }},
+    };
+    const PropertyValue begun = where();
+    for (const Control& r : resetters) {
+        SCOPED_TRACE(r.what);
+        moveOnce(KEY_DOWN);
+        moveOnce(KEY_RIGHT);
+        const PropertyValue played = where();
+        EXPECT_EQ(bar.resetBtn->alpha, 1);
+        r.run();
+        EXPECT_EQ(where(), begun);
+        press('Z');  // the reset comes back in one step
+        EXPECT_EQ(where(), played);
+        r.run();
+    }
+    // A held key is one gesture, one undo.
+    key(KEY_LEFT, true);
+    g.frame(60);  // past the repeat delay: it repeats
+    key(KEY_LEFT, false);
+    g.frame();
+    EXPECT_LT(where().x, begun.x - 5);
+    press('Z');
+    EXPECT_EQ(where(), begun);
+}
+
+// A hint is a move too: undo takes it back, but the hint stays counted.
+TEST_F(ScreenRoot, AHintIsUndoneButStaysUsed) {
+    make(96);
+    g.session.titleMenu->hide();
+    g.levels->loadLevel(20);
+    g.frame(60);
+    TopMenuGameplay& bar = *g.session.topMenu;
+    std::vector<Move> start = lockedState(*g.space);
+    ASSERT_TRUE(bar.onHint());
+    g.frame(60);  // the hint's motion is done
+    EXPECT_NE(lockedState(*g.space), start);
+    EXPECT_EQ(g.session.controllers->history().size(), 1u);
+    ASSERT_TRUE(bar.onUndo());
+    EXPECT_EQ(lockedState(*g.space), start);
+    EXPECT_TRUE(g.levels->hintUsed);
+    // The next level is a new attempt with nothing to undo.
+    ASSERT_TRUE(bar.onHint());
+    g.frame(60);
+    g.levels->loadLevel(21);
+    g.frame(60);
+    EXPECT_FALSE(g.session.controllers->canUndo());
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST(LaunchOptions, BadValuesAreRefusedWithTheirName) {
         {"--size", "10x"}, {"--seed", "abc"}, {"--frames", "0"}, {"--screenshot"}, {"--bogus"},
         {"--size", "99999x10"}, {"--level", "160"}, {"--level", "99999"}, {"--level", "7x"},
         {"--screenshot-at", "18446744073709551615:a.png"},
-        {"--walk-levels"}, {"--walk-levels", "-1"}, {"--walk-levels", "nan"},
+        {"--walk-levels"}, {"--walk-levels", "-1"}, {"--walk-levels", "nan"}, {"--moves"},
     };
     for (const auto& args : bad) {
         std::string error;
@@ -183,12 +183,13 @@ TEST(LaunchOptions, HelpListsEveryOptionKeyAndVariable) {
         {"--screenshot", "a.png"}, {"--frames", "2"}, {"--record", "r.txt"}, {"--replay", "r.txt"},
         {"--verify"}, {"--draw-every-frame"}, {"--screenshot-at", "5:a.png"}, {"--verbose"}, {"--version"},
         {"--help"}, {"-h"}, {"--walk-levels", "1"}, {"--symbols"}, {"--fullscreen"}, {"-f"}, {"--windowed"},
-        {"-w"},
+        {"-w"}, {"--record", "r.txt", "--moves"},
     };
     for (const auto& args : options) {
         EXPECT_TRUE(parse(args)) << args[0];
-        EXPECT_NE(help.find(args[0]), std::string::npos) << args[0];
+        EXPECT_NE(help.find(args.back()[0] == '-' ? args.back() : args[0]), std::string::npos) << args.back();
     }
+    EXPECT_TRUE(parse({"--replay", "r.txt", "--record", "m.txt", "--moves"})->recordMoves);
     for (const char* s : {"F11", "Alt+Enter", "Escape", "Backspace", "LUMORA_DATA_DIR", "LUMORA_DATA_HOME",
                           "LUMORA_NO_METRICS", "LUMORA_TRACE", "SDL_VIDEODRIVER"})
         EXPECT_NE(help.find(s), std::string::npos) << s;

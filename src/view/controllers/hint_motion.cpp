@@ -25,13 +25,6 @@ OpticController* controllerOf(Controllers* layer, const AbstractOpt& part) {
     return nullptr;
 }
 
-// The handles that follow the angle turn with it, as after a turn by hand.
-void turnHandles(Controllers* layer, AbstractOpt& part, double a) {
-    if (OpticController* c = controllerOf(layer, part)) {
-        if (c->scaler && part.asSegment()) c->scaler->rotation = a;
-        if (c->changer && part.asSegment()) c->changer->rotation = a;
-    }
-}
 }  // namespace
 
 void flashHint(const AbstractOpt& part, hints::Property property, Optics* optics, Controllers* layer) {
@@ -105,23 +98,31 @@ void playHint(AbstractOpt& part, const hints::Fix& fix, Controllers* layer, std:
     if (da < -std::numbers::pi) da += 2 * std::numbers::pi;
     AbstractOpt* p = &part;
     const hints::Fix f = fix;
+    // Every step is a move of the handle layer, all of one gesture, so one
+    // undo takes the hint back; without a layer the part is set directly.
+    const std::uint64_t gesture = layer ? layer->newGesture() : UndoStack::NO_GESTURE;
+    auto set = [=](MoveProperty property, const PropertyValue& to) {
+        if (!layer || !layer->performOn(*p, property, to, gesture)) writeProperty(*p, property, to);
+    };
     auto apply = [=](double t) {
         switch (f.property) {
-            case hints::Property::Position:
-                p->setX(x0 + (f.x - x0) * t);
-                p->setY(y0 + (f.y - y0) * t);
-                break;
+            case hints::Property::Position: set(MoveProperty::Position, {x0 + (f.x - x0) * t, y0 + (f.y - y0) * t, 0}); break;
             case hints::Property::Angle:
                 if (seg) {
                     const double a = t >= 1 ? f.value : a0 + da * t;
-                    seg->setAngle(a);
-                    turnHandles(layer, *p, seg->angle);
+                    set(MoveProperty::Angle, {a, 0, 0});
                 }
                 break;
-            case hints::Property::Radius: p->setRadius(r0 + (f.value - r0) * t); break;
+            case hints::Property::Radius: set(MoveProperty::Size, {r0 + (f.value - r0) * t, 0, 0}); break;
             case hints::Property::Parameter:
                 if (t >= 1) {
+                    // The solved state, found on the part and put back: the
+                    // change itself is the move.
+                    const PropertyValue was = readProperty(*p, MoveProperty::Parameter);
                     hints::applyParameter(*p, f.value);
+                    const PropertyValue solved = readProperty(*p, MoveProperty::Parameter);
+                    writeProperty(*p, MoveProperty::Parameter, was);
+                    set(MoveProperty::Parameter, solved);
                     if (OpticController* c = controllerOf(layer, *p)) c->updateChangerIcon();
                 }
                 break;

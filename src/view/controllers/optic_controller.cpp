@@ -17,6 +17,24 @@ namespace {
 handles::Vec firstRimTouch(const AbstractOpt& part, const Space& sp) {
     return reach::firstRimTouch(part, sp.w, sp.h, currentScreen(&sp).handleSide() / 2);
 }
+
+PropertyValue position(double x, double y) { return {x, y, 0}; }
+PropertyValue number(double v) { return {v, 0, 0}; }
+
+// The parameter's state after one tap, leaving the part as it was: the tap
+// itself is a move.
+PropertyValue nextParameter(AbstractOpt& part) {
+    const PropertyValue was = readProperty(part, MoveProperty::Parameter);
+    try {
+        handles::applyNextValue(part);
+    } catch (...) {
+        writeProperty(part, MoveProperty::Parameter, was);
+        throw;
+    }
+    const PropertyValue next = readProperty(part, MoveProperty::Parameter);
+    writeProperty(part, MoveProperty::Parameter, was);
+    return next;
+}
 }  // namespace
 
 OpticController::OpticController(AbstractOpt& p, Controllers& layer) : part(&p), layer_(layer) {
@@ -24,11 +42,17 @@ OpticController::OpticController(AbstractOpt& p, Controllers& layer) : part(&p),
     AbstractSegmOpt* seg = p.asSegment();
     if (p.positionLocked) {
         dragger = makeHandle(MOVE_ICON);
-        dragger->addEventListener(TouchEvent::TOUCH, [this](Event& e) { onDrag(e); });
+        dragger->addEventListener(TouchEvent::TOUCH, [this](Event& e) {
+            beginGesture(e, dragger.get());
+            onDrag(e);
+        });
     }
     if (p.rotationLocked && seg) {
         rotator = makeHandle(ROTATION_ICON);
-        rotator->addEventListener(TouchEvent::TOUCH, [this](Event& e) { onRotate(e); });
+        rotator->addEventListener(TouchEvent::TOUCH, [this](Event& e) {
+            beginGesture(e, rotator.get());
+            onRotate(e);
+        });
     }
     if (p.diameterLocked) {
         scaler = makeHandle(SCALE_ICON);
@@ -38,7 +62,10 @@ OpticController::OpticController(AbstractOpt& p, Controllers& layer) : part(&p),
             lastRoundBodyScaleTouch = firstRimTouch(p, space());
             scaler->rotation = std::atan2(lastRoundBodyScaleTouch->y, lastRoundBodyScaleTouch->x);
         }
-        scaler->addEventListener(TouchEvent::TOUCH, [this](Event& e) { onScale(e); });
+        scaler->addEventListener(TouchEvent::TOUCH, [this](Event& e) {
+            beginGesture(e, scaler.get());
+            onScale(e);
+        });
     }
     if (p.parameterLocked) {
         changer = makeHandle("");
@@ -127,7 +154,32 @@ void OpticController::updateChangerIcon() {
     if (changer) changer->changeIcon(handles::changerIcon(*part));
 }
 
-void OpticController::applyNextValue() { handles::applyNextValue(*part); }
+void OpticController::applyNextValue() {
+    perform(MoveProperty::Parameter, nextParameter(*part), UndoStack::NO_GESTURE);
+}
+
+bool OpticController::perform(MoveProperty property, const PropertyValue& to, std::uint64_t gesture) {
+    return layer_.performOn(*part, property, to, gesture);
+}
+
+void OpticController::beginGesture(Event& e, UIButton* handle) {
+    auto* te = e.as<TouchEvent>();
+    if (te && te->getTouch(handle, TouchPhase::Began)) gesture_ = layer_.newGesture();
+}
+
+void OpticController::moved(const Move& m) {
+    switch (m.property) {
+        case MoveProperty::Position: setPosition(part->x, part->y); break;
+        case MoveProperty::Angle:
+            if (const AbstractSegmOpt* seg = part->asSegment()) {
+                if (scaler) scaler->rotation = seg->angle;
+                if (changer) changer->rotation = seg->angle;
+            }
+            break;
+        case MoveProperty::Size: break;
+        case MoveProperty::Parameter: updateChangerIcon(); break;
+    }
+}
 
 void OpticController::onDrag(Event& e) {
     auto* te = e.as<TouchEvent>();
@@ -138,9 +190,7 @@ void OpticController::onDrag(Event& e) {
         const auto target = handles::dragTarget(*part, touch->globalX, touch->globalY, RenderRoot::stageScaleFactor,
                                                 UiSizes::textButtonHeight, sp.w, sp.h, sp.diag);
         if (area) area->highlight(target.outside);
-        part->setX(target.x);
-        part->setY(target.y);
-        setPosition(target.x, target.y);
+        perform(MoveProperty::Position, position(target.x, target.y), gesture_);
         if (area) {
             area->setRadius(target.allowedRadius);
             area->setPosition(part->lockedPositionCenter.x, part->lockedPositionCenter.y);
@@ -161,9 +211,7 @@ void OpticController::onRotate(Event& e) {
     // Where the finger points, before the limit: the arc warns when they part.
     double wanted = std::atan2(loc.y, loc.x) - (isEmitter_ ? std::numbers::pi / 2 : 0);
     if (wanted < 0) wanted += 2 * std::numbers::pi;
-    seg->setAngle(a);
-    if (scaler) scaler->rotation = a;
-    if (changer) changer->rotation = a;
+    perform(MoveProperty::Angle, number(a), gesture_);
     turned(wanted, a);
 }
 
@@ -173,7 +221,7 @@ void OpticController::onScale(Event& e) {
     if (!touch) return;
     const Point loc = touch->getLocation(this);
     lastRoundBodyScaleTouch = handles::Vec{loc.x, loc.y};
-    part->setRadius(handles::scaleTarget(*part, loc.x, loc.y, space().diag));
+    perform(MoveProperty::Size, number(handles::scaleTarget(*part, loc.x, loc.y, space().diag)), gesture_);
     if (!part->asSegment()) scaler->rotation = std::atan2(loc.y, loc.x);
 }
 
@@ -181,7 +229,6 @@ void OpticController::onChange(Event& e) {
     auto* te = e.as<TouchEvent>();
     if (!te || !te->getTouch(changer.get(), TouchPhase::Ended)) return;
     applyNextValue();
-    updateChangerIcon();
 }
 
 void OpticController::setFocused(bool on) {
@@ -206,15 +253,13 @@ void OpticController::setFocused(bool on) {
     }
 }
 
-void OpticController::stepMove(double dx, double dy) {
+void OpticController::stepMove(double dx, double dy, std::uint64_t gesture) {
     if (!dragger) return;
     const Space& sp = space();
     const auto target = handles::dragTargetUnits(*part, std::round(part->x + dx), std::round(part->y + dy),
                                                  RenderRoot::stageScaleFactor, UiSizes::textButtonHeight, sp.w, sp.h,
                                                  sp.diag);
-    part->setX(target.x);
-    part->setY(target.y);
-    setPosition(target.x, target.y);
+    perform(MoveProperty::Position, position(target.x, target.y), gesture);
     if (DraggingArea* area = this->area()) {
         area->highlight(target.outside);
         area->setRadius(target.allowedRadius);
@@ -223,15 +268,13 @@ void OpticController::stepMove(double dx, double dy) {
     }
 }
 
-void OpticController::stepTurn(double delta) {
+void OpticController::stepTurn(double delta, std::uint64_t gesture) {
     AbstractSegmOpt* seg = part->asSegment();
     if (!rotator || !seg) return;
     double candidate = seg->angle + delta;
     if (candidate < 0) candidate += 2 * std::numbers::pi;
     const double a = handles::clampRotation(*seg, candidate);
-    seg->setAngle(a);
-    if (scaler) scaler->rotation = a;
-    if (changer) changer->rotation = a;
+    perform(MoveProperty::Angle, number(a), gesture);
     turned(candidate, a);
 }
 
@@ -316,15 +359,14 @@ void OpticController::buildArc() {
     }
 }
 
-void OpticController::stepScale(double factor) {
+void OpticController::stepScale(double factor, std::uint64_t gesture) {
     if (!scaler) return;
-    part->setRadius(handles::clampRadius(*part, part->radius * factor, space().diag));
+    perform(MoveProperty::Size, number(handles::clampRadius(*part, part->radius * factor, space().diag)), gesture);
 }
 
 void OpticController::tapChanger() {
     if (!changer) return;
     applyNextValue();
-    updateChangerIcon();
 }
 
 void OpticController::installFactories(Controllers& handleLayer) {

@@ -114,12 +114,76 @@ TEST(ReplayFormat, RefusesWhatItCannotPlay) {
         "lumora-replay 1\nlevels levels/../..\n",
         "lumora-replay 1\nlevels ..\n",
         "lumora-replay 1\nlevels /etc\n",
+        // Moves: a known property, its count of numbers, finite values, a
+        // step among the four.
+        "lumora-replay 1\n10 part 1 colour 1 2\n",
+        "lumora-replay 1\n10 part 1 angle 1\n",
+        "lumora-replay 1\n10 part 1 position 1 2 3\n",
+        "lumora-replay 1\n10 part 1 position 1 2 3 4 5 6\n",
+        "lumora-replay 1\n10 part -1 angle 1 2\n",
+        "lumora-replay 1\n10 part x angle 1 2\n",
+        "lumora-replay 1\n10 part 1 angle nan 2\n",
+        "lumora-replay 1\n10 part 1 size 1 inf\n",
+        "lumora-replay 1\n10 part 1 size 1 1e300\n",
+        "lumora-replay 1\n10 part 1 parameter 4 1 0 1\n",
+        "lumora-replay 1\n10 part 1 parameter 0 1 -1 1\n",
+        "lumora-replay 1\n10 part 1 parameter 0.5 1 1 1\n",
+        "lumora-replay 1\n10 part 1 angle 1 2 -3\n",
+        "lumora-replay 1\n10 undo 2\n",
     };
     for (const char* t : bad) {
         std::string error;
         EXPECT_FALSE(parseReplay(t, &error)) << t;
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(ReplayFormat, MovesReadBackBitForBit) {
+    const char* text =
+        "lumora-replay 1\nlevel 2\n"
+        "11 part 1 angle 4.1612285055881859 4.2944487652605563 3\n"
+        "12 part 0 position 488.72298132211023 315.09104499793244 0.1 1e-7\n"
+        "13 part 2 size 40 52.5\n"
+        "14 part 3 parameter 0 16716049 2 1118719 9\n"
+        "15 undo\n"
+        "16 reset\n";
+    std::string error;
+    auto r = parseReplay(text, &error);
+    ASSERT_TRUE(r) << error;
+    ASSERT_EQ(r->events.size(), 6u);
+    EXPECT_EQ(r->events[4].kind, ReplayEvent::Kind::Undo);
+    EXPECT_EQ(r->events[5].kind, ReplayEvent::Kind::Reset);
+    EXPECT_EQ(formatEvent(r->events[5]), "16 reset");
+    const Move& turn = r->events[0].move;
+    EXPECT_EQ(r->events[0].kind, ReplayEvent::Kind::Move);
+    EXPECT_EQ(turn.part, 1);
+    EXPECT_EQ(turn.property, MoveProperty::Angle);
+    EXPECT_EQ(turn.from.x, 4.1612285055881859);
+    EXPECT_EQ(turn.frame, 11u);
+    EXPECT_EQ(r->events[0].gesture, 3u);
+    EXPECT_EQ(r->events[1].move.to.y, 1e-7);
+    EXPECT_EQ(r->events[2].gesture, 0u);
+    EXPECT_EQ(r->events[3].move.from.step, 0);
+    EXPECT_EQ(r->events[3].move.to.step, 2);
+    EXPECT_EQ(r->events[3].move.to.x, 1118719);
+    // Any double survives the text.
+    std::mt19937_64 g(7);
+    Replay made;
+    for (int i = 0; i < 200; ++i) {
+        ReplayEvent& e = made.events.emplace_back();
+        e.frame = std::uint64_t(i);
+        e.kind = ReplayEvent::Kind::Move;
+        e.move.part = i % 5;
+        e.move.property = MoveProperty(i % 4);
+        e.move.frame = e.frame;
+        std::uniform_real_distribution<double> d(-2000, 2000);
+        e.move.from = {d(g), i % 4 == 0 ? d(g) : 0, i % 4 == 3 ? i % 4 : 0};
+        e.move.to = {d(g), i % 4 == 0 ? d(g) : 0, i % 4 == 3 ? 1 : 0};
+    }
+    auto back = parseReplay(formatReplay(made), &error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->events.size(), made.events.size());
+    for (std::size_t i = 0; i < made.events.size(); ++i) EXPECT_EQ(back->events[i].move, made.events[i].move) << i;
 }
 
 TEST(ReplayFormat, BoundsAndFoldersThatAreFine) {

@@ -349,3 +349,98 @@ TEST_F(Handles, NearTheEdgeAStepStopsAtTheMargin) {
 
 }  // namespace
 }  // namespace lumora
+
+namespace lumora {
+namespace {
+
+// Every handle's change is a move of the layer: one touch from down to up is
+// one undo, and undo puts back the part and the handles that show it.
+TEST_F(Handles, EachHandleGestureIsOneMoveToUndo) {
+    auto m = std::make_unique<Mirror>(400, 300, 40, 0);
+    m->positionLocked = m->rotationLocked = m->diameterLocked = m->parameterLocked = true;
+    m->lockedPositionCenter = {400, 300};
+    m->lockedPositionRadius = 0.2;
+    m->lockedMaxDeltaRotation = 1;
+    m->lockedMinDiameter = 0.05;
+    m->lockedMaxDiameter = 0.4;
+    m->lockedParameterType = ParamType::OnewayBlackBack;
+    auto* part = m.get();
+    auto& c = focusOn(std::move(m));
+    std::vector<Move> seen;
+    controllers->moveObserver = [&](const Move& mv, std::uint64_t) { seen.push_back(mv); };
+    const std::uint64_t start = space.stateHash();
+
+    drag(400, 300, 420, 300);  // one drag in three steps
+    touch(TouchPhase::Moved, 440, 310);
+    touch(TouchPhase::Moved, 450, 320);
+    touch(TouchPhase::Ended, 450, 320);
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen.back().property, MoveProperty::Position);
+    const Point r = screenOf(*c.rotator);  // end A, to the right of the centre
+    drag(r.x, r.y, 450, 380);
+    touch(TouchPhase::Ended, 450, 380);
+    const double turned = part->angle;
+    EXPECT_NEAR(turned, PI / 2, 0.01);
+    const Point ch = screenOf(*c.changer);
+    touch(TouchPhase::Began, ch.x, ch.y);
+    touch(TouchPhase::Ended, ch.x, ch.y);
+    EXPECT_EQ(part->backState, 2);
+    EXPECT_EQ(c.changer->iconID, "OnewayBlackBack2");
+    EXPECT_EQ(controllers->history().size(), 3u);
+
+    ASSERT_TRUE(controllers->undo());  // the tap
+    EXPECT_EQ(part->backState, 1);
+    EXPECT_EQ(c.changer->iconID, "OnewayBlackBack1");
+    ASSERT_TRUE(controllers->undo());  // the turn, handles turning back with it
+    EXPECT_EQ(part->angle, 0);
+    EXPECT_EQ(c.scaler->rotation, 0);
+    EXPECT_EQ(part->x, 450);
+    ASSERT_TRUE(controllers->undo());  // the whole drag
+    EXPECT_EQ(part->x, 400);
+    EXPECT_EQ(c.x, 400);
+    EXPECT_EQ(space.stateHash(), start);
+    EXPECT_FALSE(controllers->undo());
+    EXPECT_FALSE(controllers->canReset());
+}
+
+TEST_F(Handles, ResetGoesBackToTheAttemptsStartAndUndoTakesItBack) {
+    auto m = std::make_unique<Mirror>(400, 300, 40, 0.3);
+    m->positionLocked = m->rotationLocked = true;
+    m->lockedPositionCenter = {400, 300};
+    m->lockedPositionRadius = 0.2;
+    m->lockedMaxDeltaRotation = 1;
+    auto* part = m.get();
+    auto& c = focusOn(std::move(m));
+    EXPECT_FALSE(controllers->resetAttempt());  // nothing to reset yet
+    c.stepMove(30, 0);
+    c.stepTurn(0.2);
+    EXPECT_TRUE(controllers->canReset());
+    ASSERT_TRUE(controllers->resetAttempt());
+    EXPECT_EQ(part->x, 400);
+    EXPECT_DOUBLE_EQ(part->angle, 0.3);
+    EXPECT_EQ(controllers->history().size(), 3u);
+    ASSERT_TRUE(controllers->undo());  // the reset, as one
+    EXPECT_EQ(part->x, 430);
+    EXPECT_DOUBLE_EQ(part->angle, 0.5);
+    // A new attempt (the level loaded again) has nothing to undo, and starts
+    // from where the parts are.
+    controllers->focus();
+    EXPECT_FALSE(controllers->canUndo());
+    EXPECT_FALSE(controllers->canReset());
+}
+
+TEST_F(Handles, KeyStepsOfOneGestureFoldAndOthersDoNot) {
+    auto m = std::make_unique<Mirror>(400, 300, 40, 0);
+    m->positionLocked = true;
+    m->lockedPositionCenter = {400, 300};
+    m->lockedPositionRadius = 0.2;
+    auto& c = focusOn(std::move(m));
+    const std::uint64_t held = controllers->newGesture();
+    for (int i = 0; i < 5; ++i) c.stepMove(2, 0, held);
+    c.stepMove(0, 3);
+    c.stepMove(0, 3);
+    EXPECT_EQ(controllers->history().size(), 3u);
+}
+
+}  // namespace
+}  // namespace lumora

@@ -60,6 +60,8 @@ constexpr int PAD_RSTICK_LEFT = PAD_BASE + 14;
 constexpr int PAD_RSTICK_RIGHT = PAD_BASE + 15;
 constexpr int PAD_LT = PAD_BASE + 16;
 constexpr int PAD_RT = PAD_BASE + 17;
+constexpr int PAD_X = PAD_BASE + 18;
+constexpr int PAD_Y = PAD_BASE + 19;
 
 // The keys that mean "back": the hardware back key, Backspace, Escape and
 // the gamepad's B.

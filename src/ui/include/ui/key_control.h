@@ -20,7 +20,7 @@ class OpticController;
 // What a key or a pad button asks for.
 enum class KeyCommand {
     None, NextPart, PreviousPart, Left, Right, Up, Down, TurnPlus, TurnMinus, Grow, Shrink, Tap, Confirm, Hint, Menu,
-    SkipTutorial, Quit
+    SkipTutorial, Quit, Undo, Reset
 };
 
 class KeyControl {
@@ -42,6 +42,9 @@ public:
     static constexpr double SLIDER_STEP = 0.1;
     // The key shown on SKIP TUTORIAL that taps it.
     static constexpr int SKIP_KEY = 'S';
+    // Undo (also Ctrl+Z) and reset during play, shown beside their buttons.
+    static constexpr int UNDO_KEY = 'Z';
+    static constexpr int RESET_KEY = 'R';
 
     KeyControl(GameSession& session, DisplayObjectContainer& root) : session_(session), root_(root) {}
 
@@ -50,7 +53,8 @@ public:
     void keyUp(int keyCode);
     // Runs a command with its step scaled by k (1 a press, FINE with Shift).
     // True when it did something.
-    bool run(KeyCommand c, double k = 1);
+    // Steps of one `gesture` (a held key or stick) fold into one undo.
+    bool run(KeyCommand c, double k = 1, std::uint64_t gesture = 0);
     // The focused part's index in the space's parts (-1: none).
     int focusedPart() const { return part_; }
     // The menu button with the focus (null: none).
@@ -63,6 +67,10 @@ public:
     // The ring around the focused menu button (null before the first).
     const DisplayObject* focusRing() const { return ring_.get(); }
     static KeyCommand commandOf(int keyCode, bool shift, bool ctrl = false);
+    // During play: whether the command changes parts (a move, turn or size
+    // step, which a held key repeats; a tap, a hint, undo, reset).
+    static bool repeats(KeyCommand c);
+    static bool makesMoves(KeyCommand c);
     // The window lost the focus: keys released elsewhere never come back up.
     void releaseAll();
     // Escape released during play: opens the in-game menu. True when it did.
@@ -89,6 +97,9 @@ private:
     DisplayObjectContainer& root_;
     bool shift_ = false;
     std::set<int> heldPad_;  // sticks and triggers held past their threshold
+    // The gesture of each held key, stick or trigger: one undo for a hold.
+    std::map<int, std::uint64_t> gestures_;
+    std::uint64_t gestureFor(int code);
     int part_ = -1;
     std::weak_ptr<DisplayObject> button_;
     std::shared_ptr<Sprite> ring_;

@@ -10,6 +10,7 @@
 #include "display/tween.h"
 #include "view/controllers/ui_button.h"
 #include "ui/game_session.h"
+#include "ui/menu_text_button.h"
 
 namespace lumora {
 
@@ -49,6 +50,14 @@ public:
     std::shared_ptr<UIButton> menuBtn;
     // Beside the menu button: puts one scrambled property back (also the H key).
     std::shared_ptr<UIButton> hintBtn;
+    // Beside the hint: take back the last move (Z, Ctrl+Z, the pad's Y) and
+    // put the level back to this attempt's scrambled start (R, the pad's X).
+    // Each is dimmed while it has nothing to do.
+    std::shared_ptr<UIButton> undoBtn, resetBtn;
+    static constexpr double DIMMED_ALPHA = 0.35;
+    // Under a hovering pointer each names itself and its key.
+    std::shared_ptr<MenuTextButton> undoCaption, resetCaption;
+    static constexpr double CAPTION_HEIGHT = 0.45;  // of the text-button height
     double shownY = 0;
     double hiddenY = 0;
 
@@ -65,6 +74,9 @@ public:
     // Starts a hint when a level is being played and one is left; counts it
     // for the profile and the level. False when nothing was done.
     bool onHint();
+    // Undo and reset while a level is played. False when nothing was done.
+    bool onUndo();
+    bool onReset();
     // A level is on screen with the bar shown (keys and the pad act on it).
     bool inPlay() const;
 
@@ -74,6 +86,9 @@ private:
     void onReady();
     void onNotReady();
     void onTimerTick();
+    void dimIdleButtons();
+    void hideCaptions();
+    std::shared_ptr<MenuTextButton> makeCaption(UIButton& button, const char* id, int key);
     void stopTimer();
     void slideTo(double y, const char* transition, bool removeAtEnd);
     Clock& timers_;

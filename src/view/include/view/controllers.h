@@ -12,7 +12,9 @@
 #include "display/container.h"
 #include "display/tween.h"
 #include "game/hooks.h"
+#include "game/move.h"
 #include "game/reach.h"
+#include "game/undo_stack.h"
 
 namespace lumora {
 
@@ -33,6 +35,8 @@ public:
     }
     // Removes its handles and then itself.
     virtual void destroy() { removeFromParent(true); }
+    // A move changed the part: the handles that show its state catch up.
+    virtual void moved(const Move&) {}
 };
 using HandleSetPtr = std::shared_ptr<HandleSet>;
 
@@ -85,6 +89,37 @@ public:
 
     const TweenPtr& fade() const { return fade_; }
 
+    // The one way handles, keys, the pad, hints, undo and reset change a
+    // part: applies the move (stamped with updates()), lets the part's
+    // handles catch up, records it in the attempt's history unless it is an
+    // undo's own, and tells moveObserver. Moves of one gesture (newGesture())
+    // fold into one undo. False, with nothing changed, for a move the space
+    // cannot take.
+    bool perform(Move m, std::uint64_t gesture = UndoStack::NO_GESTURE, bool undoable = true);
+    // A move of the part `part` (one of the space's) to `to`.
+    bool performOn(const AbstractOpt& part, MoveProperty property, const PropertyValue& to,
+                   std::uint64_t gesture = UndoStack::NO_GESTURE);
+    std::uint64_t newGesture() { return ++gestures_; }
+    // Takes back the newest entry of the history. False when there is none.
+    bool undo();
+    // Puts every locked property back where this attempt started, as one
+    // entry that undo takes back. False when nothing differs.
+    bool resetAttempt();
+    bool canUndo() const { return history_.canUndo(); }
+    bool canReset() const;
+    // The attempt's history; focus() begins a new one.
+    const UndoStack& history() const { return history_; }
+    // Told of every move performed but an undo's or a reset's, and of every
+    // undo and reset that did something (replays record them).
+    std::function<void(const Move&, std::uint64_t gesture)> moveObserver;
+    enum class HistoryStep { Undo, Reset };
+    std::function<void(HistoryStep)> historyObserver;
+    // How many times update() has run: moves made before this frame's
+    // update reach this frame's simulation step, later ones the next.
+    std::uint64_t updates() const { return updates_; }
+    // The index of a part in the space (-1: not there).
+    int indexOf(const AbstractOpt& part) const;
+
 private:
     void attachFirstTime();
     void stopFade();
@@ -92,6 +127,8 @@ private:
     TweenPtr fade_;
     DisplayObjectPtr draggingArea_;
     bool attached_ = false;
+    UndoStack history_;
+    std::uint64_t gestures_ = 0, updates_ = 0;
     // Storage of update's handle settling, kept from frame to frame.
     std::vector<reach::HandleSpot> spots_, settled_;
     std::vector<std::pair<HandleSet*, DisplayObject*>> refs_;

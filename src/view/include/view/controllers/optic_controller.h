@@ -59,19 +59,23 @@ public:
     // A ring around each handle while the part has the keyboard's focus.
     void setFocused(bool on);
     bool focused() const { return !rings_.empty(); }
+    // Each step is a move of the layer's (Controllers::perform); steps of
+    // one `gesture` (a held key) fold into one undo.
     // Moves the centre by (dx, dy) space units (whole units after the step).
-    void stepMove(double dx, double dy);
+    void stepMove(double dx, double dy, std::uint64_t gesture = UndoStack::NO_GESTURE);
     // Turns by delta radians.
-    void stepTurn(double delta);
+    void stepTurn(double delta, std::uint64_t gesture = UndoStack::NO_GESTURE);
     // The arc of allowed angles (null until the part is first turned, and
     // for a part that may turn all the way round).
     const Sprite* turnArc() const { return arc_.get(); }
     bool atTurnLimit() const { return atLimit_; }
     // Multiplies the radius by factor.
-    void stepScale(double factor);
+    void stepScale(double factor, std::uint64_t gesture = UndoStack::NO_GESTURE);
     // The parameter button's tap.
     void tapChanger();
+    // Steps the parameter to its next value, as a move.
     void applyNextValue();
+    void moved(const Move& m) override;
     // Removes and disposes the handles, then the controller itself.
     void destroy() override;
 
@@ -88,6 +92,10 @@ private:
     void onRotate(Event& e);
     void onScale(Event& e);
     void onChange(Event& e);
+    // A touch that begins on a handle starts a gesture: one undo.
+    void beginGesture(Event& e, UIButton* handle);
+    bool perform(MoveProperty property, const PropertyValue& to, std::uint64_t gesture);
+    std::uint64_t gesture_ = UndoStack::NO_GESTURE;
     bool isEmitter_ = false;
     std::vector<std::shared_ptr<DisplayImage>> rings_;
     std::shared_ptr<DisplayImage> changerSymbol_;  // a colour picker's shape
