@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "base/random.h"
 #include "base/trace.h"
 #include "data_check.h"
@@ -26,6 +28,7 @@
 #include "platform/window_settings.h"
 #include "level_walk.h"
 #include "replay.h"
+#include "ui/editor/level_editor.h"
 #include "ui/game_shell.h"
 #include "ui/level_man.h"
 #include "ui/strings.h"
@@ -261,6 +264,34 @@ bool Main::loadLevelFile(const std::string& path, bool solved) {
     return true;
 }
 
+bool Main::openEditor(const std::string& path) {
+    LevelEditor* editor = shell_ ? shell_->session.editor : nullptr;
+    if (!editor) {
+        levelError_ = "the editor needs the game's screens";
+        return false;
+    }
+    if (path.empty()) {
+        editor->open();
+        return true;
+    }
+    const FileRead file = readBoundedFile(path, LevelLoader::MAX_TEXT_BYTES);
+    if (!file.ok()) {
+        levelError_ = "level file " + path + ": " + file.reason(LevelLoader::MAX_TEXT_BYTES);
+        return false;
+    }
+    try {
+        // The loader's own rules decide what may be edited.
+        LevelLoader::loadFromString(*space_, file.text);
+        space_->reset();
+        editor->open(nlohmann::json::parse(file.text));
+    } catch (const std::exception& e) {
+        space_->reset();
+        levelError_ = path + ": " + e.what();
+        return false;
+    }
+    return true;
+}
+
 int Main::runFrames() {
     if (shell_ && options_.walk) return walkLevels({*app_, *stage_, *space_, *shell_}, options_.walkMinutes);
     if (shell_ && (!options_.replay.empty() || !options_.record.empty())) {
@@ -370,6 +401,13 @@ int Main::run() {
     // Loaded: the loading picture's texture goes.
     root_->whileLoading = nullptr;
     preloader_.reset();
+    if (options_.edit) {
+        if (!openEditor(options_.editFile)) {
+            std::fprintf(stderr, "lumora: the level could not be opened in the editor: %s\n", levelError_.c_str());
+            return 2;
+        }
+        return runFrames();
+    }
     // Without a level to play the game opens on the title screen.
     if (!options_.levelGiven) return runFrames();
     const bool loaded = options_.levelFile.empty() ? loadLevel(options_.level, options_.solved)

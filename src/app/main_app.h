@@ -50,6 +50,8 @@ public:
     // Loads the level file of that id into the space, scrambled unless
     // `solved`, and focuses the play field. False (traced) when it fails.
     bool loadLevel(int id, bool solved);
+    // --edit: the editor on a level file (checked by the loader's limits first) or a new level.
+    bool openEditor(const std::string& path);
     bool loadLevelFile(const std::string& path, bool solved);
     // Frames until quit; with a screenshot, the options' frame count.
     int runFrames();

@@ -16,6 +16,7 @@ class Controllers;
 class Cookies;
 class Credits;
 class DraggingArea;
+class LevelEditor;
 class LevelMan;
 class LevelPacksList;
 class LevelSelectMenu;
@@ -62,6 +63,7 @@ struct GameSession {
     Profiles* profiles = nullptr;
     Social* social = nullptr;
     RateGame* rateGame = nullptr;
+    LevelEditor* editor = nullptr;
     // Saves and ends the run; set only where the game may end itself (the
     // desktop), so its QUIT button and Ctrl+Q exist only there.
     std::function<void()> quit;

@@ -6,6 +6,7 @@
 #include "display/touch.h"
 #include "managers/metrics.h"
 #include "ui/background.h"
+#include "ui/editor/level_editor.h"
 #include "ui/screen_kit.h"
 #include "ui/screens.h"
 #include "ui/session_slot.h"
@@ -53,11 +54,12 @@ void TitleMenu::createLogo() {
 void TitleMenu::createButtons() {
     const double h = UiSizes::textButtonHeight;
     playButton = std::make_shared<MenuTextButton>(session_, "PLAY", 1, h);
+    editorButton = std::make_shared<MenuTextButton>(session_, "LEVELEDITOR", 1.5, h);
     profilesButton = std::make_shared<MenuTextButton>(session_, "SHARE", 2, h);
     optionsButton = std::make_shared<MenuTextButton>(session_, "OPTIONS", 3, h);
     aboutButton = std::make_shared<MenuTextButton>(session_, "ABOUT", 4, h);
     backButton = std::make_shared<MenuTextButton>(session_, "BACK", 0.01, h);
-    buttons = {playButton, profilesButton, optionsButton, aboutButton, backButton};
+    buttons = {playButton, editorButton, profilesButton, optionsButton, aboutButton, backButton};
     if (toggleFullscreen) {
         fullscreenButton = std::make_shared<MenuTextButton>(session_, "TOGGLE_FULLSCREEN", 0.02, h);
         buttons.insert(buttons.end() - 1, fullscreenButton);
@@ -184,6 +186,7 @@ void TitleMenu::onButtonTouch(Event& e, MenuTextButton* button) {
     auto* te = e.as<TouchEvent>();
     if (!te || !te->getTap(button) || button->locked()) return;
     if (button == playButton.get()) onPlay();
+    else if (button == editorButton.get()) onEditor();
     else if (button == profilesButton.get()) onShare();
     else if (button == optionsButton.get()) onOptions();
     else if (button == aboutButton.get()) onCredits();
@@ -202,6 +205,13 @@ void TitleMenu::onPlay() {
         if (s->levelPacksList) s->levelPacksList->show();
     });
     if (session_.background) session_.background->show();
+    hide();
+}
+
+void TitleMenu::onEditor() {
+    uiTimers(session_).setTimeout(500, [s = &session_] {
+        if (s->editor) s->editor->open();
+    });
     hide();
 }
 

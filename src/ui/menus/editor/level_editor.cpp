@@ -1,0 +1,487 @@
+#include "ui/editor/level_editor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "display/stage.h"
+#include "display/touch.h"
+#include "game/level_loader.h"
+#include "game/optics/abstract_segm_opt.h"
+#include "game/space.h"
+#include "platform/input.h"
+#include "ui/background.h"
+#include "ui/editor/palette.h"
+#include "ui/screen_kit.h"
+#include "ui/session_slot.h"
+#include "ui/strings.h"
+#include "ui/title_menu.h"
+#include "view/controllers.h"
+#include "view/optics.h"
+#include "view/space_renderer.h"
+#include "view/ui_sizes.h"
+
+namespace lumora {
+
+using nlohmann::json;
+
+namespace {
+constexpr double GAP = 3;
+constexpr std::uint32_t PANEL_COLOUR = 0x0B1220;
+constexpr double PANEL_ALPHA = 0.82;
+
+std::string numberText(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    std::string s = buf;
+    // 0.500 reads better as 0.5.
+    while (s.size() > 1 && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+std::string colourName(std::uint32_t c) {
+    if (c == Space::RED) return stringByID("EDITOR_COLOUR_RED");
+    if (c == Space::GREEN) return stringByID("EDITOR_COLOUR_GREEN");
+    if (c == Space::BLUE) return stringByID("EDITOR_COLOUR_BLUE");
+    if (c == Space::WHITE) return stringByID("EDITOR_COLOUR_WHITE");
+    return std::to_string(c);
+}
+
+std::string valueText(const std::string& key, const json& v) {
+    if (v.is_boolean()) return stringByID(v.get<bool>() ? "EDITOR_ON" : "EDITOR_OFF");
+    if (key == "color" && v.is_number()) return colourName(v.get<std::uint32_t>());
+    if (key == "lockedParameterType" && v.is_string()) return stringByID("EDITOR_" + v.get<std::string>());
+    if (v.is_number()) return numberText(v.get<double>());
+    if (v.is_string()) return numberText(std::atof(v.get_ref<const std::string&>().c_str()));
+    return v.dump();
+}
+
+const char* lockLabel(EditorLock lock) {
+    switch (lock) {
+        case EditorLock::Position: return "EDITOR_LOCK_POSITION";
+        case EditorLock::Rotation: return "EDITOR_LOCK_ROTATION";
+        case EditorLock::Size: return "EDITOR_LOCK_SIZE";
+        case EditorLock::Parameter: return "EDITOR_LOCK_PARAMETER";
+    }
+    return "";
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+EditorButton::EditorButton(const std::string& text, double w, double h, std::function<void()> action)
+    : action_(std::move(action)) {
+    bg = std::make_shared<DisplayQuad>(w, h, COLOUR);
+    addChild(bg);
+    label = std::make_shared<TextField>(w - 6, h, text, textFont(), 0.62 * h, 0xFFFFFF);
+    label->x = 3;
+    label->setHAlign(HAlign::Center);
+    label->setVAlign(VAlign::Center);
+    label->setAutoScale(true);
+    label->touchable = false;
+    addChild(label);
+    addEventListener(TouchEvent::TOUCH, [this](Event& e) {
+        auto* te = e.as<TouchEvent>();
+        if (te && touchable && te->getTap(this)) press();
+    });
+}
+
+void EditorButton::setText(const std::string& text) { label->setText(text); }
+
+void EditorButton::setOn(bool on) {
+    on_ = on;
+    bg->color = on ? ON_COLOUR : COLOUR;
+}
+
+void EditorButton::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    label->color = enabled ? 0xFFFFFF : OFF_TEXT;
+}
+
+void EditorButton::press() {
+    if (enabled_ && action_) action_();
+}
+
+// ---------------------------------------------------------------------------
+
+LevelEditor::LevelEditor(GameSession& session) : session_(session) {
+    claimSlot(session_.editor, this, "LevelEditor");
+    visible = false;
+    touchable = false;
+    addEventListener(Event::ADDED, [this](Event& e) {
+        if (e.target() == this && !built_) build();
+    });
+}
+
+LevelEditor::~LevelEditor() {
+    if (fieldListener_ && session_.controllers) session_.controllers->removeEventListener(TouchEvent::TOUCH, fieldListener_);
+    if (languageListener_) removeLanguageListener(languageListener_);
+    releaseSlot(session_.editor, this);
+}
+
+void LevelEditor::build() {
+    built_ = true;
+    const double W = stageW(session_), H = stageH(session_);
+    upright_ = W < H;
+    buttonH_ = std::max(20.0, 0.62 * UiSizes::textButtonHeight);
+    const auto& items = paletteItems();
+    if (!upright_) {
+        paletteW_ = std::max(100.0, 0.13 * W);
+        panelW_ = std::max(160.0, 0.23 * W);
+        panelX_ = W - panelW_ - GAP;
+        panelY_ = GAP;
+        panelH_ = H - 2 * GAP;
+    } else {
+        paletteW_ = (W - 5 * GAP) / 4;
+        panelW_ = W - 2 * GAP;
+        panelX_ = GAP;
+        // Below the design frame, which is centred top to bottom.
+        const double frameBottom = (H + W * 3.0 / 4.0) / 2;
+        panelY_ = frameBottom + GAP;
+        panelH_ = H - panelY_ - GAP;
+    }
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        auto b = std::make_shared<EditorButton>(stringByID(items[k].label), paletteW_, buttonH_, [this, k] { place(k); });
+        if (!upright_) b->setPosition(GAP, GAP + double(k) * (buttonH_ + GAP));
+        else b->setPosition(GAP + double(k % 4) * (paletteW_ + GAP), GAP + double(k / 4) * (buttonH_ + GAP));
+        addChild(b);
+        paletteButtons.push_back(b);
+    }
+    struct Tool {
+        EditorButtonPtr* slot;
+        const char* id;
+        std::function<void()> action;
+    };
+    const std::vector<Tool> tools = {
+        {&undoButton, "EDITOR_UNDO", [this] { undo(); }},
+        {&redoButton, "EDITOR_REDO", [this] { redo(); }},
+        {&gridButton, "EDITOR_GRID", [this] { toggleGrid(); }},
+        {&angleButton, "EDITOR_ANGLE_STEPS", [this] { toggleAngleSteps(); }},
+        {&previewButton, "EDITOR_PREVIEW", [this] { togglePreview(); }},
+        {&backButton, "BACK", [this] { close(); }},
+    };
+    // Landscape: a row along the top between palette and panel; upright: a
+    // row under the palette.
+    const double rowX = upright_ ? GAP : paletteW_ + 2 * GAP;
+    const double rowW = upright_ ? W - 2 * GAP : panelX_ - rowX - GAP;
+    const double rowY = upright_ ? GAP + std::ceil(double(items.size()) / 4) * (buttonH_ + GAP) + GAP : GAP;
+    const double toolW = (rowW - GAP * double(tools.size() - 1)) / double(tools.size());
+    for (std::size_t k = 0; k < tools.size(); ++k) {
+        auto b = std::make_shared<EditorButton>(stringByID(tools[k].id), toolW, buttonH_, tools[k].action);
+        b->setPosition(rowX + double(k) * (toolW + GAP), rowY);
+        addChild(b);
+        *tools[k].slot = b;
+    }
+    panel = std::make_shared<Sprite>();
+    panel->setPosition(panelX_, panelY_);
+    addChild(panel);
+    languageListener_ = onLanguageChange([this] {
+        const auto& it = paletteItems();
+        for (std::size_t k = 0; k < paletteButtons.size(); ++k) paletteButtons[k]->setText(stringByID(it[k].label));
+        undoButton->setText(stringByID("EDITOR_UNDO"));
+        redoButton->setText(stringByID("EDITOR_REDO"));
+        gridButton->setText(stringByID("EDITOR_GRID"));
+        angleButton->setText(stringByID("EDITOR_ANGLE_STEPS"));
+        previewButton->setText(stringByID("EDITOR_PREVIEW"));
+        backButton->setText(stringByID("BACK"));
+        refreshPanel();
+    });
+    refreshTools();
+    refreshPanel();
+}
+
+void LevelEditor::open() { open(LevelDoc().level()); }
+
+void LevelEditor::open(json level) {
+    doc = LevelDoc(std::move(level));
+    selected = doc.size() > 0 ? 0 : -1;
+    preview = false;
+    open_ = true;
+    visible = true;
+    touchable = true;
+    if (auto self = weak_from_this().lock())
+        if (DisplayObjectContainer* p = parent()) p->addChild(self);  // on top of every screen
+    if (session_.titleMenu) session_.titleMenu->hide();
+    if (session_.background) session_.background->hide();
+    if (Controllers* c = session_.controllers; c && !fieldListener_)
+        fieldListener_ = c->addEventListener(TouchEvent::TOUCH, [this](Event& e) { onFieldTouch(e); });
+    rebuildField();
+    refreshTools();
+    refreshPanel();
+}
+
+void LevelEditor::close() {
+    if (!open_) return;
+    open_ = false;
+    visible = false;
+    touchable = false;
+    if (fieldListener_ && session_.controllers) session_.controllers->removeEventListener(TouchEvent::TOUCH, fieldListener_);
+    fieldListener_ = 0;
+    if (Space* sp = session_.space) sp->reset();
+    if (session_.optics) session_.optics->reset();
+    if (session_.controllers) session_.controllers->reset();
+    if (session_.titleMenu) session_.titleMenu->show();
+}
+
+void LevelEditor::rebuildField() {
+    Space* sp = session_.space;
+    if (!sp) return;
+    try {
+        LevelLoader::loadFromObject(*sp, preview ? doc.level() : doc.editable());
+    } catch (const std::exception&) {
+        // Every edit keeps the level loadable; a refused one shows an empty field.
+        sp->reset();
+    }
+    if (session_.optics) session_.optics->focus();
+    if (session_.controllers) session_.controllers->focus();
+    if (selected >= int(doc.size())) selected = int(doc.size()) - 1;
+}
+
+void LevelEditor::refreshTools() {
+    if (!undoButton) return;
+    undoButton->setEnabled(doc.canUndo() && !preview);
+    redoButton->setEnabled(doc.canRedo() && !preview);
+    gridButton->setOn(grid);
+    angleButton->setOn(angleSteps);
+    previewButton->setOn(preview);
+}
+
+void LevelEditor::addPanelRow(double& y, const std::string& label, const std::string& value,
+                              std::function<void(int)> step) {
+    const double w = panelW_ - 2 * GAP;
+    const double h = buttonH_;
+    auto name = std::make_shared<TextField>(0.5 * w, h, label, textFont(), 0.55 * h, 0xC8D4E8);
+    name->setVAlign(VAlign::Center);
+    name->setAutoScale(true);
+    name->touchable = false;
+    name->setPosition(GAP, y);
+    panel->addChild(name);
+    auto val = std::make_shared<TextField>(0.5 * w - 2 * h - 2 * GAP, h, value, textFont(), 0.55 * h, 0xFFFFFF);
+    val->setHAlign(HAlign::Center);
+    val->setVAlign(VAlign::Center);
+    val->setAutoScale(true);
+    val->touchable = false;
+    val->setPosition(GAP + 0.5 * w, y);
+    panel->addChild(val);
+    auto minus = std::make_shared<EditorButton>("-", h, h, [step] { step(-1); });
+    auto plus = std::make_shared<EditorButton>("+", h, h, [step] { step(+1); });
+    minus->setPosition(GAP + w - 2 * h - GAP, y);
+    plus->setPosition(GAP + w - h, y);
+    panel->addChild(minus);
+    panel->addChild(plus);
+    panelButtons.push_back(minus);
+    panelButtons.push_back(plus);
+    y += h + GAP;
+}
+
+void LevelEditor::addPanelSwitch(double& y, const std::string& label, bool on, std::function<void()> toggle) {
+    auto b = std::make_shared<EditorButton>(label + ": " + stringByID(on ? "EDITOR_ON" : "EDITOR_OFF"),
+                                            panelW_ - 2 * GAP, buttonH_, std::move(toggle));
+    b->setOn(on);
+    b->setPosition(GAP, y);
+    panel->addChild(b);
+    panelButtons.push_back(b);
+    y += buttonH_ + GAP;
+}
+
+void LevelEditor::refreshPanel() {
+    if (!panel) return;
+    panel->removeChildren(true);
+    panelButtons.clear();
+    deleteButton.reset();
+    const double w = panelW_ - 2 * GAP;
+    double y = GAP;
+    auto title = [&](const std::string& text, std::uint32_t colour) {
+        auto t = std::make_shared<TextField>(w, buttonH_, text, textFont(), 0.62 * buttonH_, colour);
+        t->setHAlign(HAlign::Center);
+        t->setVAlign(VAlign::Center);
+        t->setAutoScale(true);
+        t->touchable = false;
+        t->setPosition(GAP, y);
+        panel->addChild(t);
+        y += buttonH_ + GAP;
+    };
+    std::vector<std::function<void()>> rows;
+    if (selected < 0 || selected >= int(doc.size())) {
+        title(stringByID("EDITOR_NO_SELECTION"), 0xC8D4E8);
+    } else {
+        const std::size_t i = std::size_t(selected);
+        title(stringByID(kindLabel(doc.kind(i))), 0xFFE070);
+        for (const std::string& key : doc.fields(i)) {
+            const json& v = doc.part(i)[key];
+            const std::string label = stringByID("EDITOR_FIELD_" + key);
+            if (v.is_boolean()) addPanelSwitch(y, label, v.get<bool>(), [this, key] { stepField(key, 1); });
+            else addPanelRow(y, label, valueText(key, v), [this, key](int d) { stepField(key, d); });
+        }
+        for (EditorLock lock : {EditorLock::Position, EditorLock::Rotation, EditorLock::Size, EditorLock::Parameter}) {
+            if (lock == EditorLock::Rotation && !doc.isSegment(i)) continue;
+            if (lock == EditorLock::Parameter && LevelDoc::parameterTypes(doc.kind(i)).empty()) continue;
+            addPanelSwitch(y, stringByID(lockLabel(lock)), doc.locked(i, lock), [this, lock] { toggleLock(lock); });
+            for (const std::string& key : doc.lockFields(i, lock))
+                addPanelRow(y, stringByID("EDITOR_FIELD_" + key), valueText(key, doc.part(i)[key]),
+                            [this, key](int d) { stepLockField(key, d); });
+        }
+        deleteButton = std::make_shared<EditorButton>(stringByID("EDITOR_DELETE"), w, buttonH_, [this] { deleteSelected(); });
+        deleteButton->bg->color = 0x5A1E24;
+        deleteButton->setPosition(GAP, y);
+        panel->addChild(deleteButton);
+        panelButtons.push_back(deleteButton);
+        y += buttonH_ + GAP;
+    }
+    // The backdrop under the rows, as tall as they need and no taller.
+    auto back = std::make_shared<DisplayQuad>(panelW_, std::min(panelH_, y), PANEL_COLOUR);
+    back->alpha = PANEL_ALPHA;
+    panel->addChildAt(back, 0);
+}
+
+// ---------------------------------------------------------------------------
+
+void LevelEditor::place(std::size_t k) {
+    const auto& items = paletteItems();
+    if (k >= items.size() || preview) return;
+    json entry = items[k].entry;
+    // New parts go to the middle; each one a little further so they don't stack.
+    const double shift = LevelDoc::GRID_STEP * double(doc.size() % 8);
+    entry["x"] = LevelDoc::snapToGrid(0.5 + shift);
+    entry["y"] = LevelDoc::snapToGrid(0.5 + shift);
+    selected = int(doc.add(std::move(entry)));
+    rebuildField();
+    refreshTools();
+    refreshPanel();
+}
+
+void LevelEditor::select(int entry) {
+    selected = entry >= 0 && entry < int(doc.size()) ? entry : -1;
+    refreshPanel();
+}
+
+void LevelEditor::deleteSelected() {
+    if (selected < 0 || preview) return;
+    doc.remove(std::size_t(selected));
+    if (selected >= int(doc.size())) selected = int(doc.size()) - 1;
+    rebuildField();
+    refreshTools();
+    refreshPanel();
+}
+
+void LevelEditor::undo() {
+    if (preview || !doc.undo()) return;
+    rebuildField();
+    refreshTools();
+    refreshPanel();
+}
+
+void LevelEditor::redo() {
+    if (preview || !doc.redo()) return;
+    rebuildField();
+    refreshTools();
+    refreshPanel();
+}
+
+void LevelEditor::toggleGrid() {
+    grid = !grid;
+    refreshTools();
+}
+
+void LevelEditor::toggleAngleSteps() {
+    angleSteps = !angleSteps;
+    refreshTools();
+}
+
+void LevelEditor::togglePreview() {
+    preview = !preview;
+    rebuildField();
+    refreshTools();
+}
+
+void LevelEditor::stepField(const std::string& key, int dir) {
+    if (selected < 0 || preview || !doc.stepField(std::size_t(selected), key, dir)) return;
+    rebuildField();
+    refreshTools();
+    refreshPanel();
+}
+
+void LevelEditor::toggleLock(EditorLock lock) {
+    if (selected < 0 || preview || !session_.space) return;
+    const std::size_t i = std::size_t(selected);
+    if (!doc.setLocked(i, lock, !doc.locked(i, lock), *session_.space)) return;
+    refreshTools();
+    refreshPanel();
+}
+
+void LevelEditor::stepLockField(const std::string& key, int dir) {
+    if (selected < 0 || preview || !doc.stepLockField(std::size_t(selected), key, dir)) return;
+    refreshTools();
+    refreshPanel();
+}
+
+// ---------------------------------------------------------------------------
+
+int LevelEditor::entryOfTarget(const DisplayObject* target) const {
+    const Controllers* c = session_.controllers;
+    if (!c) return -1;
+    for (const DisplayObject* o = target; o; o = o->parent())
+        for (std::size_t k = 0; k < c->controllers.size(); ++k)
+            if (c->controllers[k].get() == o) return int(k);
+    return -1;
+}
+
+void LevelEditor::onFieldTouch(Event& e) {
+    auto* te = e.as<TouchEvent>();
+    if (!open_ || !te || te->touches().empty()) return;
+    const Touch& t = te->touches().front();
+    const int entry = entryOfTarget(t.target.get());
+    if (entry < 0) return;
+    if (t.phase == TouchPhase::Began) {
+        dragging_ = entry;
+        if (selected != entry) select(entry);
+    } else if (t.phase == TouchPhase::Moved && entry == dragging_) {
+        if (!preview) snapPart(std::size_t(entry));
+    } else if (t.phase == TouchPhase::Ended) {
+        dragging_ = -1;
+        // The preview plays with real locks: what is tried there is not an edit.
+        if (!preview && session_.space && doc.takeGeometry(std::size_t(entry), *session_.space, std::size_t(entry))) {
+            refreshTools();
+            refreshPanel();
+        }
+    }
+}
+
+void LevelEditor::snapPart(std::size_t entry) {
+    Space* sp = session_.space;
+    if (!sp || entry >= sp->optics.size()) return;
+    AbstractOpt& p = *sp->optics[entry];
+    if (grid) {
+        const double step = LevelDoc::GRID_STEP;
+        // The grid is square in the design frame: its step is a fraction of the height.
+        const double xStep = step * 3.0 / 4.0;
+        const double dx = LevelLoader::toDesign(*sp, "x", p.x), dy = LevelLoader::toDesign(*sp, "y", p.y);
+        p.setX(LevelLoader::toSpace(*sp, "x", LevelDoc::snapToGrid(dx, xStep)));
+        p.setY(LevelLoader::toSpace(*sp, "y", LevelDoc::snapToGrid(dy, step)));
+    }
+    if (angleSteps)
+        if (AbstractSegmOpt* s = p.asSegment()) s->setAngle(LevelDoc::snapAngle(s->angle));
+}
+
+bool LevelEditor::onKey(int code, bool down) {
+    if (!open_) return false;
+    if (code == KEY_CTRL) {
+        ctrl_ = down;
+        return true;
+    }
+    if (!down) return code != KEY_ESCAPE && code != KEY_BACKSPACE;  // back keys act on release, as elsewhere
+    const int n = int(doc.size());
+    if (ctrl_ && (code == 'z' || code == 'Z')) undo();
+    else if (ctrl_ && (code == 'y' || code == 'Y')) redo();
+    else if (code == KEY_TAB && n > 0) select(selected < 0 ? 0 : (selected + 1) % n);
+    else if (code == 127 || code == 'x' || code == 'X') deleteSelected();
+    else if (code == 'g' || code == 'G') toggleGrid();
+    else if (code == 'p' || code == 'P') togglePreview();
+    else if (code >= '1' && code <= '9') place(std::size_t(code - '1'));
+    else return false;
+    return true;
+}
+
+}  // namespace lumora
