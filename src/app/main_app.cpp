@@ -214,6 +214,7 @@ void Main::startRenderRoot() {
     so.visualSeed = seed_ ^ 0x5eedC010u;
     so.levelDir = replayLevelDir_;
     shell_ = std::make_unique<GameShell>(*app_, *stage_, *random_, so);
+    shell_->session.saveOwnLevel = [this](const std::string& text) { return saveOwnLevel(text); };
     space_ = shell_->space.get();
     app_->onTouch = [this](const TouchPoint& p) { stage_->enqueueTouch(p); };
     app_->onWheel = [this](const WheelInput& w) { stage_->enqueueWheel(w); };
@@ -262,6 +263,27 @@ bool Main::loadLevelFile(const std::string& path, bool solved) {
     }
     if (shell_ && shell_->ui) shell_->ui->focus();
     return true;
+}
+
+// The player's own levels: <data folder>/levels/mylevel-N.json, the first
+// free N. Runs that keep no progress (replays, screenshots) save nothing.
+std::string Main::saveOwnLevel(const std::string& text) {
+    if (!options_.replay.empty() || !options_.screenshot.empty() || !options_.record.empty()) return "mylevel-test";
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path dir = fs::path(FileStorage::dataHome()) / "levels";
+    fs::create_directories(dir, ec);
+    for (int n = 1; n < 10000; ++n) {
+        const fs::path file = dir / ("mylevel-" + std::to_string(n) + ".json");
+        if (fs::exists(file, ec)) continue;
+        std::ofstream out(file, std::ios::binary);
+        out << text;
+        out.close();
+        if (!out) return {};
+        trace("level saved: " + file.string());
+        return file.stem().string();
+    }
+    return {};
 }
 
 bool Main::openEditor(const std::string& path) {

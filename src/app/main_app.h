@@ -52,6 +52,7 @@ public:
     bool loadLevel(int id, bool solved);
     // --edit: the editor on a level file (checked by the loader's limits first) or a new level.
     bool openEditor(const std::string& path);
+    std::string saveOwnLevel(const std::string& text);
     bool loadLevelFile(const std::string& path, bool solved);
     // Frames until quit; with a screenshot, the options' frame count.
     int runFrames();

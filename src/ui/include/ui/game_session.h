@@ -7,6 +7,7 @@
 // live, so a screen finds another through the session it was given. Two
 // sessions never share one.
 #include <functional>
+#include <string>
 
 namespace lumora {
 
@@ -67,6 +68,10 @@ struct GameSession {
     // Saves and ends the run; set only where the game may end itself (the
     // desktop), so its QUIT button and Ctrl+Q exist only there.
     std::function<void()> quit;
+    // Keeps a level the player made among their own and gives the name it
+    // was saved under (empty when it could not be saved); set by the
+    // application, where it knows the data folder.
+    std::function<std::string(const std::string& text)> saveOwnLevel;
 };
 
 // The session's millisecond timers; throws std::logic_error when it has none.

@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <numbers>
 
+#include <chrono>
+
 #include "display/stage.h"
 #include "display/touch.h"
 #include "game/level_loader.h"
 #include "game/optics/abstract_segm_opt.h"
 #include "game/space.h"
+#include "level_check.h"
 #include "platform/input.h"
 #include "ui/background.h"
 #include "ui/editor/palette.h"
@@ -160,6 +163,8 @@ void LevelEditor::build() {
         {&gridButton, "EDITOR_GRID", [this] { toggleGrid(); }},
         {&angleButton, "EDITOR_ANGLE_STEPS", [this] { toggleAngleSteps(); }},
         {&previewButton, "EDITOR_PREVIEW", [this] { togglePreview(); }},
+        {&checkButton, "EDITOR_CHECK", [this] { check(); }},
+        {&saveButton, "EDITOR_SAVE", [this] { save(); }},
         {&backButton, "BACK", [this] { close(); }},
     };
     // Landscape: a row along the top between palette and panel; upright: a
@@ -185,6 +190,8 @@ void LevelEditor::build() {
         gridButton->setText(stringByID("EDITOR_GRID"));
         angleButton->setText(stringByID("EDITOR_ANGLE_STEPS"));
         previewButton->setText(stringByID("EDITOR_PREVIEW"));
+        checkButton->setText(stringByID("EDITOR_CHECK"));
+        saveButton->setText(stringByID("EDITOR_SAVE"));
         backButton->setText(stringByID("BACK"));
         refreshPanel();
     });
@@ -303,7 +310,40 @@ void LevelEditor::refreshPanel() {
         panel->addChild(t);
         y += buttonH_ + GAP;
     };
-    std::vector<std::function<void()>> rows;
+    if (!savedAs.empty()) title(stringByID("EDITOR_SAVED") + " " + savedAs, 0x9CFF9C);
+    if (!checkResults.empty()) {
+        title(stringByID("EDITOR_CHECK"), 0xFFE070);
+        for (const CheckLine& line : checkResults) {
+            auto name = std::make_shared<TextField>(0.68 * w, buttonH_, stringByID("EDITOR_CHECK_" + std::to_string(line.check)),
+                                                    textFont(), 0.55 * buttonH_, 0xC8D4E8);
+            name->setVAlign(VAlign::Center);
+            name->setAutoScale(true);
+            name->touchable = false;
+            name->setPosition(GAP, y);
+            panel->addChild(name);
+            auto verdict = std::make_shared<TextField>(0.3 * w, buttonH_, stringByID(line.pass ? "EDITOR_PASS" : "EDITOR_FAIL"),
+                                                       textFont(), 0.6 * buttonH_, line.pass ? 0x7CFF7C : 0xFF6A5A);
+            verdict->setHAlign(HAlign::Right);
+            verdict->setVAlign(VAlign::Center);
+            verdict->touchable = false;
+            verdict->setPosition(GAP + 0.7 * w, y);
+            panel->addChild(verdict);
+            y += buttonH_ + GAP;
+            if (!line.pass && !line.message.empty()) {
+                // The checker's own words, so a designer can look them up in lumora-levels.
+                auto why = std::make_shared<TextField>(w, 1.6 * buttonH_, line.message, "gothic", 0.4 * buttonH_, 0xFFB0A8);
+                why->setAutoScale(true);
+                why->touchable = false;
+                why->setPosition(GAP, y);
+                panel->addChild(why);
+                y += 1.6 * buttonH_ + GAP;
+            }
+        }
+        auto back = std::make_shared<DisplayQuad>(panelW_, std::min(panelH_, y), PANEL_COLOUR);
+        back->alpha = PANEL_ALPHA;
+        panel->addChildAt(back, 0);
+        return;
+    }
     if (selected < 0 || selected >= int(doc.size())) {
         title(stringByID("EDITOR_NO_SELECTION"), 0xC8D4E8);
     } else {
@@ -347,12 +387,67 @@ void LevelEditor::place(std::size_t k) {
     entry["x"] = LevelDoc::snapToGrid(0.5 + shift);
     entry["y"] = LevelDoc::snapToGrid(0.5 + shift);
     selected = int(doc.add(std::move(entry)));
+    edited();
     rebuildField();
     refreshTools();
     refreshPanel();
 }
 
+void LevelEditor::edited() {
+    checkResults.clear();
+    savedAs.clear();
+}
+
+void LevelEditor::check() {
+    using namespace levels;
+    Space* sp = session_.space;
+    if (!sp) return;
+    const auto start = std::chrono::steady_clock::now();
+    LevelInput input;
+    input.name = doc.name().empty() ? "editor" : doc.name();
+    input.text = doc.level().dump();
+    // The quick set: this screen's size, a few seeds; lumora-levels runs the full one.
+    CheckOptions o;
+    o.sizes = {SpaceSize{sp->w, sp->h}};
+    o.seeds = 4;
+    o.solveSeeds = 2;
+    o.slipSeeds = 1;
+    o.handleSeeds = 1;
+    o.screens = {levels::ScreenSize{int(stageW(session_)), int(stageH(session_)), 96}};
+    std::vector<Failure> failures = checkFile(input);
+    {
+        // The checker builds its own spaces; the editor's field is rebuilt after.
+        const SizeResult r = checkLevelAtSize(input, o.sizes.front(), o);
+        failures.insert(failures.end(), r.failures.begin(), r.failures.end());
+    }
+    const std::vector<Failure> handles = checkHandles(input, o);
+    failures.insert(failures.end(), handles.begin(), handles.end());
+    checkResults.clear();
+    for (int k = 1; k <= 6; ++k) {
+        CheckLine line;
+        line.check = k;
+        for (const Failure& f : failures)
+            if (f.check == k && f.measure.empty()) {
+                line.pass = false;
+                line.message = f.message;
+                break;
+            }
+        checkResults.push_back(line);
+    }
+    checkSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    refreshPanel();
+}
+
+void LevelEditor::save() {
+    auto& saver = saveLevel ? saveLevel : session_.saveOwnLevel;
+    if (!saver) return;
+    savedAs = saver(doc.text());
+    if (savedAs.empty()) savedAs = "-";
+    refreshPanel();
+}
+
 void LevelEditor::select(int entry) {
+    checkResults.clear();
     selected = entry >= 0 && entry < int(doc.size()) ? entry : -1;
     refreshPanel();
 }
@@ -360,6 +455,7 @@ void LevelEditor::select(int entry) {
 void LevelEditor::deleteSelected() {
     if (selected < 0 || preview) return;
     doc.remove(std::size_t(selected));
+    edited();
     if (selected >= int(doc.size())) selected = int(doc.size()) - 1;
     rebuildField();
     refreshTools();
@@ -368,6 +464,7 @@ void LevelEditor::deleteSelected() {
 
 void LevelEditor::undo() {
     if (preview || !doc.undo()) return;
+    edited();
     rebuildField();
     refreshTools();
     refreshPanel();
@@ -375,6 +472,7 @@ void LevelEditor::undo() {
 
 void LevelEditor::redo() {
     if (preview || !doc.redo()) return;
+    edited();
     rebuildField();
     refreshTools();
     refreshPanel();
@@ -398,6 +496,7 @@ void LevelEditor::togglePreview() {
 
 void LevelEditor::stepField(const std::string& key, int dir) {
     if (selected < 0 || preview || !doc.stepField(std::size_t(selected), key, dir)) return;
+    edited();
     rebuildField();
     refreshTools();
     refreshPanel();
@@ -407,12 +506,14 @@ void LevelEditor::toggleLock(EditorLock lock) {
     if (selected < 0 || preview || !session_.space) return;
     const std::size_t i = std::size_t(selected);
     if (!doc.setLocked(i, lock, !doc.locked(i, lock), *session_.space)) return;
+    edited();
     refreshTools();
     refreshPanel();
 }
 
 void LevelEditor::stepLockField(const std::string& key, int dir) {
     if (selected < 0 || preview || !doc.stepLockField(std::size_t(selected), key, dir)) return;
+    edited();
     refreshTools();
     refreshPanel();
 }
@@ -443,6 +544,7 @@ void LevelEditor::onFieldTouch(Event& e) {
         dragging_ = -1;
         // The preview plays with real locks: what is tried there is not an edit.
         if (!preview && session_.space && doc.takeGeometry(std::size_t(entry), *session_.space, std::size_t(entry))) {
+            edited();
             refreshTools();
             refreshPanel();
         }
@@ -479,6 +581,8 @@ bool LevelEditor::onKey(int code, bool down) {
     else if (code == 127 || code == 'x' || code == 'X') deleteSelected();
     else if (code == 'g' || code == 'G') toggleGrid();
     else if (code == 'p' || code == 'P') togglePreview();
+    else if (code == 'c' || code == 'C') check();
+    else if (ctrl_ && (code == 's' || code == 'S')) save();
     else if (code >= '1' && code <= '9') place(std::size_t(code - '1'));
     else return false;
     return true;

@@ -69,7 +69,8 @@ public:
     bool preview = false;
 
     std::vector<EditorButtonPtr> paletteButtons;
-    EditorButtonPtr undoButton, redoButton, gridButton, angleButton, previewButton, backButton;
+    EditorButtonPtr undoButton, redoButton, gridButton, angleButton, previewButton, checkButton, saveButton,
+        backButton;
     std::shared_ptr<Sprite> panel;
     // The panel's own buttons, rebuilt with it; for tests and keys.
     std::vector<EditorButtonPtr> panelButtons;
@@ -87,6 +88,22 @@ public:
     void stepField(const std::string& key, int dir);
     void toggleLock(EditorLock lock);
     void stepLockField(const std::string& key, int dir);
+    // Runs the level checker's quick set on the level at this screen's size
+    // and shows each check with pass or fail in the panel until the next edit.
+    void check();
+    struct CheckLine {
+        int check = 0;  // the checker's number, 1..6
+        bool pass = true;
+        std::string message;  // the first failure's text, in the checker's words
+    };
+    std::vector<CheckLine> checkResults;
+    double checkSeconds = 0;
+    // Saves the level among the player's own; the shell sets where
+    // (`saveLevel` gets the text and gives the name it was saved under, or
+    // nothing). The panel shows the outcome.
+    std::function<std::string(const std::string& text)> saveLevel;
+    void save();
+    std::string savedAs;
     // Keys while the editor is open; true when the key was the editor's.
     bool onKey(int code, bool down);
 
@@ -99,6 +116,8 @@ private:
     void layOut();
     void rebuildField();
     void refreshPanel();
+    // An edit: the check results and the saved notice no longer hold.
+    void edited();
     void refreshTools();
     void onFieldTouch(Event& e);
     int entryOfTarget(const DisplayObject* target) const;
