@@ -387,15 +387,15 @@ void LevelEditor::place(std::size_t k) {
     entry["x"] = LevelDoc::snapToGrid(0.5 + shift);
     entry["y"] = LevelDoc::snapToGrid(0.5 + shift);
     selected = int(doc.add(std::move(entry)));
-    edited();
-    rebuildField();
-    refreshTools();
-    refreshPanel();
+    edited(true);
 }
 
-void LevelEditor::edited() {
+void LevelEditor::edited(bool fieldChanged) {
     checkResults.clear();
     savedAs.clear();
+    if (fieldChanged) rebuildField();
+    refreshTools();
+    refreshPanel();
 }
 
 void LevelEditor::check() {
@@ -455,27 +455,18 @@ void LevelEditor::select(int entry) {
 void LevelEditor::deleteSelected() {
     if (selected < 0 || preview) return;
     doc.remove(std::size_t(selected));
-    edited();
     if (selected >= int(doc.size())) selected = int(doc.size()) - 1;
-    rebuildField();
-    refreshTools();
-    refreshPanel();
+    edited(true);
 }
 
 void LevelEditor::undo() {
     if (preview || !doc.undo()) return;
-    edited();
-    rebuildField();
-    refreshTools();
-    refreshPanel();
+    edited(true);
 }
 
 void LevelEditor::redo() {
     if (preview || !doc.redo()) return;
-    edited();
-    rebuildField();
-    refreshTools();
-    refreshPanel();
+    edited(true);
 }
 
 void LevelEditor::toggleGrid() {
@@ -496,26 +487,19 @@ void LevelEditor::togglePreview() {
 
 void LevelEditor::stepField(const std::string& key, int dir) {
     if (selected < 0 || preview || !doc.stepField(std::size_t(selected), key, dir)) return;
-    edited();
-    rebuildField();
-    refreshTools();
-    refreshPanel();
+    edited(true);
 }
 
 void LevelEditor::toggleLock(EditorLock lock) {
     if (selected < 0 || preview || !session_.space) return;
     const std::size_t i = std::size_t(selected);
     if (!doc.setLocked(i, lock, !doc.locked(i, lock), *session_.space)) return;
-    edited();
-    refreshTools();
-    refreshPanel();
+    edited(false);
 }
 
 void LevelEditor::stepLockField(const std::string& key, int dir) {
     if (selected < 0 || preview || !doc.stepLockField(std::size_t(selected), key, dir)) return;
-    edited();
-    refreshTools();
-    refreshPanel();
+    edited(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -544,9 +528,7 @@ void LevelEditor::onFieldTouch(Event& e) {
         dragging_ = -1;
         // The preview plays with real locks: what is tried there is not an edit.
         if (!preview && session_.space && doc.takeGeometry(std::size_t(entry), *session_.space, std::size_t(entry))) {
-            edited();
-            refreshTools();
-            refreshPanel();
+            edited(false);
         }
     }
 }

@@ -116,8 +116,9 @@ private:
     void layOut();
     void rebuildField();
     void refreshPanel();
-    // An edit: the check results and the saved notice no longer hold.
-    void edited();
+    // After an edit: the check results and the saved notice no longer hold;
+    // the field is rebuilt when the parts changed, the panel always.
+    void edited(bool fieldChanged);
     void refreshTools();
     void onFieldTouch(Event& e);
     int entryOfTarget(const DisplayObject* target) const;
