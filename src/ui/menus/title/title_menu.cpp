@@ -54,12 +54,11 @@ void TitleMenu::createLogo() {
 void TitleMenu::createButtons() {
     const double h = UiSizes::textButtonHeight;
     playButton = std::make_shared<MenuTextButton>(session_, "PLAY", 1, h);
-    editorButton = std::make_shared<MenuTextButton>(session_, "LEVELEDITOR", 1.5, h);
     profilesButton = std::make_shared<MenuTextButton>(session_, "SHARE", 2, h);
     optionsButton = std::make_shared<MenuTextButton>(session_, "OPTIONS", 3, h);
     aboutButton = std::make_shared<MenuTextButton>(session_, "ABOUT", 4, h);
     backButton = std::make_shared<MenuTextButton>(session_, "BACK", 0.01, h);
-    buttons = {playButton, editorButton, profilesButton, optionsButton, aboutButton, backButton};
+    buttons = {playButton, profilesButton, optionsButton, aboutButton, backButton};
     if (toggleFullscreen) {
         fullscreenButton = std::make_shared<MenuTextButton>(session_, "TOGGLE_FULLSCREEN", 0.02, h);
         buttons.insert(buttons.end() - 1, fullscreenButton);
@@ -68,6 +67,9 @@ void TitleMenu::createButtons() {
         quitButton = std::make_shared<MenuTextButton>(session_, "QUIT", 5, h);
         buttons.push_back(quitButton);
     }
+    // The title form's last row, beside QUIT where there is one.
+    editorButton = std::make_shared<MenuTextButton>(session_, "LEVELEDITOR", 4.5, h);
+    buttons.push_back(editorButton);
     for (const MenuTextButtonPtr& b : buttons) {
         addChild(b);
         MenuTextButton* raw = b.get();
@@ -94,13 +96,19 @@ void TitleMenu::layOut(bool inGame) {
     const double H = stageH(session_);
     std::vector<MenuTextButton*> shown;
     for (const MenuTextButtonPtr& b : buttons)
-        if ((b != fullscreenButton || inGame) && b != quitButton) shown.push_back(b.get());
+        if ((b != fullscreenButton || inGame) && b != quitButton && b != editorButton) shown.push_back(b.get());
     // From 0.55 to 0.95 of the height: a tenth apart for the five of the
     // title form, closer with FULL SCREEN, the last one never lower. QUIT
     // (title form) and BACK (in-game menu) share the last row.
     const double gaps = std::max<double>(1, double(shown.size()) - 1);
     for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->y = (0.55 + (0.4 / gaps) * double(i)) * H;
     if (quitButton && backButton) quitButton->y = backButton->y;
+    if (editorButton && backButton) {
+        editorButton->y = backButton->y;
+        const double W = stageW(session_);
+        editorButton->x = quitButton ? 0.3 * W : 0.5 * W;
+        if (quitButton) quitButton->x = 0.7 * W;
+    }
 }
 
 void TitleMenu::placeButtons() {
@@ -109,6 +117,7 @@ void TitleMenu::placeButtons() {
     layOut(false);
     if (fullscreenButton) fullscreenButton->removeFromParent();
     if (quitButton && quitButton->parent() != this) addChild(quitButton);
+    if (editorButton && editorButton->parent() != this) addChild(editorButton);
     if (titleLogo) {
         titleLogo->setPosition(0.5 * stageW(session_), 0.3 * H);
         if (titleLogo->parent() != this) addChild(titleLogo);
@@ -123,6 +132,7 @@ void TitleMenu::setLogoVisible(bool on) {
     placeButtons();
     inGame_ = true;
     if (quitButton) quitButton->removeFromParent();
+    if (editorButton) editorButton->removeFromParent();
     if (fullscreenButton) {
         layOut(true);
         addChild(fullscreenButton);
