@@ -6,24 +6,14 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "game/math.h"
-#include "game/optics/color_filter.h"
-#include "game/optics/director.h"
+#include "game/optics/abstract_opt.h"
 #include "game/optics/emitter.h"
-#include "game/optics/lens.h"
-#include "game/optics/lens_mirror.h"
-#include "game/optics/luminophore.h"
-#include "game/optics/magnet.h"
-#include "game/optics/mirror.h"
-#include "game/optics/moderator.h"
-#include "game/optics/prism.h"
-#include "game/optics/receiver.h"
-#include "game/optics/round_black_body.h"
-#include "game/optics/segment_black_body.h"
-#include "game/optics/stabilisator.h"
+#include "game/part_kind.h"
 #include "game/space.h"
 
 namespace lumora {
@@ -76,103 +66,43 @@ const json* find(const json& obj, const char* key) {
     return it == obj.end() ? nullptr : &*it;
 }
 
-// Positional constructor arguments. An argument past the end of the list was
-// not passed (the constructor's default applies); a listed argument whose key
-// was missing is undefined (NaN, 0 or false).
-struct Args {
-    std::vector<const json*> list;
-    bool passed(std::size_t i) const { return i < list.size(); }
-    double real(std::size_t i, double def = NaN) const { return passed(i) ? toNumber(list[i]) : def; }
-    std::int32_t integer(std::size_t i, std::int32_t def = 0) const {
-        return passed(i) ? math::toInt32(toNumber(list[i])) : def;
+// A field's value as a dynamically typed reader converts it.
+double fieldValue(FieldType type, const json* v) {
+    switch (type) {
+        case FieldType::Colour:
+        case FieldType::Count:
+            return math::toUint32(toNumber(v));
+        case FieldType::Choice:
+            return math::toInt32(toNumber(v));
+        case FieldType::Bool:
+            return toBoolean(v) ? 1 : 0;
+        default:
+            return toNumber(v);
     }
-    std::uint32_t uinteger(std::size_t i, std::uint32_t def = 0) const {
-        return passed(i) ? math::toUint32(toNumber(list[i])) : def;
-    }
-    bool boolean(std::size_t i, bool def = false) const { return passed(i) ? toBoolean(list[i]) : def; }
-};
-
-struct Kind {
-    const char* name;
-    std::vector<const char*> keys;  // after x, y, radius (and angle)
-    std::unique_ptr<AbstractOpt> (*make)(const Args&);
-};
-
-const std::vector<Kind>& kinds() {
-    static const std::vector<Kind> table = {
-        {"Emitter", {"spread", "speed", "color", "flux"},
-         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
-             return std::make_unique<Emitter>(a.real(0), a.real(1), a.real(2), a.real(3), a.real(4), a.real(5),
-                                              a.uinteger(6), a.uinteger(7, 1));
-         }},
-        {"Receiver", {"color", "targetPhotonsPerFrame", "transparent", "breakable", "speedSensitive"},
-         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
-             return std::make_unique<Receiver>(a.real(0), a.real(1), a.real(2), a.uinteger(3), a.real(4, 1),
-                                               a.boolean(5), a.boolean(6), a.boolean(7));
-         }},
-        {"Mirror", {"backState"},
-         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
-             return std::make_unique<Mirror>(a.real(0), a.real(1), a.real(2), a.real(3, NaN), a.integer(4, 1));
-         }},
-        {"SegmentBlackBody", {"oneway"},
-         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
-             return std::make_unique<SegmentBlackBody>(a.real(0), a.real(1), a.real(2), a.real(3), a.boolean(4));
-         }},
-        {"RoundBlackBody", {},
-         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
-             return std::make_unique<RoundBlackBody>(a.real(0), a.real(1), a.real(2));
-         }},
-        {"Lens", {"ior"},
-         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
-             return std::make_unique<Lens>(a.real(0), a.real(1), a.real(2), a.real(3), a.real(4, 1));
-         }},
-        {"LensMirror", {"ior", "backState"},
-         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
-             return std::make_unique<LensMirror>(a.real(0), a.real(1), a.real(2), a.real(3), a.real(4, 1),
-                                                 a.integer(5, 1));
-         }},
-        {"Prism", {"spread", "separation"},
-         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
-             return std::make_unique<Prism>(a.real(0), a.real(1), a.real(2), a.real(3), a.real(4, 0.4),
-                                            a.real(5, 10));
-         }},
-        {"Luminophore", {"color", "diffuse"},
-         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
-             return std::make_unique<Luminophore>(a.real(0), a.real(1), a.real(2), a.real(3), a.uinteger(4),
-                                                  a.real(5, 0));
-         }},
-        {"ColorFilter", {"color", "diffuse"},
-         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
-             return std::make_unique<ColorFilter>(a.real(0), a.real(1), a.real(2), a.real(3), a.uinteger(4),
-                                                  a.real(5, 0));
-         }},
-        {"Moderator", {"speed"},
-         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
-             return std::make_unique<Moderator>(a.real(0), a.real(1), a.real(2), a.real(3), a.real(4, 1.5));
-         }},
-        {"Stabilisator", {"speed"},
-         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
-             return std::make_unique<Stabilisator>(a.real(0), a.real(1), a.real(2), a.real(3), a.real(4, 3));
-         }},
-        {"Director", {"concentration", "isConcentrator"},
-         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
-             return std::make_unique<Director>(a.real(0), a.real(1), a.real(2), a.real(3), a.real(4, 0),
-                                               a.boolean(5));
-         }},
-        {"Magnet", {"force"},
-         [](const Args& a) -> std::unique_ptr<AbstractOpt> {
-             return std::make_unique<Magnet>(a.real(0), a.real(1), a.real(2), a.real(3, 1));
-         }},
-    };
-    return table;
 }
 
-const Kind* findKind(const json* name) {
-    if (!name || !name->is_string()) return nullptr;
-    const std::string& n = name->get_ref<const std::string&>();
-    for (const Kind& k : kinds())
-        if (n == k.name) return &k;
-    return nullptr;
+// The constructor arguments are positional: x, y, radius, then "angle" when
+// the entry has one, then the kind's other keys, at most 8 in all. A segment
+// entry without "angle" takes its first key as the angle, and an angle on a
+// round kind shifts its keys; old levels rely on that reading. An argument
+// past the end of the list takes the field's default; a listed one whose key
+// is missing is undefined (NaN, 0 or false).
+PartDef readDef(const PartKindDesc& kind, const json& entry, double sx, double sy, double sr) {
+    constexpr std::size_t MAX_ARGS = 8, AFTER_RADIUS = MAX_ARGS - 3;
+    std::vector<const json*> list;
+    if (const json* ang = find(entry, "angle")) list.push_back(ang);
+    for (const FieldDesc& f : kind.fields)
+        if (std::string_view(f.key) != "angle") list.push_back(find(entry, f.key));
+    PartDef def;
+    def.kind = kind.kind;
+    def.x = sx;
+    def.y = sy;
+    def.radius = sr;
+    for (std::size_t i = 0; i < kind.fields.size(); ++i) {
+        const FieldDesc& f = kind.fields[i];
+        def.values.push_back(i < list.size() && i < AFTER_RADIUS ? fieldValue(f.type, list[i]) : f.def);
+    }
+    return def;
 }
 
 std::string describe(const json* v) {
@@ -190,15 +120,6 @@ std::string describe(const json* v) {
 
 // Out-of-range numbers are pulled back in; NaN (a missing key) stays NaN.
 double clamped(double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-// Whether the part has the property a parameter lock of this type steps:
-// the scramble and the handles know no other.
-bool hasParameter(const AbstractOpt& part, const std::string& type) {
-    if (type == "UI_OnewayBlackBack")
-        return dynamic_cast<const Mirror*>(&part) || dynamic_cast<const LensMirror*>(&part);
-    if (type == "UI_BackBlack") return dynamic_cast<const SegmentBlackBody*>(&part) != nullptr;
-    return part.hasParameterValue(type);
-}
 
 }  // namespace
 
@@ -343,20 +264,15 @@ void LevelLoader::loadFromObject(Space& sp, const json& level) {
             const double sr = toSpace(sp, "radius", clamped(toNumber(find(entry, "radius")), 0, MAX_RADIUS));
 
             const json* name = find(entry, "partClassName");
-            const Kind* kind = findKind(name);
+            const PartKindDesc* kind =
+                name && name->is_string() ? findPartKind(name->get_ref<const std::string&>()) : nullptr;
             if (!kind) throw LevelError("Unknown part kind: " + describe(name));
-
-            Args args;
-            json sxj = sx, syj = sy, srj = sr;
-            args.list = {&sxj, &syj, &srj};
-            if (const json* ang = find(entry, "angle")) args.list.push_back(ang);
-            for (const char* key : kind->keys) args.list.push_back(find(entry, key));
-            if (args.list.size() > 8) args.list.resize(8);
-            std::unique_ptr<AbstractOpt> part = kind->make(args);
+            std::unique_ptr<AbstractOpt> part = kind->make(readDef(*kind, entry, sx, sy, sr));
 
             const json* ptype = find(entry, "lockedParameterType");
             if (ptype && ptype->is_string() && !ptype->get_ref<const std::string&>().empty()) {
-                if (!hasParameter(*part, ptype->get_ref<const std::string&>()))
+                const std::optional<ParamType> type = parseParamType(ptype->get_ref<const std::string&>());
+                if (!type || !kind->takesParam(*type))
                     throw LevelError("Level entry " + std::to_string(index) + " (" + kind->name +
                                      ") has no parameter " + describe(ptype));
                 part->parameterLocked = true;
@@ -387,8 +303,8 @@ void LevelLoader::loadFromObject(Space& sp, const json& level) {
                 part->lockedMaxDiameter = clamped(toNumber(find(entry, "maxDiameter")), 0, MAX_LOCK_DIAMETER) * lockScale;
                 part->lockedMinDiameter = clamped(toNumber(find(entry, "minDiameter")), 0, MAX_LOCK_DIAMETER) * lockScale;
             }
-            if (const auto* e = dynamic_cast<const Emitter*>(part.get())) {
-                double most = e->flux;
+            if (kind->kind == PartKind::Emitter) {
+                double most = static_cast<const Emitter&>(*part).flux;
                 if (part->parameterLocked && part->lockedParameterType == "UI_Flux")
                     most = std::max({most, std::min(part->lockedParameterMin, double(Emitter::MAX_FLUX)),
                                      std::min(part->lockedParameterMax, double(Emitter::MAX_FLUX))});

@@ -11,7 +11,6 @@ namespace lumora {
 
 namespace {
 constexpr double TWO_PI = 2 * std::numbers::pi;
-constexpr double VERTICAL_MARGIN = 0.001;
 }  // namespace
 
 AbstractSegmOpt::AbstractSegmOpt(double x_, double y_, double radius_, double angle_)

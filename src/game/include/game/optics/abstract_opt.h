@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/cluster.h"
+#include "game/part_kind.h"
 #include "game/photon.h"
 #include "game/space.h"
 
@@ -58,6 +59,8 @@ public:
     static constexpr int MAX_SCRAMBLE_DRAWS = 1000;
 
     virtual std::string toString() const = 0;
+    // Which entry of the part-kind table this part is.
+    virtual PartKind kind() const = 0;
     // One frame of the part's effect on the photons of its clusters in `sp`,
     // the space that holds it.
     virtual void update(Space& sp);

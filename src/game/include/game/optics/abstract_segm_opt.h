@@ -11,6 +11,8 @@ class AbstractSegmOpt : public AbstractOpt {
 public:
     static constexpr double PI = std::numbers::pi;
     static constexpr double PI2 = std::numbers::pi / 2;
+    // setAngle keeps a segment this far off the vertical (radians).
+    static constexpr double VERTICAL_MARGIN = 0.001;
     static constexpr int INTERSECTS_RIGHTTOLEFT = -1;
     static constexpr int INTERSECTS_NONE = 0;
     static constexpr int INTERSECTS_LEFTTORIGHT = 1;

@@ -10,6 +10,7 @@ public:
     ColorFilter(double x, double y, double radius, double angle, std::uint32_t color, double diffuse = 0);
 
     std::string toString() const override { return "ColorFilter"; }
+    PartKind kind() const override { return PartKind::ColorFilter; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 };

@@ -21,6 +21,7 @@ public:
     void setAngle(double value) override;
 
     std::string toString() const override { return "Director"; }
+    PartKind kind() const override { return PartKind::Director; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 

@@ -27,6 +27,7 @@ public:
     void setFlux(double value);
 
     std::string toString() const override { return "Emitter"; }
+    PartKind kind() const override { return PartKind::Emitter; }
     void update(Space& sp) override;
 
 protected:

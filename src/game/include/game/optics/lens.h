@@ -11,6 +11,7 @@ public:
     double ior;
 
     std::string toString() const override { return "Lens"; }
+    PartKind kind() const override { return PartKind::Lens; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 

@@ -12,6 +12,7 @@ public:
     int backState;  // Mirror::BACK_MIRROR, BACK_BLACK or BACK_TRANSPARENT
 
     std::string toString() const override { return "LensMirror"; }
+    PartKind kind() const override { return PartKind::LensMirror; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 

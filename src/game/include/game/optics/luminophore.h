@@ -17,6 +17,7 @@ public:
     void setDiffuse(double value);
 
     std::string toString() const override { return "Luminophore"; }
+    PartKind kind() const override { return PartKind::Luminophore; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 

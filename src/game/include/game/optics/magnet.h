@@ -11,6 +11,7 @@ public:
     double force;
 
     std::string toString() const override { return "Magnet"; }
+    PartKind kind() const override { return PartKind::Magnet; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 

@@ -15,6 +15,7 @@ public:
     int backState;
 
     std::string toString() const override { return "Mirror"; }
+    PartKind kind() const override { return PartKind::Mirror; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 

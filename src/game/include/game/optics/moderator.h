@@ -11,6 +11,7 @@ public:
     double speed;
 
     std::string toString() const override { return "Moderator"; }
+    PartKind kind() const override { return PartKind::Moderator; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 

@@ -19,6 +19,7 @@ public:
     void setSeparation(double value);
 
     std::string toString() const override { return "Prism"; }
+    PartKind kind() const override { return PartKind::Prism; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 

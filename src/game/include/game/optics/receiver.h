@@ -32,6 +32,7 @@ public:
     bool broken = false;
 
     std::string toString() const override { return "Receiver"; }
+    PartKind kind() const override { return PartKind::Receiver; }
     void update(Space& sp) override;
     void removedFromSpace() override { stopRecoveryTimer(); }
 

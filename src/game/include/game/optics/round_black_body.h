@@ -9,6 +9,7 @@ public:
     RoundBlackBody(double x, double y, double radius);
 
     std::string toString() const override { return "RoundBlackBody"; }
+    PartKind kind() const override { return PartKind::RoundBlackBody; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 };

@@ -11,6 +11,7 @@ public:
     bool oneway;
 
     std::string toString() const override { return "SegmentBlackBody"; }
+    PartKind kind() const override { return PartKind::SegmentBlackBody; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 };

@@ -11,6 +11,7 @@ public:
     double speed;
 
     std::string toString() const override { return "Stabilisator"; }
+    PartKind kind() const override { return PartKind::Stabilisator; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 
