@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
 
 #include "base/clock.h"
 #include "base/random.h"
 #include "game/level_loader.h"
 #include "game/optics/abstract_segm_opt.h"
+#include "game/part_kind.h"
 #include "game/space.h"
 
 namespace lumora {
@@ -27,15 +29,9 @@ bool isCommonKey(const std::string& k) {
     return std::find(std::begin(keys), std::end(keys), k) != std::end(keys);
 }
 
-// Every parameter type a level may lock; which of them a kind takes is the
-// loader's to say (see parameterTypes).
-const char* const PARAMETER_TYPES[] = {"UI_ColorPicker3", "UI_ColorPicker4", "UI_Force",     "UI_Diffuser",
-                                       "UI_Flux",         "UI_IOR",          "UI_EmittingWidth", "UI_Separator",
-                                       "UI_BackBlack",    "UI_OnewayBlackBack"};
-
 bool numericParameter(const std::string& t) {
-    return t == "UI_Force" || t == "UI_Diffuser" || t == "UI_Flux" || t == "UI_IOR" || t == "UI_EmittingWidth" ||
-           t == "UI_Separator";
+    const std::optional<ParamType> type = parseParamType(t);
+    return type && isNumericParam(*type);
 }
 
 const std::uint32_t COLOURS[] = {Space::RED, Space::GREEN, Space::BLUE, Space::WHITE};
@@ -46,6 +42,8 @@ struct Step {
 
 // How the panel steps a field: by a step that suits its values, within the
 // range a level can sensibly hold.
+Step stepWithin(const std::string& key, const std::string& kind);
+
 Step stepFor(const std::string& key) {
     if (key == "flux") return {1, 1, 20};
     if (key == "backState") return {1, 1, 3};
@@ -61,6 +59,17 @@ Step stepFor(const std::string& key) {
     if (key == "maxDeltaRotation") return {0.05, 0.05, 1};
     if (key == "minDiameter" || key == "maxDiameter") return {0.01, 0.01, LevelLoader::MAX_LOCK_DIAMETER};
     return {0.05, -1e6, 1e6};
+}
+
+// The step for the key, within the range the kind's descriptor gives the field.
+Step stepWithin(const std::string& key, const std::string& kind) {
+    Step s = stepFor(key);
+    if (const PartKindDesc* d = findPartKind(kind))
+        if (const int f = d->field(key); f >= 0 && d->fields[std::size_t(f)].hasRange()) {
+            s.lo = d->fields[std::size_t(f)].min;
+            s.hi = d->fields[std::size_t(f)].max;
+        }
+    return s;
 }
 
 double number(const json& v) {
@@ -210,7 +219,7 @@ bool LevelDoc::stepField(std::size_t i, const std::string& key, int dir) {
         const std::size_t next = k == 4 ? 0 : (k + (dir > 0 ? 1 : 3)) % 4;
         return set(i, key, COLOURS[next]);
     }
-    const Step s = stepFor(key);
+    const Step s = stepWithin(key, kind(i));
     const double stepped = tidy(std::clamp(number(v) + dir * s.step, s.lo, s.hi));
     return set(i, key, key == "flux" || key == "backState" ? json(int(stepped)) : json(stepped));
 }
@@ -228,11 +237,15 @@ std::vector<std::string> LevelDoc::parameterTypes(const std::string& kind) {
     std::vector<std::string> out;
     Scratch s;
     json entry = {{"partClassName", kind}, {"x", 0.5}, {"y", 0.5}, {"radius", 0.05}, {"angle", 0}};
-    for (const char* t : PARAMETER_TYPES) {
+    const PartKindDesc* desc = findPartKind(kind);
+    if (!desc) return out;
+    // The kind's own list, kept to those a level file may hold: the loader decides.
+    for (const ParamDesc& p : desc->params) {
+        const std::string t(paramTypeName(p.type));
         entry["lockedParameterType"] = t;
         entry["lockedParameterMin"] = 0;
         entry["lockedParameterMax"] = 1;
-        if (s.load(entry)) out.emplace_back(t);
+        if (s.load(entry)) out.push_back(t);
     }
     return out;
 }
