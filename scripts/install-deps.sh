@@ -18,6 +18,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth time
+  # the test that regenerates the level files and compares them
+  python3
   # the desktop entry and AppStream checks
   desktop-file-utils appstream
   "$@"

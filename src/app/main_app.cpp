@@ -252,17 +252,17 @@ bool Main::loadLevelFile(const std::string& path, bool solved) {
         trace(levelError_);
         return false;
     }
-    try {
-        LevelLoader::loadFromString(*space_, file.text);
-        if (!solved) scrambleWithinReach(*space_);
-    } catch (const std::exception& e) {
-        space_->reset();
-        levelError_ = path + ": " + e.what();
-        trace("level " + levelError_);
-        return false;
-    }
-    if (shell_ && shell_->ui) shell_->ui->focus();
-    return true;
+    // Through the game's own flow: top bar, countdown, next-level button,
+    // its progress kept by the file's content.
+    LoadedLevel level;
+    level.text = file.text;
+    level.name = path;
+    level.scramble = !solved;
+    std::string why;
+    if (shell_ && shell_->startLevelText(std::move(level), &why)) return true;
+    levelError_ = path + ": " + (shell_ ? why : std::string("no game to play it in"));
+    trace("level " + levelError_);
+    return false;
 }
 
 // The player's own levels: <data folder>/levels/mylevel-N.json, the first

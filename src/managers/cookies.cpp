@@ -103,6 +103,26 @@ void mendRecord(json& r, const std::string& where, std::vector<std::string>& fix
         if (mended) fixes.push_back(where + " " + key + " held entries that are not Booleans");
     }
     if (const json* v = field(r, "achievements"); v && !v->is_array()) drop("achievements", "is not a list");
+    if (const json* v = field(r, "levelsByKey")) {
+        if (!v->is_object()) {
+            drop("levelsByKey", "is not an object");
+        } else {
+            json kept = json::object();
+            for (const auto& [key, e] : v->items()) {
+                if (kept.size() >= Cookies::MAX_KEYED_LEVELS || key.empty() || key.size() > Cookies::MAX_LEVEL_KEY ||
+                    !e.is_object())
+                    continue;
+                json entry = json::object();
+                for (const char* flag : {"passed", "hinted"})
+                    if (auto it = e.find(flag); it != e.end() && it->is_boolean()) entry[flag] = *it;
+                kept[key] = std::move(entry);
+            }
+            if (kept != *v) {
+                r["levelsByKey"] = std::move(kept);
+                fixes.push_back(where + " levelsByKey held entries that are not level records");
+            }
+        }
+    }
     for (const char* key : {"photonsEmitted", "hintsUsed"})
         if (const json* v = field(r, key); v && !asUint32(*v)) drop(key, "is not an unsigned 32-bit integer");
     if (const json* v = field(r, "toGrantAchievements")) {
@@ -376,6 +396,9 @@ json Cookies::buildRecord() const {
     r["hintsUsed"] = hintsUsed;
     r["levelsHinted"] = levelsHinted;
     r["symbols"] = symbols;
+    json byKey = json::object();
+    for (const auto& [key, l] : levelsByKey) byKey[key] = {{"passed", l.passed}, {"hinted", l.hinted}};
+    r["levelsByKey"] = std::move(byKey);
     return r;
 }
 
@@ -421,6 +444,18 @@ void Cookies::applyRecord(const json& r) {
     levelsHinted = v && isBoolLists(*v) ? toLists(*v) : std::vector<std::vector<bool>>{};
     v = field(r, "symbols");
     symbols = v && v->is_boolean() && v->get<bool>();
+    levelsByKey.clear();
+    if ((v = field(r, "levelsByKey")) && v->is_object()) {
+        for (const auto& [key, e] : v->items()) {
+            if (levelsByKey.size() >= MAX_KEYED_LEVELS) break;
+            if (key.empty() || key.size() > MAX_LEVEL_KEY || !e.is_object()) continue;
+            auto flag = [&e](const char* name) {
+                auto it = e.find(name);
+                return it != e.end() && it->is_boolean() && it->get<bool>();
+            };
+            levelsByKey[key] = KeyedLevel{flag("passed"), flag("hinted")};
+        }
+    }
 }
 
 void Cookies::loadCookies() {
@@ -480,6 +515,7 @@ void Cookies::resetProgress() {
         levelsPassed[pack].assign(PACK_LEVELS[pack], false);
     }
     levelsHinted = levelsPassed;
+    levelsByKey.clear();
 }
 
 void Cookies::setProfileID(int p) {
@@ -545,5 +581,17 @@ bool Cookies::isHinted(int pack, int id) const { return entryOf(levelsHinted, pa
 void Cookies::setUnlocked(int pack, int id, bool value) { setEntry(levelsUnlocked, pack, id, value); }
 void Cookies::setPassed(int pack, int id, bool value) { setEntry(levelsPassed, pack, id, value); }
 void Cookies::setHinted(int pack, int id, bool value) { setEntry(levelsHinted, pack, id, value); }
+
+bool Cookies::isPassed(const std::string& levelKey) const {
+    auto it = levelsByKey.find(levelKey);
+    return it != levelsByKey.end() && it->second.passed;
+}
+
+void Cookies::setPassed(const std::string& levelKey, bool passed, bool hinted) {
+    if (levelKey.empty() || levelKey.size() > MAX_LEVEL_KEY) return;
+    // A full record forgets nothing it holds; a new level then goes unrecorded.
+    if (!levelsByKey.contains(levelKey) && levelsByKey.size() >= MAX_KEYED_LEVELS) return;
+    levelsByKey[levelKey] = KeyedLevel{passed, hinted};
+}
 
 }  // namespace lumora

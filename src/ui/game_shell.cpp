@@ -255,8 +255,20 @@ void GameShell::relayout(DisplayObjectContainer& root, int stageW, int stageH) {
     if (session.background) session.background->hide();
     ui->focus();
     const int level = levels ? levels->currentLevelIDAbs : -1;
-    if (levels && levels->currentLevelPackID == 0 && !(cookies && cookies->skipTutorial) && session.tutorial)
+    if (levels && !levels->loadedLevel() && levels->currentLevelPackID == 0 && !(cookies && cookies->skipTutorial) &&
+        session.tutorial)
         session.tutorial->showHelp(level);
+}
+
+bool GameShell::startLevelText(LoadedLevel level, std::string* why) {
+    try {
+        levels->startLoadedLevel(std::move(level));
+        if (session.background) session.background->hide();
+        return true;
+    } catch (const std::exception& e) {
+        if (why) *why = e.what();
+        return false;
+    }
 }
 
 bool GameShell::startLevel(int id, bool solved, std::string* why) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -180,10 +181,21 @@ void LevelMan::setLevelPackID(int p) {
 
 int LevelMan::globalLevelID2LevelPackInnerID(int id) const { return id - firstLevelOfPack(currentLevelPackID); }
 
+void LevelMan::dropFailedLevel(const std::string& what, const std::exception& e) {
+    // A level that cannot be found, built or scrambled leaves nothing
+    // behind: the drawings and handles point at the parts just freed.
+    space_.reset();
+    if (session_.controllers) session_.controllers->reset();
+    if (session_.optics) session_.optics->reset();
+    trace(what + " not started: " + std::string(e.what()));
+}
+
 void LevelMan::loadLevel(int id) {
     stopHint();  // its part is about to go
     if (session_.draggingArea) session_.draggingArea->hide();
     space_.reset();
+    loaded_.reset();
+    loadedKey_.clear();
     try {
         std::optional<std::string> text;
         if (id >= 0 && id < totalLevels && source_) text = source_("level" + std::to_string(id));
@@ -204,12 +216,7 @@ void LevelMan::loadLevel(int id) {
         storedFix = scrambled ? std::nullopt : readStoredFix(id);
         if (scrambled) scrambleWithinReach(space_);
     } catch (const std::exception& e) {
-        // A level that cannot be found, built or scrambled leaves nothing
-        // behind: the drawings and handles point at the parts just freed.
-        space_.reset();
-        if (session_.controllers) session_.controllers->reset();
-        if (session_.optics) session_.optics->reset();
-        trace("level " + std::to_string(id) + " not started: " + std::string(e.what()));
+        dropFailedLevel("level " + std::to_string(id), e);
         throw;
     }
 
@@ -223,17 +230,87 @@ bool LevelMan::playLevel(int id) {
     } catch (const std::exception&) {
         // A level file that is missing or refused cannot be played: back to
         // the title screen rather than an empty play field (loadLevel traced why).
-        if (session_.controllers) session_.controllers->hide();
-        if (session_.optics) session_.optics->hide();
-        if (session_.tutorial) session_.tutorial->hide();
-        if (session_.topMenu) session_.topMenu->hide();
-        if (session_.background) session_.background->show();
-        if (session_.titleMenu) {
-            session_.titleMenu->placeButtons();
-            session_.titleMenu->show();
-        }
+        backToTitle();
         return false;
     }
+}
+
+void LevelMan::backToTitle() {
+    if (session_.controllers) session_.controllers->hide();
+    if (session_.optics) session_.optics->hide();
+    if (session_.tutorial) session_.tutorial->hide();
+    if (session_.topMenu) session_.topMenu->hide();
+    if (session_.background) session_.background->show();
+    if (session_.titleMenu) {
+        session_.titleMenu->placeButtons();
+        session_.titleMenu->show();
+    }
+}
+
+std::string LevelMan::progressKey(std::string_view text) {
+    // The standard 64-bit FNV-1a, so any tool can work a key out.
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    static const char* digits = "0123456789abcdef";
+    std::string key = "h";
+    for (int shift = 60; shift >= 0; shift -= 4) key += digits[(h >> shift) & 0xF];
+    return key;
+}
+
+void LevelMan::startLoadedLevel(LoadedLevel level) {
+    stopHint();
+    if (session_.draggingArea) session_.draggingArea->hide();
+    space_.reset();
+    loaded_.reset();
+    loadedKey_.clear();
+    try {
+        loadFromString(space_, level.text);
+        if (session_.tutorial) session_.tutorial->hide();
+        scrambled = level.scramble;
+        hintUsed = false;
+        storedFix.reset();
+        if (scrambled) scrambleWithinReach(space_);
+    } catch (const std::exception& e) {
+        dropFailedLevel("level " + (level.name.empty() ? std::string("from outside") : level.name), e);
+        throw;
+    }
+    loadedKey_ = progressKey(level.text);
+    loaded_ = std::move(level);
+    if (session_.ui) session_.ui->focus();
+}
+
+bool LevelMan::playLoadedLevel(LoadedLevel level) {
+    try {
+        startLoadedLevel(std::move(level));
+        return true;
+    } catch (const std::exception&) {
+        backToTitle();
+        return false;
+    }
+}
+
+void LevelMan::passLoadedLevel() {
+    if (!loaded_) return;
+    if (Cookies* c = session_.cookies) {
+        c->setPassed(loadedKey_, true, hintUsed);
+        c->saveCookies();
+    }
+    // The callback may start another level, which replaces this record.
+    std::function<void()> then = loaded_->onPassed;
+    if (then) {
+        then();
+        return;
+    }
+    stopHint();
+    space_.reset();
+    loaded_.reset();
+    loadedKey_.clear();
+    if (session_.controllers) session_.controllers->reset();
+    if (session_.optics) session_.optics->reset();
+    backToTitle();
 }
 
 void LevelMan::loadNextLevel() {
@@ -329,7 +406,9 @@ std::optional<hints::Fix> LevelMan::nextHint() const {
     if (!scrambled) return std::nullopt;
     // The fix that brings the receivers the most light, tried on a copy.
     const int id = currentLevelIDAbs;
-    std::optional<std::string> text = source_ && id >= 0 ? source_("level" + std::to_string(id)) : std::nullopt;
+    std::optional<std::string> text;
+    if (loaded_) text = loaded_->text;
+    else if (source_ && id >= 0) text = source_("level" + std::to_string(id));
     if (text) return hints::nextByEffect(*sp, *text);
     return hints::next(sp->optics, sp->diag);
 }

@@ -214,6 +214,11 @@ void TopMenuGameplay::onNotReady() {
 
 void TopMenuGameplay::onNextLevel() {
     LevelMan& lm = *session_.levels;
+    // A level from outside the catalogue keeps its progress by its own key.
+    if (lm.loadedLevel()) {
+        lm.passLoadedLevel();
+        return;
+    }
     Cookies* c = session_.cookies;
     const int pack = lm.currentLevelPackID, id = lm.currentLevelID;
     if (c) {

@@ -172,6 +172,13 @@ void UI::resumeLevel() {
         if (auto p = c.lock()) p->show();
     });
     LevelMan* lm = session_.levels;
+    if (lm && lm->loadedLevel()) {
+        // A level from outside has no tutorial: its light comes back.
+        host_.timers->setTimeout(600, [sp = session_.space] {
+            if (sp) sp->ignite();
+        });
+        return;
+    }
     const int level = lm ? lm->currentLevelIDAbs : -1;
     Cookies* c = session_.cookies;
     // Back on the first tutorial level, its help comes again.

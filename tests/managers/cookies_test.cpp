@@ -261,6 +261,52 @@ TEST_F(CookiesTest, SwitchingProfileSavesBeforeAndAfterAndAppliesTheMusicVolume)
     EXPECT_EQ(c.profileID(), 1);
 }
 
+TEST_F(CookiesTest, KeyedLevelsAreKeptApartFromThePacksAndSurviveARestart) {
+    {
+        Cookies& c = open();
+        c.setPassed("h00000000000000aa", true, false);
+        c.setPassed("h00000000000000bb", true, true);
+        c.setPassed("", true, false);                      // no key: nothing
+        c.setPassed(std::string(65, 'h'), true, false);  // past MAX_LEVEL_KEY: nothing
+        EXPECT_EQ(c.levelsByKey.size(), 2u);
+        EXPECT_EQ(c.getProgress(0), 0) << "the packs know nothing of them";
+        EXPECT_FALSE(c.anyLevelFinished());
+        c.saveCookies();
+    }
+    Cookies& c = open();
+    EXPECT_TRUE(c.isPassed("h00000000000000aa"));
+    EXPECT_TRUE(c.levelsByKey.at("h00000000000000bb").hinted);
+    EXPECT_FALSE(c.levelsByKey.at("h00000000000000aa").hinted);
+    EXPECT_FALSE(c.isPassed("h00000000000000cc"));
+    // Another profile has its own.
+    c.setProfileID(1);
+    EXPECT_FALSE(c.isPassed("h00000000000000aa"));
+    c.setProfileID(0);
+    EXPECT_TRUE(c.isPassed("h00000000000000aa"));
+    // A full record takes no new key but still updates the ones it holds.
+    for (std::size_t i = c.levelsByKey.size(); i < Cookies::MAX_KEYED_LEVELS; ++i)
+        c.setPassed("k" + std::to_string(i), false, false);
+    c.setPassed("h00000000000000dd", true, false);
+    EXPECT_FALSE(c.isPassed("h00000000000000dd"));
+    c.setPassed("h00000000000000aa", false, false);
+    EXPECT_FALSE(c.isPassed("h00000000000000aa"));
+    // A reset of progress forgets them too.
+    c.resetProgress();
+    EXPECT_TRUE(c.levelsByKey.empty());
+}
+
+TEST_F(CookiesTest, ARecordWithoutKeyedLevelsLoadsUnchanged) {
+    // As older games wrote it: no levelsByKey at all.
+    json passed = freshLists(false);
+    passed[1][3] = true;
+    storeJson(storage, {{"init", true}, {"language", "_de"}, {"profileID", 0},
+                        {"profile0", {{"levelsUnlocked", freshLists(true)}, {"levelsPassed", passed}}}});
+    Cookies& c = open();
+    EXPECT_FALSE(traces.hasPrefix("COOKIES MENDED"));
+    EXPECT_TRUE(c.levelsByKey.empty());
+    EXPECT_TRUE(c.isPassed(1, 3));
+}
+
 TEST_F(CookiesTest, ProgressCountsLiveAndSavedProfiles) {
     Cookies& c = open();
     c.setPassed(0, 0, true);
@@ -428,6 +474,10 @@ TEST_F(CookiesTest, OneBadFieldTakesItsDefaultAndTheRestIsKept) {
         {"a language that is a number", {"language"}, 7},
         {"another profile that is a list", {"profile1"}, json::array()},
         {"another profile's bad volume", {"profile2"}, {{"mvolume", "loud"}}},
+        {"keyed levels that are a list", {"profile0", "levelsByKey"}, json::array()},
+        {"a keyed level that is a number", {"profile0", "levelsByKey", "h0123"}, 3},
+        {"a keyed level's flag as text", {"profile0", "levelsByKey", "h0123", "passed"}, "yes"},
+        {"a keyed level under a huge key", {"profile0", "levelsByKey", std::string(100, 'h')}, json::object()},
     };
     for (const auto& c : cases) {
         json spoilt = good;

@@ -211,3 +211,67 @@ TEST(PackBanner, OneTextButtonHighAndNeverWiderThanTheDisplayAllows) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// Levels from outside the catalogue: a file, the editor, a share link.
+const char* OWN_LEVEL = R"({"optics": [
+ {"partClassName": "Emitter", "x": 0.2, "y": 0.5, "radius": 0.05, "angle": 0, "spread": 0, "speed": 3,
+  "color": 16777215, "flux": 1},
+ {"partClassName": "Mirror", "x": 0.5, "y": 0.5, "radius": 0.05, "angle": 1, "backState": 1,
+  "rotationLocked": true, "maxDeltaRotation": "1.0"},
+ {"partClassName": "Receiver", "x": 0.5, "y": 0.2, "radius": 0.05, "color": 16777215}]})";
+
+TEST_F(LevelFlow, ALoadedLevelPlaysWithoutTouchingTheCatalogue) {
+    g.levels->setLevelPackID(0);
+    g.levels->loadLevel(2);
+    ASSERT_EQ(tutorial.shownLevel, 2);
+    bool scrambledOnce = false;
+    for (int attempt = 0; attempt < 3 && !scrambledOnce; ++attempt) {
+        g.levels->startLoadedLevel({OWN_LEVEL, "own.json"});
+        ASSERT_EQ(g.space->optics.size(), 3u);
+        scrambledOnce = g.space->optics[1]->asSegment()->angle != 1.0;
+    }
+    EXPECT_TRUE(scrambledOnce) << "its locked angle is scrambled";
+    EXPECT_EQ(tutorial.shownLevel, -1) << "no tutorial help on a loaded level, even from pack 0";
+    ASSERT_NE(g.levels->loadedLevel(), nullptr);
+    EXPECT_EQ(g.levels->loadedLevel()->name, "own.json");
+    EXPECT_EQ(g.levels->loadedLevelKey(), LevelMan::progressKey(OWN_LEVEL));
+    // The catalogue's place is kept: the level select screen and the
+    // in-game menu go on from there.
+    EXPECT_EQ(g.levels->levelPackID(), 0);
+    EXPECT_EQ(g.levels->currentLevelIDAbs, 2);
+    // Told so, it plays as stored.
+    g.levels->startLoadedLevel({OWN_LEVEL, "own.json", false});
+    EXPECT_EQ(g.space->optics[1]->asSegment()->angle, 1.0);
+    // A catalogue level afterwards is a catalogue level again.
+    g.levels->loadLevel(4);
+    EXPECT_EQ(g.levels->loadedLevel(), nullptr);
+    EXPECT_TRUE(g.levels->loadedLevelKey().empty());
+}
+
+TEST_F(LevelFlow, ALoadedLevelThatIsRefusedLeadsBackToTheTitle) {
+    for (const char* text : {"", "not json", R"({"optics": [{"partClassName": "Nothing"}]})"}) {
+        title.hide();
+        g.levels->loadLevel(5);
+        EXPECT_THROW(g.levels->startLoadedLevel({text, "bad.json"}), std::exception) << text;
+        EXPECT_TRUE(g.space->optics.empty()) << text;
+        EXPECT_EQ(g.levels->loadedLevel(), nullptr) << text;
+        EXPECT_EQ(g.levels->currentLevelIDAbs, 5) << text;
+        EXPECT_FALSE(g.levels->playLoadedLevel({text, "bad.json"})) << text;
+        EXPECT_TRUE(title.shown) << text;
+        EXPECT_TRUE(title.logoVisible()) << text << ": the title form, no BACK";
+    }
+}
+
+TEST(LevelProgressKey, IsTheTextsFnv1aInHex) {
+    // The FNV-1a offset basis for no text, and a known value for "a".
+    EXPECT_EQ(LevelMan::progressKey(""), "hcbf29ce484222325");
+    EXPECT_EQ(LevelMan::progressKey("a"), "haf63dc4c8601ec8c");
+    EXPECT_NE(LevelMan::progressKey(OWN_LEVEL), LevelMan::progressKey(std::string(OWN_LEVEL) + " "));
+    EXPECT_LE(LevelMan::progressKey(OWN_LEVEL).size(), Cookies::MAX_LEVEL_KEY);
+}
+
+}  // namespace
+}  // namespace lumora::test

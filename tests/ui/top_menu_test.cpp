@@ -121,6 +121,36 @@ TEST_F(TopBar, NextLevelRecordsSavesReportsAndMovesOn) {
     EXPECT_EQ(g.levels->currentLevelIDAbs, 6);
 }
 
+TEST_F(TopBar, ALoadedLevelIsPassedUnderItsOwnKeyOnly) {
+    TitleMenu title{g.session};
+    const std::string text = R"({"optics": [{"partClassName": "RoundBlackBody", "x": 0.5, "y": 0.5, "radius": 0.05}]})";
+    g.levels->loadLevel(5);
+    const auto passedBefore = g.cookies->levelsPassed;
+    const auto unlockedBefore = g.cookies->levelsUnlocked;
+    // Passed with a hint, then back to the title screen.
+    g.levels->startLoadedLevel({text, "own.json"});
+    g.levels->hintUsed = true;
+    title.hide();
+    const int flushes = g.storage.flushes;
+    bar->onNextLevel();
+    const std::string key = LevelMan::progressKey(text);
+    EXPECT_TRUE(g.cookies->isPassed(key));
+    EXPECT_TRUE(g.cookies->levelsByKey.at(key).hinted);
+    EXPECT_GT(g.storage.flushes, flushes);
+    EXPECT_EQ(g.cookies->levelsPassed, passedBefore) << "no shipped level's progress changes";
+    EXPECT_EQ(g.cookies->levelsUnlocked, unlockedBefore);
+    EXPECT_TRUE(events.empty()) << "no level_fin: it has no level number";
+    EXPECT_TRUE(title.shown);
+    EXPECT_TRUE(g.space->optics.empty());
+    EXPECT_EQ(g.levels->loadedLevel(), nullptr);
+    EXPECT_EQ(g.levels->currentLevelIDAbs, 5);
+    // With somewhere to go back to (the editor), that is where it goes.
+    int backs = 0;
+    g.levels->startLoadedLevel({text, "editor", true, [&] { ++backs; }});
+    bar->onNextLevel();
+    EXPECT_EQ(backs, 1);
+}
+
 TEST_F(TopBar, LastLevelOfAPackSetsOnlyItsPassedFlag) {
     g.levels->loadLevel(17);
     const auto unlockedBefore = g.cookies->levelsUnlocked;

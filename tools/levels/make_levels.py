@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Writes assets/levels/level0.json .. level159.json and solutions.json.
 
-    python3 tools/levels/make_levels.py [--preview DIR] [LEVEL ...]
+    python3 tools/levels/make_levels.py [--out DIR] [--preview DIR] [LEVEL ...]
+
+--out writes into DIR instead of assets/levels (the test that compares the
+two uses it).
 
 Each level is a few lines in its pack's file (pack00.py .. pack10.py), in
 design units of a 1024 x 768 space (see levelkit.py). Receivers sit on
@@ -80,18 +83,24 @@ def build_level(idx, build, keep_receivers):
 
 def main(argv):
     preview = None
+    out = OUT
     only = set()
     i = 0
     while i < len(argv):
-        if argv[i] == "--preview":
-            preview = argv[i + 1]
+        if argv[i] in ("--preview", "--out"):
+            if i + 1 >= len(argv):
+                sys.exit("make_levels.py: %s needs a folder" % argv[i])
+            if argv[i] == "--preview":
+                preview = argv[i + 1]
+            else:
+                out = argv[i + 1]
             i += 2
             continue
         only.add(int(argv[i]))
         i += 1
-    os.makedirs(OUT, exist_ok=True)
+    os.makedirs(out, exist_ok=True)
     solutions = {}
-    sol_path = os.path.join(OUT, "solutions.json")
+    sol_path = os.path.join(out, "solutions.json")
     if os.path.exists(sol_path):
         with open(sol_path) as f:
             solutions = json.load(f)
@@ -107,7 +116,7 @@ def main(argv):
             except RuntimeError:
                 if not keep_receivers:
                     raise
-        write(lv, OUT)
+        write(lv, out)
         if idx in DISARRANGED:
             solutions["level%d" % idx] = solution_entry(lv)
         if preview:

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +128,21 @@ public:
     std::vector<std::vector<bool>> levelsHinted;
     // Colour symbols on the play field (the options' SYMBOLS row).
     bool symbols = false;
+    // Levels from outside the catalogue (a file, the editor, a link), by the
+    // key of their content (LevelMan::progressKey). Kept apart from the pack
+    // lists, so such a level can never mark a shipped level passed. Older
+    // records lack it and load with none.
+    struct KeyedLevel {
+        bool passed = false;
+        bool hinted = false;  // whether its last pass used a hint
+    };
+    std::map<std::string, KeyedLevel> levelsByKey;
+    // A record holding more keeps the first this many (in key order), and
+    // keys longer than MAX_LEVEL_KEY are dropped: the file stays small.
+    static constexpr std::size_t MAX_KEYED_LEVELS = 4096;
+    static constexpr std::size_t MAX_LEVEL_KEY = 64;
+    bool isPassed(const std::string& levelKey) const;
+    void setPassed(const std::string& levelKey, bool passed, bool hinted);
 
 private:
     void firstRun();

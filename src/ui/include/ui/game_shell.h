@@ -15,6 +15,7 @@
 #include "game/hooks.h"
 #include "base/clock.h"
 #include "ui/game_session.h"
+#include "ui/level_man.h"
 #include "ui/ui.h"
 
 namespace lumora {
@@ -90,6 +91,9 @@ public:
     // without showing that screen). solved keeps the stored arrangement.
     // False (traced, and the reason in *why) when it cannot be loaded.
     bool startLevel(int id, bool solved, std::string* why = nullptr);
+    // Opens a level from outside the catalogue (a file) the same way, through
+    // LevelMan::startLoadedLevel; false with the loader's reason in *why.
+    bool startLevelText(LoadedLevel level, std::string* why = nullptr);
 
     // A notice slides in at the top for a while: the string of that id.
     static constexpr double NOTICE_DELAY_MS = 1000;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/clock.h"
@@ -37,6 +38,16 @@ private:
     TimerId leaveTimer_ = 0;
     bool added_ = false;
     TweenPtr slide_;
+};
+
+// A level from outside the catalogue: a file, the editor, a share link.
+struct LoadedLevel {
+    std::string text;  // the level's JSON text, as the level files hold it
+    std::string name;  // where it came from, for the trace ("editor", a file name)
+    bool scramble = true;
+    // Runs when the player passes it (the next-level button), after its
+    // progress was saved; unset: back to the title screen.
+    std::function<void()> onPassed;
 };
 
 class LevelMan : public LevelLoader {
@@ -93,6 +104,29 @@ public:
     // the title screen instead of throwing. False then.
     bool playLevel(int id);
     void loadNextLevel();
+
+    // Starts a level that is not in the catalogue with the catalogue's flow:
+    // the space is reset and filled, the tutorial stays away, the locked
+    // properties are scrambled (unless told not to) and the play field is
+    // focused; passing it goes through passLoadedLevel. Its progress is kept
+    // under progressKey(text), apart from the packs, and the selected pack
+    // and level stay as they were. Throws as loadLevel does (a text the
+    // loader refuses), leaving nothing behind.
+    void startLoadedLevel(LoadedLevel level);
+    // startLoadedLevel for the screens: false, and back to the title
+    // screen, when the level cannot be played.
+    bool playLoadedLevel(LoadedLevel level);
+    // The level being played when it came from outside, else null.
+    const LoadedLevel* loadedLevel() const { return loaded_ ? &*loaded_ : nullptr; }
+    const std::string& loadedLevelKey() const { return loadedKey_; }
+    // The next-level button on a loaded level: marks it passed under its
+    // key, saves, then runs its onPassed (or goes back to the title screen).
+    void passLoadedLevel();
+    // The key a level's progress is kept by: "h" and the 16 hex digits of
+    // the 64-bit FNV-1a of its text, so the same file is the same level on
+    // every machine.
+    static std::string progressKey(std::string_view text);
+
     int levelsClearedInPack(int pack) const;
     // The awards whose milestones hold now.
     std::vector<int> earnedAwards() const;
@@ -114,6 +148,12 @@ public:
 
 private:
     GameSession& session_;
+    // Drops a level that failed to start and the drawings and handles of its parts.
+    void dropFailedLevel(const std::string& what, const std::exception& e);
+    // The play field away, the title screen in its title form.
+    void backToTitle();
+    std::optional<LoadedLevel> loaded_;
+    std::string loadedKey_;
     std::optional<hints::Fix> readStoredFix(int id) const;
     Clock& timers_;
     Space& space_;
