@@ -25,6 +25,12 @@ struct LaunchOptions {
     // --edit [FILE]: open the level editor, on FILE or on a new level.
     bool edit = false;
     std::string editFile;
+    // --link LINK: play the level a share link carries ("l=1..."), as the
+    // browser page does with its address's fragment.
+    std::string link;
+    // With a replay: where the levels it saves are written (they stay in
+    // memory otherwise, like its progress).
+    std::string levelsOut;
     int width = 1024, height = 768;  // window (stage) size
     bool sizeGiven = false;
     // -f / -w: full screen or a window, whatever was saved (and saved for

@@ -28,6 +28,9 @@
 #include "platform/window_settings.h"
 #include "level_walk.h"
 #include "replay.h"
+#include "game/level_link.h"
+#include "platform/clipboard.h"
+#include "ui/background.h"
 #include "ui/editor/level_editor.h"
 #include "ui/game_shell.h"
 #include "ui/level_man.h"
@@ -215,6 +218,13 @@ void Main::startRenderRoot() {
     so.levelDir = replayLevelDir_;
     shell_ = std::make_unique<GameShell>(*app_, *stage_, *random_, so);
     shell_->session.saveOwnLevel = [this](const std::string& text) { return saveOwnLevel(text); };
+    shell_->session.listOwnLevels = [this] { return listOwnLevels(); };
+    shell_->session.copyLevelLink = [](const std::string& text) {
+        // The page the link opens: this one in a browser, the game's own elsewhere.
+        const std::string base = inBrowser() ? pageBase() : Language::webPage();
+        const std::string link = base + "#" + LevelLink::encode(text);
+        return copyToClipboard(link) ? link : std::string();
+    };
     space_ = shell_->space.get();
     app_->onTouch = [this](const TouchPoint& p) { stage_->enqueueTouch(p); };
     app_->onWheel = [this](const WheelInput& w) { stage_->enqueueWheel(w); };
@@ -267,8 +277,21 @@ bool Main::loadLevelFile(const std::string& path, bool solved) {
 
 // The player's own levels: <data folder>/levels/mylevel-N.json, the first
 // free N. Runs that keep no progress (replays, screenshots) save nothing.
+bool Main::ownLevelsInMemory() const {
+    return !options_.replay.empty() || !options_.screenshot.empty() || !options_.record.empty() || options_.walk;
+}
+
 std::string Main::saveOwnLevel(const std::string& text) {
-    if (!options_.replay.empty() || !options_.screenshot.empty() || !options_.record.empty()) return "mylevel-test";
+    if (ownLevelsInMemory()) {
+        memoryLevels_.push_back({"mylevel-" + std::to_string(memoryLevels_.size() + 1), text});
+        if (!options_.levelsOut.empty()) {
+            namespace fs = std::filesystem;
+            std::error_code ec;
+            fs::create_directories(options_.levelsOut, ec);
+            std::ofstream(fs::path(options_.levelsOut) / (memoryLevels_.back().name + ".json"), std::ios::binary) << text;
+        }
+        return memoryLevels_.back().name;
+    }
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path dir = fs::path(FileStorage::dataHome()) / "levels";
@@ -284,6 +307,54 @@ std::string Main::saveOwnLevel(const std::string& text) {
         return file.stem().string();
     }
     return {};
+}
+
+std::vector<OwnLevel> Main::listOwnLevels() const {
+    if (ownLevelsInMemory()) return memoryLevels_;
+    namespace fs = std::filesystem;
+    std::vector<OwnLevel> out;
+    std::error_code ec;
+    const fs::path dir = fs::path(FileStorage::dataHome()) / "levels";
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") files.push_back(it->path());
+    // mylevel-2 before mylevel-10: by number where the names have one.
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        const std::string x = a.stem().string(), y = b.stem().string();
+        return x.size() != y.size() ? x.size() < y.size() : x < y;
+    });
+    for (const fs::path& f : files) {
+        // Each file is held to the loader's size cap before anything reads it.
+        const FileRead file = readBoundedFile(f.string(), LevelLoader::MAX_TEXT_BYTES);
+        if (file.ok()) out.push_back({f.stem().string(), file.text});
+    }
+    return out;
+}
+
+bool Main::openLink(const std::string& link) {
+    std::string why;
+    const std::optional<std::string> text = LevelLink::decode(link, &why);
+    if (!text) {
+        levelError_ = why;
+        return false;
+    }
+    if (!shell_ || !shell_->levels) {
+        levelError_ = "a link needs the game's screens";
+        return false;
+    }
+    LoadedLevel level;
+    level.text = *text;
+    level.name = "link";
+    if (TitleMenu* title = shell_->session.titleMenu) title->hide();
+    try {
+        shell_->levels->startLoadedLevel(std::move(level));
+    } catch (const std::exception& e) {
+        levelError_ = e.what();
+        if (TitleMenu* title = shell_->session.titleMenu) title->show();
+        return false;
+    }
+    if (shell_->session.background) shell_->session.background->hide();
+    return true;
 }
 
 bool Main::openEditor(const std::string& path) {
@@ -423,6 +494,14 @@ int Main::run() {
     // Loaded: the loading picture's texture goes.
     root_->whileLoading = nullptr;
     preloader_.reset();
+    if (!options_.link.empty() && !openLink(options_.link)) {
+        std::fprintf(stderr, "lumora: the level link could not be opened: %s\n", levelError_.c_str());
+        // The page shows its message and the title; a command line stops.
+        if (!inBrowser()) return 2;
+        if (shell_) shell_->showNotice("NOTICE_LINK_DAMAGED");
+        return runFrames();
+    }
+    if (!options_.link.empty()) return runFrames();
     if (options_.edit) {
         if (!openEditor(options_.editFile)) {
             std::fprintf(stderr, "lumora: the level could not be opened in the editor: %s\n", levelError_.c_str());

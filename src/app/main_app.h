@@ -8,6 +8,7 @@
 #include <string>
 
 #include "launch_options.h"
+#include "ui/game_session.h"
 #include "replay.h"
 
 namespace lumora {
@@ -52,7 +53,13 @@ public:
     bool loadLevel(int id, bool solved);
     // --edit: the editor on a level file (checked by the loader's limits first) or a new level.
     bool openEditor(const std::string& path);
+    // --link: the level a share link carries, played at once.
+    bool openLink(const std::string& link);
     std::string saveOwnLevel(const std::string& text);
+    std::vector<OwnLevel> listOwnLevels() const;
+    // Runs that keep no progress keep the levels they save in memory.
+    bool ownLevelsInMemory() const;
+    std::vector<OwnLevel> memoryLevels_;
     bool loadLevelFile(const std::string& path, bool solved);
     // Frames until quit; with a screenshot, the options' frame count.
     int runFrames();

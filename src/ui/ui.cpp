@@ -8,6 +8,7 @@
 #include "ui/back_event.h"
 #include "ui/background.h"
 #include "ui/editor/level_editor.h"
+#include "ui/editor/my_levels.h"
 #include "ui/key_control.h"
 #include "ui/level_man.h"
 #include "ui/menu_text_button.h"
@@ -84,6 +85,7 @@ void UI::init() {
     social = std::make_shared<Social>(session_);
     rateGame = std::make_shared<RateGame>(session_);
     editor = std::make_shared<LevelEditor>(session_);
+    myLevels = std::make_shared<MyLevels>(session_);
     // Where the device shares, the title's SHARE starts the generic share;
     // elsewhere it opens the profiles screen.
     if (social->isSupported())
@@ -94,7 +96,7 @@ void UI::init() {
     controllers->tutorialOverlay = tutorial;
     for (DisplayObjectPtr layer : std::initializer_list<DisplayObjectPtr>{
              background, spaceRenderer, optics, controllers, tutorial, topMenu, titleMenu, levelSelect,
-             levelPacksList, credits, options, profiles, social, rateGame, editor})
+             levelPacksList, credits, options, profiles, social, rateGame, editor, myLevels})
         addChild(layer);
     session_.draggingArea = dynamic_cast<DraggingArea*>(controllers->draggingArea().get());
     if (Space* sp = session_.space) {

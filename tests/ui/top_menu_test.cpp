@@ -128,7 +128,7 @@ TEST_F(TopBar, ALoadedLevelIsPassedUnderItsOwnKeyOnly) {
     const auto passedBefore = g.cookies->levelsPassed;
     const auto unlockedBefore = g.cookies->levelsUnlocked;
     // Passed with a hint, then back to the title screen.
-    g.levels->startLoadedLevel({text, "own.json"});
+    g.levels->startLoadedLevel({text, "own.json", true, {}});
     g.levels->hintUsed = true;
     title.hide();
     const int flushes = g.storage.flushes;

@@ -8,6 +8,7 @@
 // sessions never share one.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace lumora {
 
@@ -18,6 +19,7 @@ class Cookies;
 class Credits;
 class DraggingArea;
 class LevelEditor;
+class MyLevels;
 class LevelMan;
 class LevelPacksList;
 class LevelSelectMenu;
@@ -34,6 +36,12 @@ class TitleMenu;
 class TopMenuGameplay;
 class Tutorial;
 class UI;
+
+// One of the player's own levels: the name it was saved under and its text.
+struct OwnLevel {
+    std::string name;
+    std::string text;
+};
 
 struct GameSession {
     // Any of these may be missing where a test builds only part of a run.
@@ -65,6 +73,7 @@ struct GameSession {
     Social* social = nullptr;
     RateGame* rateGame = nullptr;
     LevelEditor* editor = nullptr;
+    MyLevels* myLevels = nullptr;
     // Saves and ends the run; set only where the game may end itself (the
     // desktop), so its QUIT button and Ctrl+Q exist only there.
     std::function<void()> quit;
@@ -72,6 +81,11 @@ struct GameSession {
     // was saved under (empty when it could not be saved); set by the
     // application, where it knows the data folder.
     std::function<std::string(const std::string& text)> saveOwnLevel;
+    // The player's saved levels, oldest first; set by the application too.
+    std::function<std::vector<OwnLevel>()> listOwnLevels;
+    // Puts a link that carries the level on the clipboard and gives it
+    // (empty when nothing could be copied); set by the application.
+    std::function<std::string(const std::string& text)> copyLevelLink;
 };
 
 // The session's millisecond timers; throws std::logic_error when it has none.

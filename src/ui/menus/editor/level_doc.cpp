@@ -186,6 +186,16 @@ bool LevelDoc::set(std::size_t i, const std::string& key, const json& value) {
     return true;
 }
 
+bool LevelDoc::update(std::size_t i, const json& values) {
+    if (i >= size()) return false;
+    json e = part(i);
+    e.update(values);
+    if (e == part(i)) return false;
+    record();
+    level_["optics"][i] = std::move(e);
+    return true;
+}
+
 bool LevelDoc::takeGeometry(std::size_t i, const Space& space, std::size_t partIndex) {
     if (i >= size() || partIndex >= space.optics.size()) return false;
     const AbstractOpt& p = *space.optics[partIndex];

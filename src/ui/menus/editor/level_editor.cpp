@@ -15,7 +15,10 @@
 #include "level_check.h"
 #include "platform/input.h"
 #include "ui/background.h"
+#include "ui/editor/my_levels.h"
 #include "ui/editor/palette.h"
+#include "ui/level_man.h"
+#include "ui/top_menu_gameplay.h"
 #include "ui/screen_kit.h"
 #include "ui/session_slot.h"
 #include "ui/strings.h"
@@ -164,7 +167,10 @@ void LevelEditor::build() {
         {&angleButton, "EDITOR_ANGLE_STEPS", [this] { toggleAngleSteps(); }},
         {&previewButton, "EDITOR_PREVIEW", [this] { togglePreview(); }},
         {&checkButton, "EDITOR_CHECK", [this] { check(); }},
+        {&tryButton, "EDITOR_TRY", [this] { tryLevel(); }},
         {&saveButton, "EDITOR_SAVE", [this] { save(); }},
+        {&linkButton, "EDITOR_COPY_LINK", [this] { copyLink(); }},
+        {&myLevelsButton, "MY_LEVELS", [this] { openMyLevels(); }},
         {&backButton, "BACK", [this] { close(); }},
     };
     // Landscape: a row along the top between palette and panel; upright: a
@@ -172,10 +178,12 @@ void LevelEditor::build() {
     const double rowX = upright_ ? GAP : paletteW_ + 2 * GAP;
     const double rowW = upright_ ? W - 2 * GAP : panelX_ - rowX - GAP;
     const double rowY = upright_ ? GAP + std::ceil(double(items.size()) / 4) * (buttonH_ + GAP) + GAP : GAP;
-    const double toolW = (rowW - GAP * double(tools.size() - 1)) / double(tools.size());
+    // Two rows: the edits and switches, then what is done with the level.
+    const std::size_t perRow = (tools.size() + 1) / 2;
+    const double toolW = (rowW - GAP * double(perRow - 1)) / double(perRow);
     for (std::size_t k = 0; k < tools.size(); ++k) {
         auto b = std::make_shared<EditorButton>(stringByID(tools[k].id), toolW, buttonH_, tools[k].action);
-        b->setPosition(rowX + double(k) * (toolW + GAP), rowY);
+        b->setPosition(rowX + double(k % perRow) * (toolW + GAP), rowY + double(k / perRow) * (buttonH_ + GAP));
         addChild(b);
         *tools[k].slot = b;
     }
@@ -191,7 +199,10 @@ void LevelEditor::build() {
         angleButton->setText(stringByID("EDITOR_ANGLE_STEPS"));
         previewButton->setText(stringByID("EDITOR_PREVIEW"));
         checkButton->setText(stringByID("EDITOR_CHECK"));
+        tryButton->setText(stringByID("EDITOR_TRY"));
         saveButton->setText(stringByID("EDITOR_SAVE"));
+        linkButton->setText(stringByID("EDITOR_COPY_LINK"));
+        myLevelsButton->setText(stringByID("MY_LEVELS"));
         backButton->setText(stringByID("BACK"));
         refreshPanel();
     });
@@ -219,13 +230,17 @@ void LevelEditor::open(json level) {
     refreshPanel();
 }
 
-void LevelEditor::close() {
-    if (!open_) return;
+void LevelEditor::leave() {
     open_ = false;
     visible = false;
     touchable = false;
     if (fieldListener_ && session_.controllers) session_.controllers->removeEventListener(TouchEvent::TOUCH, fieldListener_);
     fieldListener_ = 0;
+}
+
+void LevelEditor::close() {
+    if (!open_) return;
+    leave();
     if (Space* sp = session_.space) sp->reset();
     if (session_.optics) session_.optics->reset();
     if (session_.controllers) session_.controllers->reset();
@@ -311,6 +326,8 @@ void LevelEditor::refreshPanel() {
         y += buttonH_ + GAP;
     };
     if (!savedAs.empty()) title(stringByID("EDITOR_SAVED") + " " + savedAs, 0x9CFF9C);
+    if (!copiedLink.empty())
+        title(stringByID(copiedLink == "-" ? "EDITOR_LINK_NOT_COPIED" : "EDITOR_LINK_COPIED"), 0x9CFF9C);
     if (!checkResults.empty()) {
         title(stringByID("EDITOR_CHECK"), 0xFFE070);
         for (const CheckLine& line : checkResults) {
@@ -383,9 +400,9 @@ void LevelEditor::place(std::size_t k) {
     if (k >= items.size() || preview) return;
     json entry = items[k].entry;
     // New parts go to the middle; each one a little further so they don't stack.
-    const double shift = LevelDoc::GRID_STEP * double(doc.size() % 8);
-    entry["x"] = LevelDoc::snapToGrid(0.5 + shift);
-    entry["y"] = LevelDoc::snapToGrid(0.5 + shift);
+    const double shift = double(doc.size() % 8);
+    entry["x"] = LevelDoc::snapX(0.5 + shift * LevelDoc::GRID_X_STEP);
+    entry["y"] = LevelDoc::snapY(0.5 + shift * LevelDoc::GRID_STEP);
     selected = int(doc.add(std::move(entry)));
     edited(true);
 }
@@ -393,6 +410,7 @@ void LevelEditor::place(std::size_t k) {
 void LevelEditor::edited(bool fieldChanged) {
     checkResults.clear();
     savedAs.clear();
+    copiedLink.clear();
     if (fieldChanged) rebuildField();
     refreshTools();
     refreshPanel();
@@ -435,6 +453,50 @@ void LevelEditor::check() {
         checkResults.push_back(line);
     }
     checkSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    refreshPanel();
+}
+
+void LevelEditor::tryLevel() {
+    if (!session_.levels || doc.size() == 0) return;
+    LoadedLevel level;
+    level.text = doc.text();
+    level.name = doc.name().empty() ? "editor" : doc.name();
+    level.onPassed = [s = &session_] {
+        if (s->editor) s->editor->resume();
+    };
+    leave();
+    if (!session_.levels->playLoadedLevel(std::move(level))) resume();
+}
+
+void LevelEditor::resume() {
+    open_ = true;
+    visible = true;
+    touchable = true;
+    if (auto self = weak_from_this().lock())
+        if (DisplayObjectContainer* p = parent()) p->addChild(self);
+    if (session_.titleMenu) session_.titleMenu->hide();
+    if (session_.background) session_.background->hide();
+    if (session_.topMenu) session_.topMenu->hide();
+    if (Controllers* c = session_.controllers; c && !fieldListener_)
+        fieldListener_ = c->addEventListener(TouchEvent::TOUCH, [this](Event& e) { onFieldTouch(e); });
+    rebuildField();
+    refreshTools();
+    refreshPanel();
+}
+
+void LevelEditor::openMyLevels() {
+    if (!session_.myLevels) return;
+    leave();
+    if (Space* sp = session_.space) sp->reset();
+    if (session_.optics) session_.optics->reset();
+    if (session_.controllers) session_.controllers->reset();
+    session_.myLevels->show();
+}
+
+void LevelEditor::copyLink() {
+    if (!session_.copyLevelLink || doc.size() == 0) return;
+    copiedLink = session_.copyLevelLink(doc.text());
+    if (copiedLink.empty()) copiedLink = "-";
     refreshPanel();
 }
 
@@ -533,17 +595,45 @@ void LevelEditor::onFieldTouch(Event& e) {
     }
 }
 
+void LevelEditor::nudge(int dx, int dy) {
+    if (selected < 0 || preview) return;
+    const std::size_t i = std::size_t(selected);
+    // One grid step from the nearest grid point, or a small step without the grid.
+    const double sx = grid ? LevelDoc::GRID_X_STEP : 0.005, sy = grid ? LevelDoc::GRID_STEP : 0.005;
+    const double x = doc.part(i).value("x", 0.5), y = doc.part(i).value("y", 0.5);
+    const json moved = {{"x", grid ? LevelDoc::snapX(LevelDoc::snapX(x) + dx * sx) : x + dx * sx},
+                        {"y", grid ? LevelDoc::snapY(LevelDoc::snapY(y) + dy * sy) : y + dy * sy}};
+    if (!doc.update(i, moved)) return;
+    edited(true);
+}
+
+void LevelEditor::turn(int dir) {
+    if (selected < 0 || preview || !doc.isSegment(std::size_t(selected))) return;
+    const std::size_t i = std::size_t(selected);
+    const double step = (angleSteps ? LevelDoc::ANGLE_STEP_DEGREES : 1) * std::numbers::pi / 180;
+    const double a = doc.part(i).value("angle", 0.0);
+    const double turned = angleSteps ? LevelDoc::snapAngle(LevelDoc::snapAngle(a) + dir * step) : a + dir * step;
+    if (!doc.set(i, "angle", std::round(turned * 1e5) / 1e5)) return;
+    edited(true);
+}
+
+void LevelEditor::resize(int dir) {
+    if (selected < 0 || preview) return;
+    const std::size_t i = std::size_t(selected);
+    const double r = doc.part(i).value("radius", 0.05);
+    const double next = std::clamp(r * (dir > 0 ? 1.1 : 1 / 1.1), 0.005, LevelLoader::MAX_RADIUS);
+    if (!doc.set(i, "radius", std::round(next * 1e5) / 1e5)) return;
+    edited(true);
+}
+
 void LevelEditor::snapPart(std::size_t entry) {
     Space* sp = session_.space;
     if (!sp || entry >= sp->optics.size()) return;
     AbstractOpt& p = *sp->optics[entry];
     if (grid) {
-        const double step = LevelDoc::GRID_STEP;
-        // The grid is square in the design frame: its step is a fraction of the height.
-        const double xStep = step * 3.0 / 4.0;
         const double dx = LevelLoader::toDesign(*sp, "x", p.x), dy = LevelLoader::toDesign(*sp, "y", p.y);
-        p.setX(LevelLoader::toSpace(*sp, "x", LevelDoc::snapToGrid(dx, xStep)));
-        p.setY(LevelLoader::toSpace(*sp, "y", LevelDoc::snapToGrid(dy, step)));
+        p.setX(LevelLoader::toSpace(*sp, "x", LevelDoc::snapX(dx)));
+        p.setY(LevelLoader::toSpace(*sp, "y", LevelDoc::snapY(dy)));
     }
     if (angleSteps)
         if (AbstractSegmOpt* s = p.asSegment()) s->setAngle(LevelDoc::snapAngle(s->angle));
@@ -565,7 +655,19 @@ bool LevelEditor::onKey(int code, bool down) {
     else if (code == 'p' || code == 'P') togglePreview();
     else if (code == 'c' || code == 'C') check();
     else if (ctrl_ && (code == 's' || code == 'S')) save();
+    else if (code == 't' || code == 'T') tryLevel();
     else if (code >= '1' && code <= '9') place(std::size_t(code - '1'));
+    else if (code == KEY_LEFT || code == KEY_RIGHT || code == KEY_UP || code == KEY_DOWN) {
+        const int dx = code == KEY_LEFT ? -1 : code == KEY_RIGHT ? 1 : 0;
+        const int dy = code == KEY_UP ? -1 : code == KEY_DOWN ? 1 : 0;
+        nudge(dx, dy);
+    } else if (code == 'e' || code == 'E') turn(+1);
+    else if (code == 'q' || code == 'Q') turn(-1);
+    else if (code == KEY_EQUALS) resize(+1);
+    else if (code == KEY_MINUS) resize(-1);
+    else if (code == 'r' || code == 'R') toggleLock(EditorLock::Rotation);
+    else if (code == 'm' || code == 'M') toggleLock(EditorLock::Position);
+    else if (code == 'l' || code == 'L') openMyLevels();
     else return false;
     return true;
 }

@@ -46,6 +46,8 @@ public:
     void remove(std::size_t i);
     // Sets one key of a part; false (no step recorded) when it already held it.
     bool set(std::size_t i, const std::string& key, const nlohmann::json& value);
+    // Several keys at once, one step.
+    bool update(std::size_t i, const nlohmann::json& values);
     // Takes position, size and angle from the part the play field shows for
     // entry i (after a handle moved it); one undo step for all four.
     bool takeGeometry(std::size_t i, const Space& space, std::size_t partIndex);
@@ -79,6 +81,11 @@ public:
     std::string text() const;
 
     static double snapToGrid(double v, double step = GRID_STEP);
+    // The grid is square in the design frame (its x is a fraction of the
+    // width) and runs through the frame's middle.
+    static constexpr double GRID_X_STEP = GRID_STEP * 3 / 4;
+    static double snapX(double x) { return 0.5 + snapToGrid(x - 0.5, GRID_X_STEP); }
+    static double snapY(double y) { return snapToGrid(y, GRID_STEP); }
     // Nearest multiple of the step, in [0, 2π).
     static double snapAngle(double radians, double stepDegrees = ANGLE_STEP_DEGREES);
 

@@ -69,8 +69,8 @@ public:
     bool preview = false;
 
     std::vector<EditorButtonPtr> paletteButtons;
-    EditorButtonPtr undoButton, redoButton, gridButton, angleButton, previewButton, checkButton, saveButton,
-        backButton;
+    EditorButtonPtr undoButton, redoButton, gridButton, angleButton, previewButton, checkButton, tryButton,
+        saveButton, linkButton, myLevelsButton, backButton;
     std::shared_ptr<Sprite> panel;
     // The panel's own buttons, rebuilt with it; for tests and keys.
     std::vector<EditorButtonPtr> panelButtons;
@@ -88,6 +88,10 @@ public:
     void stepField(const std::string& key, int dir);
     void toggleLock(EditorLock lock);
     void stepLockField(const std::string& key, int dir);
+    // The selected part by one grid step, one angle step, a tenth of its size.
+    void nudge(int dx, int dy);
+    void turn(int dir);
+    void resize(int dir);
     // Runs the level checker's quick set on the level at this screen's size
     // and shows each check with pass or fail in the panel until the next edit.
     void check();
@@ -104,6 +108,15 @@ public:
     std::function<std::string(const std::string& text)> saveLevel;
     void save();
     std::string savedAs;
+    // Copies a share link to the level; the panel says whether it worked.
+    void copyLink();
+    std::string copiedLink;
+    // Plays the level scrambled through the game's own flow (top bar,
+    // countdown); passing it comes back here with the level and its history.
+    void tryLevel();
+    // Back from a try: the same level, history and selection.
+    void resume();
+    void openMyLevels();
     // Keys while the editor is open; true when the key was the editor's.
     bool onKey(int code, bool down);
 
@@ -113,7 +126,8 @@ public:
 
 private:
     void build();
-    void layOut();
+    // Off the screen, the level and its history kept.
+    void leave();
     void rebuildField();
     void refreshPanel();
     // After an edit: the check results and the saved notice no longer hold;
