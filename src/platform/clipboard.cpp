@@ -12,6 +12,8 @@ namespace lumora {
 // clang-format off
 EM_JS(int, lumora_copy_text, (const char* text), {
     var s = UTF8ToString(text);
+    // The page's own record of what it last copied (the browser test reads it).
+    Module.lumoraCopied = s;
     if (navigator.clipboard && navigator.clipboard.writeText) {
         navigator.clipboard.writeText(s).catch(function(e) { console.warn("lumora: link not copied: " + e); });
         return 1;
