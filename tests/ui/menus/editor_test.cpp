@@ -13,7 +13,9 @@
 #include "screen_test.h"
 #include "ui/editor/level_doc.h"
 #include "ui/editor/level_editor.h"
+#include "ui/editor/my_levels.h"
 #include "ui/editor/palette.h"
+#include "ui/level_packs_list.h"
 #include "ui/title_menu.h"
 #include "view/controllers.h"
 #include "view/controllers/optic_controller.h"
@@ -375,6 +377,115 @@ TEST_F(EditorScreen, SaveHandsTheLevelTextOver) {
     editor().save();
     EXPECT_EQ(json::parse(saved), editor().doc.level());
     EXPECT_EQ(editor().savedAs, "mylevel-1");
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+using nlohmann::json;
+
+// MY LEVELS and TRY, on the game's own level flow.
+class OwnLevels : public ScreenTest {
+protected:
+    void SetUp() override {
+        if (!art.ok) GTEST_SKIP() << "art not built";
+        g.session.listOwnLevels = [this] { return saved; };
+        g.session.saveOwnLevel = [this](const std::string& text) {
+            saved.push_back({"mylevel-" + std::to_string(saved.size() + 1), text});
+            return saved.back().name;
+        };
+        makeUi();
+        g.frame();
+    }
+    std::vector<OwnLevel> saved;
+};
+
+TEST_F(OwnLevels, SavedLevelsAreListedAndPlayedThroughTheLevelFlow) {
+    saved.push_back({"mylevel-1", readLevel(40)});
+    MyLevels& my = *g.session.myLevels;
+    my.show();
+    ASSERT_EQ(my.playButtons.size(), 1u);
+    EXPECT_FALSE(my.passed(0));
+    tap(*my.playButtons[0]);
+    EXPECT_FALSE(my.shown());
+    ASSERT_TRUE(g.levels->loadedLevel());
+    EXPECT_FALSE(g.space->optics.empty());
+    // Passed: marked by its content, and the list comes back with it.
+    g.levels->passLoadedLevel();
+    EXPECT_TRUE(my.shown());
+    EXPECT_TRUE(my.passed(0));
+    EXPECT_TRUE(g.space->optics.empty());
+}
+
+TEST_F(OwnLevels, EditOpensTheLevelInTheEditor) {
+    saved.push_back({"mylevel-1", readLevel(40)});
+    g.session.myLevels->show();
+    g.session.myLevels->edit(0);
+    EXPECT_TRUE(g.session.editor->isOpen());
+    EXPECT_EQ(g.session.editor->doc.level(), json::parse(readLevel(40)));
+}
+
+TEST_F(OwnLevels, TryPlaysTheLevelAndPassingComesBackToTheEditor) {
+    LevelEditor& ed = *g.session.editor;
+    ed.open(json::parse(readLevel(40)));
+    ed.place(0);
+    const std::size_t depth = ed.doc.undoDepth();
+    ed.tryLevel();
+    EXPECT_FALSE(ed.isOpen());
+    ASSERT_TRUE(g.levels->loadedLevel());
+    g.levels->passLoadedLevel();
+    EXPECT_TRUE(ed.isOpen());
+    EXPECT_EQ(ed.doc.undoDepth(), depth);  // the history came along
+    EXPECT_EQ(g.space->optics.size(), ed.doc.size());
+}
+
+TEST_F(OwnLevels, SaveThenMyLevelsListsIt) {
+    LevelEditor& ed = *g.session.editor;
+    ed.open();
+    ed.place(0);
+    ed.save();
+    EXPECT_EQ(ed.savedAs, "mylevel-1");
+    ed.openMyLevels();
+    EXPECT_FALSE(ed.isOpen());
+    ASSERT_TRUE(g.session.myLevels->shown());
+    ASSERT_EQ(g.session.myLevels->levels.size(), 1u);
+    EXPECT_EQ(json::parse(g.session.myLevels->levels[0].text), ed.doc.level());
+}
+
+TEST_F(OwnLevels, KeysMoveTurnAndResizeOnTheGrid) {
+    LevelEditor& ed = *g.session.editor;
+    ed.open();
+    ed.place(2);  // a mirror, upright
+    const double x = ed.doc.part(0)["x"].get<double>();
+    ed.onKey(KEY_RIGHT, true);
+    EXPECT_NEAR(ed.doc.part(0)["x"].get<double>(), x + LevelDoc::GRID_X_STEP, 1e-5);  // five decimals, as files hold
+    ed.onKey('Q', true);
+    EXPECT_NEAR(ed.doc.part(0)["angle"].get<double>(), std::numbers::pi / 2 - std::numbers::pi / 12, 1e-5);
+    const double r = ed.doc.part(0)["radius"].get<double>();
+    ed.onKey(KEY_EQUALS, true);
+    EXPECT_GT(ed.doc.part(0)["radius"].get<double>(), r);
+    ed.onKey('R', true);
+    EXPECT_TRUE(ed.doc.locked(0, EditorLock::Rotation));
+    // Ctrl+Z takes the steps back one by one.
+    ed.onKey(KEY_CTRL, true);
+    for (int k = 0; k < 4; ++k) ed.onKey('Z', true);
+    ed.onKey(KEY_CTRL, false);
+    EXPECT_NEAR(ed.doc.part(0)["x"].get<double>(), x, 1e-12);
+}
+
+TEST_F(OwnLevels, PackListOpensMyLevels) {
+    LevelPacksList& list = *g.session.levelPacksList;
+    list.show();
+    g.advanceMs(1100);
+    ASSERT_TRUE(list.myLevelsButton);
+    list.myLevelsButton->show();
+    g.frame(30);
+    tap(*list.myLevelsButton);
+    g.advanceMs(LevelPacksList::TITLE_DELAY_MS + 10);
+    EXPECT_TRUE(g.session.myLevels->shown());
 }
 
 }  // namespace

@@ -668,6 +668,7 @@ bool LevelEditor::onKey(int code, bool down) {
     else if (code == 'r' || code == 'R') toggleLock(EditorLock::Rotation);
     else if (code == 'm' || code == 'M') toggleLock(EditorLock::Position);
     else if (code == 'l' || code == 'L') openMyLevels();
+    else if (code == 'k' || code == 'K') copyLink();
     else return false;
     return true;
 }
