@@ -449,9 +449,11 @@ void Cookies::applyRecord(const json& r) {
         for (const auto& [key, e] : v->items()) {
             if (levelsByKey.size() >= MAX_KEYED_LEVELS) break;
             if (key.empty() || key.size() > MAX_LEVEL_KEY || !e.is_object()) continue;
-            auto flag = [&e](const char* name) {
-                auto it = e.find(name);
-                return it != e.end() && it->is_boolean() && it->get<bool>();
+            // A named reference: the browser's compiler cannot capture a structured binding.
+            const auto& entry = e;
+            auto flag = [&entry](const char* name) {
+                auto it = entry.find(name);
+                return it != entry.end() && it->is_boolean() && it->get<bool>();
             };
             levelsByKey[key] = KeyedLevel{flag("passed"), flag("hinted")};
         }
