@@ -213,8 +213,14 @@ bool LevelDoc::takeGeometry(std::size_t i, const Space& space, std::size_t partI
 std::vector<std::string> LevelDoc::fields(std::size_t i) const {
     std::vector<std::string> out;
     if (i >= size()) return out;
+    // The kind's own order first (the panel reads like the level file), then
+    // any other keys the entry holds.
+    if (const PartKindDesc* d = findPartKind(kind(i)))
+        for (const FieldDesc& f : d->fields)
+            if (part(i).contains(f.key) && !isCommonKey(f.key)) out.emplace_back(f.key);
     for (auto it = part(i).begin(); it != part(i).end(); ++it)
-        if (!isCommonKey(it.key())) out.push_back(it.key());
+        if (!isCommonKey(it.key()) && std::find(out.begin(), out.end(), it.key()) == out.end())
+            out.push_back(it.key());
     return out;
 }
 
