@@ -216,18 +216,7 @@ void LevelEditor::open(json level) {
     doc = LevelDoc(std::move(level));
     selected = doc.size() > 0 ? 0 : -1;
     preview = false;
-    open_ = true;
-    visible = true;
-    touchable = true;
-    if (auto self = weak_from_this().lock())
-        if (DisplayObjectContainer* p = parent()) p->addChild(self);  // on top of every screen
-    if (session_.titleMenu) session_.titleMenu->hide();
-    if (session_.background) session_.background->hide();
-    if (Controllers* c = session_.controllers; c && !fieldListener_)
-        fieldListener_ = c->addEventListener(TouchEvent::TOUCH, [this](Event& e) { onFieldTouch(e); });
-    rebuildField();
-    refreshTools();
-    refreshPanel();
+    resume();
 }
 
 void LevelEditor::leave() {
@@ -469,6 +458,7 @@ void LevelEditor::tryLevel() {
 }
 
 void LevelEditor::resume() {
+    // On top of every screen, over the play field.
     open_ = true;
     visible = true;
     touchable = true;
