@@ -476,11 +476,14 @@ def share_case(run: Run):
         other.navigate(link.replace("#", "?seed=1#", 1))
         other.wait_for("window.lumoraStartedAt !== undefined", 120, "the game to start from the link")
         # Straight into the level: the top bar's menu button shows.
-        run.wait_picture("share_opened", lambda p: bright(p, lay.menu, 18) > 200, 60, other)
+        run.wait_picture("share_opened", menu_button(lay), 60, other)
         run.check_errors(other)
         other.navigate(run.base + "?seed=2#l=1damaged.0123456789abcdef")
         other.wait_for("window.lumoraStartedAt !== undefined", 120, "the game to start from a damaged link")
-        run.wait_picture("share_damaged", title_shown(lay), 60, other)
+        # The notice slides in at the top, over the title.
+        notice = (round(w / 2), round(1.5 * lay.text))
+        run.wait_picture("share_damaged", lambda p: title_shown(lay)(p) and share(
+            p, notice[0], notice[1], round(0.3 * lay.text), is_bright) > 0.05, 60, other)
         run.check_errors(other)
     finally:
         other.close()

@@ -498,7 +498,10 @@ int Main::run() {
         std::fprintf(stderr, "lumora: the level link could not be opened: %s\n", levelError_.c_str());
         // The page shows its message and the title; a command line stops.
         if (!inBrowser()) return 2;
-        if (shell_) shell_->showNotice("NOTICE_LINK_DAMAGED");
+        // Once the title is there, as the game's other notices come.
+        if (shell_) app_->timers().setTimeout(2 * GameShell::NOTICE_DELAY_MS, [this] {
+            if (shell_) shell_->showNotice("NOTICE_LINK_DAMAGED");
+        });
         return runFrames();
     }
     if (!options_.link.empty()) return runFrames();

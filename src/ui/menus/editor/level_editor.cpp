@@ -12,7 +12,7 @@
 #include "game/level_loader.h"
 #include "game/optics/abstract_segm_opt.h"
 #include "game/space.h"
-#include "level_check.h"
+#include "quick_check.h"
 #include "platform/input.h"
 #include "ui/background.h"
 #include "ui/editor/my_levels.h"
@@ -406,41 +406,17 @@ void LevelEditor::edited(bool fieldChanged) {
 }
 
 void LevelEditor::check() {
-    using namespace levels;
     Space* sp = session_.space;
     if (!sp) return;
     const auto start = std::chrono::steady_clock::now();
-    LevelInput input;
+    levels::LevelInput input;
     input.name = doc.name().empty() ? "editor" : doc.name();
     input.text = doc.level().dump();
-    // The quick set: this screen's size, a few seeds; lumora-levels runs the full one.
-    CheckOptions o;
-    o.sizes = {SpaceSize{sp->w, sp->h}};
-    o.seeds = 4;
-    o.solveSeeds = 2;
-    o.slipSeeds = 1;
-    o.handleSeeds = 1;
-    o.screens = {levels::ScreenSize{int(stageW(session_)), int(stageH(session_)), 96}};
-    std::vector<Failure> failures = checkFile(input);
-    {
-        // The checker builds its own spaces; the editor's field is rebuilt after.
-        const SizeResult r = checkLevelAtSize(input, o.sizes.front(), o);
-        failures.insert(failures.end(), r.failures.begin(), r.failures.end());
-    }
-    const std::vector<Failure> handles = checkHandles(input, o);
-    failures.insert(failures.end(), handles.begin(), handles.end());
+    // The checker builds its own spaces; the editor's field stays as it is.
+    const auto figures = levels::quickCheck(input, levels::SpaceSize{sp->w, sp->h},
+                                            levels::ScreenSize{int(stageW(session_)), int(stageH(session_)), 96});
     checkResults.clear();
-    for (int k = 1; k <= 6; ++k) {
-        CheckLine line;
-        line.check = k;
-        for (const Failure& f : failures)
-            if (f.check == k && f.measure.empty()) {
-                line.pass = false;
-                line.message = f.message;
-                break;
-            }
-        checkResults.push_back(line);
-    }
+    for (const auto& f : figures) checkResults.push_back({f.check, f.pass, f.message});
     checkSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     refreshPanel();
 }
