@@ -490,3 +490,18 @@ TEST_F(OwnLevels, PackListOpensMyLevels) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+TEST_F(EditorScreen, TheBackKeyLeavesForTheTitle) {
+    editor().open();
+    editor().place(0);
+    back();
+    EXPECT_FALSE(editor().isOpen());
+    EXPECT_TRUE(g.space->optics.empty());
+    EXPECT_TRUE(g.session.titleMenu->shown);
+}
+
+}  // namespace
+}  // namespace lumora::test

@@ -122,6 +122,7 @@ LevelEditor::LevelEditor(GameSession& session) : session_(session) {
 }
 
 LevelEditor::~LevelEditor() {
+    removeBackListener(session_, backListener_);
     if (fieldListener_ && session_.controllers) session_.controllers->removeEventListener(TouchEvent::TOUCH, fieldListener_);
     if (languageListener_) removeLanguageListener(languageListener_);
     releaseSlot(session_.editor, this);
@@ -220,6 +221,7 @@ void LevelEditor::open(json level) {
 }
 
 void LevelEditor::leave() {
+    removeBackListener(session_, backListener_);
     open_ = false;
     visible = false;
     touchable = false;
@@ -445,6 +447,8 @@ void LevelEditor::resume() {
     if (session_.topMenu) session_.topMenu->hide();
     if (Controllers* c = session_.controllers; c && !fieldListener_)
         fieldListener_ = c->addEventListener(TouchEvent::TOUCH, [this](Event& e) { onFieldTouch(e); });
+    // The back key (Escape, Backspace) does what BACK does.
+    addBackListener(session_, backListener_, [this] { close(); });
     rebuildField();
     refreshTools();
     refreshPanel();

@@ -144,6 +144,7 @@ private:
     bool open_ = false;
     bool ctrl_ = false;
     std::uint64_t fieldListener_ = 0;
+    ListenerId backListener_ = 0;
     std::uint64_t languageListener_ = 0;
     int dragging_ = -1;
     // Layout, in stage pixels.
