@@ -219,6 +219,14 @@ void Main::startRenderRoot() {
     shell_ = std::make_unique<GameShell>(*app_, *stage_, *random_, so);
     shell_->session.saveOwnLevel = [this](const std::string& text) { return saveOwnLevel(text); };
     shell_->session.listOwnLevels = [this] { return listOwnLevels(); };
+    // A level file dropped onto the window opens in the editor; one the
+    // loader refuses leaves a notice and the game as it was.
+    app_->onDropFile = [this](const std::string& path) {
+        if (!openEditor(path)) {
+            trace("dropped file not opened: " + levelError_);
+            if (shell_) shell_->showNotice("NOTICE_LEVEL_FILE_REFUSED");
+        }
+    };
     shell_->session.copyLevelLink = [](const std::string& text) {
         // The page the link opens: this one in a browser, the game's own elsewhere.
         const std::string base = inBrowser() ? pageBase() : Language::webPage();
@@ -303,6 +311,8 @@ std::string Main::saveOwnLevel(const std::string& text) {
         out << text;
         out.close();
         if (!out) return {};
+        // In a browser the folder lives in IndexedDB: copy it there now.
+        persistSaves();
         trace("level saved: " + file.string());
         return file.stem().string();
     }

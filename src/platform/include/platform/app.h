@@ -120,6 +120,8 @@ public:
     // Draws the current tree without advancing it (the picture after frames stop).
     std::function<void()> onRedraw;
     std::function<void()> onQuit;  // window closed; default ends run()
+    // A file dropped onto the window (its path).
+    std::function<void(const std::string& path)> onDropFile;
     // The page may be gone before the next frame: save now.
     std::function<void()> onPageLeaving;
 
