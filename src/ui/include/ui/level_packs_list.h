@@ -44,7 +44,7 @@ public:
     std::shared_ptr<Sprite> buttonContainer;
     std::vector<std::shared_ptr<LevelPackButton>> buttons;
     std::shared_ptr<LevelPackButton> backButton;
-    // The player's own levels, in the top corner above the list.
+    // The player's own levels, in the bottom row beside BACK.
     std::shared_ptr<LevelPackButton> myLevelsButton;
     std::shared_ptr<DisplayImage> downScrollIndicator, upScrollIndicator;
     bool moved = false;

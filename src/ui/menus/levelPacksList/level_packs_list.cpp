@@ -103,8 +103,10 @@ void LevelPacksList::build() {
     backButton->y = H - backButton->height();
     myLevelsButton = std::make_shared<LevelPackButton>(session_, "MY_LEVELS");
     addChild(myLevelsButton);
+    // Beside BACK in the bottom row, at the right: the first key press
+    // still lands on the top of the list.
     myLevelsButton->x = W - 0.6 * myLevelsButton->width() - 0.3 * tbh();
-    myLevelsButton->y = 0.4 * tbh();
+    myLevelsButton->y = backButton->y;
 
     auto indicator = [&](double turn) {
         auto img = std::make_shared<DisplayImage>(RenderRoot::getTexture("speedButton0000"));
