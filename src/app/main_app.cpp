@@ -508,8 +508,9 @@ int Main::run() {
         std::fprintf(stderr, "lumora: the level link could not be opened: %s\n", levelError_.c_str());
         // The page shows its message and the title; a command line stops.
         if (!inBrowser()) return 2;
-        // Once the title is there, as the game's other notices come.
-        if (shell_) app_->timers().setTimeout(2 * GameShell::NOTICE_DELAY_MS, [this] {
+        // Once the title's buttons are there: on the frame clock, so a slow
+        // first start does not let the notice come and go unseen.
+        if (shell_) app_->frameClock().setTimeout(2.5 * GameShell::NOTICE_DELAY_MS, [this] {
             if (shell_) shell_->showNotice("NOTICE_LINK_DAMAGED");
         });
         return runFrames();
