@@ -186,7 +186,7 @@ void describeHandles(const GameSession& session) {
             solved += ", angle " + number(p.originalRotation) + " (now " + number(s->angle) + ")";
         solved += ", radius " + number(p.originalDiameter) + " (now " + number(p.radius) + ")";
         if (p.parameterLocked) {
-            solved += ", " + p.lockedParameterType + " step " + std::to_string(p.currentValueID);
+            solved += ", " + std::string(paramTypeName(p.lockedParameterType)) + " step " + std::to_string(p.currentValueID);
             try {
                 solved += " (now " + number(p.parameterValue()) + ", solved " + number(p.originalParameter) + ")";
             } catch (const std::exception&) {

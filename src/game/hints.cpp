@@ -23,12 +23,12 @@ constexpr std::uint32_t PALETTE3[] = {Space::RED, Space::BLUE, Space::GREEN};
 constexpr std::uint32_t PALETTE4[] = {Space::RED, Space::BLUE, Space::GREEN, Space::WHITE};
 
 bool isColour(const AbstractOpt& p) {
-    return p.lockedParameterType == "UI_ColorPicker3" || p.lockedParameterType == "UI_ColorPicker4";
+    return p.lockedParameterType == ParamType::ColorPicker3 || p.lockedParameterType == ParamType::ColorPicker4;
 }
 
 // A mirror that reflects on both sides looks solved after a half turn.
 bool halfTurnSymmetric(const AbstractOpt& p) {
-    const auto* m = dynamic_cast<const Mirror*>(&p);
+    const auto* m = kindCast<Mirror>(&p);
     return m && m->backState == Mirror::BACK_MIRROR;
 }
 
@@ -45,7 +45,7 @@ double turn(double from, double to, bool modHalf) {
 // nearest of the four numeric values.
 int valueIndex(const AbstractOpt& p, double value) {
     if (isColour(p)) {
-        const bool four = p.lockedParameterType == "UI_ColorPicker4";
+        const bool four = p.lockedParameterType == ParamType::ColorPicker4;
         for (int i = 0; i < (four ? 4 : 3); ++i)
             if ((four ? PALETTE4[i] : PALETTE3[i]) == value) return i;
         return 0;

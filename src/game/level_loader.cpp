@@ -276,7 +276,7 @@ void LevelLoader::loadFromObject(Space& sp, const json& level) {
                     throw LevelError("Level entry " + std::to_string(index) + " (" + kind->name +
                                      ") has no parameter " + describe(ptype));
                 part->parameterLocked = true;
-                part->lockedParameterType = ptype->get<std::string>();
+                part->lockedParameterType = *type;
                 const double mn = toNumber(find(entry, "lockedParameterMin"));
                 const double mx = toNumber(find(entry, "lockedParameterMax"));
                 part->lockedParameterMin = mn;
@@ -305,7 +305,7 @@ void LevelLoader::loadFromObject(Space& sp, const json& level) {
             }
             if (kind->kind == PartKind::Emitter) {
                 double most = static_cast<const Emitter&>(*part).flux;
-                if (part->parameterLocked && part->lockedParameterType == "UI_Flux")
+                if (part->parameterLocked && part->lockedParameterType == ParamType::Flux)
                     most = std::max({most, std::min(part->lockedParameterMin, double(Emitter::MAX_FLUX)),
                                      std::min(part->lockedParameterMax, double(Emitter::MAX_FLUX))});
                 totalFlux += most;

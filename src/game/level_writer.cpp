@@ -144,7 +144,7 @@ ordered_json partJson(const Space& sp, const AbstractOpt& p, const LevelWriteOpt
         return landing(target, target / lockScale, [&](double v) { return clamped(v, 0, hi) * lockScale; });
     };
     if (p.parameterLocked) {
-        e["lockedParameterType"] = std::string(p.lockedParameterType);
+        e["lockedParameterType"] = std::string(paramTypeName(p.lockedParameterType));
         if (!std::isnan(p.lockedParameterMin)) e["lockedParameterMin"] = p.lockedParameterMin;
         if (!std::isnan(p.lockedParameterMax)) e["lockedParameterMax"] = p.lockedParameterMax;
     }

@@ -47,6 +47,41 @@ const T& as(const AbstractOpt& p) {
 constexpr std::uint8_t SEGMENT_LOCKS = LOCK_POSITION | LOCK_ROTATION;
 constexpr std::uint8_t SIZED_SEGMENT_LOCKS = LOCK_POSITION | LOCK_ROTATION | LOCK_SIZE;
 
+// Luminophores and colour filters share their fields; a filter is a
+// luminophore that passes only its own colour.
+template <class T>
+PartKindDesc colourPart(PartKind kind, const char* name) {
+    return {kind,
+            name,
+            true,
+            {angle(), colour(), number("diffuse", 0)},
+            SIZED_SEGMENT_LOCKS | LOCK_PARAMETER,
+            {{ParamType::ColorPicker3, "color"}, {ParamType::Diffuser, "diffuse"}},
+            [](const PartDef& d) -> Part {
+                return std::make_unique<T>(d.x, d.y, d.radius, d.value(0), u(d, 1), d.value(2));
+            },
+            [](const AbstractOpt& p) -> std::vector<double> {
+                const auto& l = as<T>(p);
+                return {l.angle, double(l.color), l.diffuse};
+            }};
+}
+
+// Moderators and stabilisators: a segment with one speed.
+template <class T>
+PartKindDesc speedPart(PartKind kind, const char* name, double speed) {
+    return {kind,
+            name,
+            true,
+            {angle(), number("speed", speed)},
+            SEGMENT_LOCKS | LOCK_PARAMETER,
+            {{ParamType::Force, "speed"}},
+            [](const PartDef& d) -> Part { return std::make_unique<T>(d.x, d.y, d.radius, d.value(0), d.value(1)); },
+            [](const AbstractOpt& p) -> std::vector<double> {
+                const auto& m = as<T>(p);
+                return {m.angle, m.speed};
+            }};
+}
+
 std::vector<PartKindDesc> buildTable() {
     std::vector<PartKindDesc> t = {
         {PartKind::Emitter, "Emitter", true,
@@ -133,50 +168,10 @@ std::vector<PartKindDesc> buildTable() {
              const auto& r = as<Prism>(p);
              return {r.angle, r.spread, r.separation};
          }},
-        {PartKind::Luminophore, "Luminophore", true,
-         {angle(), colour(), number("diffuse", 0)},
-         SIZED_SEGMENT_LOCKS | LOCK_PARAMETER,
-         {{ParamType::ColorPicker3, "color"}, {ParamType::Diffuser, "diffuse"}},
-         [](const PartDef& d) -> Part {
-             return std::make_unique<Luminophore>(d.x, d.y, d.radius, d.value(0), u(d, 1), d.value(2));
-         },
-         [](const AbstractOpt& p) -> std::vector<double> {
-             const auto& l = as<Luminophore>(p);
-             return {l.angle, double(l.color), l.diffuse};
-         }},
-        {PartKind::ColorFilter, "ColorFilter", true,
-         {angle(), colour(), number("diffuse", 0)},
-         SIZED_SEGMENT_LOCKS | LOCK_PARAMETER,
-         {{ParamType::ColorPicker3, "color"}, {ParamType::Diffuser, "diffuse"}},
-         [](const PartDef& d) -> Part {
-             return std::make_unique<ColorFilter>(d.x, d.y, d.radius, d.value(0), u(d, 1), d.value(2));
-         },
-         [](const AbstractOpt& p) -> std::vector<double> {
-             const auto& l = as<ColorFilter>(p);
-             return {l.angle, double(l.color), l.diffuse};
-         }},
-        {PartKind::Moderator, "Moderator", true,
-         {angle(), number("speed", 1.5)},
-         SEGMENT_LOCKS | LOCK_PARAMETER,
-         {{ParamType::Force, "speed"}},
-         [](const PartDef& d) -> Part {
-             return std::make_unique<Moderator>(d.x, d.y, d.radius, d.value(0), d.value(1));
-         },
-         [](const AbstractOpt& p) -> std::vector<double> {
-             const auto& m = as<Moderator>(p);
-             return {m.angle, m.speed};
-         }},
-        {PartKind::Stabilisator, "Stabilisator", true,
-         {angle(), number("speed", 3)},
-         SEGMENT_LOCKS | LOCK_PARAMETER,
-         {{ParamType::Force, "speed"}},
-         [](const PartDef& d) -> Part {
-             return std::make_unique<Stabilisator>(d.x, d.y, d.radius, d.value(0), d.value(1));
-         },
-         [](const AbstractOpt& p) -> std::vector<double> {
-             const auto& s = as<Stabilisator>(p);
-             return {s.angle, s.speed};
-         }},
+        colourPart<Luminophore>(PartKind::Luminophore, "Luminophore"),
+        colourPart<ColorFilter>(PartKind::ColorFilter, "ColorFilter"),
+        speedPart<Moderator>(PartKind::Moderator, "Moderator", 1.5),
+        speedPart<Stabilisator>(PartKind::Stabilisator, "Stabilisator", 3),
         {PartKind::Director, "Director", true,
          {angle(), {"concentration", FieldType::Number, 0, 0, 1}, flag("isConcentrator")},
          SIZED_SEGMENT_LOCKS | LOCK_PARAMETER,
@@ -259,8 +254,8 @@ int PartKindDesc::field(std::string_view key) const {
     return -1;
 }
 
-std::span<const PartKindDesc> partKinds() {
-    static const std::vector<PartKindDesc> table = [] {
+static std::vector<PartKindDesc>& table() {
+    static std::vector<PartKindDesc> t = [] {
         std::vector<PartKindDesc> t = buildTable();
         // The table is indexed by the enum: an entry out of place is a
         // programming error caught on first use.
@@ -269,10 +264,18 @@ std::span<const PartKindDesc> partKinds() {
         if (t.size() != PART_KIND_COUNT) std::abort();
         return t;
     }();
-    return table;
+    return t;
 }
 
-const PartKindDesc& partKind(PartKind k) { return partKinds()[std::size_t(k)]; }
+std::span<const PartKindDesc> partKinds() { return table(); }
+
+PartKind registerPartKind(PartKindDesc desc) {
+    desc.kind = PartKind(table().size());
+    table().push_back(std::move(desc));
+    return table().back().kind;
+}
+
+const PartKindDesc& partKind(PartKind k) { return table()[std::size_t(k)]; }
 
 const PartKindDesc* findPartKind(std::string_view name) {
     for (const PartKindDesc& d : partKinds())

@@ -163,7 +163,7 @@ Vec firstRimTouch(const AbstractOpt& part, double spaceW, double spaceH, double 
     return middle;  // no side fits (a part wider than the space): settle brings them in
 }
 
-bool heldInFront(const AbstractOpt& part) { return dynamic_cast<const Emitter*>(&part) != nullptr; }
+bool heldInFront(const AbstractOpt& part) { return part.kind() == PartKind::Emitter; }
 
 std::vector<HandleSpot> partHandles(const AbstractOpt& part, int index, Vec rimTouch, const Screen& screen) {
     std::vector<HandleSpot> out;

@@ -83,13 +83,13 @@ AbstractOpt* Space::addOpticPart(std::unique_ptr<AbstractOpt> part) {
     if (!raw) return nullptr;
     raw->attach(*this);
     optics.push_back(raw);
-    if (auto* r = dynamic_cast<Receiver*>(raw)) receivers.push_back(r);
+    if (auto* r = kindCast<Receiver>(raw)) receivers.push_back(r);
     owned_.push_back(std::move(part));
     return raw;
 }
 
 std::unique_ptr<AbstractOpt> Space::removeOpticPart(AbstractOpt* part) {
-    if (auto* r = dynamic_cast<Receiver*>(part)) {
+    if (auto* r = kindCast<Receiver>(part)) {
         auto it = std::find(receivers.begin(), receivers.end(), r);
         if (it != receivers.end()) receivers.erase(it);
     }
@@ -198,7 +198,7 @@ void Space::clearRemovePhotonsList() {
 std::size_t Space::livePhotonCap() const {
     std::size_t flux = 0;
     for (const AbstractOpt* p : optics)
-        if (auto* e = dynamic_cast<const Emitter*>(p)) flux += e->flux;
+        if (auto* e = kindCast<Emitter>(p)) flux += e->flux;
     return std::max(PHOTON_CAP_MIN, flux * PHOTON_CAP_PER_FLUX);
 }
 
@@ -243,13 +243,13 @@ void Space::reset() {
 
 void Space::extinguish() {
     for (AbstractOpt* p : optics)
-        if (auto* e = dynamic_cast<Emitter*>(p)) e->enabled = false;
+        if (auto* e = kindCast<Emitter>(p)) e->enabled = false;
     for (std::size_t i = 0, n = photons.size(); i < n; ++i) removePhoton(*photons[i]);
 }
 
 void Space::ignite() {
     for (AbstractOpt* p : optics)
-        if (auto* e = dynamic_cast<Emitter*>(p)) e->enabled = true;
+        if (auto* e = kindCast<Emitter>(p)) e->enabled = true;
 }
 
 void Space::applyRandomValues() {

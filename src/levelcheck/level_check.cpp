@@ -48,13 +48,6 @@ std::string fmt(const char* f, double a) {
     return buf;
 }
 
-const std::set<std::string>& segmentKinds() {
-    static const std::set<std::string> k{"Emitter",     "Mirror",      "SegmentBlackBody", "Lens",
-                                         "LensMirror",  "Prism",       "Luminophore",      "ColorFilter",
-                                         "Moderator",   "Stabilisator", "Director"};
-    return k;
-}
-
 bool isColour(double v, bool whiteToo) {
     const auto c = static_cast<std::uint32_t>(v);
     if (double(c) != v) return false;
@@ -126,11 +119,6 @@ bool isNumericParameter(const std::string& type) {
     return type != "UI_ColorPicker3" && type != "UI_ColorPicker4" && type != "UI_OnewayBlackBack";
 }
 
-const std::set<std::string>& sizeLockKinds() {
-    static const std::set<std::string> k{"Mirror", "Lens",        "LensMirror", "Prism",
-                                         "Luminophore", "ColorFilter", "Director",   "Magnet"};
-    return k;
-}
 
 // A lock value stored as text of a number ("0.17487").
 bool lockNumber(const nlohmann::json& v, double& out) {
@@ -310,12 +298,13 @@ std::vector<Failure> checkFile(const LevelInput& level) {
         }
         const std::string kind = e["partClassName"].get<std::string>();
         const auto* keys = kindKeys(kind);
-        if (!keys) {
+        const PartKindDesc* desc = findPartKind(kind);
+        if (!keys || !desc) {
             c.add(5, pi, "unknown kind \"" + kind + "\"");
             continue;
         }
         if (kind == "Receiver") ++receivers;
-        const bool segment = segmentKinds().count(kind) > 0;
+        const bool segment = desc->segment;
         auto number = [&](const char* key, double lo, double hi) {
             if (!e.contains(key)) {
                 c.add(5, pi, kind + " lacks \"" + key + "\"");
@@ -385,7 +374,7 @@ std::vector<Failure> checkFile(const LevelInput& level) {
             lockText("maxDeltaRotation", 0.1, 1);
         }
         if (flag("diameterLocked")) {
-            if (!sizeLockKinds().count(kind)) c.add(5, pi, kind + " carries a size lock");
+            if (!(desc->locks & LOCK_SIZE)) c.add(5, pi, kind + " carries a size lock");
             lockText("minDiameter", 0.08, 0.61);
             lockText("maxDiameter", 0.2, 1.2);
         }
@@ -442,18 +431,18 @@ void checkReachable(Space& sp, const SpaceSize& size, Collector& c) {
                           " to " + fmt("%.2f", hi));
         }
         if (p.parameterLocked) {
-            const std::string& t = p.lockedParameterType;
-            if (t == "UI_ColorPicker3" || t == "UI_ColorPicker4") {
-                std::uint32_t col = 0;
-                if (auto* e = dynamic_cast<Emitter*>(&p))
-                    col = e->color;
-                else if (auto* l = dynamic_cast<Luminophore*>(&p))
-                    col = l->color;
-                if (!isColour(col, t == "UI_ColorPicker4"))
-                    c.add(3, pi, partLabel(p) + " colour is not in the " + t + " palette");
-            } else if (t == "UI_OnewayBlackBack") {
-                auto* m = dynamic_cast<Mirror*>(&p);
-                if (!m || m->backState < 1 || m->backState > 3)
+            const ParamType t = p.lockedParameterType;
+            const PartKindDesc& kind = partKind(p.kind());
+            const PartDef def = defOf(p);
+            if (t == ParamType::ColorPicker3 || t == ParamType::ColorPicker4) {
+                const int field = kind.field("color");
+                const std::uint32_t col = field >= 0 ? std::uint32_t(def.values[std::size_t(field)]) : 0;
+                if (!isColour(col, t == ParamType::ColorPicker4))
+                    c.add(3, pi, partLabel(p) + " colour is not in the " + std::string(paramTypeName(t)) + " palette");
+            } else if (t == ParamType::OnewayBlackBack) {
+                const int field = kind.field("backState");
+                const double back = field >= 0 ? def.values[std::size_t(field)] : 0;
+                if (p.kind() != PartKind::Mirror || back < 1 || back > 3)
                     c.add(3, pi, partLabel(p) + " back state is not one the button steps through");
             } else {
                 double v = 0;
@@ -469,7 +458,7 @@ void checkReachable(Space& sp, const SpaceSize& size, Collector& c) {
                 if (!hit) {
                     std::string vals;
                     for (double w : p.lockedParameterValues) vals += (vals.empty() ? "" : ", ") + fmt("%g", w);
-                    c.add(3, pi, partLabel(p) + " " + t + " value " + fmt("%g", v) + " is none of its four values " + vals);
+                    c.add(3, pi, partLabel(p) + " " + std::string(paramTypeName(t)) + " value " + fmt("%g", v) + " is none of its four values " + vals);
                 }
             }
         }
@@ -911,7 +900,7 @@ void checkClearance(const Space& sp, const reach::Screen& screen, const std::vec
     }
     if (!solvedLayout) return;
     for (const AbstractOpt* m : sp.optics) {
-        if (!dynamic_cast<const Magnet*>(m)) continue;
+        if (m->kind() != PartKind::Magnet) continue;
         for (const Receiver* rc : sp.receivers) {
             const double d = std::hypot(rc->x - m->x, rc->y - m->y);
             if (std::fabs(d - m->radius) < rc->radius)

@@ -29,15 +29,21 @@ int lockCount(const AbstractOpt& p) {
 }
 
 bool isAbsorber(const AbstractOpt& p) {
-    return dynamic_cast<const RoundBlackBody*>(&p) || dynamic_cast<const SegmentBlackBody*>(&p);
+    return p.kind() == PartKind::RoundBlackBody || p.kind() == PartKind::SegmentBlackBody;
 }
 
 // Parts that look the same after a half turn: turned by pi they are solved.
 bool looksSameHalfTurned(const AbstractOpt& p) {
-    if (const auto* m = dynamic_cast<const Mirror*>(&p)) return m->backState == Mirror::BACK_MIRROR;
-    if (const auto* b = dynamic_cast<const SegmentBlackBody*>(&p)) return !b->oneway;
-    return dynamic_cast<const Lens*>(&p) || dynamic_cast<const Luminophore*>(&p) ||
-           dynamic_cast<const Moderator*>(&p) || dynamic_cast<const Stabilisator*>(&p);
+    switch (p.kind()) {
+        case PartKind::Mirror: return static_cast<const Mirror&>(p).backState == Mirror::BACK_MIRROR;
+        case PartKind::SegmentBlackBody: return !static_cast<const SegmentBlackBody&>(p).oneway;
+        case PartKind::Lens:
+        case PartKind::Luminophore:
+        case PartKind::ColorFilter:  // a luminophore too
+        case PartKind::Moderator:
+        case PartKind::Stabilisator: return true;
+        default: return false;
+    }
 }
 
 struct Snap {
@@ -54,12 +60,12 @@ void tracedFrame(Space& sp, std::vector<bool>& changed, std::vector<Snap>& snaps
     sp.clearRemovePhotonsList();
     for (std::size_t i = 0; i < sp.optics.size(); ++i) {
         AbstractOpt& part = *sp.optics[i];
-        if (changed[i] || dynamic_cast<Emitter*>(&part)) {
+        if (changed[i] || part.kind() == PartKind::Emitter) {
             part.update(sp);
             continue;
         }
         snaps.clear();
-        const bool receiver = dynamic_cast<Receiver*>(&part) != nullptr;
+        const bool receiver = part.kind() == PartKind::Receiver;
         for (Cluster* cl : part.clusters)
             for (const Photon* ph : cl->photons) {
                 if (!ph) continue;
@@ -91,7 +97,7 @@ int centrepieceOf(const Space& sp) {
     double bestD = 1e300;
     for (std::size_t i = 0; i < sp.optics.size(); ++i) {
         const AbstractOpt& p = *sp.optics[i];
-        if (!dynamic_cast<const RoundBlackBody*>(&p)) continue;
+        if (p.kind() != PartKind::RoundBlackBody) continue;
         const double d = std::hypot(p.x - sp.w / 2.0, p.y - sp.h / 2.0);
         if (d < bestD) {
             bestD = d;
@@ -269,11 +275,11 @@ DesignFigures designFigures(const LevelInput& level, const SpaceSize& size, std:
         Space& sp = *w.space;
         for (std::size_t i = 0; i < sp.optics.size(); ++i) {
             const AbstractOpt& p = *sp.optics[i];
-            if (dynamic_cast<const Emitter*>(&p)) emitters.push_back(int(i));
+            if (p.kind() == PartKind::Emitter) emitters.push_back(int(i));
             locks.push_back(lockCount(p));
             names.push_back(p.toString());
             absorber.push_back(isAbsorber(p));
-            isEmitter.push_back(dynamic_cast<const Emitter*>(&p) != nullptr);
+            isEmitter.push_back(p.kind() == PartKind::Emitter);
         }
         if (packOf(level.id) == CENTREPIECE_PACK) d.centrepiece = centrepieceOf(sp);
     }

@@ -34,19 +34,19 @@ void ColourSymbolMark::update(const AbstractOpt& p) {
     bool coloured = true, lit = true;
     double size = 0.6 * tf;
     double ox = 0, oy = 0;
-    if (const auto* r = dynamic_cast<const Receiver*>(&p)) {
+    if (const auto* r = kindCast<Receiver>(&p)) {
         colour = r->color;
         lit = r->ready && !r->broken;
         size = std::clamp(0.9 * r->radius, 0.5 * tf, 1.2 * tf);
         // A move handle covers the centre: then just outside the rim, upper left.
         if (p.positionLocked) ox = oy = -0.71 * (r->radius + 0.5 * size);
-    } else if (const auto* e = dynamic_cast<const Emitter*>(&p)) {
+    } else if (const auto* e = kindCast<Emitter>(&p)) {
         colour = e->color;
         lit = e->enabled;
         // Behind the emitter, away from the light it sends and clear of its handles.
         ox = std::sin(e->angle) * 1.1 * tf;
         oy = -std::cos(e->angle) * 1.1 * tf;
-    } else if (const auto* l = dynamic_cast<const Luminophore*>(&p)) {  // and colour filters
+    } else if (const Luminophore* l = p.kind() == PartKind::ColorFilter ? kindCast<ColorFilter>(&p) : kindCast<Luminophore>(&p)) {
         colour = l->color;
         // A move handle covers the centre: then in front of the bar.
         if (p.positionLocked) {

@@ -92,7 +92,7 @@ TEST_F(HintsTest, TheFarthestPropertyWinsAndTiesGoToTheFirstPart) {
 TEST_F(HintsTest, AParameterIsOffUntilItsSolvedValueAndTheHintSetsTheButtonIndex) {
     auto* g = add<Magnet>(500, 300, 50, 0.2);
     g->parameterLocked = true;
-    g->lockedParameterType = "UI_Force";
+    g->lockedParameterType = ParamType::Force;
     g->lockedParameterMin = -0.6;
     g->lockedParameterMax = 0.6;
     g->lockedParameterValues = {-0.6, -0.2, 0.2, 0.6};
@@ -113,7 +113,7 @@ TEST_F(HintsTest, AParameterIsOffUntilItsSolvedValueAndTheHintSetsTheButtonIndex
 TEST_F(HintsTest, AColourHintTakesThePaletteIndex) {
     auto* f = add<ColorFilter>(500, 300, 30, 0, Space::GREEN);
     f->parameterLocked = true;
-    f->lockedParameterType = "UI_ColorPicker3";
+    f->lockedParameterType = ParamType::ColorPicker3;
     f->originalParameter = Space::GREEN;
     f->hasOriginalParameter = true;
     f->applyParameterValue(Space::RED);

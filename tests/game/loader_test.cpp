@@ -163,7 +163,7 @@ TEST_F(LoaderTest, Locks) {
     EXPECT_DOUBLE_EQ(m->lockedMinDiameter, 0.08);
     EXPECT_DOUBLE_EQ(m->lockedMaxDiameter, 1.2);
     EXPECT_TRUE(m->parameterLocked);
-    EXPECT_EQ(m->lockedParameterType, "UI_Force");
+    EXPECT_EQ(m->lockedParameterType, ParamType::Force);
     EXPECT_EQ(m->lockedParameterValues[0], 1);
     EXPECT_EQ(m->lockedParameterValues[1], 2);
     EXPECT_EQ(m->lockedParameterValues[2], 3);

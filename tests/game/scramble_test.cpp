@@ -110,7 +110,7 @@ TEST_F(ScrambleTest, NumericParameterAvoidsTheNearestValue) {
         space->reset();
         auto* m = add<Moderator>(500, 300, 20, 0, c.solved);
         m->parameterLocked = true;
-        m->lockedParameterType = "UI_Force";
+        m->lockedParameterType = ParamType::Force;
         m->lockedParameterValues = {2, 3, 4, 5};
         // Draw the nearest index first (refused), then the next one.
         const int next = (c.nearest + 1) % 4;
@@ -126,7 +126,7 @@ TEST_F(ScrambleTest, NumericParameterAvoidsTheNearestValue) {
 TEST_F(ScrambleTest, ColourPickers) {
     auto* l = add<Luminophore>(500, 300, 20, 0, Space::GREEN);
     l->parameterLocked = true;
-    l->lockedParameterType = "UI_ColorPicker3";
+    l->lockedParameterType = ParamType::ColorPicker3;
     rng.push({0.9, 0.4});  // index 2 is GREEN (refused), then index 1 BLUE
     l->applyRandomValues(*space);
     EXPECT_EQ(l->color, Space::BLUE);
@@ -134,7 +134,7 @@ TEST_F(ScrambleTest, ColourPickers) {
 
     auto* e = add<Emitter>(500, 300, 0, 0, 0, 2, Space::RED);
     e->parameterLocked = true;
-    e->lockedParameterType = "UI_ColorPicker4";
+    e->lockedParameterType = ParamType::ColorPicker4;
     rng.push({0.1, 0.8});
     e->applyRandomValues(*space);
     EXPECT_EQ(e->color, Space::WHITE);
@@ -143,57 +143,60 @@ TEST_F(ScrambleTest, ColourPickers) {
 
 TEST_F(ScrambleTest, ParameterTypesSetTheirProperty) {
     auto* e = add<Emitter>(500, 300, 0, 0, 0.1, 2, Space::RED, 2);
-    e->lockedParameterType = "UI_Flux";
+    e->lockedParameterType = ParamType::Flux;
     e->applyParameterValue(4.6);
     EXPECT_EQ(e->flux, 4u);
-    e->lockedParameterType = "UI_Diffuser";
+    e->lockedParameterType = ParamType::Diffuser;
     e->applyParameterValue(0.3);
     EXPECT_EQ(e->spread, 0.3);
-    e->lockedParameterType = "UI_Force";
+    e->lockedParameterType = ParamType::Force;
     e->applyParameterValue(7);
     EXPECT_EQ(e->speed, 7);
     auto* p = add<Prism>(500, 300, 20, 0);
-    p->lockedParameterType = "UI_IOR";
+    p->lockedParameterType = ParamType::IOR;
     p->applyParameterValue(0.7);
     EXPECT_EQ(p->spread, 0.7);
-    p->lockedParameterType = "UI_Separator";
+    p->lockedParameterType = ParamType::Separator;
     p->applyParameterValue(10);
     EXPECT_EQ(p->separation, 65535);
     auto* l = add<Lens>(500, 300, 20, 0);
-    l->lockedParameterType = "UI_IOR";
+    l->lockedParameterType = ParamType::IOR;
     l->applyParameterValue(-2);
     EXPECT_EQ(l->ior, -2);
     auto* lum = add<Luminophore>(500, 300, 20, 0, Space::RED);
-    lum->lockedParameterType = "UI_Diffuser";
+    lum->lockedParameterType = ParamType::Diffuser;
     lum->applyParameterValue(0.25);
     EXPECT_DOUBLE_EQ(lum->diffuseRads, PI / 2);
     auto* mag = add<Magnet>(500, 300, 20);
-    mag->lockedParameterType = "UI_Force";
+    mag->lockedParameterType = ParamType::Force;
     mag->applyParameterValue(-1);
     EXPECT_EQ(mag->force, -1);
     auto* d = add<Director>(500, 300, 20, 0);
-    d->lockedParameterType = "UI_EmittingWidth";
+    d->lockedParameterType = ParamType::EmittingWidth;
     d->applyParameterValue(0.5);
     EXPECT_DOUBLE_EQ(d->concentrationWidth, 20);
     auto* m = add<Mirror>(500, 300, 20, 0, 3);
-    m->lockedParameterType = "UI_OnewayBlackBack";
+    m->lockedParameterType = ParamType::OnewayBlackBack;
     m->applyParameterValue(1);
     EXPECT_EQ(m->backState, 3);
 }
 
 TEST_F(ScrambleTest, UnhandledParameterTypesFail) {
     struct Case {
-        const char* type;
+        ParamType type;
+        const char* name;
     };
-    for (Case c : {Case{"UI_Concentrator"}, Case{"UI_Transparent"}, Case{"UI_Bogus"}, Case{"UI_IOR"}}) {
+    // Handle-only toggles, no type at all, and a type of another kind.
+    for (Case c : {Case{ParamType::Concentrator, "UI_Concentrator"}, Case{ParamType::Transparent, "UI_Transparent"},
+                   Case{ParamType::None, ""}, Case{ParamType::IOR, "UI_IOR"}}) {
         auto* m = add<Moderator>(500, 300, 20, 0);  // a moderator has no ior
         m->parameterLocked = true;
         m->lockedParameterType = c.type;
         try {
             m->applyRandomValues(*space);
-            FAIL() << c.type;
+            FAIL() << c.name;
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("Unhandled parameter: ") + c.type);
+            EXPECT_EQ(std::string(e.what()), std::string("Unhandled parameter: ") + c.name);
         }
         EXPECT_THROW(m->applyParameterValue(1), std::runtime_error);
     }
@@ -202,7 +205,7 @@ TEST_F(ScrambleTest, UnhandledParameterTypesFail) {
 TEST_F(ScrambleTest, BackStateTypesAreLeftAlone) {
     auto* m = add<Mirror>(500, 300, 20, 0, 1);
     m->parameterLocked = true;
-    m->lockedParameterType = "UI_OnewayBlackBack";
+    m->lockedParameterType = ParamType::OnewayBlackBack;
     const int before = rng.draws;
     m->applyRandomValues(*space);
     EXPECT_EQ(m->backState, 1);

@@ -241,7 +241,7 @@ TEST_F(SpaceTest, SolveRestoresLockedValuesAndFocusesHandles) {
     m->lockedMinDiameter = 0.05;
     m->lockedMaxDiameter = 0.3;
     m->lockedMaxDeltaRotation = 1;
-    m->lockedParameterType = "UI_Force";
+    m->lockedParameterType = ParamType::Force;
     m->lockedParameterValues = {1, 2, 3, 4};
     Xoshiro256 real(7);
     for (int i = 0; i < 200; ++i) rng.values.push_back(real.uniform());
@@ -262,7 +262,7 @@ TEST_F(SpaceTest, SolveRestoresLockedValuesAndFocusesHandles) {
 TEST_F(SpaceTest, SolveLeavesAnUnscrambledParameterAlone) {
     auto* m = add<Moderator>(400, 400, 40, 0.5, 2.0);
     m->parameterLocked = true;
-    m->lockedParameterType = "UI_Force";
+    m->lockedParameterType = ParamType::Force;
     space->solve();
     EXPECT_EQ(m->speed, 2.0);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -136,10 +137,12 @@ int main(int argc, char** argv) {
     auto layer = std::make_shared<Sprite>();
     root->addChild(layer);
     std::vector<AbstractBodyPtr> bodies;
+    std::set<PartKind> drawn;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const double cx = (i % COLS + 0.5) * CELL_W, cy = (i / COLS) * CELL_H + 52;
         AbstractOpt* part = cells[i].make(*space, cx, cy);
         if (cells[i].state) cells[i].state(*part);
+        drawn.insert(part->kind());
         auto body = AbstractBody::GET_BODY(*part);
         layer->addChild(body);
         bodies.push_back(body);
@@ -155,6 +158,13 @@ int main(int argc, char** argv) {
         for (auto& b : bodies) b->update();
         stage->advanceTime(1.0 / 30);
     }
+    // Every kind of the part-kind table has a cell, so a new kind shows here.
+    int missing = 0;
+    for (const PartKindDesc& k : partKinds())
+        if (!drawn.count(k.kind)) {
+            std::fprintf(stderr, "lumora-body-sheet: no cell draws a %s\n", k.name);
+            ++missing;
+        }
     app.requestScreenshot(argv[1]);
     app.step([&](double) { stage->renderFrame(); });
     std::printf("%s: %zu drawings, %d draw calls\n", argv[1], bodies.size(), app.renderer().lastFrameDrawCalls());
@@ -164,5 +174,5 @@ int main(int argc, char** argv) {
     root.reset();
     stage.reset();
     space.reset();
-    return 0;
+    return missing ? 1 : 0;
 }

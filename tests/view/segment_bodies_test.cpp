@@ -65,6 +65,8 @@ TEST_F(BodyTest, AKindWithoutBodyIsAnError) {
     struct Wormhole : RoundBlackBody {
         Wormhole() : RoundBlackBody(0, 0, 1) {}
         std::string toString() const override { return "Wormhole"; }
+        // A kind with no entry in the view table.
+        PartKind kind() const override { return PartKind(PART_KIND_COUNT + 5); }
     } w;
     EXPECT_THROW(AbstractBody::GET_BODY(w), std::invalid_argument);
 }
@@ -225,7 +227,7 @@ protected:
         ViewFixture::SetUp();
         m = std::make_unique<Moderator>(0, 0, 50, 0, 0.9);
         m->parameterLocked = true;
-        m->lockedParameterType = "UI_Force";
+        m->lockedParameterType = ParamType::Force;
         m->lockedParameterValues = {0.9, 1.2, 1.5, 1.8};
     }
     std::unique_ptr<Moderator> m;

@@ -21,27 +21,28 @@ void rgb(cairo_t* cr, std::uint32_t c, double alpha = 1) {
 }
 
 std::uint32_t kindColour(const AbstractOpt& p) {
-    const std::string k = p.toString();
-    if (auto* e = dynamic_cast<const Emitter*>(&p)) return e->color;
-    if (auto* l = dynamic_cast<const Luminophore*>(&p)) return l->color;
-    if (k == "Mirror") return 0xC8DCFF;
-    if (k == "LensMirror") return 0xA0A0FF;
-    if (k == "Lens") return 0x80FFFF;
-    if (k == "Prism") return 0xFFFFFF;
-    if (k == "SegmentBlackBody") return 0x707070;
-    if (k == "Moderator") return 0xFFA000;
-    if (k == "Stabilisator") return 0xFFFF40;
-    if (k == "Director") return 0xFF40FF;
-    return 0xFFFFFF;
+    switch (p.kind()) {
+        case PartKind::Emitter: return static_cast<const Emitter&>(p).color;
+        case PartKind::Luminophore:
+        case PartKind::ColorFilter: return static_cast<const Luminophore&>(p).color;
+        case PartKind::Mirror: return 0xC8DCFF;
+        case PartKind::LensMirror: return 0xA0A0FF;
+        case PartKind::Lens: return 0x80FFFF;
+        case PartKind::SegmentBlackBody: return 0x707070;
+        case PartKind::Moderator: return 0xFFA000;
+        case PartKind::Stabilisator: return 0xFFFF40;
+        case PartKind::Director: return 0xFF40FF;
+        default: return 0xFFFFFF;
+    }
 }
 
 void drawPart(cairo_t* cr, const AbstractOpt& p) {
-    const std::string k = p.toString();
+    const PartKind k = p.kind();
     if (const AbstractSegmOpt* s = p.asSegment()) {
-        const bool emitter = k == "Emitter";
+        const bool emitter = k == PartKind::Emitter;
         rgb(cr, kindColour(p));
-        cairo_set_line_width(cr, emitter ? 10 : (k == "ColorFilter" ? 8 : 6));
-        if (k == "ColorFilter") {
+        cairo_set_line_width(cr, emitter ? 10 : (k == PartKind::ColorFilter ? 8 : 6));
+        if (k == PartKind::ColorFilter) {
             const double dash[] = {10, 6};
             cairo_set_dash(cr, dash, 2, 0);
         }
@@ -56,7 +57,8 @@ void drawPart(cairo_t* cr, const AbstractOpt& p) {
             cairo_line_to(cr, s->x + std::cos(s->anglePI) * 24, s->y + std::sin(s->anglePI) * 24);
             cairo_stroke(cr);
         }
-        if (auto* m = dynamic_cast<const Mirror*>(&p); m && m->backState != Mirror::BACK_MIRROR) {
+        if (const auto* m = k == PartKind::Mirror ? static_cast<const Mirror*>(&p) : nullptr;
+            m && m->backState != Mirror::BACK_MIRROR) {
             // The back side: dark for absorbing, dotted for transparent.
             const double nx = -std::sin(s->angle) * -6, ny = std::cos(s->angle) * -6;
             cairo_set_line_width(cr, 4);
@@ -69,7 +71,8 @@ void drawPart(cairo_t* cr, const AbstractOpt& p) {
     }
     cairo_new_path(cr);
     cairo_arc(cr, p.x, p.y, p.radius, 0, 2 * M_PI);
-    if (auto* r = dynamic_cast<const Receiver*>(&p)) {
+    if (k == PartKind::Receiver) {
+        const auto* r = static_cast<const Receiver*>(&p);
         rgb(cr, r->color, r->ready ? 0.75 : 0.15);
         cairo_fill_preserve(cr);
         rgb(cr, r->broken ? 0xFF00FF : r->color);
@@ -84,7 +87,8 @@ void drawPart(cairo_t* cr, const AbstractOpt& p) {
             cairo_arc(cr, p.x, p.y, p.radius * 0.5, 0, 2 * M_PI);
             cairo_stroke(cr);
         }
-    } else if (auto* m = dynamic_cast<const Magnet*>(&p)) {
+    } else if (k == PartKind::Magnet) {
+        const auto* m = static_cast<const Magnet*>(&p);
         rgb(cr, m->force >= 0 ? 0xC040FF : 0x40FFA0, 0.12);
         cairo_fill_preserve(cr);
         rgb(cr, m->force >= 0 ? 0xC040FF : 0x40FFA0, 0.6);

@@ -12,26 +12,17 @@ import math
 import os
 
 W, H, D = 1024.0, 768.0, 1280.0
-RED, GREEN, BLUE, WHITE = 16716049, 1179409, 1118719, 16777215
-CNAME = {RED: "red", GREEN: "green", BLUE: "blue", WHITE: "white"}
-SEGMENT = {"Emitter", "Mirror", "SegmentBlackBody", "Lens", "LensMirror", "Prism",
-           "Luminophore", "ColorFilter", "Moderator", "Stabilisator", "Director"}
-KEYS = {
-    "Emitter": ["spread", "speed", "color", "flux"],
-    "Mirror": ["backState"],
-    "SegmentBlackBody": ["oneway"],
-    "Lens": ["ior"],
-    "LensMirror": ["ior", "backState"],
-    "Prism": ["spread", "separation"],
-    "Luminophore": ["color", "diffuse"],
-    "ColorFilter": ["color", "diffuse"],
-    "Moderator": ["speed"],
-    "Stabilisator": ["speed"],
-    "Director": ["concentration", "isConcentrator"],
-    "Receiver": ["color", "targetPhotonsPerFrame", "transparent", "breakable", "speedSensitive"],
-    "Magnet": ["force"],
-    "RoundBlackBody": [],
-}
+# The part kinds, their keys and the colours come from the game's own table:
+# schema.json is what `lumora-levels schema` prints (a test keeps the two
+# alike), committed so the levels can be made without a build.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "schema.json")) as _f:
+    SCHEMA = json.load(_f)
+_COLOURS = SCHEMA["colours"]
+RED, GREEN, BLUE, WHITE = _COLOURS["red"], _COLOURS["green"], _COLOURS["blue"], _COLOURS["white"]
+CNAME = {v: k for k, v in _COLOURS.items()}
+SEGMENT = {k["name"] for k in SCHEMA["kinds"] if k["segment"]}
+# Each kind's keys after x, y, radius and angle, in the order the loader reads them.
+KEYS = {k["name"]: [f["key"] for f in k["fields"] if f["key"] != "angle"] for k in SCHEMA["kinds"]}
 PI = math.pi
 
 

@@ -7,6 +7,7 @@
 // --design makes the design check (7) count; without it the figures are
 // only reported.
 //   lumora-levels sheet OUT.png [LEVEL.json ...]
+//   lumora-levels schema   (the part-kind table as JSON, tools/levels/schema.json)
 //
 // With no files both take the whole shipped set.
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "level_set.h"
 #include "pack_rules.h"
 #include "report_only.h"
+#include "schema.h"
 #include "tutorial_check.h"
 
 using namespace lumora::levels;
@@ -38,7 +40,8 @@ int usage() {
     std::cerr << "usage: lumora-levels check [--sizes 1024x768,1024x640,1024x576,1024x472,720x1280,1024x2218] [--seeds 20] [--quick]\n"
                  "                           [--solve-seeds 8] [--jobs N] [--json] [--design]\n"
                  "                           [LEVEL.json ...]\n"
-                 "       lumora-levels sheet OUT.png [LEVEL.json ...]\n";
+                 "       lumora-levels sheet OUT.png [LEVEL.json ...]\n"
+                 "       lumora-levels schema\n";
     return 2;
 }
 
@@ -427,5 +430,9 @@ int main(int argc, char** argv) {
     const std::string cmd = argv[1];
     if (cmd == "check") return check(argc - 2, argv + 2);
     if (cmd == "sheet") return sheet(argc - 2, argv + 2);
+    if (cmd == "schema" && argc == 2) {
+        std::cout << partKindSchema().dump(1) << "\n";
+        return 0;
+    }
     return usage();
 }

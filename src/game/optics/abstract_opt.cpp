@@ -14,13 +14,9 @@ namespace {
 constexpr std::uint32_t PALETTE3[] = {Space::RED, Space::BLUE, Space::GREEN};
 constexpr std::uint32_t PALETTE4[] = {Space::RED, Space::BLUE, Space::GREEN, Space::WHITE};
 
-bool isNoValueType(std::string_view t) { return t == "UI_BackBlack" || t == "UI_OnewayBlackBack"; }
-bool isNumericType(std::string_view t) {
-    return t == "UI_Force" || t == "UI_Diffuser" || t == "UI_Flux" || t == "UI_IOR" || t == "UI_EmittingWidth" ||
-           t == "UI_Separator";
-}
-[[noreturn]] void unhandled(std::string_view type) {
-    throw std::runtime_error("Unhandled parameter: " + std::string(type));
+bool isNoValueType(ParamType t) { return t == ParamType::BackBlack || t == ParamType::OnewayBlackBack; }
+[[noreturn]] void unhandled(ParamType type) {
+    throw std::runtime_error("Unhandled parameter: " + std::string(paramTypeName(type)));
 }
 }  // namespace
 
@@ -106,8 +102,8 @@ void AbstractOpt::updateBounds() {
     bottom = y + radius;
 }
 
-bool AbstractOpt::readParameter(std::string_view, double&) const { return false; }
-bool AbstractOpt::writeParameter(std::string_view, double) { return false; }
+bool AbstractOpt::readParameter(ParamType, double&) const { return false; }
+bool AbstractOpt::writeParameter(ParamType, double) { return false; }
 
 void AbstractOpt::applyParameterValue(double value) {
     if (isNoValueType(lockedParameterType)) return;
@@ -177,11 +173,11 @@ void AbstractOpt::scrambleRotation(Space& sp) {
 }
 
 void AbstractOpt::scrambleParameter(Space& sp) {
-    const std::string& type = lockedParameterType;
+    const ParamType type = lockedParameterType;
     if (isNoValueType(type)) return;
-    const bool picker3 = type == "UI_ColorPicker3";
-    const bool picker4 = type == "UI_ColorPicker4";
-    if (!picker3 && !picker4 && !isNumericType(type)) unhandled(type);
+    const bool picker3 = type == ParamType::ColorPicker3;
+    const bool picker4 = type == ParamType::ColorPicker4;
+    if (!picker3 && !picker4 && !isNumericParam(type)) unhandled(type);
     originalParameter = parameterValue();
     hasOriginalParameter = true;
     if (picker3 || picker4) {

@@ -66,14 +66,14 @@ void Director::processPhoton(Space& sp, Photon& p) {
     p.y += p.vy;
 }
 
-bool Director::readParameter(std::string_view type, double& out) const {
-    if (type != "UI_EmittingWidth") return false;
+bool Director::readParameter(ParamType type, double& out) const {
+    if (type != ParamType::EmittingWidth) return false;
     out = concentrationWidthPerc;
     return true;
 }
 
-bool Director::writeParameter(std::string_view type, double value) {
-    if (type != "UI_EmittingWidth") return false;
+bool Director::writeParameter(ParamType type, double value) {
+    if (type != ParamType::EmittingWidth) return false;
     setConcentrationWidthPerc(value);
     return true;
 }

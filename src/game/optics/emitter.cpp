@@ -38,20 +38,20 @@ void Emitter::update(Space& sp) {
     }
 }
 
-bool Emitter::readParameter(std::string_view type, double& out) const {
-    if (type == "UI_ColorPicker3" || type == "UI_ColorPicker4") out = color;
-    else if (type == "UI_Force") out = speed;
-    else if (type == "UI_Diffuser") out = spread;
-    else if (type == "UI_Flux") out = flux;
+bool Emitter::readParameter(ParamType type, double& out) const {
+    if (type == ParamType::ColorPicker3 || type == ParamType::ColorPicker4) out = color;
+    else if (type == ParamType::Force) out = speed;
+    else if (type == ParamType::Diffuser) out = spread;
+    else if (type == ParamType::Flux) out = flux;
     else return false;
     return true;
 }
 
-bool Emitter::writeParameter(std::string_view type, double value) {
-    if (type == "UI_ColorPicker3" || type == "UI_ColorPicker4") color = math::toUint32(value);
-    else if (type == "UI_Force") speed = value;
-    else if (type == "UI_Diffuser") spread = value;
-    else if (type == "UI_Flux") setFlux(value);
+bool Emitter::writeParameter(ParamType type, double value) {
+    if (type == ParamType::ColorPicker3 || type == ParamType::ColorPicker4) color = math::toUint32(value);
+    else if (type == ParamType::Force) speed = value;
+    else if (type == ParamType::Diffuser) spread = value;
+    else if (type == ParamType::Flux) setFlux(value);
     else return false;
     return true;
 }

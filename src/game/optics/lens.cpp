@@ -25,14 +25,14 @@ void Lens::processPhoton(Space&, Photon& p) {
     p.oldy = p.y;
 }
 
-bool Lens::readParameter(std::string_view type, double& out) const {
-    if (type != "UI_IOR") return false;
+bool Lens::readParameter(ParamType type, double& out) const {
+    if (type != ParamType::IOR) return false;
     out = ior;
     return true;
 }
 
-bool Lens::writeParameter(std::string_view type, double value) {
-    if (type != "UI_IOR") return false;
+bool Lens::writeParameter(ParamType type, double value) {
+    if (type != ParamType::IOR) return false;
     ior = value;
     return true;
 }

@@ -36,14 +36,14 @@ void LensMirror::processPhoton(Space& sp, Photon& p) {
     }
 }
 
-bool LensMirror::readParameter(std::string_view type, double& out) const {
-    if (type != "UI_IOR") return false;
+bool LensMirror::readParameter(ParamType type, double& out) const {
+    if (type != ParamType::IOR) return false;
     out = ior;
     return true;
 }
 
-bool LensMirror::writeParameter(std::string_view type, double value) {
-    if (type != "UI_IOR") return false;
+bool LensMirror::writeParameter(ParamType type, double value) {
+    if (type != ParamType::IOR) return false;
     ior = value;
     return true;
 }

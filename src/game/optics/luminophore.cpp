@@ -30,16 +30,16 @@ void Luminophore::processPhoton(Space& sp, Photon& p) {
     }
 }
 
-bool Luminophore::readParameter(std::string_view type, double& out) const {
-    if (type == "UI_ColorPicker3") out = color;
-    else if (type == "UI_Diffuser") out = diffuse;
+bool Luminophore::readParameter(ParamType type, double& out) const {
+    if (type == ParamType::ColorPicker3) out = color;
+    else if (type == ParamType::Diffuser) out = diffuse;
     else return false;
     return true;
 }
 
-bool Luminophore::writeParameter(std::string_view type, double value) {
-    if (type == "UI_ColorPicker3") color = math::toUint32(value);
-    else if (type == "UI_Diffuser") setDiffuse(value);
+bool Luminophore::writeParameter(ParamType type, double value) {
+    if (type == ParamType::ColorPicker3) color = math::toUint32(value);
+    else if (type == ParamType::Diffuser) setDiffuse(value);
     else return false;
     return true;
 }

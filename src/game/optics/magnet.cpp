@@ -20,14 +20,14 @@ void Magnet::processPhoton(Space& sp, Photon& p) {
     p.applyMagnetForce(dmath::cos(phi) * F, dmath::sin(phi) * F);
 }
 
-bool Magnet::readParameter(std::string_view type, double& out) const {
-    if (type != "UI_Force") return false;
+bool Magnet::readParameter(ParamType type, double& out) const {
+    if (type != ParamType::Force) return false;
     out = force;
     return true;
 }
 
-bool Magnet::writeParameter(std::string_view type, double value) {
-    if (type != "UI_Force") return false;
+bool Magnet::writeParameter(ParamType type, double value) {
+    if (type != ParamType::Force) return false;
     force = value;
     return true;
 }

@@ -16,14 +16,14 @@ void Moderator::processPhoton(Space&, Photon& p) {
     p.oldy = p.y;
 }
 
-bool Moderator::readParameter(std::string_view type, double& out) const {
-    if (type != "UI_Force") return false;
+bool Moderator::readParameter(ParamType type, double& out) const {
+    if (type != ParamType::Force) return false;
     out = speed;
     return true;
 }
 
-bool Moderator::writeParameter(std::string_view type, double value) {
-    if (type != "UI_Force") return false;
+bool Moderator::writeParameter(ParamType type, double value) {
+    if (type != ParamType::Force) return false;
     speed = value;
     return true;
 }

@@ -53,16 +53,16 @@ void Prism::processPhoton(Space& sp, Photon& p) {
     p.oldy = p.y;
 }
 
-bool Prism::readParameter(std::string_view type, double& out) const {
-    if (type == "UI_IOR") out = spread;
-    else if (type == "UI_Separator") out = separation;
+bool Prism::readParameter(ParamType type, double& out) const {
+    if (type == ParamType::IOR) out = spread;
+    else if (type == ParamType::Separator) out = separation;
     else return false;
     return true;
 }
 
-bool Prism::writeParameter(std::string_view type, double value) {
-    if (type == "UI_IOR") spread = value;
-    else if (type == "UI_Separator") setSeparation(value);
+bool Prism::writeParameter(ParamType type, double value) {
+    if (type == ParamType::IOR) spread = value;
+    else if (type == ParamType::Separator) setSeparation(value);
     else return false;
     return true;
 }

@@ -14,14 +14,14 @@ void Stabilisator::processPhoton(Space&, Photon& p) {
     p.setS(speed);
 }
 
-bool Stabilisator::readParameter(std::string_view type, double& out) const {
-    if (type != "UI_Force") return false;
+bool Stabilisator::readParameter(ParamType type, double& out) const {
+    if (type != ParamType::Force) return false;
     out = speed;
     return true;
 }
 
-bool Stabilisator::writeParameter(std::string_view type, double value) {
-    if (type != "UI_Force") return false;
+bool Stabilisator::writeParameter(ParamType type, double value) {
+    if (type != ParamType::Force) return false;
     speed = value;
     return true;
 }

@@ -3,13 +3,8 @@
 #include <stdexcept>
 
 #include "game/optics/abstract_opt.h"
-#include "game/optics/director.h"
-#include "game/optics/lens_mirror.h"
-#include "game/optics/mirror.h"
-#include "game/optics/prism.h"
-#include "game/optics/receiver.h"
-#include "game/optics/segment_black_body.h"
 #include "game/space.h"
+#include "view/part_views.h"
 
 namespace lumora::handles {
 
@@ -17,49 +12,43 @@ namespace {
 constexpr std::uint32_t PALETTE3[] = {Space::RED, Space::BLUE, Space::GREEN};
 constexpr std::uint32_t PALETTE4[] = {Space::RED, Space::BLUE, Space::GREEN, Space::WHITE};
 
-bool isNumeric(const std::string& t) {
-    return t == "UI_Force" || t == "UI_Diffuser" || t == "UI_Flux" || t == "UI_IOR" || t == "UI_EmittingWidth" ||
-           t == "UI_Separator";
+[[noreturn]] void unhandled(ParamType type) {
+    throw std::runtime_error("Unhandled parameter: " + std::string(paramTypeName(type)));
 }
 
-[[noreturn]] void unhandled(const std::string& type) { throw std::runtime_error("Unhandled parameter: " + type); }
+const HandleRule& rule(const AbstractOpt& part) { return partView(part.kind()).handles; }
 
-template <class T>
-T& as(AbstractOpt& part) {
-    if (auto* p = dynamic_cast<T*>(&part)) return *p;
-    unhandled(part.lockedParameterType);
+int* backStateOf(const AbstractOpt& part) {
+    const HandleRule& r = rule(part);
+    return r.backState ? r.backState(const_cast<AbstractOpt&>(part)) : nullptr;
+}
+
+bool* flagOf(const AbstractOpt& part, ParamType type) {
+    const HandleRule& r = rule(part);
+    return r.flag ? r.flag(const_cast<AbstractOpt&>(part), type) : nullptr;
 }
 }  // namespace
 
 void applyNextValue(AbstractOpt& part) {
-    const std::string& type = part.lockedParameterType;
-    if (isNumeric(type)) {
+    const ParamType type = part.lockedParameterType;
+    if (isNumericParam(type)) {
         part.currentValueID = (part.currentValueID + 1) % 4;
         const double value = part.lockedParameterMin +
                              (part.lockedParameterMax - part.lockedParameterMin) * part.currentValueID / 3;
         part.applyParameterValue(value);
-    } else if (type == "UI_ColorPicker3") {
+    } else if (type == ParamType::ColorPicker3) {
         part.currentValueID = (part.currentValueID + 1) % 3;
         part.applyParameterValue(PALETTE3[part.currentValueID]);
-    } else if (type == "UI_ColorPicker4") {
+    } else if (type == ParamType::ColorPicker4) {
         part.currentValueID = (part.currentValueID + 1) % 4;
         part.applyParameterValue(PALETTE4[part.currentValueID]);
-    } else if (type == "UI_OnewayBlackBack") {
-        int* backState = nullptr;
-        if (auto* m = dynamic_cast<Mirror*>(&part)) backState = &m->backState;
-        else if (auto* lm = dynamic_cast<LensMirror*>(&part)) backState = &lm->backState;
-        else unhandled(type);
+    } else if (type == ParamType::OnewayBlackBack) {
+        int* backState = backStateOf(part);
+        if (!backState) unhandled(type);
         part.currentValueID = (part.currentValueID + 1) % 3;
         *backState = part.currentValueID + 1;
-    } else if (type == "UI_BackBlack") {
-        auto& b = as<SegmentBlackBody>(part);
-        b.oneway = !b.oneway;
-    } else if (type == "UI_Concentrator") {
-        auto& d = as<Director>(part);
-        d.isConcentrator = !d.isConcentrator;
-    } else if (type == "UI_Transparent") {
-        auto& r = as<Receiver>(part);
-        r.transparent = !r.transparent;
+    } else if (bool* flag = flagOf(part, type)) {
+        *flag = !*flag;
     } else {
         unhandled(type);
     }
@@ -78,30 +67,39 @@ int magnetIconOffset(const std::array<double, 4>& v) {
 }
 
 std::string changerIcon(const AbstractOpt& part) {
-    const std::string& type = part.lockedParameterType;
+    const ParamType type = part.lockedParameterType;
     const std::string id = std::to_string(part.currentValueID);
-    if (type == "UI_BackBlack") {
-        const auto* b = dynamic_cast<const SegmentBlackBody*>(&part);
-        return b && b->oneway ? "OnewayBlackBack3" : "OnewayBlackBack2";
+    switch (type) {
+        case ParamType::BackBlack: {
+            const bool* oneway = flagOf(part, type);
+            return oneway && *oneway ? "OnewayBlackBack3" : "OnewayBlackBack2";
+        }
+        case ParamType::OnewayBlackBack: {
+            const int* backState = backStateOf(part);
+            return "OnewayBlackBack" + std::to_string(backState ? *backState : 1);
+        }
+        case ParamType::ColorPicker3:
+            return "color3";
+        case ParamType::ColorPicker4:
+            return "color4";
+        default:
+            break;
     }
-    if (type == "UI_OnewayBlackBack") {
-        int backState = 1;
-        if (const auto* m = dynamic_cast<const Mirror*>(&part)) backState = m->backState;
-        else if (const auto* lm = dynamic_cast<const LensMirror*>(&part)) backState = lm->backState;
-        return "OnewayBlackBack" + std::to_string(backState);
-    }
-    if (type == "UI_ColorPicker3") return "color3";
-    if (type == "UI_ColorPicker4") return "color4";
-    if (type == "UI_Force") {
-        if (part.asSegment()) return "speed" + id;
+    if (!isNumericParam(type)) return "";
+    const HandleRule& r = rule(part);
+    const char* own = r.icon ? r.icon(type) : nullptr;
+    const std::string base = own ? own : [&]() -> const char* {
+        switch (type) {
+            case ParamType::Force: return "speed";
+            case ParamType::EmittingWidth: return "concentrator";
+            case ParamType::Flux: return "flux";
+            case ParamType::Separator: return "separation";
+            default: return "ior";  // IOR and Diffuser
+        }
+    }();
+    if (base == "magnet")
         return "magnet" + std::to_string(magnetIconOffset(part.lockedParameterValues) + part.currentValueID);
-    }
-    if (type == "UI_EmittingWidth") return "concentrator" + id;
-    if (type == "UI_IOR") return (dynamic_cast<const Prism*>(&part) ? "spread" : "ior") + id;
-    if (type == "UI_Diffuser") return "ior" + id;
-    if (type == "UI_Flux") return "flux" + id;
-    if (type == "UI_Separator") return "separation" + id;
-    return "";
+    return base + id;
 }
 
 }  // namespace lumora::handles

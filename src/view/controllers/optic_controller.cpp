@@ -64,8 +64,8 @@ UIButtonPtr OpticController::makeHandle(const char* icon) {
 }
 
 void OpticController::updateChangerSymbol() {
-    const std::string& type = part->lockedParameterType;
-    const bool picker = changer && (type == "UI_ColorPicker3" || type == "UI_ColorPicker4");
+    const ParamType type = part->lockedParameterType;
+    const bool picker = changer && (type == ParamType::ColorPicker3 || type == ParamType::ColorPicker4);
     const char* frame = picker && ColourSymbols::on ? ColourSymbols::frame(std::uint32_t(part->parameterValue())) : nullptr;
     if (frame == changerSymbolFrame_) return;
     changerSymbolFrame_ = frame;

@@ -178,7 +178,7 @@ TEST_F(HandleRules, SizeBoundsClampAndLowerWinsWhenCrossed) {
 
 TEST_F(HandleRules, NumericParametersCycleThroughFourValues) {
     Moderator mod(400, 300, 30, 0, 1);
-    mod.lockedParameterType = "UI_Force";
+    mod.lockedParameterType = ParamType::Force;
     mod.lockedParameterMin = 1;
     mod.lockedParameterMax = 4;
     const double expected[] = {2, 3, 4, 1, 2, 3, 4, 1};
@@ -189,21 +189,21 @@ TEST_F(HandleRules, NumericParametersCycleThroughFourValues) {
     EXPECT_EQ(mod.currentValueID, 0);
 
     Magnet g(400, 300, 50, 0);
-    g.lockedParameterType = "UI_Force";
+    g.lockedParameterType = ParamType::Force;
     g.lockedParameterMin = -0.3;
     g.lockedParameterMax = 0.3;
     handles::applyNextValue(g);
     EXPECT_NEAR(g.force, -0.1, 1e-12);
 
     Prism pr(400, 300, 30, 0, 0.1);
-    pr.lockedParameterType = "UI_IOR";
+    pr.lockedParameterType = ParamType::IOR;
     pr.lockedParameterMin = 0.1;
     pr.lockedParameterMax = 0.4;
     handles::applyNextValue(pr);
     EXPECT_NEAR(pr.spread, 0.2, 1e-12);
 
     Lens l(400, 300, 30, 0, 1);
-    l.lockedParameterType = "UI_IOR";
+    l.lockedParameterType = ParamType::IOR;
     l.lockedParameterMin = 0;
     l.lockedParameterMax = 3;
     handles::applyNextValue(l);
@@ -212,14 +212,14 @@ TEST_F(HandleRules, NumericParametersCycleThroughFourValues) {
 
 TEST_F(HandleRules, ColourAndBackStateButtonsRepeatAfterTheirCycle) {
     Emitter e(400, 300, 20, 0, 0, 3, Space::RED);
-    e.lockedParameterType = "UI_ColorPicker3";
+    e.lockedParameterType = ParamType::ColorPicker3;
     const std::uint32_t three[] = {Space::BLUE, Space::GREEN, Space::RED, Space::BLUE};
     for (auto c : three) {
         handles::applyNextValue(e);
         EXPECT_EQ(e.color, c);
     }
     e.currentValueID = 0;
-    e.lockedParameterType = "UI_ColorPicker4";
+    e.lockedParameterType = ParamType::ColorPicker4;
     const std::uint32_t four[] = {Space::BLUE, Space::GREEN, Space::WHITE, Space::RED, Space::BLUE};
     for (auto c : four) {
         handles::applyNextValue(e);
@@ -227,7 +227,7 @@ TEST_F(HandleRules, ColourAndBackStateButtonsRepeatAfterTheirCycle) {
     }
 
     Mirror m(400, 300, 30, 0, Mirror::BACK_TRANSPARENT);
-    m.lockedParameterType = "UI_OnewayBlackBack";
+    m.lockedParameterType = ParamType::OnewayBlackBack;
     const int backs[] = {2, 3, 1, 2};
     for (int b : backs) {
         handles::applyNextValue(m);
@@ -236,60 +236,62 @@ TEST_F(HandleRules, ColourAndBackStateButtonsRepeatAfterTheirCycle) {
     }
 
     SegmentBlackBody sb(400, 300, 30, 0, false);
-    sb.lockedParameterType = "UI_BackBlack";
+    sb.lockedParameterType = ParamType::BackBlack;
     EXPECT_EQ(handles::changerIcon(sb), "OnewayBlackBack2");
     handles::applyNextValue(sb);
     EXPECT_TRUE(sb.oneway);
     EXPECT_EQ(handles::changerIcon(sb), "OnewayBlackBack3");
 
     Director d(400, 300, 30, 0);
-    d.lockedParameterType = "UI_Concentrator";
+    d.lockedParameterType = ParamType::Concentrator;
     handles::applyNextValue(d);
     EXPECT_TRUE(d.isConcentrator);
     EXPECT_EQ(handles::changerIcon(d), "");
 
     Receiver r(400, 300, 30, Space::RED);
-    r.lockedParameterType = "UI_Transparent";
+    r.lockedParameterType = ParamType::Transparent;
     handles::applyNextValue(r);
     EXPECT_TRUE(r.transparent);
 }
 
 TEST_F(HandleRules, UnknownOrMisplacedParameterTypesAreErrors) {
     Mirror m(400, 300, 30, 0);
-    m.lockedParameterType = "UI_Bogus";
+    m.lockedParameterType = ParamType::Transparent;  // a receiver's toggle
     try {
         handles::applyNextValue(m);
         FAIL();
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Unhandled parameter: UI_Bogus");
+        EXPECT_STREQ(e.what(), "Unhandled parameter: UI_Transparent");
     }
-    m.lockedParameterType = "UI_BackBlack";  // a mirror has no one-way flag
+    m.lockedParameterType = ParamType::None;
+    EXPECT_THROW(handles::applyNextValue(m), std::runtime_error);
+    m.lockedParameterType = ParamType::BackBlack;  // a mirror has no one-way flag
     EXPECT_THROW(handles::applyNextValue(m), std::runtime_error);
 }
 
 TEST_F(HandleRules, ChangerIconNames) {
     struct Case {
         std::unique_ptr<AbstractOpt> part;
-        const char* type;
+        ParamType type;
         int id;
         const char* icon;
     };
     Case cases[] = {
-        {std::make_unique<Emitter>(400, 300, 20, 0, 0, 3, Space::RED), "UI_ColorPicker3", 2, "color3"},
-        {std::make_unique<Emitter>(400, 300, 20, 0, 0, 3, Space::RED), "UI_ColorPicker4", 1, "color4"},
-        {std::make_unique<Emitter>(400, 300, 20, 0, 0, 3, Space::RED), "UI_Force", 3, "speed3"},
-        {std::make_unique<Emitter>(400, 300, 20, 0, 0, 3, Space::RED), "UI_Flux", 1, "flux1"},
-        {std::make_unique<Emitter>(400, 300, 20, 0, 0, 3, Space::RED), "UI_Diffuser", 2, "ior2"},
-        {std::make_unique<Director>(400, 300, 30, 0), "UI_EmittingWidth", 0, "concentrator0"},
-        {std::make_unique<Prism>(400, 300, 30, 0), "UI_IOR", 1, "spread1"},
-        {std::make_unique<Prism>(400, 300, 30, 0), "UI_Separator", 2, "separation2"},
-        {std::make_unique<Lens>(400, 300, 30, 0), "UI_IOR", 3, "ior3"},
-        {std::make_unique<Receiver>(400, 300, 30, Space::RED), "UI_Transparent", 0, ""},
+        {std::make_unique<Emitter>(400, 300, 20, 0, 0, 3, Space::RED), ParamType::ColorPicker3, 2, "color3"},
+        {std::make_unique<Emitter>(400, 300, 20, 0, 0, 3, Space::RED), ParamType::ColorPicker4, 1, "color4"},
+        {std::make_unique<Emitter>(400, 300, 20, 0, 0, 3, Space::RED), ParamType::Force, 3, "speed3"},
+        {std::make_unique<Emitter>(400, 300, 20, 0, 0, 3, Space::RED), ParamType::Flux, 1, "flux1"},
+        {std::make_unique<Emitter>(400, 300, 20, 0, 0, 3, Space::RED), ParamType::Diffuser, 2, "ior2"},
+        {std::make_unique<Director>(400, 300, 30, 0), ParamType::EmittingWidth, 0, "concentrator0"},
+        {std::make_unique<Prism>(400, 300, 30, 0), ParamType::IOR, 1, "spread1"},
+        {std::make_unique<Prism>(400, 300, 30, 0), ParamType::Separator, 2, "separation2"},
+        {std::make_unique<Lens>(400, 300, 30, 0), ParamType::IOR, 3, "ior3"},
+        {std::make_unique<Receiver>(400, 300, 30, Space::RED), ParamType::Transparent, 0, ""},
     };
     for (auto& c : cases) {
         c.part->lockedParameterType = c.type;
         c.part->currentValueID = c.id;
-        EXPECT_EQ(handles::changerIcon(*c.part), c.icon) << c.type;
+        EXPECT_EQ(handles::changerIcon(*c.part), c.icon) << paramTypeName(c.type);
     }
 }
 
@@ -309,7 +311,7 @@ TEST_F(HandleRules, MagnetOffsetTable) {
         EXPECT_EQ(handles::magnetIconOffset(c.values), c.k) << c.values[0] << " " << c.values[1];
 
     Magnet g(400, 300, 50);
-    g.lockedParameterType = "UI_Force";
+    g.lockedParameterType = ParamType::Force;
     g.lockedParameterValues = {-0.3, -0.1, 0.1, 0.3};
     for (int id = 0; id < 4; ++id) {
         g.currentValueID = id;

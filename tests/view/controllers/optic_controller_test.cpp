@@ -63,7 +63,7 @@ protected:
 TEST_F(Handles, OneHandlePerLockInOrder) {
     auto m = std::make_unique<Mirror>(400, 300, 40, 0);
     m->positionLocked = m->rotationLocked = m->diameterLocked = m->parameterLocked = true;
-    m->lockedParameterType = "UI_OnewayBlackBack";
+    m->lockedParameterType = ParamType::OnewayBlackBack;
     auto& c = focusOn(std::move(m));
     ASSERT_TRUE(c.dragger && c.rotator && c.scaler && c.changer);
     EXPECT_EQ(c.getChildIndex(c.dragger.get()), 0);
@@ -178,7 +178,7 @@ TEST_F(Handles, MagnetScaleHandleRunsOnTheRimWithChangerOpposite) {
     g->parameterLocked = true;
     g->lockedMinDiameter = 0.1;  // 25
     g->lockedMaxDiameter = 0.4;  // 100
-    g->lockedParameterType = "UI_Force";
+    g->lockedParameterType = ParamType::Force;
     g->lockedParameterValues = {-0.3, -0.1, 0.1, 0.3};
     auto* magnet = g.get();
     auto& c = focusOn(std::move(g));
@@ -199,7 +199,7 @@ TEST_F(Handles, MagnetScaleHandleRunsOnTheRimWithChangerOpposite) {
 TEST_F(Handles, ParameterButtonStepsOnRelease) {
     auto e = std::make_unique<Emitter>(400, 300, 20, 0, 0, 3, Space::RED);
     e->parameterLocked = true;
-    e->lockedParameterType = "UI_ColorPicker3";
+    e->lockedParameterType = ParamType::ColorPicker3;
     auto* em = e.get();
     auto& c = focusOn(std::move(e));
     const Point p = screenOf(*c.changer);
@@ -218,7 +218,7 @@ TEST_F(Handles, StackedButtonsMoveAsideAndRimButtonsStayOnTheScreen) {
     for (double a : {0.0, 0.0}) {
         auto e = std::make_unique<Emitter>(400, 300, 20, a, 0, 3, Space::RED);
         e->parameterLocked = true;
-        e->lockedParameterType = "UI_ColorPicker3";
+        e->lockedParameterType = ParamType::ColorPicker3;
         ems.push_back(e.get());
         space.addOpticPart(std::move(e));
     }
@@ -226,7 +226,7 @@ TEST_F(Handles, StackedButtonsMoveAsideAndRimButtonsStayOnTheScreen) {
     g->diameterLocked = g->parameterLocked = true;
     g->lockedMinDiameter = 0.1;
     g->lockedMaxDiameter = 1;
-    g->lockedParameterType = "UI_Force";
+    g->lockedParameterType = ParamType::Force;
     g->lockedParameterValues = {-0.3, -0.1, 0.1, 0.3};
     space.addOpticPart(std::move(g));
     controllers->focus();

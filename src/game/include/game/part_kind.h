@@ -125,8 +125,12 @@ struct PartKindDesc {
     int field(std::string_view key) const;
 };
 
-// All kinds, indexed by PartKind.
+// All kinds, indexed by PartKind: the core's 14, then any registered.
 std::span<const PartKindDesc> partKinds();
+// Adds a kind beyond the core's own (its `kind` is set to the next free
+// value, which is returned). Meant for start-up, before any level loads:
+// the tests add a throwaway kind this way to show what a new kind needs.
+PartKind registerPartKind(PartKindDesc desc);
 const PartKindDesc& partKind(PartKind k);
 // By the level file's name; nullptr for an unknown name.
 const PartKindDesc* findPartKind(std::string_view name);

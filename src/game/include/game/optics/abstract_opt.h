@@ -42,7 +42,7 @@ public:
     double lockedPositionRadius = 0;  // fraction of Space::diag
     double lockedMinDiameter = 0, lockedMaxDiameter = 0;
     double lockedMaxDeltaRotation = 0;  // in units of pi
-    std::string lockedParameterType;
+    ParamType lockedParameterType = ParamType::None;
     double lockedParameterMin = 0, lockedParameterMax = 0;
     std::array<double, 4> lockedParameterValues{0, 0, 0, 0};
     int currentValueID = 0;
@@ -79,7 +79,7 @@ public:
     // The current value of that property (same error).
     double parameterValue() const;
     // Whether this kind has a property of that parameter type to read and set.
-    bool hasParameterValue(std::string_view type) const {
+    bool hasParameterValue(ParamType type) const {
         double v = 0;
         return readParameter(type, v);
     }
@@ -99,8 +99,8 @@ protected:
     virtual void removedFromSpace() {}
 
     // The property a parameter type names on this kind; false if none.
-    virtual bool readParameter(std::string_view type, double& out) const;
-    virtual bool writeParameter(std::string_view type, double value);
+    virtual bool readParameter(ParamType type, double& out) const;
+    virtual bool writeParameter(ParamType type, double value);
 
     // Hands every photon of the covered clusters to fn, taking each
     // cluster's count once (photons created meanwhile wait for next frame in
@@ -132,5 +132,17 @@ private:
     void scrambleParameter(Space& sp);
     Space* space_ = nullptr;
 };
+
+// The part as the kind T when it is exactly that kind (its KIND), else
+// null: code switches on kinds, not on the class tree, so a colour filter
+// is no luminophore here.
+template <class T>
+T* kindCast(AbstractOpt* p) {
+    return p && p->kind() == T::KIND ? static_cast<T*>(p) : nullptr;
+}
+template <class T>
+const T* kindCast(const AbstractOpt* p) {
+    return p && p->kind() == T::KIND ? static_cast<const T*>(p) : nullptr;
+}
 
 }  // namespace lumora

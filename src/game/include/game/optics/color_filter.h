@@ -10,7 +10,8 @@ public:
     ColorFilter(double x, double y, double radius, double angle, std::uint32_t color, double diffuse = 0);
 
     std::string toString() const override { return "ColorFilter"; }
-    PartKind kind() const override { return PartKind::ColorFilter; }
+    static constexpr PartKind KIND = PartKind::ColorFilter;
+    PartKind kind() const override { return KIND; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 };

@@ -21,13 +21,14 @@ public:
     void setAngle(double value) override;
 
     std::string toString() const override { return "Director"; }
-    PartKind kind() const override { return PartKind::Director; }
+    static constexpr PartKind KIND = PartKind::Director;
+    PartKind kind() const override { return KIND; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 
 protected:
-    bool readParameter(std::string_view type, double& out) const override;
-    bool writeParameter(std::string_view type, double value) override;
+    bool readParameter(ParamType type, double& out) const override;
+    bool writeParameter(ParamType type, double value) override;
 
 private:
     void updateConcentration();

@@ -27,12 +27,13 @@ public:
     void setFlux(double value);
 
     std::string toString() const override { return "Emitter"; }
-    PartKind kind() const override { return PartKind::Emitter; }
+    static constexpr PartKind KIND = PartKind::Emitter;
+    PartKind kind() const override { return KIND; }
     void update(Space& sp) override;
 
 protected:
-    bool readParameter(std::string_view type, double& out) const override;
-    bool writeParameter(std::string_view type, double value) override;
+    bool readParameter(ParamType type, double& out) const override;
+    bool writeParameter(ParamType type, double value) override;
 };
 
 }  // namespace lumora

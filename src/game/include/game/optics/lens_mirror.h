@@ -12,13 +12,14 @@ public:
     int backState;  // Mirror::BACK_MIRROR, BACK_BLACK or BACK_TRANSPARENT
 
     std::string toString() const override { return "LensMirror"; }
-    PartKind kind() const override { return PartKind::LensMirror; }
+    static constexpr PartKind KIND = PartKind::LensMirror;
+    PartKind kind() const override { return KIND; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 
 protected:
-    bool readParameter(std::string_view type, double& out) const override;
-    bool writeParameter(std::string_view type, double value) override;
+    bool readParameter(ParamType type, double& out) const override;
+    bool writeParameter(ParamType type, double value) override;
 
 private:
     void focusReflect(Photon& p, double s);

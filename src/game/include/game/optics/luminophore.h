@@ -17,13 +17,14 @@ public:
     void setDiffuse(double value);
 
     std::string toString() const override { return "Luminophore"; }
-    PartKind kind() const override { return PartKind::Luminophore; }
+    static constexpr PartKind KIND = PartKind::Luminophore;
+    PartKind kind() const override { return KIND; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 
 protected:
-    bool readParameter(std::string_view type, double& out) const override;
-    bool writeParameter(std::string_view type, double value) override;
+    bool readParameter(ParamType type, double& out) const override;
+    bool writeParameter(ParamType type, double value) override;
 };
 
 }  // namespace lumora

@@ -11,13 +11,14 @@ public:
     double force;
 
     std::string toString() const override { return "Magnet"; }
-    PartKind kind() const override { return PartKind::Magnet; }
+    static constexpr PartKind KIND = PartKind::Magnet;
+    PartKind kind() const override { return KIND; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 
 protected:
-    bool readParameter(std::string_view type, double& out) const override;
-    bool writeParameter(std::string_view type, double value) override;
+    bool readParameter(ParamType type, double& out) const override;
+    bool writeParameter(ParamType type, double value) override;
 };
 
 }  // namespace lumora

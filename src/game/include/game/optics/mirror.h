@@ -15,7 +15,8 @@ public:
     int backState;
 
     std::string toString() const override { return "Mirror"; }
-    PartKind kind() const override { return PartKind::Mirror; }
+    static constexpr PartKind KIND = PartKind::Mirror;
+    PartKind kind() const override { return KIND; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 

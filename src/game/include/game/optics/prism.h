@@ -19,13 +19,14 @@ public:
     void setSeparation(double value);
 
     std::string toString() const override { return "Prism"; }
-    PartKind kind() const override { return PartKind::Prism; }
+    static constexpr PartKind KIND = PartKind::Prism;
+    PartKind kind() const override { return KIND; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 
 protected:
-    bool readParameter(std::string_view type, double& out) const override;
-    bool writeParameter(std::string_view type, double value) override;
+    bool readParameter(ParamType type, double& out) const override;
+    bool writeParameter(ParamType type, double value) override;
 };
 
 }  // namespace lumora

@@ -32,7 +32,8 @@ public:
     bool broken = false;
 
     std::string toString() const override { return "Receiver"; }
-    PartKind kind() const override { return PartKind::Receiver; }
+    static constexpr PartKind KIND = PartKind::Receiver;
+    PartKind kind() const override { return KIND; }
     void update(Space& sp) override;
     void removedFromSpace() override { stopRecoveryTimer(); }
 

@@ -9,7 +9,8 @@ public:
     RoundBlackBody(double x, double y, double radius);
 
     std::string toString() const override { return "RoundBlackBody"; }
-    PartKind kind() const override { return PartKind::RoundBlackBody; }
+    static constexpr PartKind KIND = PartKind::RoundBlackBody;
+    PartKind kind() const override { return KIND; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 };

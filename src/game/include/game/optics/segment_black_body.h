@@ -11,7 +11,8 @@ public:
     bool oneway;
 
     std::string toString() const override { return "SegmentBlackBody"; }
-    PartKind kind() const override { return PartKind::SegmentBlackBody; }
+    static constexpr PartKind KIND = PartKind::SegmentBlackBody;
+    PartKind kind() const override { return KIND; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 };

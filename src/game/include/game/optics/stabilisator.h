@@ -11,13 +11,14 @@ public:
     double speed;
 
     std::string toString() const override { return "Stabilisator"; }
-    PartKind kind() const override { return PartKind::Stabilisator; }
+    static constexpr PartKind KIND = PartKind::Stabilisator;
+    PartKind kind() const override { return KIND; }
     void update(Space& sp) override;
     void processPhoton(Space& sp, Photon& p) override;
 
 protected:
-    bool readParameter(std::string_view type, double& out) const override;
-    bool writeParameter(std::string_view type, double value) override;
+    bool readParameter(ParamType type, double& out) const override;
+    bool writeParameter(ParamType type, double value) override;
 };
 
 }  // namespace lumora

@@ -16,7 +16,7 @@ class AbstractOpt;
 
 class AbstractBody : public Sprite {
 public:
-    // The body of the part's kind: its kind name followed by "Body". Throws
+    // The body of the part's kind from the view table (view/part_views.h). Throws
     // std::invalid_argument for a kind without one (the loader knows no such
     // kind, so this is a programming error).
     static std::shared_ptr<AbstractBody> GET_BODY(AbstractOpt& part);
