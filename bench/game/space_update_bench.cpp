@@ -30,12 +30,12 @@ constexpr double PI = std::numbers::pi;
 // Emitter flux is scaled by `scale`: 1 gives about 10,000 live photons,
 // 3, 10 and 30 about 30 k, 100 k and 300 k.
 struct Stress {
-    ManualClock clock;
     Xoshiro256 rng{2024};
-    Space space{clock, rng};
+    Space space{rng};
 
     Stress(bool grid, std::uint32_t scale) {
         space.init(1024, 768);
+        space.setStepRate(50);
         space.useClusterGrid = grid;
         auto add = [&](auto part) { space.addOpticPart(std::move(part)); };
         // Four broad emitters: 32 photons per frame between them at scale 1.
@@ -63,10 +63,7 @@ struct Stress {
         add(std::make_unique<Receiver>(300, 400, 30, Space::GREEN, 20, false));
         for (int i = 0; i < 2500; ++i) step();
     }
-    void step() {
-        space.update();
-        clock.advance(20);
-    }
+    void step() { space.update(); }
 };
 
 struct Result {

@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "base/clock.h"
 #include "counting_new.h"
 #include "base/random.h"
 #include "display/display.h"
@@ -74,9 +73,8 @@ std::string busiestLevel(std::uint32_t w, std::uint32_t h, std::string* name, st
     for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
         if (e.path().extension() != ".json") continue;
         const std::string text = readFile(e.path().string());
-        ManualClock clock;
         Xoshiro256 rng{2026};
-        Space space(clock, rng);
+        Space space(rng);
         space.init(w, h);
         try {
             LevelLoader::loadFromString(space, text);
@@ -105,7 +103,7 @@ struct Scene {
         o.resizable = false;
         app = std::make_unique<App>(o);
         UiSizes::compute(W, H, 96);
-        space = std::make_unique<Space>(clock, rng);
+        space = std::make_unique<Space>(rng);
         stage = std::make_unique<Stage>(W, H, &app->renderer());
         root = std::make_shared<RenderRoot>();
         stage->addChild(root);
@@ -196,7 +194,6 @@ struct Scene {
         r.endFrame();
     }
 
-    ManualClock clock;
     Xoshiro256 rng{2026};
     std::string loaded;  // the level warmed up, if any
     std::unique_ptr<App> app;

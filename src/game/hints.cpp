@@ -8,7 +8,6 @@
 
 #include "game/optics/abstract_opt.h"
 #include "game/optics/abstract_segm_opt.h"
-#include "base/clock.h"
 #include "base/random.h"
 #include "game/level_loader.h"
 #include "game/optics/mirror.h"
@@ -166,11 +165,10 @@ bool copyArrangement(const Space& live, Space& scratch) {
 
 // Light the receivers get over the run: per receiver the mean share of its
 // target, capped at 1, summed.
-double lightOver(Space& sp, ManualClock& clock, int frames) {
+double lightOver(Space& sp, int frames) {
     std::vector<double> got(sp.receivers.size(), 0);
     for (int f = 0; f < frames; ++f) {
         sp.update();
-        clock.advance(1000.0 / 30);
         for (std::size_t r = 0; r < sp.receivers.size(); ++r) {
             const Receiver& rc = *sp.receivers[r];
             if (rc.targetPhotonsPerFrame > 0) got[r] += rc.photonsPerFrame / rc.targetPhotonsPerFrame;
@@ -190,10 +188,9 @@ std::optional<Fix> nextByEffect(const Space& live, std::string_view levelText, i
     for (const Candidate& c : all) {
         // A scratch world of its own, seeded alike for every candidate, so
         // only the fix differs between the runs (and the live run's random
-        // draws are untouched).
-        ManualClock clock;
+        // draws are untouched). It steps at its default 30 a second.
         Xoshiro256 rng(1);
-        Space scratch(clock, rng);
+        Space scratch(rng);
         scratch.init(live.w, live.h);
         try {
             LevelLoader::loadFromString(scratch, levelText);
@@ -202,7 +199,7 @@ std::optional<Fix> nextByEffect(const Space& live, std::string_view levelText, i
         }
         if (!copyArrangement(live, scratch)) return next(live.optics, live.diag);
         applyFix(*scratch.optics[c.fix.part], c.fix);
-        const double light = lightOver(scratch, clock, frames);
+        const double light = lightOver(scratch, frames);
         scratch.reset();
         // A clear gain wins; within a hair the farther property does.
         const double EPS = 1e-6;

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "base/clock.h"
 #include "base/random.h"
 #include "game/math.h"
 #include "game/optics/abstract_opt.h"
@@ -20,9 +19,8 @@ namespace {
 constexpr std::size_t PHOTON_CHUNK = 4096;
 }  // namespace
 
-Space::Space(Clock& clock, Random& random)
-    : clock_(&clock),
-      random_(&random),
+Space::Space(Random& random)
+    : random_(&random),
       photonLayer_(&nullLayer_),
       sounds_(&nullSounds_),
       emission_(&nullEmission_),
@@ -31,7 +29,7 @@ Space::Space(Clock& clock, Random& random)
 }
 
 Space::~Space() {
-    // Parts go first, while the clock they may hold timers on is alive.
+    // Parts go first, while the timers they may hold are still listed.
     for (AbstractOpt* p : optics) p->detach();
     optics.clear();
     receivers.clear();
@@ -97,6 +95,8 @@ std::unique_ptr<AbstractOpt> Space::removeOpticPart(AbstractOpt* part) {
     if (it == optics.end()) return nullptr;
     optics.erase(it);
     part->detach();
+    // A timer must not outlive the part it serves.
+    std::erase_if(timers_, [part](const StepTimer& t) { return t.owner == part; });
     std::unique_ptr<AbstractOpt> out;
     for (auto o = owned_.begin(); o != owned_.end(); ++o) {
         if (o->get() == part) {
@@ -222,6 +222,44 @@ void Space::update() {
     else
         dispatch(SpaceEvent::RECEIVERS_NOT_READY);
     clearRemovePhotonsList();
+    ++steps_;
+    runDueTimers();
+}
+
+void Space::setStepRate(double fps) {
+    if (fps > 0 && std::isfinite(fps)) stepMs_ = 1000 / fps;
+}
+
+std::uint64_t Space::stepsFor(double ms) const {
+    if (!(ms > 0)) return 1;
+    // A hair below a whole number of steps is that number (1000/60 steps
+    // of 500 ms are 30, not 31).
+    const double n = std::ceil(ms / stepMs_ - 1e-9);
+    return n < 1 ? 1 : n > 1e15 ? std::uint64_t(1e15) : std::uint64_t(n);
+}
+
+Space::StepTimerId Space::setStepInterval(std::uint64_t period, const AbstractOpt* owner, std::function<void()> fn) {
+    if (period == 0) period = 1;
+    timers_.push_back(StepTimer{++lastTimer_, steps_ + period, period, owner, std::move(fn)});
+    return lastTimer_;
+}
+
+void Space::clearStepTimer(StepTimerId id) {
+    std::erase_if(timers_, [id](const StepTimer& t) { return t.id == id; });
+}
+
+void Space::runDueTimers() {
+    // Earliest due first, then in order of setting; a timer may clear or
+    // set timers (its own included) while it runs.
+    for (;;) {
+        StepTimer* next = nullptr;
+        for (StepTimer& t : timers_)
+            if (t.due <= steps_ && (!next || t.due < next->due)) next = &t;
+        if (!next) return;
+        next->due += next->period;
+        std::function<void()> fn = next->fn;  // the timer may be cleared inside
+        fn();
+    }
 }
 
 void Space::movePhotons() {

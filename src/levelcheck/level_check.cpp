@@ -206,6 +206,7 @@ RunResult runUntilSolved(Space& sp, ManualClock& clock, double fps, int maxFrame
     const ListenerId b =
         sp.addEventListener(SpaceEvent::RECEIVERS_NOT_READY, [&](const SpaceEvent&) { ready = false; });
     const double step = 1000.0 / fps;
+    sp.setStepRate(fps);  // the receivers' recovery counts the space's steps
     for (int frame = 1; frame <= maxFrames; ++frame) {
         sp.update();
         r.maxPhotons = std::max(r.maxPhotons, sp.photons.size());

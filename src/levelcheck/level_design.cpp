@@ -292,9 +292,9 @@ DesignFigures designFigures(const LevelInput& level, const SpaceSize& size, std:
         for (int k : emitters) static_cast<Emitter*>(sp.optics[std::size_t(k)])->enabled = k == e;
         std::vector<bool> changed(n, false);
         const AbstractOpt* disc = d.centrepiece >= 0 ? sp.optics[std::size_t(d.centrepiece)] : nullptr;
+        sp.setStepRate(fps);
         for (int f = 0; f < frames; ++f) {
             tracedFrame(sp, changed, snaps);
-            w.clock.advance(1000.0 / fps);
             if (disc && !d.centrepieceActs)
                 for (const Photon* ph : sp.photons)
                     if (std::hypot(ph->x - disc->x, ph->y - disc->y) < CENTREPIECE_REACH * disc->radius) {

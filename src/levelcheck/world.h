@@ -16,11 +16,11 @@ struct World {
     Xoshiro256 rng;
     std::unique_ptr<Space> space;
     World(std::uint64_t seed, const SpaceSize& size) : rng(seed) {
-        space = std::make_unique<Space>(clock, rng);
+        space = std::make_unique<Space>(rng);
         space->init(size.w, size.h);
     }
     ~World() {
-        // Parts (and the receivers' timers) go before the clock does.
+        // Parts (and the receivers' timers) go before the space does.
         space->reset();
         space.reset();
     }

@@ -446,16 +446,14 @@ void Cookies::applyRecord(const json& r) {
     symbols = v && v->is_boolean() && v->get<bool>();
     levelsByKey.clear();
     if ((v = field(r, "levelsByKey")) && v->is_object()) {
+        auto flag = [](const json& entry, const char* name) {
+            auto it = entry.find(name);
+            return it != entry.end() && it->is_boolean() && it->get<bool>();
+        };
         for (const auto& [key, e] : v->items()) {
             if (levelsByKey.size() >= MAX_KEYED_LEVELS) break;
             if (key.empty() || key.size() > MAX_LEVEL_KEY || !e.is_object()) continue;
-            // A named reference: the browser's compiler cannot capture a structured binding.
-            const auto& entry = e;
-            auto flag = [&entry](const char* name) {
-                auto it = entry.find(name);
-                return it != entry.end() && it->is_boolean() && it->get<bool>();
-            };
-            levelsByKey[key] = KeyedLevel{flag("passed"), flag("hinted")};
+            levelsByKey[key] = KeyedLevel{flag(e, "passed"), flag(e, "hinted")};
         }
     }
 }

@@ -69,7 +69,7 @@ private:
 }  // namespace
 
 GameShell::GameShell(App& app, Stage& stage, Random& random, const GameShellOptions& o)
-    : space(std::make_unique<Space>(app.timers(), random)), app_(app) {
+    : space(std::make_unique<Space>(random)), app_(app) {
     session.stage = &stage;
     session.space = space.get();
     startLanguage(o.dataDir + "/strings", o.languages);

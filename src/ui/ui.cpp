@@ -20,6 +20,7 @@
 #include "view/controllers/optic_controller.h"
 #include "view/game_parts.h"
 #include "view/optics.h"
+#include "view/play_field.h"
 #include "view/space_renderer.h"
 #include "view/ui_sizes.h"
 
@@ -59,6 +60,8 @@ void UI::init() {
     const int W = stage ? stage->stageWidth : 0, H = stage ? stage->stageHeight : 0;
     frameRate = screenFrameRate(W, H);
     if (host_.setFrameRate) host_.setFrameRate(frameRate);
+    // One step a frame: the simulation's timers count steps of this length.
+    if (session_.space) session_.space->setStepRate(frameRate);
     UiSizes::compute(W, H, host_.dpi);
     textButtonHeight = UiSizes::textButtonHeight;
     roundButtonHeight = UiSizes::roundButtonHeight;
@@ -108,10 +111,7 @@ void UI::init() {
 void UI::update() {
     ColourSymbols::on = ColourSymbols::forced || (session_.cookies && session_.cookies->symbols);
     // The layers are this root's own; the space is the one it was given.
-    controllers->update();
-    optics->update();
-    if (session_.space) session_.space->update();
-    spaceRenderer->update();
+    PlayField{controllers.get(), optics.get(), session_.space, spaceRenderer.get()}.step();
     if (keys) keys->update();
 }
 

@@ -21,16 +21,13 @@ Run run(const std::string& sample, std::uint64_t seed, int frames, bool scramble
     std::ifstream in(std::string(LUMORA_SAMPLES_DIR) + "/" + sample, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    ManualClock clock;
     Xoshiro256 rng(seed);
-    Space space(clock, rng);
+    Space space(rng);
     space.init(1024, 768);
     LevelLoader::loadFromString(space, text.str());
     if (scramble) space.applyRandomValues();
-    for (int i = 0; i < frames; ++i) {
-        space.update();
-        clock.advance(1000.0 / 49.2);
-    }
+    space.setStepRate(49.2);
+    for (int i = 0; i < frames; ++i) space.update();
     Fnv1a f;
     f.u(std::uint64_t(space.photons.size()));
     for (const Photon* p : space.photons) {
@@ -61,37 +58,63 @@ TEST(Determinism, GoldenHashes) {
 
 TEST(Determinism, GoldenStateHashes) {
     // The state hash of the same runs; a replay's check values change with it.
-    EXPECT_EQ(run("mirror.json", 42, 200, true).state, 11838327112413962843ull) << "mirror";
-    EXPECT_EQ(run("prism.json", 42, 200, false).state, 11715648125080614547ull) << "prism";
-    EXPECT_EQ(run("magnet.json", 42, 200, false).state, 15459640553826088635ull) << "magnet";
+    EXPECT_EQ(run("mirror.json", 42, 200, true).state, 4582668586491769435ull) << "mirror";
+    EXPECT_EQ(run("prism.json", 42, 200, false).state, 12439963667587258060ull) << "prism";
+    EXPECT_EQ(run("magnet.json", 42, 200, false).state, 3285370123669015586ull) << "magnet";
 }
 
-TEST(Determinism, StateHashSeesWhatThePlayerChanges) {
-    ManualClock clock;
-    Xoshiro256 rng(1);
-    Space space(clock, rng);
-    space.init(1024, 768);
-    Mirror* m = space.add(std::make_unique<Mirror>(300, 300, 40, 0.5));
-    Receiver* r = space.add(std::make_unique<Receiver>(600, 300, 30, Space::RED));
-    const std::uint64_t start = space.stateHash();
-    EXPECT_EQ(space.stateHash(), start);
+TEST(Determinism, StateHashSeesWhatThePlayerChangesAndWhatDecidesTheComingSteps) {
+    struct World {
+        Xoshiro256 rng{1};
+        Space space{rng};
+        Mirror* m;
+        Receiver* r;
+        Emitter* e;
+        World() {
+            space.init(1024, 768);
+            m = space.add(std::make_unique<Mirror>(300, 300, 40, 0.5));
+            r = space.add(std::make_unique<Receiver>(600, 300, 30, Space::RED, 1, false, true));
+            e = space.add(std::make_unique<Emitter>(100, 300, 10, 0, 0, 2, Space::RED, 1));
+        }
+    };
     struct Case {
         const char* what;
-        std::function<void()> change, undo;
+        std::function<void(World&)> change, undo;  // no undo: a change for good
     };
     const Case cases[] = {
-        {"x", [&] { m->setX(301); }, [&] { m->setX(300); }},
-        {"radius", [&] { m->setRadius(41); }, [&] { m->setRadius(40); }},
-        {"angle", [&] { m->setAngle(0.6); }, [&] { m->setAngle(0.5); }},
-        {"value id", [&] { m->currentValueID = 1; }, [&] { m->currentValueID = 0; }},
-        {"receiver", [&] { r->ready = true; }, [&] { r->ready = false; }},
+        {"x", [](World& w) { w.m->setX(301); }, [](World& w) { w.m->setX(300); }},
+        {"radius", [](World& w) { w.m->setRadius(41); }, [](World& w) { w.m->setRadius(40); }},
+        {"angle", [](World& w) { w.m->setAngle(0.6); }, [](World& w) { w.m->setAngle(0.5); }},
+        {"value id", [](World& w) { w.m->currentValueID = 1; }, [](World& w) { w.m->currentValueID = 0; }},
+        {"receiver", [](World& w) { w.r->ready = true; }, [](World& w) { w.r->ready = false; }},
+        {"emitter switched off", [](World& w) { w.space.extinguish(); }, [](World& w) { w.space.ignite(); }},
+        {"a draw of the generator", [](World& w) { w.space.uniform(); }, nullptr},
+        {"a draw of the table", [](World& w) { w.space.pseudoRandom(); }, nullptr},
+        {"a pending timer",
+         [](World& w) { w.space.setStepInterval(25, w.r, [] {}); }, nullptr},
     };
     for (const Case& c : cases) {
-        c.change();
-        EXPECT_NE(space.stateHash(), start) << c.what;
-        c.undo();
-        EXPECT_EQ(space.stateHash(), start) << c.what;
+        World w;
+        const std::uint64_t start = w.space.stateHash();
+        EXPECT_EQ(w.space.stateHash(), start) << c.what;
+        c.change(w);
+        EXPECT_NE(w.space.stateHash(), start) << c.what;
+        if (!c.undo) continue;
+        c.undo(w);
+        EXPECT_EQ(w.space.stateHash(), start) << c.what;
     }
+    // A timer is told apart by its part, its period and how soon it runs.
+    auto withTimer = [](int part, std::uint64_t period, int stepsFirst) {
+        World w;
+        for (int i = 0; i < stepsFirst; ++i) w.space.update();
+        w.space.setStepInterval(period, w.space.optics[part], [] {});
+        for (int i = stepsFirst; i < 3; ++i) w.space.update();
+        return w.space.stateHash();
+    };
+    EXPECT_EQ(withTimer(1, 25, 0), withTimer(1, 25, 0));
+    EXPECT_NE(withTimer(1, 25, 0), withTimer(0, 25, 0)) << "another part";
+    EXPECT_NE(withTimer(1, 25, 0), withTimer(1, 24, 0)) << "another period";
+    EXPECT_NE(withTimer(1, 25, 0), withTimer(1, 25, 1)) << "due a step later";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Shared helpers for the core's tests: a space on a hand-driven clock with a
-// seeded or scripted random source, and shortcuts for placing photons.
+// Shared helpers for the core's tests: a space (which keeps its own time)
+// with a seeded or scripted random source, and shortcuts for placing photons.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "base/clock.h"
 #include "base/random.h"
 #include "game/game.h"
 
@@ -50,7 +49,6 @@ struct RecordingLayer final : PhotonLayer {
 
 template <class Rng = ScriptedRandom>
 struct SpaceFixtureT : ::testing::Test {
-    ManualClock clock;
     Rng rng;
     std::unique_ptr<Space> space;
     RecordingSounds sounds;
@@ -59,7 +57,7 @@ struct SpaceFixtureT : ::testing::Test {
     SpaceFixtureT() { make(1024, 768); }
     void make(unsigned w, unsigned h) {
         space.reset();
-        space = std::make_unique<Space>(clock, rng);
+        space = std::make_unique<Space>(rng);
         space->init(w, h);
         space->setSoundRequests(&sounds);
         space->addEventListener(SpaceEvent::ALL_RECEIVERS_READY,

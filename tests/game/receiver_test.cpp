@@ -90,7 +90,8 @@ TEST_F(ReceiverTest, TransparentCountsSamePhotonEveryFrame) {
     EXPECT_EQ(total, 5);
 }
 
-TEST_F(ReceiverTest, BreaksOnOverloadAndRecoversOnTheClock) {
+TEST_F(ReceiverTest, BreaksOnOverloadAndRecoversOnTheSpacesSteps) {
+    space->setStepRate(50);  // 500 ms are 25 steps
     auto* r = add<Receiver>(500, 300, 20, Space::RED, 1, false, true);
     int breakFrame = 0;
     double valueBefore = 0;
@@ -107,29 +108,55 @@ TEST_F(ReceiverTest, BreaksOnOverloadAndRecoversOnTheClock) {
     EXPECT_EQ(sounds.names.back(), "crash");
     EXPECT_EQ(events.back(), "receivers Not Ready");
     EXPECT_TRUE(r->recoveryTimerRunning());
+    EXPECT_EQ(space->pendingTimers(), 1u);
+    const std::uint64_t setAt = space->steps() - 1;  // the count while the breaking step ran
 
     // Still fed: the value stays high and ticks find it broken.
     for (int n = 0; n < 30; ++n) {
         feed(*this, *r, 3);
         space->update();
-        clock.advance(1000.0 / 50);
     }
     EXPECT_TRUE(r->broken);
-    // Cut the feed: the first tick after value < 1.5 recovers it.
+    // Cut the feed: the first tick after value < 1.5 recovers it, at the end
+    // of a step a whole number of 25-step periods after the break.
     bool recovered = false;
     int framesBelow = 0;
     for (int n = 0; n < 400 && !recovered; ++n) {
+        const bool below = r->value < 1.5;
         space->update();
-        if (r->value < 1.5) ++framesBelow;
-        clock.advance(1000.0 / 50);
+        if (below) ++framesBelow;
         recovered = !r->broken;
     }
     ASSERT_TRUE(recovered);
-    EXPECT_LE(framesBelow, 26);  // at most one 500 ms period below the threshold
+    EXPECT_EQ((space->steps() - setAt) % 25, 0u) << "ticks every 25 steps from the breaking step";
+    EXPECT_GE(framesBelow, 1);
+    EXPECT_LE(framesBelow, 25);  // at most one 500 ms period below the threshold
     EXPECT_EQ(r->value, 0);
     EXPECT_EQ(sounds.names.back(), "powerup");
     EXPECT_FALSE(r->recoveryTimerRunning());
-    EXPECT_EQ(clock.pending(), 0u);
+    EXPECT_EQ(space->pendingTimers(), 0u);
+}
+
+TEST_F(ReceiverTest, RecoveryTakesTheSameStepsHoweverFastFramesCome) {
+    // Broken with the value already low: the first tick recovers it, after
+    // 500 ms worth of steps at the space's rate, whatever time passes outside.
+    struct Case {
+        double fps;
+        std::uint64_t steps;
+    };
+    for (const Case c : {Case{30, 15}, Case{49.2, 25}, Case{60, 30}, Case{63.04, 32}}) {
+        make(1024, 768);
+        space->setStepRate(c.fps);
+        auto* r = add<Receiver>(500, 300, 20, Space::RED, 1, false, true);
+        r->value = 3;
+        space->update();
+        ASSERT_TRUE(r->broken) << c.fps;
+        r->value = 1;
+        const std::uint64_t brokeAt = space->steps();
+        while (r->broken && space->steps() < brokeAt + 100) space->update();
+        EXPECT_EQ(space->steps() - brokeAt, c.steps - 1) << c.fps << " fps: the tick runs " << c.steps
+                                                         << " steps after the one it was set in";
+    }
 }
 
 TEST_F(ReceiverTest, NonBreakableOverfedStaysLit) {
@@ -148,18 +175,18 @@ TEST_F(ReceiverTest, RecoveryTimerDoesNotOutliveRemovedReceiver) {
     r->value = 3;
     space->update();
     ASSERT_TRUE(r->broken);
-    EXPECT_EQ(clock.pending(), 1u);
+    EXPECT_EQ(space->pendingTimers(), 1u);
     auto owned = space->removeOpticPart(r);
-    EXPECT_EQ(clock.pending(), 0u);
+    EXPECT_EQ(space->pendingTimers(), 0u);
     owned.reset();
-    clock.advance(2000);  // nothing left to fire into freed memory
+    for (int n = 0; n < 100; ++n) space->update();  // nothing left to fire into freed memory
 
     auto* r2 = add<Receiver>(500, 300, 20, Space::RED, 1, false, true);
     r2->value = 3;
     space->update();
-    EXPECT_EQ(clock.pending(), 1u);
+    EXPECT_EQ(space->pendingTimers(), 1u);
     space->reset();
-    EXPECT_EQ(clock.pending(), 0u);
+    EXPECT_EQ(space->pendingTimers(), 0u);
 }
 
 }  // namespace

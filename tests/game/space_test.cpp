@@ -14,9 +14,8 @@ using SpaceTest = SpaceFixture;
 // Two worlds in one process share nothing: each has its own table, cursor,
 // photons and listeners, and running one leaves the other where it was.
 TEST(TwoSpaces, LiveSideBySideWithoutSharingState) {
-    ManualClock clock;
     Xoshiro256 rngA(1), rngB(2);
-    Space a(clock, rngA), b(clock, rngB);
+    Space a(rngA), b(rngB);
     a.init(1024, 768);
     b.init(640, 480);
     EXPECT_NE(a.randomTable.randomValues[1], b.randomTable.randomValues[1]);
@@ -42,15 +41,14 @@ TEST(TwoSpaces, LiveSideBySideWithoutSharingState) {
 // another one.
 TEST(TwoSpaces, ARunDoesNotDependOnItsNeighbour) {
     auto run = [](bool withNeighbour) {
-        ManualClock clock;
         Xoshiro256 rng(77), other(78);
         std::unique_ptr<Space> neighbour;
         if (withNeighbour) {
-            neighbour = std::make_unique<Space>(clock, other);
+            neighbour = std::make_unique<Space>(other);
             neighbour->init(800, 600);
             neighbour->add(std::make_unique<Emitter>(400, 300, 20, 0.3, 0.5, 3, Space::WHITE, 2));
         }
-        Space sp(clock, rng);
+        Space sp(rng);
         sp.init(1024, 768);
         sp.add(std::make_unique<Emitter>(500, 300, 20, 0.3, 0.5, 3, Space::WHITE, 2));
         sp.add(std::make_unique<Luminophore>(500, 400, 80, 0.1, Space::BLUE, 0.2));
@@ -68,9 +66,8 @@ TEST(TwoSpaces, ARunDoesNotDependOnItsNeighbour) {
 // A part outside a space covers no clusters; adding it builds them from the
 // grid of the space that takes it, removing it lets go of them.
 TEST(TwoSpaces, APartCoversTheClustersOfItsOwnSpace) {
-    ManualClock clock;
     Xoshiro256 rng(3);
-    Space a(clock, rng), b(clock, rng);
+    Space a(rng), b(rng);
     a.init(1024, 768);
     b.init(1024, 768);
     auto m = std::make_unique<Mirror>(100, 100, 10, 0.5);
@@ -268,9 +265,8 @@ TEST_F(SpaceTest, SolveLeavesAnUnscrambledParameterAlone) {
 }
 
 TEST(MathTable, PseudoRandomCyclesFromSecondValue) {
-    ManualClock clock;
     Xoshiro256 rng(99);
-    Space space(clock, rng);
+    Space space(rng);
     const RandomTable& t = space.randomTable;
     std::vector<double> seen;
     for (int i = 0; i < RandomTable::maxRandom; ++i) seen.push_back(space.pseudoRandom());
@@ -281,9 +277,8 @@ TEST(MathTable, PseudoRandomCyclesFromSecondValue) {
 }
 
 TEST(MathTable, TableIsTheGeneratorsFirst512Draws) {
-    ManualClock clock;
     Xoshiro256 rng(2024);
-    Space space(clock, rng);
+    Space space(rng);
     Xoshiro256 ref(2024);
     for (int i = 0; i < RandomTable::maxRandom; ++i) ASSERT_EQ(space.randomTable.randomValues[i], ref.uniform());
     EXPECT_EQ(space.uniform(), ref.uniform());

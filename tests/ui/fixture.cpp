@@ -40,8 +40,9 @@ HeadlessGame::HeadlessGame() {
     loadEnglish();
     session.timers = &timers;
     stage = std::make_unique<Stage>(800, 600);
-    space = std::make_unique<Space>(timers, rng);
+    space = std::make_unique<Space>(rng);
     space->init(800, 600);
+    space->setStepRate(60);  // frame() plays 60 a second
     session.stage = stage.get();
     session.space = space.get();
     cookies = std::make_unique<Cookies>(storage, timers);

@@ -2,7 +2,10 @@
 // A headless game for the flow tests, one session: a stage without renderer, the space,
 // the progress store on memory storage, English texts, and the level files
 // as shipped. Millisecond timers and the frame clock advance by hand.
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "base/clock.h"
 #include "base/random.h"
@@ -58,6 +61,17 @@ struct HeadlessGame {
     std::unique_ptr<Cookies> cookies;
     std::unique_ptr<LevelMan> levels;
 };
+
+// A level from outside the catalogue, every field named.
+inline LoadedLevel loadedLevel(std::string text, std::string name, bool scramble = true,
+                               std::function<void()> onPassed = nullptr) {
+    LoadedLevel l;
+    l.text = std::move(text);
+    l.name = std::move(name);
+    l.scramble = scramble;
+    l.onPassed = std::move(onPassed);
+    return l;
+}
 
 // A test's own sound manager in the game's session, at the store's volumes,
 // while it lives.

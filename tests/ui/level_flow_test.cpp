@@ -229,7 +229,7 @@ TEST_F(LevelFlow, ALoadedLevelPlaysWithoutTouchingTheCatalogue) {
     ASSERT_EQ(tutorial.shownLevel, 2);
     bool scrambledOnce = false;
     for (int attempt = 0; attempt < 3 && !scrambledOnce; ++attempt) {
-        g.levels->startLoadedLevel({OWN_LEVEL, "own.json", true, {}});
+        g.levels->startLoadedLevel(loadedLevel(OWN_LEVEL, "own.json"));
         ASSERT_EQ(g.space->optics.size(), 3u);
         scrambledOnce = g.space->optics[1]->asSegment()->angle != 1.0;
     }
@@ -243,7 +243,7 @@ TEST_F(LevelFlow, ALoadedLevelPlaysWithoutTouchingTheCatalogue) {
     EXPECT_EQ(g.levels->levelPackID(), 0);
     EXPECT_EQ(g.levels->currentLevelIDAbs, 2);
     // Told so, it plays as stored.
-    g.levels->startLoadedLevel({OWN_LEVEL, "own.json", false, {}});
+    g.levels->startLoadedLevel(loadedLevel(OWN_LEVEL, "own.json", false));
     EXPECT_EQ(g.space->optics[1]->asSegment()->angle, 1.0);
     // A catalogue level afterwards is a catalogue level again.
     g.levels->loadLevel(4);
@@ -255,11 +255,11 @@ TEST_F(LevelFlow, ALoadedLevelThatIsRefusedLeadsBackToTheTitle) {
     for (const char* text : {"", "not json", R"({"optics": [{"partClassName": "Nothing"}]})"}) {
         title.hide();
         g.levels->loadLevel(5);
-        EXPECT_THROW(g.levels->startLoadedLevel({text, "bad.json", true, {}}), std::exception) << text;
+        EXPECT_THROW(g.levels->startLoadedLevel(loadedLevel(text, "bad.json")), std::exception) << text;
         EXPECT_TRUE(g.space->optics.empty()) << text;
         EXPECT_EQ(g.levels->loadedLevel(), nullptr) << text;
         EXPECT_EQ(g.levels->currentLevelIDAbs, 5) << text;
-        EXPECT_FALSE(g.levels->playLoadedLevel({text, "bad.json", true, {}})) << text;
+        EXPECT_FALSE(g.levels->playLoadedLevel(loadedLevel(text, "bad.json"))) << text;
         EXPECT_TRUE(title.shown) << text;
         EXPECT_TRUE(title.logoVisible()) << text << ": the title form, no BACK";
     }

@@ -128,7 +128,7 @@ TEST_F(TopBar, ALoadedLevelIsPassedUnderItsOwnKeyOnly) {
     const auto passedBefore = g.cookies->levelsPassed;
     const auto unlockedBefore = g.cookies->levelsUnlocked;
     // Passed with a hint, then back to the title screen.
-    g.levels->startLoadedLevel({text, "own.json", true, {}});
+    g.levels->startLoadedLevel(loadedLevel(text, "own.json"));
     g.levels->hintUsed = true;
     title.hide();
     const int flushes = g.storage.flushes;
@@ -146,7 +146,7 @@ TEST_F(TopBar, ALoadedLevelIsPassedUnderItsOwnKeyOnly) {
     EXPECT_EQ(g.levels->currentLevelIDAbs, 5);
     // With somewhere to go back to (the editor), that is where it goes.
     int backs = 0;
-    g.levels->startLoadedLevel({text, "editor", true, [&] { ++backs; }});
+    g.levels->startLoadedLevel(loadedLevel(text, "editor", true, [&] { ++backs; }));
     bar->onNextLevel();
     EXPECT_EQ(backs, 1);
 }

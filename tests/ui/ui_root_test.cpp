@@ -105,8 +105,12 @@ TEST_F(ScreenRoot, FramesRunTheSimulation) {
     make(96);
     g.levels->loadLevel(2);
     const auto before = g.space->photons.size();
+    const auto stepsBefore = g.space->steps();
     g.stage->advanceTime(1 / 60.0);  // the root's enter-frame update steps the space
     EXPECT_GT(g.space->photons.size(), before);
+    EXPECT_EQ(g.space->steps(), stepsBefore + 1) << "one step a frame";
+    // Its steps are the screen's frames: the timers count them at that rate.
+    EXPECT_DOUBLE_EQ(g.space->stepMs(), 1000 / ui->frameRate);
 }
 
 TEST_F(ScreenRoot, BackKeyBackspaceAndEscapeOnReleaseOnly) {
@@ -237,6 +241,36 @@ TEST_F(ScreenRoot, MenuTapLeavesPlayAndTheBackKeyOfTheInGameMenuResumes) {
             EXPECT_TRUE(e->enabled);
         }
     }
+}
+
+}  // namespace
+}  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+TEST(ScreenRootResume, ALoadedLevelComesBackLitAndWithoutTutorial) {
+    // Pack 0, level 0 selected: a catalogue level there would wait for the
+    // tutorial's greeting before its light comes on.
+    HeadlessGame g;
+    UiHost host;
+    host.timers = &g.timers;
+    host.random = &g.rng;
+    auto ui = std::make_shared<UI>(g.session, host);
+    g.stage->addChild(ui);
+    g.levels->startLoadedLevel(loadedLevel(R"({"optics": [{"partClassName": "Emitter", "x": 0.2, "y": 0.5, "radius": 0.05,
+        "angle": 0, "spread": 0, "speed": 3, "color": 16777215, "flux": 1}]})", "own.json"));
+    ASSERT_EQ(g.levels->currentLevelIDAbs, 0);
+    auto* emitter = dynamic_cast<Emitter*>(g.space->optics[0]);
+    ASSERT_NE(emitter, nullptr);
+    g.space->extinguish();  // the top bar's menu button
+    ui->resumeLevel();
+    g.advanceMs(599);
+    EXPECT_FALSE(emitter->enabled);
+    g.advanceMs(1);
+    EXPECT_TRUE(emitter->enabled);
+    EXPECT_EQ(ui->tutorial->shownLevel, -1);
+    ui->removeFromParent(true);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "base/clock.h"
 #include "base/random.h"
 #include "display/display.h"
 #include "platform/app.h"
@@ -57,9 +56,8 @@ int main(int argc, char** argv) {
     o.resizable = false;
     App app(o);
     UiSizes::compute(1024, 768, 96);
-    ManualClock clock;
     Xoshiro256 rng(1);
-    auto space = std::make_unique<Space>(clock, rng);
+    auto space = std::make_unique<Space>(rng);
     space->init(W, H);
     auto stage = std::make_unique<Stage>(W, H, &app.renderer());
     stage->color = 0x0B0E1C;

@@ -227,7 +227,7 @@ protected:
 
 TEST_F(PartLayersTest, LayersOfAnotherSpaceShowOnlyItsParts) {
     addParts();
-    Space other(clock, random);
+    Space other(random);
     other.init(1024, 768);
     other.add(std::make_unique<Mirror>(200, 200, 40, 0));
     auto otherOptics = std::make_shared<Optics>(&other);

@@ -92,9 +92,8 @@ TEST(RenderRoot, ScaleFactorAndSpaceSizeFollowTheStage) {
 }
 
 TEST(RenderRoot, OnAddedSizesTheSpaceAndScalesThePlayFieldLayers) {
-    ManualClock clock;
     Xoshiro256 rng(1);
-    Space space(clock, rng);
+    Space space(rng);
     Stage stage(1920, 1080);
     auto root = std::make_shared<RenderRoot>();
     stage.addChild(root);

@@ -54,7 +54,7 @@ protected:
     }
 
     void SetUp() override {
-        space = std::make_unique<Space>(clock, rng);
+        space = std::make_unique<Space>(rng);
         space->init(W, H);
         stage = std::make_unique<Stage>(W, H, &app->renderer());
         root = std::make_shared<RenderRoot>();
@@ -89,7 +89,6 @@ protected:
 
     static inline App* app = nullptr;
     static inline std::shared_ptr<Texture> tex;
-    ManualClock clock;
     Xoshiro256 rng{3};
     std::unique_ptr<Space> space;
     std::unique_ptr<Stage> stage;

@@ -43,7 +43,7 @@ void ViewFixture::SetUp() {
     UiSizes::textButtonHeight = T;
     UiSizes::roundButtonHeight = ROUND;
     RenderRoot::stageScaleFactor = 1;
-    space = std::make_unique<Space>(clock, random);
+    space = std::make_unique<Space>(random);
     space->init(1024, 768);
     stage = std::make_unique<Stage>(1024, 768);
     root = std::make_shared<RenderRoot>();

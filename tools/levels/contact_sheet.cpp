@@ -106,9 +106,8 @@ void drawPart(cairo_t* cr, const AbstractOpt& p) {
 // Simulates one level solved for `seconds` and draws it into the current
 // cairo box of 1024 x 768 units.
 void drawLevel(cairo_t* cr, const LevelInput& level, double seconds) {
-    ManualClock clock;
     Xoshiro256 rng(1);
-    auto space = std::make_unique<Space>(clock, rng);
+    auto space = std::make_unique<Space>(rng);
     const SpaceSize size{1024, 768};
     space->init(size.w, size.h);
     rgb(cr, 0x0A0A18);
@@ -124,10 +123,8 @@ void drawLevel(cairo_t* cr, const LevelInput& level, double seconds) {
         LevelLoader::loadFromObject(*space, solvedLevel(level));
         const double fps = frameRate(size);
         const int frames = int(seconds * fps);
-        for (int f = 0; f < frames && space->photons.size() < 60000; ++f) {
-            space->update();
-            clock.advance(1000 / fps);
-        }
+        space->setStepRate(fps);
+        for (int f = 0; f < frames && space->photons.size() < 60000; ++f) space->update();
         for (const Photon* ph : space->photons) {
             rgb(cr, ph->c, 0.8);
             cairo_rectangle(cr, ph->x - 2, ph->y - 2, 4, 4);

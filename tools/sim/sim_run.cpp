@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/clock.h"
 #include "base/random.h"
 #include "game/game.h"
 
@@ -57,7 +56,7 @@ std::string usage() {
            "  --width, --height  space size in units (1..8192; default 1024 x 768)\n"
            "  --frames           updates to run (default 300)\n"
            "  --seed             64-bit seed of the random generator (default: from the system)\n"
-           "  --fps              frames per second of the clock (default 30 * (1 + diagonal / 2000))\n"
+           "  --fps              frames per second a step stands for (default 30 * (1 + diagonal / 2000))\n"
            "  --scramble         scramble the locked properties before the run\n"
            "  --json             print one JSON object instead of a summary\n";
 }
@@ -105,9 +104,8 @@ std::string parseArgs(const std::vector<std::string>& args, Options& out) {
 
 nlohmann::ordered_json run(const Options& opt, const std::string& levelText) {
     const std::uint64_t seed = opt.seed ? *opt.seed : Xoshiro256::systemSeed();
-    ManualClock clock;
     Xoshiro256 rng(seed);
-    Space space(clock, rng);  // draws the 512 table values first
+    Space space(rng);  // draws the 512 table values first
     space.init(opt.width, opt.height);
     Counter counter;
     space.setEmissionCounter(&counter);
@@ -127,7 +125,7 @@ nlohmann::ordered_json run(const Options& opt, const std::string& levelText) {
     if (opt.scramble) space.applyRandomValues();
 
     const double fps = opt.fps > 0 ? opt.fps : defaultFps(opt.width, opt.height);
-    const double frameMs = 1000 / fps;
+    space.setStepRate(fps);  // the receivers' recovery counts steps of this length
     long long readyFrames = 0, firstReady = -1;
     for (long long n = 1; n <= opt.frames; ++n) {
         readyThisFrame = false;
@@ -136,7 +134,6 @@ nlohmann::ordered_json run(const Options& opt, const std::string& levelText) {
             ++readyFrames;
             if (firstReady < 0) firstReady = n;
         }
-        clock.advance(frameMs);
     }
 
     nlohmann::ordered_json out;

@@ -62,14 +62,15 @@ void Receiver::onRecoveryTick() {
 
 void Receiver::startRecoveryTimer(Space& sp) {
     stopRecoveryTimer();
-    timerClock_ = &sp.clock();
-    timer_ = timerClock_->setInterval(RECOVERY_PERIOD_MS, [this] { onRecoveryTick(); });
+    timerSpace_ = &sp;
+    // On the space's steps: 500 ms of the game's time at its frame rate.
+    timer_ = sp.setStepInterval(sp.stepsFor(RECOVERY_PERIOD_MS), this, [this] { onRecoveryTick(); });
 }
 
 void Receiver::stopRecoveryTimer() {
-    if (!timerClock_) return;
-    timerClock_->clearTimer(timer_);
-    timerClock_ = nullptr;
+    if (!timerSpace_) return;
+    timerSpace_->clearStepTimer(timer_);
+    timerSpace_ = nullptr;
     timer_ = 0;
 }
 

@@ -12,16 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/clock.h"
 #include "base/random.h"
 #include "game/game.h"
 
 namespace {
-lumora::ManualClock clock_;
 lumora::Xoshiro256 rng_(1);
 lumora::Space& space() {
     static lumora::Space* s = [] {
-        auto* sp = new lumora::Space(clock_, rng_);
+        auto* sp = new lumora::Space(rng_);
         sp->init(1024, 768);
         return sp;
     }();
@@ -50,15 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The level start: every part's locks scrambled, then a few frames,
         // solved again, reset.
         sp.applyRandomValues();
-        for (int i = 0; i < 4; ++i) {
-            sp.update();
-            clock_.advance(20);
-        }
+        for (int i = 0; i < 4; ++i) sp.update();
         sp.solve();
         sp.update();
         sp.reset();
-        sp.update();
-        clock_.advance(1000);
+        // A second's steps: no timer of the level's parts may be left to run.
+        for (std::uint64_t i = 0, n = sp.stepsFor(1000); i < n; ++i) sp.update();
     } catch (const std::exception& e) {
         crash("while playing the level", e);
     }

@@ -300,7 +300,7 @@ protected:
         session.timers = &timers;
         cookies = std::make_unique<Cookies>(storage, timers);
         stage = std::make_unique<Stage>(W, H, &app->renderer());
-        space = std::make_unique<Space>(timers, rng);
+        space = std::make_unique<Space>(rng);
         session.stage = stage.get();
         session.space = space.get();
         session.cookies = cookies.get();

@@ -7,7 +7,6 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "base/clock.h"
 #include "base/random.h"
 #include "game/optics/director.h"
 #include "game/optics/emitter.h"
@@ -29,9 +28,8 @@ constexpr double PI = std::numbers::pi;
 class HandleRules : public ::testing::Test {
 protected:
     void SetUp() override { space.init(800, 600); }  // diag 1000
-    ManualClock clock;
     Xoshiro256 rng{1};
-    Space space{clock, rng};
+    Space space{rng};
 };
 
 TEST_F(HandleRules, DragInsideCircleFollowsFingerInWholeUnits) {

@@ -6,7 +6,6 @@
 #include <memory>
 #include <numbers>
 
-#include "base/clock.h"
 #include "base/random.h"
 #include "display/stage.h"
 #include "view/controllers.h"
@@ -53,10 +52,9 @@ protected:
     }
     Point screenOf(const DisplayObject& o) { return o.localToGlobal({0, 0}); }
 
-    ManualClock clock;
     Xoshiro256 rng{3};
     Stage stage{800, 600};
-    Space space{clock, rng};
+    Space space{rng};
     std::shared_ptr<Controllers> controllers;
 };
 

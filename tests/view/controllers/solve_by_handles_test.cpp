@@ -11,7 +11,6 @@
 #include <numbers>
 #include <sstream>
 
-#include "base/clock.h"
 #include "base/random.h"
 #include "display/stage.h"
 #include "game/game.h"
@@ -35,7 +34,7 @@ std::string levelText(int id) {
 }
 
 struct Play {
-    Play(int w, int h, std::uint64_t seed) : stage(w, h), rng(seed), space(clock, rng) {
+    Play(int w, int h, std::uint64_t seed) : stage(w, h), rng(seed), space(rng) {
         RenderRoot::stageScaleFactor = RenderRoot::scaleFactorFor(w);
         UiSizes::compute(w, h, 96);
         const auto [sw, sh] = RenderRoot::spaceSizeFor(w, h);
@@ -45,6 +44,7 @@ struct Play {
         controllers->setScale(1 / RenderRoot::stageScaleFactor);
         stage.addChild(controllers);
         fps = screenFrameRate(w, h);
+        space.setStepRate(fps);
     }
     ~Play() {
         space.reset();
@@ -115,7 +115,6 @@ struct Play {
         for (int f = 1; f <= int(20 * fps); ++f) {
             controllers->update();
             space.update();
-            clock.advance(1000 / fps);
             held = ready ? held + 1 : 0;
             if (held >= hold) return f;
         }
@@ -123,7 +122,6 @@ struct Play {
     }
 
     Stage stage;
-    ManualClock clock;
     Xoshiro256 rng;
     Space space;
     std::shared_ptr<Controllers> controllers;

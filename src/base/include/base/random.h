@@ -11,6 +11,9 @@ public:
     virtual ~Random() = default;
     // Uniform on [0, 1).
     virtual double uniform() = 0;
+    // A digest of the state that decides the coming draws, for the
+    // simulation's state hash; a source that cannot tell gives 0.
+    virtual std::uint64_t stateDigest() const { return 0; }
 };
 
 inline std::uint64_t splitmix64(std::uint64_t& s) {
@@ -44,6 +47,11 @@ public:
         return result;
     }
     double uniform() override { return double(next() >> 11) * 0x1.0p-53; }
+    std::uint64_t stateDigest() const override {
+        std::uint64_t d = 0;
+        for (std::uint64_t w : s_) d = (d ^ w) * 0x100000001B3ull + 0x9E3779B97F4A7C15ull;
+        return d;
+    }
 
 private:
     static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }

@@ -17,7 +17,6 @@
 
 namespace lumora {
 
-class Clock;
 class Random;
 class AbstractOpt;
 class Receiver;
@@ -32,10 +31,10 @@ public:
     static constexpr std::uint32_t WHITE = 0xFFFFFF;
 
     // Fills the space's random table from `random` first (512 draws), then
-    // every other draw of the simulation comes from it too. `clock` runs the
-    // receivers' recovery timers. Both must outlive the space. Spaces are
-    // independent: several may live side by side.
-    Space(Clock& clock, Random& random);
+    // every other draw of the simulation comes from it too; it must outlive
+    // the space. The space keeps its own time (see steps()), so it needs no
+    // clock. Spaces are independent: several may live side by side.
+    explicit Space(Random& random);
     ~Space();
     Space(const Space&) = delete;
     Space& operator=(const Space&) = delete;
@@ -93,7 +92,30 @@ public:
     // Queues the photon for removal unless it is queued already.
     void removePhoton(Photon& p);
 
+    // One step of the simulation; the play screen calls it once a frame.
     void update();
+
+    // The space's own time. update() counts its steps, and the space's
+    // timers (a breakable receiver's recovery) run on that count, at the end
+    // of the step that reaches them: a run is the same however its frames
+    // are spaced in real time. stepMs is one step's share of the game's time
+    // (1000 / the frame rate, 30 frames a second until told); timers asked
+    // for in milliseconds are rounded up to whole steps.
+    std::uint64_t steps() const { return steps_; }
+    double stepMs() const { return stepMs_; }
+    // Ignored unless framesPerSecond is above 0 and finite.
+    void setStepRate(double framesPerSecond);
+    // Whole steps covering ms, at least 1.
+    std::uint64_t stepsFor(double ms) const;
+    using StepTimerId = std::uint64_t;
+    // Calls fn at the end of every `period`-th step from now (a period of 0
+    // counts as 1) until cleared; `owner`, the part it serves, is cleared
+    // with it when the part leaves the space and names it in stateHash().
+    StepTimerId setStepInterval(std::uint64_t period, const AbstractOpt* owner, std::function<void()> fn);
+    // Safe with an id that was cleared already or never issued.
+    void clearStepTimer(StepTimerId id);
+    std::size_t pendingTimers() const { return timers_.size(); }
+
     // The photon step of update(): every listed photon moves once (the count
     // is taken first). Public for the benchmark's floor.
     void movePhotons();
@@ -102,8 +124,10 @@ public:
     void ignite();
     void applyRandomValues();
     void solve();
-    // FNV-1a over the parts' state, every photon and the receivers: the
-    // replays' check values, the determinism tests' pins.
+    // FNV-1a over the parts' state (emitters' switches included), every
+    // photon, the receivers, the pending timers and the random sources (the
+    // generator's state and the table's cursor): the replays' check values,
+    // the determinism tests' pins.
     std::uint64_t stateHash() const;
     // The removal step: queued photons leave their cluster, their drawing and
     // the photon list.
@@ -118,7 +142,6 @@ public:
     double uniform();
     // The next value of the pre-drawn table (emitters, luminophores, directors).
     double pseudoRandom() { return randomTable.pseudoRandom(); }
-    Clock& clock() { return *clock_; }
     Random& random() { return *random_; }
 
     // Hooks; nullptr restores the do-nothing default.
@@ -146,12 +169,24 @@ private:
     SoundRequests nullSounds_;
     EmissionCounter nullEmission_;
     ControllersFocus nullFocus_;
-    Clock* clock_;
     Random* random_;
     PhotonLayer* photonLayer_;
     SoundRequests* sounds_;
     EmissionCounter* emission_;
     ControllersFocus* focus_;
+
+    struct StepTimer {
+        StepTimerId id;
+        std::uint64_t due;     // the step count at whose end it runs next
+        std::uint64_t period;  // steps between runs, at least 1
+        const AbstractOpt* owner;
+        std::function<void()> fn;
+    };
+    void runDueTimers();
+    std::uint64_t steps_ = 0;
+    double stepMs_ = 1000.0 / 30;
+    std::vector<StepTimer> timers_;  // in order of setting
+    StepTimerId lastTimer_ = 0;
 
     std::vector<std::unique_ptr<AbstractOpt>> owned_;
     std::vector<std::shared_ptr<ListenerEntry>> listeners_;

@@ -1,14 +1,14 @@
 #pragma once
 #include <cstdint>
 
-#include "base/clock.h"
 #include "game/optics/abstract_opt.h"
 
 namespace lumora {
 
 // The light target: counts the photons of its colour inside it each frame,
 // smooths the ratio to its target into `value`, is ready above 0.95, and (if
-// breakable) breaks above 2 until a 500 ms timer finds it below 1.5.
+// breakable) breaks above 2 until a timer of the space, every 500 ms of its
+// steps, finds it below 1.5.
 class Receiver : public AbstractOpt {
 public:
     static constexpr double READY_THRESH = 0.95;
@@ -39,13 +39,13 @@ public:
 
     // The recovery timer's tick (public for tests and tools).
     void onRecoveryTick();
-    bool recoveryTimerRunning() const { return timerClock_ != nullptr; }
+    bool recoveryTimerRunning() const { return timerSpace_ != nullptr; }
 
 private:
     void startRecoveryTimer(Space& sp);
     void stopRecoveryTimer();
-    Clock* timerClock_ = nullptr;
-    TimerId timer_ = 0;
+    Space* timerSpace_ = nullptr;
+    std::uint64_t timer_ = 0;
 };
 
 }  // namespace lumora
