@@ -29,7 +29,7 @@ std::string readFile(const fs::path& p) {
 struct World {
     ManualClock clock;
     Xoshiro256 rng{20240105};
-    Space space{clock, rng};
+    Space space{rng};
     World(unsigned w, unsigned h) { space.init(w, h); }
     void run(int frames) {
         for (int i = 0; i < frames; ++i) {

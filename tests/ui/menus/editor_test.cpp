@@ -26,9 +26,8 @@ namespace {
 using nlohmann::json;
 
 struct Field {
-    ManualClock clock;
     Xoshiro256 rng{3};
-    Space space{clock, rng};
+    Space space{rng};
     Field() { space.init(1024, 768); }
     ~Field() { space.reset(); }
 };
@@ -146,7 +145,7 @@ TEST(LevelDoc, LocksLoadAsTheLevelWillPlay) {
     // The solved size lies inside the size range.
     EXPECT_LE(p.lockedMinDiameter * f.space.diag * 0.25, p.radius);
     EXPECT_GE(p.lockedMaxDiameter * f.space.diag * 0.25, p.radius);
-    EXPECT_EQ(p.lockedParameterType, "UI_OnewayBlackBack");
+    EXPECT_EQ(p.lockedParameterType, ParamType::OnewayBlackBack);
     // Off again: no lock key is left behind.
     for (EditorLock lock : {EditorLock::Position, EditorLock::Rotation, EditorLock::Size, EditorLock::Parameter})
         doc.setLocked(0, lock, false, f.space);

@@ -34,7 +34,7 @@ TEST_F(ExtraKind, LoadsWritesBackAndAbsorbs) {
     EXPECT_EQ(space->optics[1]->kind(), blotterKind());
     EXPECT_TRUE(space->optics[1]->positionLocked);
 
-    Space again(clock, random);
+    Space again(random);
     again.init(space->w, space->h);
     LevelLoader::loadFromString(again, writeLevel(*space));
     EXPECT_EQ(again.stateHash(), space->stateHash());

@@ -94,9 +94,8 @@ const char* lockFlag(EditorLock lock) {
 
 // A one-part space at the editor's frame size, to ask the loader about an entry.
 struct Scratch {
-    ManualClock clock;
     Xoshiro256 random{1};
-    Space space{clock, random};
+    Space space{random};
     Scratch() { space.init(1024, 768); }
     AbstractOpt* load(const json& entry) {
         try {
@@ -365,7 +364,7 @@ bool LevelDoc::stepLockField(std::size_t i, const std::string& key, int dir) {
             double v = 0;
             if (p) {
                 AbstractOpt* q = const_cast<AbstractOpt*>(p);
-                q->lockedParameterType = types[k];
+                q->lockedParameterType = parseParamType(types[k]).value_or(ParamType::None);
                 v = q->parameterValue();
             }
             const double step = types[k] == "UI_Flux" ? 1 : std::max(0.1, std::fabs(v) * 0.25);
