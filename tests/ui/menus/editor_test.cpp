@@ -504,3 +504,45 @@ TEST_F(EditorScreen, TheBackKeyLeavesForTheTitle) {
 
 }  // namespace
 }  // namespace lumora::test
+
+namespace lumora::test {
+namespace {
+
+// Every button of the editor is in reach of the key focus: the gamepad's
+// D-pad and A, or Shift+arrows and Enter.
+TEST_F(EditorScreen, KeyFocusReachesTheEditorsButtons) {
+    editor().open();
+    g.frame();
+    auto key = [this](int code, bool down) {
+        KeyEvent k;
+        k.keyCode = code;
+        k.down = down;
+        ui->onKey(k);
+    };
+    // Down enters at the top left: the palette's first item, the emitter.
+    key(PAD_DOWN, true);
+    key(PAD_DOWN, false);
+    key(PAD_A, true);
+    key(PAD_A, false);
+    g.frame();
+    ASSERT_EQ(editor().doc.size(), 1u);
+    EXPECT_EQ(editor().doc.kind(0), "Emitter");
+    // Shift+Down walks to the next palette item, Enter places it.
+    key(KEY_SHIFT, true);
+    key(KEY_DOWN, true);
+    key(KEY_DOWN, false);
+    key(KEY_SHIFT, false);
+    key(KEY_ENTER, true);
+    key(KEY_ENTER, false);
+    g.frame();
+    ASSERT_EQ(editor().doc.size(), 2u);
+    EXPECT_EQ(editor().doc.kind(1), "Receiver");
+    // Without Shift the arrows move the selected part.
+    const double x = editor().doc.part(1)["x"].get<double>();
+    key(KEY_RIGHT, true);
+    key(KEY_RIGHT, false);
+    EXPECT_GT(editor().doc.part(1)["x"].get<double>(), x);
+}
+
+}  // namespace
+}  // namespace lumora::test

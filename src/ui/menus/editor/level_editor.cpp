@@ -615,6 +615,16 @@ bool LevelEditor::onKey(int code, bool down) {
         ctrl_ = down;
         return true;
     }
+    // Shift goes on to the key focus too; with it held the arrows walk the
+    // editor's buttons (Enter or Space taps the focused one), as the
+    // gamepad's D-pad and A always do.
+    if (code == KEY_SHIFT) {
+        shift_ = down;
+        return false;
+    }
+    if (code >= PAD_BASE || code == KEY_ENTER || code == KEY_SPACE) return false;
+    const bool arrow = code == KEY_LEFT || code == KEY_RIGHT || code == KEY_UP || code == KEY_DOWN;
+    if (arrow && shift_) return false;
     if (!down) return code != KEY_ESCAPE && code != KEY_BACKSPACE;  // back keys act on release, as elsewhere
     const int n = int(doc.size());
     if (ctrl_ && (code == 'z' || code == 'Z')) undo();

@@ -142,7 +142,7 @@ private:
     GameSession& session_;
     bool built_ = false;
     bool open_ = false;
-    bool ctrl_ = false;
+    bool ctrl_ = false, shift_ = false;
     std::uint64_t fieldListener_ = 0;
     ListenerId backListener_ = 0;
     std::uint64_t languageListener_ = 0;
