@@ -16,6 +16,9 @@ protocol, as phones and a desktop show it:
   offline   a second start with the server gone, through the service worker
   no WebGL  the page's own message, in the language asked for; no alert
   bad link  out-of-range and malformed parameters: the title opens
+  share     a level built in the editor, its link copied with one tap and
+            opened in a fresh profile plays it; a damaged link shows a
+            notice and the title
   replays   every desktop replay of tests/replays verifies in the page
 
 Console errors, uncaught exceptions and alerts fail it. Screenshots stay in
@@ -429,6 +432,64 @@ def bad_parameters_case(run: Run):
     print("browser test: bad address parameters left out, the title opens")
 
 
+def editor_layout(w, h):
+    """Where the editor puts its palette and tools on a landscape page."""
+    text = 0.06 * min(w, h)
+    bh = max(20, 0.62 * text)
+    palette_w = max(100, 0.13 * w)
+    panel_w = max(160, 0.23 * w)
+    row_x = palette_w + 6
+    row_w = w - panel_w - 3 - row_x - 3
+    tool_w = (row_w - 3 * 5) / 6
+
+    def palette(k):
+        return (3 + palette_w / 2, 3 + k * (bh + 3) + bh / 2)
+
+    def tool(k):
+        return (row_x + (k % 6) * (tool_w + 3) + tool_w / 2, 3 + (k // 6) * (bh + 3) + bh / 2)
+    return palette, tool
+
+
+def share_case(run: Run):
+    b = run.browser
+    w, h = 1280, 800
+    lay = open_title(run, "share_title", w, h, 1, False)
+    # LEVEL EDITOR: the title's last row, alone there on a page.
+    b.tap(w / 2, 0.95 * h)
+    palette, tool = editor_layout(w, h)
+    time.sleep(1.5)
+    b.tap(*palette(0))  # an emitter
+    time.sleep(0.3)
+    b.tap(*palette(1))  # a receiver
+    time.sleep(0.3)
+    run.shot("share_editor")
+    b.tap(*tool(8))  # COPY LINK
+    b.wait_for("typeof Module.lumoraCopied === 'string'", 10, "the link to be copied")
+    link = b.evaluate("Module.lumoraCopied")
+    if "#l=1" not in link or len(link) > 4096:
+        raise AssertionError(f"the copied link is {link[:120]!r}")
+    run.check_errors()
+    print(f"browser test: a level built in the editor, its link copied ({len(link)} characters)")
+
+    other = cdp.Chromium(w, h, 1)
+    try:
+        other.navigate(link.replace("#", "?seed=1#", 1))
+        other.wait_for("window.lumoraStartedAt !== undefined", 120, "the game to start from the link")
+        # Straight into the level: the top bar's menu button shows.
+        run.wait_picture("share_opened", menu_button(lay), 60, other)
+        run.check_errors(other)
+        other.navigate(run.base + "?seed=2#l=1damaged.0123456789abcdef")
+        other.wait_for("window.lumoraStartedAt !== undefined", 120, "the game to start from a damaged link")
+        # The notice slides in at the top, over the title.
+        notice = (round(w / 2), round(1.5 * lay.text))
+        run.wait_picture("share_damaged", lambda p: title_shown(lay)(p) and share(
+            p, notice[0], notice[1], round(0.3 * lay.text), is_bright) > 0.05, 60, other)
+        run.check_errors(other)
+    finally:
+        other.close()
+    print("browser test: the link opens the level in a fresh profile; a damaged one shows the title")
+
+
 def no_webgl_case(run: Run):
     other = cdp.Chromium(740, 360, 1, extra_args=["--disable-3d-apis"])
     try:
@@ -528,7 +589,7 @@ def main() -> int:
         only = os.environ.get("LUMORA_WEB_TEST_ONLY", "").split(",")
         # The touch run wants a profile where level 2 was never passed.
         cases = [throttled_load, touch_case, viewport_cases, rotation_case, hidden_case, offline_case,
-                 bad_parameters_case, no_webgl_case]
+                 bad_parameters_case, share_case, no_webgl_case]
         for case in cases:
             if only == [""] or case.__name__ in only:
                 case(run)

@@ -57,7 +57,7 @@ std::vector<std::string> launchArgsFromQuery(const std::string& query) {
 }
 
 std::string launchUsage() {
-    return "usage: lumora [--level N | --level-file FILE] [--solved] [--size WxH] [-f | -w] [--seed S]\n"
+    return "usage: lumora [--level N | --level-file FILE | --edit [FILE]] [--solved] [--size WxH] [-f | -w] [--seed S]\n"
            "              [--lang SUFFIX]\n"
            "              [--screenshot FILE [--frames K]]\n"
            "              [--record FILE [--moves] | --replay FILE [--verify [--draw-every-frame]]]\n"
@@ -76,6 +76,9 @@ std::string launchHelp() {
            "Options:\n"
            "  --level N              play level N (0-159) at once, skipping the menus\n"
            "  --level-file FILE      play a level file instead (level design)\n"
+           "  --edit [FILE]          open the level editor on FILE, or on a new level\n"
+           "  --link LINK            play the level a share link carries (l=1...)\n"
+           "  --levels-out DIR       with a replay: write the levels it saves into DIR\n"
            "  --solved               keep the level's solved arrangement\n"
            "  --size WxH             window (stage) size in pixels\n"
            "  -f, --fullscreen       start full screen (kept for the next start, as F11)\n"
@@ -168,6 +171,16 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
             if (!value(v) || v.empty()) return fail("--level-file needs a file name");
             o.levelFile = v;
             o.levelGiven = true;
+        } else if (a == "--edit") {
+            o.edit = true;
+            // The file is optional: a next word that is no option names it.
+            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') o.editFile = args[++i];
+        } else if (a == "--link") {
+            if (!value(v) || v.empty()) return fail("--link needs a level link");
+            o.link = v;
+        } else if (a == "--levels-out") {
+            if (!value(v) || v.empty()) return fail("--levels-out needs a folder");
+            o.levelsOut = v;
         } else if (a == "--size") {
             if (!value(v) || !size(v, o.width, o.height)) return fail("--size needs WxH, e.g. 1024x768");
             o.sizeGiven = true;

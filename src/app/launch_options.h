@@ -1,6 +1,6 @@
 #pragma once
 // The command line of the game:
-//   lumora [--level N | --level-file FILE] [--solved] [--size WxH] [--seed S]
+//   lumora [--level N | --level-file FILE | --edit [FILE]] [--solved] [--size WxH] [--seed S]
 //          [-f | --fullscreen | -w | --windowed]
 //          [--lang SUFFIX]
 //          [--screenshot FILE [--frames K]]
@@ -22,6 +22,15 @@ struct LaunchOptions {
     bool levelGiven = false;  // --level or --level-file: play at once, no title screen
     std::string levelFile;  // a level file to play instead (level design)
     bool solved = false;    // keep the level's solved arrangement
+    // --edit [FILE]: open the level editor, on FILE or on a new level.
+    bool edit = false;
+    std::string editFile;
+    // --link LINK: play the level a share link carries ("l=1..."), as the
+    // browser page does with its address's fragment.
+    std::string link;
+    // With a replay: where the levels it saves are written (they stay in
+    // memory otherwise, like its progress).
+    std::string levelsOut;
     int width = 1024, height = 768;  // window (stage) size
     bool sizeGiven = false;
     // -f / -w: full screen or a window, whatever was saved (and saved for

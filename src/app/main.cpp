@@ -12,7 +12,15 @@ int main(int argc, char** argv) {
     lumora::ignoreFileSizeSignal();
     std::vector<std::string> args(argv + 1, argv + argc);
     // In a browser the page's address is the command line.
-    if (lumora::inBrowser()) args = lumora::launchArgsFromQuery(lumora::pageQuery());
+    if (lumora::inBrowser()) {
+        args = lumora::launchArgsFromQuery(lumora::pageQuery());
+        // A share link carries its level in the fragment: "#l=1...".
+        const std::string fragment = lumora::pageFragment();
+        if (fragment.rfind("#l=", 0) == 0) {
+            args.push_back("--link");
+            args.push_back(fragment.substr(1));
+        }
+    }
     std::string error;
     auto options = lumora::parseLaunchOptions(args, &error);
     if (!options) {

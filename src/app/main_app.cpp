@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "base/random.h"
 #include "base/trace.h"
 #include "data_check.h"
@@ -28,6 +30,10 @@
 #include "level_walk.h"
 #include "replay.h"
 #include "platform/platform_services.h"
+#include "game/level_link.h"
+#include "platform/clipboard.h"
+#include "ui/background.h"
+#include "ui/editor/level_editor.h"
 #include "ui/game_shell.h"
 #include "ui/level_man.h"
 #include "ui/strings.h"
@@ -221,6 +227,22 @@ void Main::startRenderRoot() {
     so.visualSeed = seed_ ^ 0x5eedC010u;
     so.levelDir = replayLevelDir_;
     shell_ = std::make_unique<GameShell>(*app_, *stage_, *random_, services_->services, so);
+    shell_->session.saveOwnLevel = [this](const std::string& text) { return saveOwnLevel(text); };
+    shell_->session.listOwnLevels = [this] { return listOwnLevels(); };
+    // A level file dropped onto the window opens in the editor; one the
+    // loader refuses leaves a notice and the game as it was.
+    app_->onDropFile = [this](const std::string& path) {
+        if (!openEditor(path)) {
+            trace("dropped file not opened: " + levelError_);
+            if (shell_) shell_->showNotice("NOTICE_LEVEL_FILE_REFUSED");
+        }
+    };
+    shell_->session.copyLevelLink = [](const std::string& text) {
+        // The page the link opens: this one in a browser, the game's own elsewhere.
+        const std::string base = inBrowser() ? pageBase() : Language::webPage();
+        const std::string link = base + "#" + LevelLink::encode(text);
+        return copyToClipboard(link) ? link : std::string();
+    };
     space_ = shell_->space.get();
     app_->onTouch = [this](const TouchPoint& p) { stage_->enqueueTouch(p); };
     app_->onWheel = [this](const WheelInput& w) { stage_->enqueueWheel(w); };
@@ -269,6 +291,118 @@ bool Main::loadLevelFile(const std::string& path, bool solved) {
     levelError_ = path + ": " + (shell_ ? why : std::string("no game to play it in"));
     trace("level " + levelError_);
     return false;
+}
+
+// The player's own levels: <data folder>/levels/mylevel-N.json, the first
+// free N. Runs that keep no progress (replays, screenshots) save nothing.
+bool Main::ownLevelsInMemory() const {
+    return !options_.replay.empty() || !options_.screenshot.empty() || !options_.record.empty() || options_.walk;
+}
+
+std::string Main::saveOwnLevel(const std::string& text) {
+    if (ownLevelsInMemory()) {
+        memoryLevels_.push_back({"mylevel-" + std::to_string(memoryLevels_.size() + 1), text});
+        if (!options_.levelsOut.empty()) {
+            namespace fs = std::filesystem;
+            std::error_code ec;
+            fs::create_directories(options_.levelsOut, ec);
+            std::ofstream(fs::path(options_.levelsOut) / (memoryLevels_.back().name + ".json"), std::ios::binary) << text;
+        }
+        return memoryLevels_.back().name;
+    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path dir = fs::path(FileStorage::dataHome()) / "levels";
+    fs::create_directories(dir, ec);
+    for (int n = 1; n < 10000; ++n) {
+        const fs::path file = dir / ("mylevel-" + std::to_string(n) + ".json");
+        if (fs::exists(file, ec)) continue;
+        std::ofstream out(file, std::ios::binary);
+        out << text;
+        out.close();
+        if (!out) return {};
+        // In a browser the folder lives in IndexedDB: copy it there now.
+        persistSaves();
+        trace("level saved: " + file.string());
+        return file.stem().string();
+    }
+    return {};
+}
+
+std::vector<OwnLevel> Main::listOwnLevels() const {
+    if (ownLevelsInMemory()) return memoryLevels_;
+    namespace fs = std::filesystem;
+    std::vector<OwnLevel> out;
+    std::error_code ec;
+    const fs::path dir = fs::path(FileStorage::dataHome()) / "levels";
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") files.push_back(it->path());
+    // mylevel-2 before mylevel-10: by number where the names have one.
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        const std::string x = a.stem().string(), y = b.stem().string();
+        return x.size() != y.size() ? x.size() < y.size() : x < y;
+    });
+    for (const fs::path& f : files) {
+        // Each file is held to the loader's size cap before anything reads it.
+        const FileRead file = readBoundedFile(f.string(), LevelLoader::MAX_TEXT_BYTES);
+        if (file.ok()) out.push_back({f.stem().string(), file.text});
+    }
+    return out;
+}
+
+bool Main::openLink(const std::string& link) {
+    std::string why;
+    const std::optional<std::string> text = LevelLink::decode(link, &why);
+    if (!text) {
+        levelError_ = why;
+        return false;
+    }
+    if (!shell_ || !shell_->levels) {
+        levelError_ = "a link needs the game's screens";
+        return false;
+    }
+    LoadedLevel level;
+    level.text = *text;
+    level.name = "link";
+    if (TitleMenu* title = shell_->session.titleMenu) title->hide();
+    try {
+        shell_->levels->startLoadedLevel(std::move(level));
+    } catch (const std::exception& e) {
+        levelError_ = e.what();
+        if (TitleMenu* title = shell_->session.titleMenu) title->show();
+        return false;
+    }
+    if (shell_->session.background) shell_->session.background->hide();
+    return true;
+}
+
+bool Main::openEditor(const std::string& path) {
+    LevelEditor* editor = shell_ ? shell_->session.editor : nullptr;
+    if (!editor) {
+        levelError_ = "the editor needs the game's screens";
+        return false;
+    }
+    if (path.empty()) {
+        editor->open();
+        return true;
+    }
+    const FileRead file = readBoundedFile(path, LevelLoader::MAX_TEXT_BYTES);
+    if (!file.ok()) {
+        levelError_ = "level file " + path + ": " + file.reason(LevelLoader::MAX_TEXT_BYTES);
+        return false;
+    }
+    try {
+        // The loader's own rules decide what may be edited.
+        LevelLoader::loadFromString(*space_, file.text);
+        space_->reset();
+        editor->open(nlohmann::json::parse(file.text));
+    } catch (const std::exception& e) {
+        space_->reset();
+        levelError_ = path + ": " + e.what();
+        return false;
+    }
+    return true;
 }
 
 int Main::runFrames() {
@@ -381,6 +515,25 @@ int Main::run() {
     // Loaded: the loading picture's texture goes.
     root_->whileLoading = nullptr;
     preloader_.reset();
+    if (!options_.link.empty() && !openLink(options_.link)) {
+        std::fprintf(stderr, "lumora: the level link could not be opened: %s\n", levelError_.c_str());
+        // The page shows its message and the title; a command line stops.
+        if (!inBrowser()) return 2;
+        // Once the title's buttons are there: on the frame clock, so a slow
+        // first start does not let the notice come and go unseen.
+        if (shell_) app_->frameClock().setTimeout(2.5 * GameShell::NOTICE_DELAY_MS, [this] {
+            if (shell_) shell_->showNotice("NOTICE_LINK_DAMAGED");
+        });
+        return runFrames();
+    }
+    if (!options_.link.empty()) return runFrames();
+    if (options_.edit) {
+        if (!openEditor(options_.editFile)) {
+            std::fprintf(stderr, "lumora: the level could not be opened in the editor: %s\n", levelError_.c_str());
+            return 2;
+        }
+        return runFrames();
+    }
     // Without a level to play the game opens on the title screen.
     if (!options_.levelGiven) return runFrames();
     const bool loaded = options_.levelFile.empty() ? loadLevel(options_.level, options_.solved)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "launch_options.h"
+#include "ui/game_session.h"
 #include "replay.h"
 
 namespace lumora {
@@ -51,6 +52,15 @@ public:
     // Loads the level file of that id into the space, scrambled unless
     // `solved`, and focuses the play field. False (traced) when it fails.
     bool loadLevel(int id, bool solved);
+    // --edit: the editor on a level file (checked by the loader's limits first) or a new level.
+    bool openEditor(const std::string& path);
+    // --link: the level a share link carries, played at once.
+    bool openLink(const std::string& link);
+    std::string saveOwnLevel(const std::string& text);
+    std::vector<OwnLevel> listOwnLevels() const;
+    // Runs that keep no progress keep the levels they save in memory.
+    bool ownLevelsInMemory() const;
+    std::vector<OwnLevel> memoryLevels_;
     bool loadLevelFile(const std::string& path, bool solved);
     // Frames until quit; with a screenshot, the options' frame count.
     int runFrames();

@@ -24,6 +24,8 @@
 #include "ui/key_control.h"
 #include "ui/level_man.h"
 #include "ui/title_menu.h"
+#include "ui/editor/level_editor.h"
+#include "ui/editor/my_levels.h"
 #include "ui/top_menu_gameplay.h"
 #include "view/controllers.h"
 #include "view/controllers/optic_controller.h"
@@ -106,6 +108,25 @@ bool expectationHolds(const GameSession& session, const std::vector<std::string>
             const std::size_t got = layer ? layer->history().size() : 0;
             if (std::to_string(got) != w[1]) return no(std::to_string(got) + " moves to undo, not " + w[1]);
             return true;
+        }
+        if (what == "editor" && w.size() == 1) {
+            if (!session.editor || !session.editor->isOpen()) return no("the level editor is not open");
+            return true;
+        }
+        if (what == "checks" && w.size() == 2 && w[1] == "pass") {
+            const LevelEditor* ed = session.editor;
+            if (!ed || ed->checkResults.empty()) return no("the editor shows no check figures");
+            for (const auto& line : ed->checkResults)
+                if (!line.pass) return no("check " + std::to_string(line.check) + " fails: " + line.message);
+            return true;
+        }
+        if (what == "mylevel" && w.size() == 3 && w[2] == "passed") {
+            // In MY LEVELS, passed by its content's key.
+            const MyLevels* my = session.myLevels;
+            if (!my || !my->shown()) return no("MY LEVELS is not shown");
+            for (std::size_t i = 0; i < my->levels.size(); ++i)
+                if (my->levels[i].name == w[1]) return my->passed(i) ? true : no(w[1] + " is not passed");
+            return no("MY LEVELS holds no " + w[1]);
         }
         if (what == "ready" && w.size() == 1) {
             const Space* sp = session.space;

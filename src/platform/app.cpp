@@ -413,6 +413,13 @@ void App::pumpEvents() {
             }))
             continue;
         switch (e.type) {
+            case SDL_DROPFILE:
+                if (e.drop.file) {
+                    const std::string path = e.drop.file;
+                    SDL_free(e.drop.file);
+                    if (onDropFile) onDropFile(path);
+                }
+                break;
             case SDL_QUIT:
                 if (onQuit) onQuit(); else quit();
                 break;

@@ -59,6 +59,18 @@ EM_JS(int, lumora_page_query, (char* buf, int size), {
     return lengthBytesUTF8(q);
 });
 
+EM_JS(int, lumora_page_fragment, (char* buf, int size), {
+    var q = window.location.hash || "";
+    if (size > 0) stringToUTF8(q, buf, size);
+    return lengthBytesUTF8(q);
+});
+
+EM_JS(int, lumora_page_base, (char* buf, int size), {
+    var q = window.location.origin + window.location.pathname;
+    if (size > 0) stringToUTF8(q, buf, size);
+    return lengthBytesUTF8(q);
+});
+
 EM_JS(void, lumora_persist_saves, (), {
     // One copy at a time; a save made meanwhile is copied right after.
     if (Module.lumoraSyncing) { Module.lumoraSyncAgain = true; return; }
@@ -143,6 +155,18 @@ std::string pageQuery() {
     return out;
 }
 
+std::string pageFragment() {
+    std::string out(std::size_t(lumora_page_fragment(nullptr, 0)) + 1, '\0');
+    out.resize(std::size_t(lumora_page_fragment(out.data(), int(out.size()))));
+    return out;
+}
+
+std::string pageBase() {
+    std::string out(std::size_t(lumora_page_base(nullptr, 0)) + 1, '\0');
+    out.resize(std::size_t(lumora_page_base(out.data(), int(out.size()))));
+    return out;
+}
+
 void persistSaves() { lumora_persist_saves(); }
 
 bool postJson(const std::string& url, const std::string& header, const std::string& value, const std::string& body,
@@ -154,6 +178,8 @@ bool postJson(const std::string& url, const std::string& header, const std::stri
 
 bool inBrowser() { return false; }
 std::string pageQuery() { return {}; }
+std::string pageFragment() { return {}; }
+std::string pageBase() { return {}; }
 void persistSaves() {}
 bool lateFilePending(const std::string&) { return false; }
 double pageDevicePixelRatio() { return 1.0; }

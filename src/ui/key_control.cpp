@@ -7,6 +7,7 @@
 
 #include "display/stage.h"
 #include "base/input.h"
+#include "ui/editor/level_editor.h"
 #include "ui/level_select_menu.h"
 #include "ui/menu_text_button.h"
 #include "ui/options.h"
@@ -42,7 +43,7 @@ void collect(DisplayObjectContainer& c, Stage* stage, std::vector<std::shared_pt
         // A locked level would do nothing: the focus passes it by.
         if (auto* level = dynamic_cast<LevelButton*>(child.get()); level && level->locked()) continue;
         const bool button = dynamic_cast<MenuTextButton*>(child.get()) || dynamic_cast<LevelButton*>(child.get()) ||
-                            dynamic_cast<UIButton*>(child.get()) ||
+                            dynamic_cast<UIButton*>(child.get()) || dynamic_cast<EditorButton*>(child.get()) ||
                             (flags && dynamic_cast<DisplayImage*>(child.get()));
         if (button) {
             if (tappable(*child, stage)) out.push_back(child);

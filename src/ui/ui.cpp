@@ -7,6 +7,8 @@
 #include "managers/sound_man.h"
 #include "ui/back_event.h"
 #include "ui/background.h"
+#include "ui/editor/level_editor.h"
+#include "ui/editor/my_levels.h"
 #include "ui/key_control.h"
 #include "ui/level_man.h"
 #include "ui/menu_text_button.h"
@@ -84,6 +86,8 @@ void UI::init() {
     profiles = std::make_shared<Profiles>(session_);
     social = std::make_shared<Social>(session_);
     rateGame = std::make_shared<RateGame>(session_);
+    editor = std::make_shared<LevelEditor>(session_);
+    myLevels = std::make_shared<MyLevels>(session_);
     // Where the device shares, the title's SHARE starts the generic share;
     // elsewhere it opens the profiles screen.
     if (social->isSupported())
@@ -94,7 +98,7 @@ void UI::init() {
     controllers->tutorialOverlay = tutorial;
     for (DisplayObjectPtr layer : std::initializer_list<DisplayObjectPtr>{
              background, spaceRenderer, optics, controllers, tutorial, topMenu, titleMenu, levelSelect,
-             levelPacksList, credits, options, profiles, social, rateGame})
+             levelPacksList, credits, options, profiles, social, rateGame, editor, myLevels})
         addChild(layer);
     session_.draggingArea = dynamic_cast<DraggingArea*>(controllers->draggingArea().get());
     if (Space* sp = session_.space) {
@@ -125,6 +129,8 @@ void UI::focus() {
 }
 
 void UI::onKey(const KeyEvent& key) {
+    // The editor takes its own keys; what it leaves goes on as usual.
+    if (editor && editor->isOpen() && editor->onKey(key.keyCode, key.down)) return;
     if (keys) {
         if (key.down) keys->keyDown(key.keyCode);
         else keys->keyUp(key.keyCode);

@@ -99,8 +99,15 @@ protected:
 
 // IDs the game added beyond the base table, in all seven languages.
 // (WEB_: the browser page's own messages, shown before the game loads.)
-const std::set<std::string> kAdded = {"SYMBOLS", "WEB_NO_WEBGL", "WEB_LOAD_FAILED", "NOTICE_SECOND_COPY",
-                                      "NOTICE_SAVE_FAILED", "UNDO_MOVE", "RESET_ATTEMPT"};
+const std::set<std::string> kAdded = [] {
+    std::set<std::string> ids = {"SYMBOLS", "WEB_NO_WEBGL", "WEB_LOAD_FAILED", "NOTICE_SECOND_COPY", "NOTICE_SAVE_FAILED",
+                                 "NOTICE_LINK_DAMAGED", "NOTICE_LEVEL_FILE_REFUSED", "MY_LEVELS", "MY_LEVELS_EMPTY",
+                                 "MY_LEVELS_PASSED", "UNDO_MOVE", "RESET_ATTEMPT"};
+    // The level editor's texts: every one English has.
+    for (const auto& [id, text] : readTable("en"))
+        if (id.rfind("EDITOR_", 0) == 0) ids.insert(id);
+    return ids;
+}();
 
 TEST_F(StringTables, EachLanguageHasExactlyItsIDs) {
     for (const auto& l : kLangs)

@@ -13,6 +13,7 @@
 #include "managers/language.h"
 #include "managers/metrics.h"
 #include "ui/back_event.h"
+#include "ui/editor/level_editor.h"
 #include "ui/background.h"
 #include "ui/screens.h"
 #include "ui/top_menu_gameplay.h"
@@ -103,7 +104,10 @@ TEST_F(Title, LogoAfterHalfASecondButtonsAfterTwoThenPoppingInByOrder) {
     EXPECT_FALSE(title->playButton);
     g.advanceMs(1500);
     ASSERT_TRUE(title->playButton);
-    ASSERT_EQ(title->buttons.size(), 5u);
+    // The five down the middle, then LEVEL EDITOR in the last row.
+    ASSERT_EQ(title->buttons.size(), 6u);
+    EXPECT_EQ(title->buttons[5], title->editorButton);
+    EXPECT_DOUBLE_EQ(title->editorButton->y, 0.95 * 600);
     const std::vector<std::string> texts = {"PLAY", "SHARE", "OPTIONS", "CREDITS", "BACK"};
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(title->buttons[i]->text(), texts[i]);
@@ -146,6 +150,8 @@ const std::vector<Action>& actions() {
     static const std::vector<Action> list = {
         {"Play", [](TitleMenu& t) { return t.playButton.get(); }, 600,
          [](const GameSession& s) { return s.levelPacksList->shown(); }, nullptr},
+        {"Editor", [](TitleMenu& t) { return t.editorButton.get(); }, 500,
+         [](const GameSession& s) { return s.editor && s.editor->isOpen(); }, nullptr},
         {"ShareWithoutASharingService", [](TitleMenu& t) { return t.profilesButton.get(); }, 300,
          [](const GameSession& s) { return s.profiles->shown(); }, nullptr},
         {"Options", [](TitleMenu& t) { return t.optionsButton.get(); }, 500,
@@ -195,7 +201,7 @@ TEST_P(TitleButton, ATouchSlidOffBeforeLiftingDoesNothing) {
     EXPECT_TRUE(events.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(EachButton, TitleButton, ::testing::Range<std::size_t>(0, 4),
+INSTANTIATE_TEST_SUITE_P(EachButton, TitleButton, ::testing::Range<std::size_t>(0, actions().size()),
                          [](const auto& info) { return std::string(actions()[info.param].name); });
 
 TEST_F(Title, ShareUsesTheSharingServiceWhereThereIsOneAndStaysShown) {

@@ -118,6 +118,8 @@ public:
     std::function<void(bool fullscreen, int windowW, int windowH)> onWindowChanged;
     // Draws the current tree without advancing it (the picture after frames stop).
     std::function<void()> onRedraw;
+    // A file dropped onto the window (its path).
+    std::function<void(const std::string& path)> onDropFile;
 
     // The per-frame callback: called once per frame between beginFrame and
     // endFrame of the renderer, after the frame clock advanced.

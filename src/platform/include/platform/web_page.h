@@ -11,6 +11,12 @@ bool inBrowser();
 
 // The address's query ("?level=11&solved=1"); "" outside a browser.
 std::string pageQuery();
+// The address's fragment ("#l=1..."), where share links carry a level; ""
+// outside a browser.
+std::string pageFragment();
+// The page's address without query and fragment, for links to it; "" outside
+// a browser.
+std::string pageBase();
 
 // The value of `key` in a query ("?a=1&b=x%20y" -> "x y" for "b"); a key
 // without "=" has the value "". Nullopt when the key is not there.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lumora {
 
@@ -19,6 +20,8 @@ class Controllers;
 class Cookies;
 class Credits;
 class DraggingArea;
+class LevelEditor;
+class MyLevels;
 class LevelMan;
 class LevelPacksList;
 class LevelSelectMenu;
@@ -38,6 +41,12 @@ class TitleMenu;
 class TopMenuGameplay;
 class Tutorial;
 class UI;
+
+// One of the player's own levels: the name it was saved under and its text.
+struct OwnLevel {
+    std::string name;
+    std::string text;
+};
 
 struct GameSession {
     // Any of these may be missing where a test builds only part of a run.
@@ -75,9 +84,20 @@ struct GameSession {
     Profiles* profiles = nullptr;
     Social* social = nullptr;
     RateGame* rateGame = nullptr;
+    LevelEditor* editor = nullptr;
+    MyLevels* myLevels = nullptr;
     // Saves and ends the run; set only where the game may end itself (the
     // desktop), so its QUIT button and Ctrl+Q exist only there.
     std::function<void()> quit;
+    // Keeps a level the player made among their own and gives the name it
+    // was saved under (empty when it could not be saved); set by the
+    // application, where it knows the data folder.
+    std::function<std::string(const std::string& text)> saveOwnLevel;
+    // The player's saved levels, oldest first; set by the application too.
+    std::function<std::vector<OwnLevel>()> listOwnLevels;
+    // Puts a link that carries the level on the clipboard and gives it
+    // (empty when nothing could be copied); set by the application.
+    std::function<std::string(const std::string& text)> copyLevelLink;
 };
 
 // The session's millisecond timers; throws std::logic_error when it has none.

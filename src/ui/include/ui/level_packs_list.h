@@ -44,6 +44,8 @@ public:
     std::shared_ptr<Sprite> buttonContainer;
     std::vector<std::shared_ptr<LevelPackButton>> buttons;
     std::shared_ptr<LevelPackButton> backButton;
+    // The player's own levels, in the bottom row beside BACK.
+    std::shared_ptr<LevelPackButton> myLevelsButton;
     std::shared_ptr<DisplayImage> downScrollIndicator, upScrollIndicator;
     bool moved = false;
     Point touchStartedFrom;
@@ -76,6 +78,7 @@ private:
     void onTouch(Event& e);
     void openPack(int pack);
     void goBack();
+    void openMyLevels();
     void applyTutorialHint();
     void updateIndicators();
     void listenForBack(bool on);

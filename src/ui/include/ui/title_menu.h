@@ -77,7 +77,7 @@ public:
     ~TitleMenu() override;
 
     // Built 2 s after the screen was first added, in this order.
-    MenuTextButtonPtr playButton, profilesButton, optionsButton, aboutButton, backButton;
+    MenuTextButtonPtr playButton, editorButton, profilesButton, optionsButton, aboutButton, backButton;
     // Only in the in-game menu, above BACK, and only where toggleFullscreen
     // is set when the buttons are built (a phone's browser page).
     MenuTextButtonPtr fullscreenButton;
@@ -112,6 +112,8 @@ public:
 
     // The actions of the buttons, as a tap that ends on them runs them.
     void onPlay();
+    // Opens the level editor on a new level.
+    void onEditor();
     void onShare();
     void onOptions();
     void onCredits();

@@ -30,6 +30,8 @@ class Profiles;
 class Social;
 class RateGame;
 class KeyControl;
+class LevelEditor;
+class MyLevels;
 
 // What the application gives the screen root (the space it shows, if any, is
 // the session's).
@@ -80,6 +82,8 @@ public:
     std::shared_ptr<Profiles> profiles;
     std::shared_ptr<Social> social;
     std::shared_ptr<RateGame> rateGame;
+    std::shared_ptr<LevelEditor> editor;
+    std::shared_ptr<MyLevels> myLevels;
     // Play and the menus from the keyboard and the gamepad.
     std::unique_ptr<KeyControl> keys;
 

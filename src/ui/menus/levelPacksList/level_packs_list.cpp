@@ -1,5 +1,7 @@
 #include "ui/level_packs_list.h"
 
+#include "ui/editor/my_levels.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -8,6 +10,7 @@
 #include "managers/cookies.h"
 #include "managers/sound_man.h"
 #include "ui/background.h"
+#include "ui/editor/my_levels.h"
 #include "ui/level_man.h"
 #include "ui/screen_kit.h"
 #include "ui/session_slot.h"
@@ -98,6 +101,12 @@ void LevelPacksList::build() {
     backButton = std::make_shared<LevelPackButton>(session_, "BACK");
     addChild(backButton);
     backButton->y = H - backButton->height();
+    myLevelsButton = std::make_shared<LevelPackButton>(session_, "MY_LEVELS");
+    addChild(myLevelsButton);
+    // Beside BACK in the bottom row, at the right: the first key press
+    // still lands on the top of the list.
+    myLevelsButton->x = W - 0.6 * myLevelsButton->width() - 0.3 * tbh();
+    myLevelsButton->y = backButton->y;
 
     auto indicator = [&](double turn) {
         auto img = std::make_shared<DisplayImage>(RenderRoot::getTexture("speedButton0000"));
@@ -201,7 +210,10 @@ void LevelPacksList::show() {
             updateAlphas();
         });
     }
-    later(500, [this] { backButton->show(); });
+    later(500, [this] {
+        backButton->show();
+        myLevelsButton->show();
+    });
     later(1000, [this] { updateIndicators(); });
     visible = true;
     touchable = true;
@@ -215,7 +227,10 @@ void LevelPacksList::hide() {
     touchable = false;
     listenForBack(false);
     for (int i = 0; i < int(buttons.size()); ++i) later(i * 50.0, [this, i] { buttons[i]->hide(); });
-    later(500, [this] { backButton->hide(); });
+    later(500, [this] {
+        backButton->hide();
+        myLevelsButton->hide();
+    });
     later(300, [this] {
         stopPulses();
         downScrollIndicator->visible = false;
@@ -229,6 +244,7 @@ void LevelPacksList::hideImmidiately() {
     shown_ = false;
     for (auto& b : buttons) b->hideImmidiately();
     if (backButton) backButton->hideImmidiately();
+    if (myLevelsButton) myLevelsButton->hideImmidiately();
     stopPulses();
     if (downScrollIndicator) downScrollIndicator->visible = false;
     if (upScrollIndicator) upScrollIndicator->visible = false;
@@ -257,6 +273,10 @@ void LevelPacksList::onTouch(Event& e) {
             goBack();
             return;
         }
+        if (te->getTap(myLevelsButton.get())) {
+            openMyLevels();
+            return;
+        }
         for (int i = 0; i < int(buttons.size()); ++i)
             if (te->getTap(buttons[i].get())) {
                 openPack(i);
@@ -282,6 +302,14 @@ void LevelPacksList::openPack(int pack) {
     }, false);
     if (session_.background) session_.background->animate(true);
     hide();
+}
+
+void LevelPacksList::openMyLevels() {
+    hide();
+    later(TITLE_DELAY_MS, [s = &session_] {
+        if (s->myLevels) s->myLevels->show();
+    }, false);
+    if (session_.background) session_.background->animate(true);
 }
 
 void LevelPacksList::goBack() {

@@ -6,6 +6,7 @@
 #include "display/touch.h"
 #include "managers/metrics.h"
 #include "ui/background.h"
+#include "ui/editor/level_editor.h"
 #include "ui/screen_kit.h"
 #include "ui/screens.h"
 #include "ui/session_slot.h"
@@ -66,6 +67,9 @@ void TitleMenu::createButtons() {
         quitButton = std::make_shared<MenuTextButton>(session_, "QUIT", 5, h);
         buttons.push_back(quitButton);
     }
+    // The title form's last row, beside QUIT where there is one.
+    editorButton = std::make_shared<MenuTextButton>(session_, "LEVELEDITOR", 4.5, h);
+    buttons.push_back(editorButton);
     for (const MenuTextButtonPtr& b : buttons) {
         addChild(b);
         MenuTextButton* raw = b.get();
@@ -92,13 +96,19 @@ void TitleMenu::layOut(bool inGame) {
     const double H = stageH(session_);
     std::vector<MenuTextButton*> shown;
     for (const MenuTextButtonPtr& b : buttons)
-        if ((b != fullscreenButton || inGame) && b != quitButton) shown.push_back(b.get());
+        if ((b != fullscreenButton || inGame) && b != quitButton && b != editorButton) shown.push_back(b.get());
     // From 0.55 to 0.95 of the height: a tenth apart for the five of the
     // title form, closer with FULL SCREEN, the last one never lower. QUIT
     // (title form) and BACK (in-game menu) share the last row.
     const double gaps = std::max<double>(1, double(shown.size()) - 1);
     for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->y = (0.55 + (0.4 / gaps) * double(i)) * H;
     if (quitButton && backButton) quitButton->y = backButton->y;
+    if (editorButton && backButton) {
+        editorButton->y = backButton->y;
+        const double W = stageW(session_);
+        editorButton->x = quitButton ? 0.3 * W : 0.5 * W;
+        if (quitButton) quitButton->x = 0.7 * W;
+    }
 }
 
 void TitleMenu::placeButtons() {
@@ -107,6 +117,7 @@ void TitleMenu::placeButtons() {
     layOut(false);
     if (fullscreenButton) fullscreenButton->removeFromParent();
     if (quitButton && quitButton->parent() != this) addChild(quitButton);
+    if (editorButton && editorButton->parent() != this) addChild(editorButton);
     if (titleLogo) {
         titleLogo->setPosition(0.5 * stageW(session_), 0.3 * H);
         if (titleLogo->parent() != this) addChild(titleLogo);
@@ -121,6 +132,7 @@ void TitleMenu::setLogoVisible(bool on) {
     placeButtons();
     inGame_ = true;
     if (quitButton) quitButton->removeFromParent();
+    if (editorButton) editorButton->removeFromParent();
     if (fullscreenButton) {
         layOut(true);
         addChild(fullscreenButton);
@@ -184,6 +196,7 @@ void TitleMenu::onButtonTouch(Event& e, MenuTextButton* button) {
     auto* te = e.as<TouchEvent>();
     if (!te || !te->getTap(button) || button->locked()) return;
     if (button == playButton.get()) onPlay();
+    else if (button == editorButton.get()) onEditor();
     else if (button == profilesButton.get()) onShare();
     else if (button == optionsButton.get()) onOptions();
     else if (button == aboutButton.get()) onCredits();
@@ -202,6 +215,13 @@ void TitleMenu::onPlay() {
         if (s->levelPacksList) s->levelPacksList->show();
     });
     if (session_.background) session_.background->show();
+    hide();
+}
+
+void TitleMenu::onEditor() {
+    uiTimers(session_).setTimeout(500, [s = &session_] {
+        if (s->editor) s->editor->open();
+    });
     hide();
 }
 

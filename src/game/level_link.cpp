@@ -1,0 +1,106 @@
+#include "game/level_link.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace lumora {
+
+namespace {
+
+constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+std::uint64_t fnv(std::string_view s) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string hex16(std::uint64_t v) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+int sextet(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '-') return 62;
+    if (c == '_') return 63;
+    return -1;
+}
+
+std::string base64(std::string_view in) {
+    std::string out;
+    out.reserve((in.size() * 4 + 2) / 3);
+    std::uint32_t acc = 0;
+    int bits = 0;
+    for (unsigned char c : in) {
+        acc = (acc << 8) | c;
+        bits += 8;
+        while (bits >= 6) {
+            bits -= 6;
+            out += ALPHABET[(acc >> bits) & 63];
+        }
+    }
+    if (bits > 0) out += ALPHABET[(acc << (6 - bits)) & 63];
+    return out;
+}
+
+std::optional<std::string> unbase64(std::string_view in) {
+    std::string out;
+    out.reserve(in.size() * 3 / 4);
+    std::uint32_t acc = 0;
+    int bits = 0;
+    for (char c : in) {
+        const int v = sextet(c);
+        if (v < 0) return std::nullopt;
+        acc = (acc << 6) | std::uint32_t(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += char((acc >> bits) & 0xFF);
+        }
+    }
+    // Left-over bits of a well-formed text are zero padding.
+    if (bits >= 6 || (acc & ((1u << bits) - 1)) != 0) return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> fail(std::string* why, const char* text) {
+    if (why) *why = text;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string LevelLink::encode(std::string_view levelText) {
+    std::string text(levelText);
+    // Whitespace costs a third of a shipped file; the link carries none.
+    try {
+        text = nlohmann::json::parse(levelText).dump();
+    } catch (const std::exception&) {
+    }
+    return std::string(PREFIX) + VERSION + base64(text) + "." + hex16(fnv(text));
+}
+
+std::optional<std::string> LevelLink::decode(std::string_view link, std::string* why) {
+    if (link.size() > MAX_LINK_CHARS) return fail(why, "the link is too long");
+    if (!link.empty() && link.front() == '#') link.remove_prefix(1);
+    if (link.substr(0, PREFIX.size()) == PREFIX) link.remove_prefix(PREFIX.size());
+    if (link.empty() || link.front() != VERSION) return fail(why, "the link is of another version");
+    link.remove_prefix(1);
+    const std::size_t dot = link.rfind('.');
+    if (dot == std::string_view::npos || link.size() - dot - 1 != 16) return fail(why, "the link has no check");
+    const std::optional<std::string> text = unbase64(link.substr(0, dot));
+    if (!text) return fail(why, "the link is damaged");
+    if (hex16(fnv(*text)) != link.substr(dot + 1)) return fail(why, "the link is damaged");
+    if (!nlohmann::json::accept(*text)) return fail(why, "the link holds no level");
+    return text;
+}
+
+}  // namespace lumora

@@ -1,0 +1,62 @@
+// Levels in links: what goes in comes out, and a damaged link is refused.
+#include "game/level_link.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace lumora {
+namespace {
+
+const char* const LEVEL =
+    "{\n \"optics\": [{\"partClassName\": \"Mirror\", \"x\": 0.5, \"y\": 0.5, \"radius\": 0.05,"
+    " \"angle\": 0.942, \"backState\": 1}],\n \"screenHeight\": 768, \"name\": \"Ünïcode ✓\"\n}\n";
+
+TEST(LevelLink, CarriesTheLevelMinifiedAndUrlSafe) {
+    const std::string link = LevelLink::encode(LEVEL);
+    EXPECT_EQ(link.rfind("l=1", 0), 0u);
+    EXPECT_EQ(link.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.=", 0),
+              std::string::npos);
+    const auto text = LevelLink::decode(link);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(nlohmann::json::parse(*text), nlohmann::json::parse(LEVEL));
+    EXPECT_EQ(LevelLink::decode("#" + link), text);
+    EXPECT_EQ(LevelLink::decode(link.substr(2)), text);
+}
+
+TEST(LevelLink, EveryLengthRoundTrips) {
+    // Base64's three padding cases.
+    for (const char* level : {"{}", "{ }", "[1]", "[12]", "{\"a\":1}"}) {
+        const auto text = LevelLink::decode(LevelLink::encode(level));
+        ASSERT_TRUE(text) << level;
+        EXPECT_EQ(nlohmann::json::parse(*text), nlohmann::json::parse(level));
+    }
+}
+
+TEST(LevelLink, DamagedLinksAreRefusedWithAReason) {
+    const std::string good = LevelLink::encode(LEVEL);
+    std::string flipped = good;
+    flipped[10] = flipped[10] == 'A' ? 'B' : 'A';
+    struct Case {
+        const char* what;
+        std::string link;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"another version", "l=2" + good.substr(3)},
+        {"cut short", good.substr(0, good.size() - 20)},
+        {"a character changed", flipped},
+        {"not base64", "l=1*!?." + std::string(16, '0')},
+        {"no check", good.substr(0, good.rfind('.'))},
+        {"too long", "l=1" + std::string(LevelLink::MAX_LINK_CHARS, 'A')},
+        {"no JSON", LevelLink::encode("not a level")},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(LevelLink::decode(c.link, &why)) << c.what;
+        EXPECT_FALSE(why.empty()) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace lumora
