@@ -466,7 +466,7 @@ def share_case(run: Run):
     b.tap(*tool(8))  # COPY LINK
     b.wait_for("typeof Module.lumoraCopied === 'string'", 10, "the link to be copied")
     link = b.evaluate("Module.lumoraCopied")
-    if "#l=1" not in link or len(link) > 4096:
+    if "#l=2" not in link or len(link) > 4096:
         raise AssertionError(f"the copied link is {link[:120]!r}")
     run.check_errors()
     print(f"browser test: a level built in the editor, its link copied ({len(link)} characters)")

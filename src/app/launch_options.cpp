@@ -77,7 +77,7 @@ std::string launchHelp() {
            "  --level N              play level N (0-159) at once, skipping the menus\n"
            "  --level-file FILE      play a level file instead (level design)\n"
            "  --edit [FILE]          open the level editor on FILE, or on a new level\n"
-           "  --link LINK            play the level a share link carries (l=1...)\n"
+           "  --link LINK            play the level a share link carries (l=2...)\n"
            "  --levels-out DIR       with a replay: write the levels it saves into DIR\n"
            "  --solved               keep the level's solved arrangement\n"
            "  --size WxH             window (stage) size in pixels\n"

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     // In a browser the page's address is the command line.
     if (lumora::inBrowser()) {
         args = lumora::launchArgsFromQuery(lumora::pageQuery());
-        // A share link carries its level in the fragment: "#l=1...".
+        // A share link carries its level in the fragment: "#l=2...".
         const std::string fragment = lumora::pageFragment();
         if (fragment.rfind("#l=", 0) == 0) {
             args.push_back("--link");

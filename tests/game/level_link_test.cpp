@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace lumora {
 namespace {
@@ -14,7 +17,7 @@ const char* const LEVEL =
 
 TEST(LevelLink, CarriesTheLevelMinifiedAndUrlSafe) {
     const std::string link = LevelLink::encode(LEVEL);
-    EXPECT_EQ(link.rfind("l=1", 0), 0u);
+    EXPECT_EQ(link.rfind("l=2", 0), 0u);
     EXPECT_EQ(link.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.=", 0),
               std::string::npos);
     const auto text = LevelLink::decode(link);
@@ -43,12 +46,12 @@ TEST(LevelLink, DamagedLinksAreRefusedWithAReason) {
     };
     const Case cases[] = {
         {"empty", ""},
-        {"another version", "l=2" + good.substr(3)},
+        {"another version", "l=9" + good.substr(3)},
         {"cut short", good.substr(0, good.size() - 20)},
         {"a character changed", flipped},
-        {"not base64", "l=1*!?." + std::string(16, '0')},
+        {"not base64", "l=2*!?." + std::string(16, '0')},
         {"no check", good.substr(0, good.rfind('.'))},
-        {"too long", "l=1" + std::string(LevelLink::MAX_LINK_CHARS, 'A')},
+        {"too long", "l=2" + std::string(LevelLink::MAX_LINK_CHARS, 'A')},
         {"no JSON", LevelLink::encode("not a level")},
     };
     for (const Case& c : cases) {
@@ -56,6 +59,38 @@ TEST(LevelLink, DamagedLinksAreRefusedWithAReason) {
         EXPECT_FALSE(LevelLink::decode(c.link, &why)) << c.what;
         EXPECT_FALSE(why.empty()) << c.what;
     }
+}
+
+TEST(LevelLink, EveryShippedLevelTravelsPackedAndComesBack) {
+    std::size_t plainChars = 0, linkChars = 0, levels = 0;
+    for (const auto& e : std::filesystem::directory_iterator(LUMORA_LEVELS_DIR)) {
+        if (e.path().extension() != ".json" || e.path().filename() == "solutions.json") continue;
+        std::ifstream in(e.path());
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        const std::string minified = nlohmann::json::parse(ss.str()).dump();
+        const std::string link = LevelLink::encode(ss.str());
+        ASSERT_EQ(LevelLink::decode(link), minified) << e.path().filename();
+        plainChars += (minified.size() * 4 + 2) / 3;  // version 1: the text's base64
+        linkChars += link.size();
+        ++levels;
+    }
+    ASSERT_EQ(levels, 160u);
+    std::printf("160 level links: %zu characters packed, %zu plain (%.0f %%)\n", linkChars, plainChars,
+                100.0 * linkChars / plainChars);
+    EXPECT_LT(double(linkChars) / double(plainChars), 0.5);
+}
+
+// Links made before texts were packed ("l=1", the minified text itself) open
+// as they did.
+TEST(LevelLink, PlainLinksStillOpen) {
+    const std::string plain = R"({"optics":[],"screenHeight":768})";
+    const std::string packed = LevelLink::encode(plain);
+    const std::string check = packed.substr(packed.rfind('.'));
+    // Base64 of the minified text, as version 1 wrote it.
+    const auto text = LevelLink::decode("l=1eyJvcHRpY3MiOltdLCJzY3JlZW5IZWlnaHQiOjc2OH0" + check);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, plain);
 }
 
 }  // namespace
