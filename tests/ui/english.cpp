@@ -4,9 +4,20 @@
 
 namespace lumora::test {
 
-void loadEnglish() {
-    if (Language::countIDs(Language::LANG_EN) == 0) Language::loadTables(LUMORA_TEST_STRINGS_DIR);
-    Language::setLang(Language::LANG_EN);
+std::shared_ptr<const StringTables> testTables() {
+    // Read once: every test session shares the shipped tables.
+    static const std::shared_ptr<const StringTables> tables = [] {
+        Language reader;
+        reader.loadTables(LUMORA_TEST_STRINGS_DIR);
+        return reader.tables();
+    }();
+    return tables;
+}
+
+std::unique_ptr<Language> englishLanguage() {
+    auto language = std::make_unique<Language>(testTables());
+    language->setLang(Language::LANG_EN);
+    return language;
 }
 
 }  // namespace lumora::test
