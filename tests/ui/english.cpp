@@ -1,5 +1,4 @@
-// Kept in a file of its own: the string table's header and the display
-// tree's both name an event dispatcher.
+// The test sessions' languages, all on one reading of the shipped tables.
 #include "managers/language.h"
 
 namespace lumora::test {
