@@ -58,7 +58,7 @@ Main::Main(LaunchOptions options) : options_(std::move(options)) {
 Main::~Main() {
     // The tree first (its images hold GL textures), then the shell with the
     // space, the window last.
-    removeLanguageListener(languageListener_);
+    if (shell_) removeLanguageListener(shell_->session, languageListener_);
     if (root_) root_->removeFromParent(true);
     shell_.reset();
     services_.reset();
@@ -247,8 +247,8 @@ void Main::startRenderRoot() {
     app_->onTouch = [this](const TouchPoint& p) { stage_->enqueueTouch(p); };
     app_->onWheel = [this](const WheelInput& w) { stage_->enqueueWheel(w); };
     root_->onAdded(stage_->stageWidth, stage_->stageHeight, dataDir(), *space_, shell_->ui);
-    languageListener_ = onLanguageChange([this] {
-        if (root_) root_->releaseLazyFontsExcept(textFont());
+    languageListener_ = onLanguageChange(shell_->session, [this] {
+        if (root_) root_->releaseLazyFontsExcept(textFont(shell_->session));
     });
 }
 

@@ -213,9 +213,10 @@ std::vector<std::string> mendSavedObject(json& saved) {
     return fixes;
 }
 
-Cookies::Cookies(Storage& storage, Clock& clock, ScreenSize fullScreen)
+Cookies::Cookies(Storage& storage, Clock& clock, Language& language, ScreenSize fullScreen)
     : storage_(storage),
       clock_(clock),
+      sessionLanguage_(language),
       fullScreen_(fullScreen),
       saved_(std::make_unique<json>(json::object())),
       achievements_(std::make_unique<json>(json::array())) {
@@ -272,15 +273,15 @@ Cookies::Cookies(Storage& storage, Clock& clock, ScreenSize fullScreen)
         }
         setProfileID(p);
         if (!saved_->contains("language")) {
-            trace("init currentlang: " + Language::currentLang);
-            setLanguage(Language::currentLang);
+            trace("init currentlang: " + sessionLanguage_.current());
+            setLanguage(sessionLanguage_.current());
             (*saved_)["language"] = language_;
         } else {
             const std::string stored = (*saved_)["language"].get<std::string>();
             trace("savedobj language " + stored);
             setLanguage(stored);
         }
-        if (Language::currentLang != language_) Language::setLang(language_);
+        if (sessionLanguage_.current() != language_) sessionLanguage_.setLang(language_);
     }
     saveTimer_ = clock_.setInterval(SAVE_INTERVAL_MS, [this] { saveCookies(); });
 }
@@ -357,7 +358,7 @@ void Cookies::keepAside(const std::string& whole, const std::string& reason, con
 
 void Cookies::firstRun() {
     trace("FIRST RUN!");
-    setLanguage(Language::currentLang);
+    setLanguage(sessionLanguage_.current());
 
     // Clearing the object must not lose a damaged text kept aside or the
     // player's usage-events choice.
@@ -462,7 +463,7 @@ void Cookies::loadCookies() {
     if (const json* v = field(*saved_, "language"); v && v->is_string()) {
         const std::string lang = v->get<std::string>();
         setLanguage(lang);
-        if (lang != Language::currentLang) Language::setLang(lang);
+        if (lang != sessionLanguage_.current()) sessionLanguage_.setLang(lang);
     }
     trace("LOAD COOKIES! PROF ID: " + std::to_string(profileID_));
     const json* record = field(*saved_, recordKey(profileID_).c_str());

@@ -54,16 +54,13 @@ std::string Language::fontFor(const std::string& suffix) {
     return std::string(r ? r->font : LANGUAGES.front().font);
 }
 
-std::string Language::webPage() {
+Language::Language(std::shared_ptr<const StringTables> tables) : tables_(std::move(tables)) {}
+
+std::string Language::webPage() const {
     return webPage_.empty() ? std::string(LUMORA_SETTING_WEB_PAGE) : webPage_;
 }
 
-void Language::init() {
-    eventDispatcher = std::make_unique<EventSource>();
-}
-
 void Language::detect(const std::vector<std::string>& preferred) {
-    if (!eventDispatcher) init();
     std::string code = preferred.empty() ? std::string() : preferred.front();
     code = code.substr(0, 2);
     for (char& c : code) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -76,13 +73,22 @@ void Language::detect(const std::vector<std::string>& preferred) {
 }
 
 void Language::setLang(const std::string& suffix) {
-    currentLang = suffix;
-    if (eventDispatcher) eventDispatcher->dispatchEvent(CHANGE);
+    current_ = suffix;
+    events_.dispatchEvent(CHANGE);
 }
 
-std::string Language::getStringByID(const std::string& id) {
-    auto it = table_.find(id + currentLang);
-    if (currentLang.empty() || it == table_.end() || it->second.empty()) return MISSING + id;
+ListenerId Language::onChange(std::function<void()> fn) {
+    return events_.addEventListener(CHANGE, [fn = std::move(fn)](const std::string&) { fn(); });
+}
+
+void Language::removeListener(ListenerId id) {
+    if (id) events_.removeEventListener(id);
+}
+
+std::string Language::getStringByID(const std::string& id) const {
+    if (current_.empty() || !tables_) return MISSING + id;
+    auto it = tables_->find(id + current_);
+    if (it == tables_->end() || it->second.empty()) return MISSING + id;
     const std::string& text = it->second;
     if (text.find(WEB_PAGE_TOKEN) == std::string::npos) return text;
     std::string out;
@@ -97,10 +103,13 @@ bool Language::loadTable(const std::string& suffix, const std::string& jsonText)
     if (!j.is_object()) return false;
     for (const auto& [id, text] : j.items())
         if (!text.is_string()) return false;
-    std::erase_if(table_, [&](const auto& kv) {
+    // A copy: tables shared with other sessions stay as they were.
+    auto table = tables_ ? std::make_shared<StringTables>(*tables_) : std::make_shared<StringTables>();
+    std::erase_if(*table, [&](const auto& kv) {
         return kv.first.size() > suffix.size() && kv.first.ends_with(suffix);
     });
-    for (const auto& [id, text] : j.items()) table_[id + suffix] = text.get<std::string>();
+    for (const auto& [id, text] : j.items()) (*table)[id + suffix] = text.get<std::string>();
+    tables_ = std::move(table);
     return true;
 }
 
@@ -117,24 +126,18 @@ int Language::loadTables(const std::string& dir) {
     return loaded;
 }
 
-std::vector<std::string> Language::ids(const std::string& suffix) {
+std::vector<std::string> Language::ids(const std::string& suffix) const {
     std::vector<std::string> out;
-    for (const auto& [key, text] : table_)
+    if (!tables_) return out;
+    for (const auto& [key, text] : *tables_)
         if (key.size() > suffix.size() && key.ends_with(suffix) && !text.empty())
             out.push_back(key.substr(0, key.size() - suffix.size()));
     std::sort(out.begin(), out.end());
     return out;
 }
 
-int Language::countIDs(const std::string& suffix) {
+int Language::countIDs(const std::string& suffix) const {
     return int(ids(suffix).size());
-}
-
-void Language::reset() {
-    table_.clear();
-    currentLang.clear();
-    eventDispatcher.reset();
-    webPage_.clear();
 }
 
 }  // namespace lumora

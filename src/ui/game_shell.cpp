@@ -53,21 +53,24 @@ private:
 
 GameShell::GameShell(Window& window, Stage& stage, Random& random, const Services& services,
                      const GameShellOptions& o)
-    : space(std::make_unique<Space>(random)), services(services), window_(window) {
+    : space(std::make_unique<Space>(random)), language(std::make_unique<Language>()), services(services),
+      window_(window) {
     session.stage = &stage;
     session.space = space.get();
     session.services = &this->services;
-    startLanguage(o.dataDir + "/strings", o.languages);
+    language->loadTables(o.dataDir + "/strings");
+    language->detect(o.languages);
+    session.language = language.get();
     Storage& storage = *services.storage;
     metrics = std::make_unique<Metrics>();
     session.metrics = metrics.get();
     if (o.metrics) metrics->init(&storage);
     const DeviceInfo& device = services.device;
-    cookies = std::make_unique<Cookies>(storage, window.timers(), ScreenSize{device.screenWidth, device.screenHeight});
+    cookies = std::make_unique<Cookies>(storage, window.timers(), *language, ScreenSize{device.screenWidth, device.screenHeight});
     session.cookies = cookies.get();
     // After the store has applied the saved language; its own stays saved.
-    if (!o.runLanguage.empty() && Language::isKnown(o.runLanguage) && Language::currentLang != o.runLanguage)
-        Language::setLang(o.runLanguage);
+    if (!o.runLanguage.empty() && Language::isKnown(o.runLanguage) && language->current() != o.runLanguage)
+        language->setLang(o.runLanguage);
     soundRandom = std::make_unique<Xoshiro256>(Xoshiro256::systemSeed());
     sound = std::make_unique<SoundMan>(*services.audio, window.timers(), window.frameClock(), *soundRandom);
     session.sound = sound.get();
@@ -174,7 +177,7 @@ void GameShell::reportSaveFailure() {
 void GameShell::showNotice(const std::string& stringId) {
     noticesShown.push_back(stringId);
     if (!ui) return;
-    ui->addChild(std::make_shared<UnlockedLevelPackTitle>(session, stringByID(stringId), NOTICE_STAY_MS));
+    ui->addChild(std::make_shared<UnlockedLevelPackTitle>(session, stringByID(session, stringId), NOTICE_STAY_MS));
 }
 
 void GameShell::relayout(DisplayObjectContainer& root, int stageW, int stageH) {

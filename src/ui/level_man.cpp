@@ -28,12 +28,12 @@ namespace lumora {
 
 // ---- the pack banner ----
 
-std::string UnlockedLevelPackTitle::textFor(int pack) {
-    return stringByID("LEVELPACK") + ": " + stringByID("LEVELPACK_" + std::to_string(pack));
+std::string UnlockedLevelPackTitle::textFor(const GameSession& session, int pack) {
+    return stringByID(session, "LEVELPACK") + ": " + stringByID(session, "LEVELPACK_" + std::to_string(pack));
 }
 
 UnlockedLevelPackTitle::UnlockedLevelPackTitle(GameSession& session, int pack)
-    : UnlockedLevelPackTitle(session, textFor(pack), STAY_MS) {}
+    : UnlockedLevelPackTitle(session, textFor(session, pack), STAY_MS) {}
 
 UnlockedLevelPackTitle::UnlockedLevelPackTitle(GameSession& session, const std::string& text, double stayMs)
     : MenuTextButton(session, "", 0, UiSizes::textButtonHeight), stayMs_(stayMs) {

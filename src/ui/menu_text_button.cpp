@@ -14,7 +14,7 @@ double pivotFactorOf(const std::string& font) { return font == "gothic_ch" ? 0.6
 
 MenuTextButton::MenuTextButton(GameSession& session, const std::string& id, double appearOrder, double maxHeight)
     : titleID(id), session_(session), maxHeight_(maxHeight) {
-    tf = std::make_shared<TextField>(0, 0, stringByID(titleID), textFont());
+    tf = std::make_shared<TextField>(0, 0, stringByID(session_, titleID), textFont(session_));
     tf->setAutoSize(TextAutoSize::BothDirections);
     tf->color = 0xFFFFFF;
     tf->batchable = true;
@@ -36,16 +36,16 @@ MenuTextButton::MenuTextButton(GameSession& session, const std::string& id, doub
         x = stageW(session_) / 2;
         addEventListener(TouchEvent::TOUCH, [this](Event& te) { onTouch(te); });
     });
-    languageListener_ = onLanguageChange([this] {
-        tf->setFontName(textFont());
-        tf->setText(stringByID(titleID) + keyCap_);
+    languageListener_ = onLanguageChange(session_, [this] {
+        tf->setFontName(textFont(session_));
+        tf->setText(stringByID(session_, titleID) + keyCap_);
         fit();
     });
 }
 
 MenuTextButton::~MenuTextButton() {
     cancelPendingShow();
-    removeLanguageListener(languageListener_);
+    removeLanguageListener(session_, languageListener_);
     cancel(appear_);
     cancel(pulse_);
     cancel(hover_);
@@ -135,7 +135,7 @@ void MenuTextButton::setText(const std::string& s) {
 
 void MenuTextButton::setKeyCap(const std::string& key) {
     keyCap_ = key.empty() ? "" : " [" + key + "]";
-    setText(stringByID(titleID) + keyCap_);
+    setText(stringByID(session_, titleID) + keyCap_);
 }
 
 void MenuTextButton::appendText(const std::string& s) {

@@ -1,27 +1,28 @@
 #include "ui/strings.h"
 
 #include "managers/language.h"
+#include "ui/game_session.h"
 
 namespace lumora {
 
-std::string stringByID(const std::string& id) { return Language::getStringByID(id); }
-std::string textFont() { return Language::font(); }
-
-std::uint64_t onLanguageChange(std::function<void()> fn) {
-    if (!Language::eventDispatcher) Language::init();
-    if (!Language::eventDispatcher) return 0;
-    return Language::eventDispatcher->addEventListener(Language::CHANGE,
-                                                       [fn = std::move(fn)](const std::string&) { fn(); });
+std::string stringByID(const GameSession& session, const std::string& id) {
+    return session.language ? session.language->getStringByID(id) : Language::MISSING + id;
 }
 
-void removeLanguageListener(std::uint64_t id) {
-    if (Language::eventDispatcher && id) Language::eventDispatcher->removeEventListener(id);
+std::string textFont(const GameSession& session) {
+    return session.language ? session.language->font() : Language::fontFor("");
 }
 
-void startLanguage(const std::string& stringsDir, const std::vector<std::string>& preferred) {
-    Language::init();
-    Language::loadTables(stringsDir);
-    Language::detect(preferred);
+std::string currentLanguage(const GameSession& session) {
+    return session.language ? session.language->current() : std::string();
+}
+
+std::uint64_t onLanguageChange(const GameSession& session, std::function<void()> fn) {
+    return session.language ? session.language->onChange(std::move(fn)) : 0;
+}
+
+void removeLanguageListener(const GameSession& session, std::uint64_t id) {
+    if (session.language) session.language->removeListener(id);
 }
 
 }  // namespace lumora

@@ -325,7 +325,7 @@ void TopMenuGameplay::onMenu() {
     if (session_.tutorial) session_.tutorial->hide();
     if (session_.titleMenu) {
         session_.titleMenu->setLogoVisible(false);
-        session_.titleMenu->setPlayButtonText(stringByID("LEVELSELECT"));
+        session_.titleMenu->setPlayButtonText(stringByID(session_, "LEVELSELECT"));
     }
     timers_.setTimeout(400, [s = &session_] {
         if (s->titleMenu) s->titleMenu->show();

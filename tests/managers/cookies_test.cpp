@@ -42,17 +42,14 @@ json freshLists(bool firstOpen) {
 class CookiesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Language::reset();
-        Language::detect({"de-DE"});
+        language.detect({"de-DE"});
         traces.lines.clear();
     }
-    void TearDown() override {
-        cookies.reset();
-        Language::reset();
-    }
+    void TearDown() override { cookies.reset(); }
+    Language language;
     Cookies& open(ScreenSize screen = {1280, 720}) {
         cookies.reset();
-        cookies = std::make_unique<Cookies>(storage, clock, screen);
+        cookies = std::make_unique<Cookies>(storage, clock, language, screen);
         return *cookies;
     }
 
@@ -136,11 +133,11 @@ TEST_F(CookiesTest, ProgressSurvivesARestart) {
 TEST_F(CookiesTest, TheSavedLanguageWinsOverTheDetectedOne) {
     open();
     cookies.reset();
-    Language::detect({"en"});
+    language.detect({"en"});
     int changes = 0;
-    Language::eventDispatcher->addEventListener(Language::CHANGE, [&](const std::string&) { ++changes; });
+    language.onChange([&] { ++changes; });
     open();
-    EXPECT_EQ(Language::currentLang, "_de");
+    EXPECT_EQ(language.current(), "_de");
     EXPECT_GE(changes, 1);
 }
 
@@ -159,7 +156,7 @@ TEST_F(CookiesTest, AnUnknownSavedLanguageIsIgnored) {
     storeJson(storage, {{"init", true}, {"language", "_xx"}, {"profileID", 0}});
     Cookies& c = open();
     EXPECT_EQ(c.language(), "_de");
-    EXPECT_EQ(Language::currentLang, "_de");
+    EXPECT_EQ(language.current(), "_de");
 }
 
 TEST_F(CookiesTest, TwelvePackListsAreResetOnceKeepingTheRest) {
@@ -382,7 +379,7 @@ TEST_F(CookiesTest, TwoStoresOnTheirOwnStorageStayApart) {
     // Two game sessions in one process each keep their own progress.
     Cookies& c = open();
     MemoryStorage otherStorage;
-    Cookies other(otherStorage, clock);
+    Cookies other(otherStorage, clock, language);
     c.setPassed(0, 3, true);
     c.mvolume = 0.25;
     c.saveCookies();
@@ -486,8 +483,7 @@ TEST_F(CookiesTest, OneBadFieldTakesItsDefaultAndTheRestIsKept) {
         *at = c.bad;
         storage.values.clear();
         cookies.reset();
-        Language::reset();
-        Language::detect({"de-DE"});
+        language.detect({"de-DE"});
         storeJson(storage, spoilt);
         const std::string before = *storage.get(Cookies::STRING_KEY);
         traces.lines.clear();

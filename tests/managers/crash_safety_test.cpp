@@ -56,7 +56,9 @@ std::optional<std::uint32_t> photonsOnNextStart(const std::string& path, std::st
         }
     });
     ManualClock clock;
-    Cookies c(copy, clock);
+    Language language;
+    language.detect({"en"});
+    Cookies c(copy, clock, language);
     setTraceSink(nullptr);
     if (fresh) return std::nullopt;
     return c.photonsEmitted;
@@ -65,11 +67,10 @@ std::optional<std::uint32_t> photonsOnNextStart(const std::string& path, std::st
 class CrashSafety : public ::testing::Test {
 protected:
     void SetUp() override {
-        Language::reset();
-        Language::detect({"en"});
+        language.detect({"en"});
         path = dir.path + "/" + Cookies::STORAGE_NAME + ".json";
     }
-    void TearDown() override { Language::reset(); }
+    Language language;
     test::TempDir dir;
     std::string path;
 };
@@ -81,7 +82,7 @@ TEST_F(CrashSafety, KilledAtRandomMomentsOfSavingKeepsTheLastAcknowledgedSave) {
         FileStorage storage = FileStorage::atPath(path);
         ManualClock clock;
         setTraceSink([](const std::string&) {});
-        Cookies c(storage, clock);
+        Cookies c(storage, clock, language);
         setTraceSink(nullptr);
         ASSERT_TRUE(c.saveCookies());
     }
@@ -158,7 +159,7 @@ TEST_F(CrashSafety, AFullDiskKeepsTheOldFile) {
     {
         ManualClock clock;
         FileStorage storage = FileStorage::atPath(path);
-        Cookies c(storage, clock);
+        Cookies c(storage, clock, language);
         c.setPassed(3, 2, true);
         c.photonsEmitted = 77;
         ASSERT_TRUE(c.saveCookies());
@@ -192,7 +193,7 @@ TEST_F(CrashSafety, AFullDiskKeepsTheOldFile) {
         ManualClock clock;
         FileStorage storage = FileStorage::atPath(path);
         setTraceSink([](const std::string&) {});
-        Cookies c(storage, clock);
+        Cookies c(storage, clock, language);
         setTraceSink(nullptr);
         EXPECT_TRUE(c.isPassed(3, 2));
         EXPECT_FALSE(c.isPassed(3, 3));
@@ -206,9 +207,10 @@ TEST_F(CrashSafety, AFullDiskKeepsTheOldFile) {
 std::string progressWith(int passed) {
     MemoryStorage m;
     ManualClock clock;
+    Language language;
     setTraceSink([](const std::string&) {});
     {
-        Cookies c(m, clock);
+        Cookies c(m, clock, language);
         for (int i = 0; i < passed; ++i) c.setPassed(1, i, true);
         c.saveCookies();
     }
@@ -241,9 +243,10 @@ TEST(DuplicateProgress, TheLastRealProgressIsUsedAndTheFileKeptAside) {
         std::ofstream(path, std::ios::binary) << text << "}";
         {
             ManualClock clock;
+            Language language;
             FileStorage storage(Cookies::STORAGE_NAME);
             setTraceSink([](const std::string&) {});
-            Cookies cookies(storage, clock);
+            Cookies cookies(storage, clock, language);
             setTraceSink(nullptr);
             EXPECT_EQ(cookies.getProgress(0), c.passed);
         }
@@ -259,8 +262,9 @@ TEST(DuplicateProgress, ADamagedTextKeptAsideIsCapped) {
     m.set(Cookies::STRING_KEY, std::string(3 * Cookies::MAX_BACKUP_BYTES, 'j'));
     m.set(Cookies::BACKUP_KEY + "1", std::string(2 * Cookies::MAX_BACKUP_BYTES, 'k'));  // a hand's
     ManualClock clock;
+    Language language;
     setTraceSink([](const std::string&) {});
-    Cookies c(m, clock);
+    Cookies c(m, clock, language);
     setTraceSink(nullptr);
     ASSERT_TRUE(m.get(Cookies::BACKUP_KEY + "2"));
     EXPECT_EQ(m.get(Cookies::BACKUP_KEY + "1")->size(), Cookies::MAX_BACKUP_BYTES);

@@ -66,12 +66,12 @@ TEST(CookiesOnFile, ProgressSurvivesARestartAndAnInterruptedSave) {
     const std::string path = (dir / (Cookies::STORAGE_NAME + ".json")).string();
     std::vector<std::string> traces;
     setTraceSink([&](const std::string& l) { traces.push_back(l); });
-    Language::reset();
-    Language::detect({"ru"});
+    Language language;
+    language.detect({"ru"});
     ManualClock clock;
     {
         FileStorage storage = FileStorage::atPath(path);
-        Cookies c(storage, clock);
+        Cookies c(storage, clock, language);
         c.setPassed(2, 3, true);
         c.mvolume = 0.4;
         ASSERT_TRUE(c.saveCookies());
@@ -84,7 +84,7 @@ TEST(CookiesOnFile, ProgressSurvivesARestartAndAnInterruptedSave) {
     {
         FileStorage storage = FileStorage::atPath(path);
         ASSERT_TRUE(storage.loaded());
-        Cookies c(storage, clock);
+        Cookies c(storage, clock, language);
         EXPECT_TRUE(c.isPassed(2, 3));
         EXPECT_FALSE(c.isPassed(2, 4));
         EXPECT_DOUBLE_EQ(c.mvolume, 0.4);
@@ -93,7 +93,6 @@ TEST(CookiesOnFile, ProgressSurvivesARestartAndAnInterruptedSave) {
         EXPECT_EQ(std::find(traces.begin(), traces.end(), "FIRST RUN!"), traces.end());
     }
     setTraceSink(nullptr);
-    Language::reset();
     std::filesystem::remove_all(dir);
 }
 

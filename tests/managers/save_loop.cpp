@@ -19,10 +19,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     setTraceSink([](const std::string&) {});
-    Language::detect({"en"});
+    Language language;
+    language.detect({"en"});
     ManualClock clock;
     FileStorage storage = FileStorage::atPath(argv[1]);
-    Cookies cookies(storage, clock);
+    Cookies cookies(storage, clock, language);
     for (;;) {
         ++cookies.photonsEmitted;
         // Vary the size of the text too, so a torn write would show.

@@ -15,16 +15,14 @@ namespace {
 class SoundManTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Language::reset();
-        Language::detect({"en"});
-        cookies = std::make_unique<Cookies>(storage, timers);
+        language.detect({"en"});
+        cookies = std::make_unique<Cookies>(storage, timers, language);
         sound = std::make_unique<SoundMan>(audio, timers, frames, random);
         connectVolumes(*sound, *cookies);
     }
     void TearDown() override {
         sound.reset();
         cookies.reset();
-        Language::reset();
     }
     // Starts the music at t = 1000 ms, as start-up does.
     void startMusic() {
@@ -39,6 +37,7 @@ protected:
     ManualClock timers, frames;
     FakeAudio audio;
     ScriptedRandom random{{0.0, 0.35, 0.35, 0.9, 0.5}};
+    Language language;
     std::unique_ptr<Cookies> cookies;
     std::unique_ptr<SoundMan> sound;
 };

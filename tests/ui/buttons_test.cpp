@@ -286,10 +286,10 @@ TEST_F(Buttons, TextButtonRefitsPivotAndScaleToEveryLanguageBothWays) {
     };
     const Case cases[] = {{Language::LANG_CH, Language::LANG_EN}, {Language::LANG_EN, Language::LANG_CH},
                           {Language::LANG_RU, Language::LANG_CH}, {Language::LANG_CH, Language::LANG_PL}};
-    auto expectFitted = [](const MenuTextButton& b, const std::string& lang, double maxHeight) {
+    auto expectFitted = [this](const MenuTextButton& b, const std::string& lang, double maxHeight) {
         const bool ch = lang == Language::LANG_CH;
         EXPECT_EQ(b.tf->fontName(), ch ? "gothic_ch" : "gothic") << lang;
-        EXPECT_EQ(b.text(), Language::getStringByID("RESETPROGRESS")) << lang;
+        EXPECT_EQ(b.text(), g.language->getStringByID("RESETPROGRESS")) << lang;
         EXPECT_DOUBLE_EQ(b.tf->pivotX, b.tf->boxWidth() / 2) << lang;
         EXPECT_DOUBLE_EQ(b.tf->pivotY, b.tf->boxHeight() * (ch ? 0.65 : 0.5)) << lang;
         // As tall as allowed (the text is taller), never wider than 70 %.
@@ -298,18 +298,18 @@ TEST_F(Buttons, TextButtonRefitsPivotAndScaleToEveryLanguageBothWays) {
         EXPECT_DOUBLE_EQ(b.scaleX, b.targetScale) << lang;
     };
     for (const Case& c : cases) {
-        Language::setLang(c.builtIn);
+        g.language->setLang(c.builtIn);
         auto b = std::make_shared<MenuTextButton>(g.session, "RESETPROGRESS", 0, 30);
         g.stage->addChild(b);
         ASSERT_GT(b->tf->boxHeight(), 30);
         expectFitted(*b, c.builtIn, 30);
-        Language::setLang(c.then);
+        g.language->setLang(c.then);
         expectFitted(*b, c.then, 30);
-        Language::setLang(c.builtIn);
+        g.language->setLang(c.builtIn);
         expectFitted(*b, c.builtIn, 30);
         b->removeFromParent(true);
     }
-    Language::setLang(Language::LANG_EN);
+    g.language->setLang(Language::LANG_EN);
 }
 
 }  // namespace

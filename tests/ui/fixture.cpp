@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "managers/language.h"
 #include "platform/atlas.h"
 
 namespace lumora::test {
@@ -46,8 +47,8 @@ ArtWithoutTextures::ArtWithoutTextures() {
     ok = readText(dir + "/fonts/gothic_ch.json", font) && root->registerFont("gothic_ch", font) && ok;
 }
 
-HeadlessGame::HeadlessGame() {
-    loadEnglish();
+HeadlessGame::HeadlessGame() : language(englishLanguage()) {
+    session.language = language.get();
     session.timers = &timers;
     session.services = &services;
     session.metrics = &metrics;
@@ -57,7 +58,7 @@ HeadlessGame::HeadlessGame() {
     space->setStepRate(60);  // frame() plays 60 a second
     session.stage = stage.get();
     session.space = space.get();
-    cookies = std::make_unique<Cookies>(storage, timers);
+    cookies = std::make_unique<Cookies>(storage, timers, *language);
     session.cookies = cookies.get();
     levels = std::make_unique<LevelMan>(session, timers, LevelMan::fileSource(LUMORA_TEST_LEVELS_DIR, services.readFile));
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "base/audio.h"
@@ -23,9 +24,16 @@
 #include "game/space.h"
 #include "view/render_root.h"
 
+namespace lumora {
+class Language;
+}
+
 namespace lumora::test {
 
-void loadEnglish();
+// The shipped string tables, read once for all tests.
+std::shared_ptr<const std::unordered_map<std::string, std::string>> testTables();
+// A session's language on those tables, showing English.
+std::unique_ptr<Language> englishLanguage();
 
 // Services::readFile for tests: a plain read, no cap beyond maxBytes.
 std::optional<std::string> readTestFile(const std::string& path, std::size_t maxBytes, std::string& why);
@@ -75,6 +83,8 @@ struct HeadlessGame {
 
     ManualClock timers;
     Xoshiro256 rng{7};
+    // The session's language, English at first; outlives the screens.
+    std::unique_ptr<Language> language;
     FakeServices fakes;
     MemoryStorage& storage = fakes.storage;
     // The session's services (tests set the store, sharing, device facts).

@@ -6,9 +6,12 @@
 
 #include "fixture.h"
 #include "managers/cookies.h"
+#include "managers/language.h"
 #include "ui/level_packs_list.h"
 #include "ui/level_select_menu.h"
 #include "ui/menu_text_button.h"
+#include "ui/options.h"
+#include "ui/strings.h"
 #include "ui/title_menu.h"
 #include "ui/ui.h"
 #include "view/bodies/receiver_body.h"
@@ -118,6 +121,65 @@ TEST(TwoSessions, ColourSymbolsStayInTheSessionThatChoseThem) {
     EXPECT_FALSE(uiA->optics->colourSymbols);
     EXPECT_FALSE(uiB->optics->colourSymbols);
     for (auto* ui : {uiA.get(), uiB.get(), uiF.get()}) ui->removeFromParent(true);
+}
+
+// A player who picks Russian (then Chinese) in one session changes the texts,
+// fonts and change events of that session only.
+TEST(TwoSessions, EachKeepsItsOwnLanguage) {
+    ArtWithoutTextures art;
+    HeadlessGame a, b;
+    auto rootOf = [](HeadlessGame& g) {
+        UiHost host;
+        host.timers = &g.timers;
+        host.random = &g.rng;
+        auto ui = std::make_shared<UI>(g.session, host);
+        g.stage->addChild(ui);
+        return ui;
+    };
+    auto uiA = rootOf(a), uiB = rootOf(b);
+    a.advanceMs(3000);
+    b.advanceMs(3000);
+    ASSERT_TRUE(a.session.titleMenu && a.session.titleMenu->playButton);
+    ASSERT_TRUE(b.session.titleMenu && b.session.titleMenu->playButton);
+    const MenuTextButton& playA = *a.session.titleMenu->playButton;
+    const MenuTextButton& playB = *b.session.titleMenu->playButton;
+    int heardInA = 0, heardInB = 0;
+    const auto listenA = onLanguageChange(a.session, [&] { ++heardInA; });
+    const auto listenB = onLanguageChange(b.session, [&] { ++heardInB; });
+
+    LanguageSelector flagsA(a.session);
+    flagsA.choose(1);
+    ASSERT_EQ(LANGUAGES[1].suffix, "_ru");
+    EXPECT_EQ(heardInA, 1);
+    EXPECT_EQ(heardInB, 0) << "a's change reached b";
+    EXPECT_EQ(currentLanguage(a.session), "_ru");
+    EXPECT_EQ(currentLanguage(b.session), "_en");
+    EXPECT_EQ(stringByID(b.session, "PLAY"), "PLAY");
+    EXPECT_NE(stringByID(a.session, "PLAY"), "PLAY");
+    EXPECT_EQ(stringByID(a.session, "PLAY"), a.language->getStringByID("PLAY"));
+    EXPECT_EQ(playA.text(), stringByID(a.session, "PLAY"));
+    EXPECT_EQ(playB.text(), "PLAY");
+
+    a.language->setLang(Language::LANG_CH);
+    EXPECT_EQ(heardInA, 2);
+    EXPECT_EQ(heardInB, 0);
+    EXPECT_EQ(textFont(a.session), "gothic_ch");
+    EXPECT_EQ(textFont(b.session), "gothic");
+    EXPECT_EQ(playA.tf->fontName(), "gothic_ch");
+    EXPECT_EQ(playB.tf->fontName(), "gothic");
+    EXPECT_EQ(playB.text(), "PLAY");
+
+    // And the other way: b's change leaves a's texts alone.
+    b.language->setLang(Language::LANG_DE);
+    EXPECT_EQ(heardInA, 2);
+    EXPECT_EQ(heardInB, 1);
+    EXPECT_EQ(playA.text(), a.language->getStringByID("PLAY"));
+    EXPECT_EQ(playB.text(), b.language->getStringByID("PLAY"));
+    EXPECT_NE(playA.text(), playB.text());
+
+    removeLanguageListener(a.session, listenA);
+    removeLanguageListener(b.session, listenB);
+    for (auto* ui : {uiA.get(), uiB.get()}) ui->removeFromParent(true);
 }
 
 TEST(TwoSessions, ASecondScreenOfAKindInOneSessionIsAnError) {

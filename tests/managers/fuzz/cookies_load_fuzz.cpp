@@ -32,14 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setTraceSink([](const std::string& line) {
         if (line.rfind("COOKIES DAMAGED", 0) == 0) damaged = true;
     });
-    Language::reset();
-    Language::detect({"en"});
+    Language language;
+    language.detect({"en"});
 
     MemoryStorage storage;
     storage.set(Cookies::STRING_KEY, text);
     ManualClock clock;
     {
-        Cookies c(storage, clock, {1024, 768});
+        Cookies c(storage, clock, language, {1024, 768});
         int passed = 0;
         for (int pack = 0; pack < Cookies::TOTAL_LEVEL_PACKS; ++pack)
             for (int id = 0; id < Cookies::PACK_LEVELS[pack]; ++id) {
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     damaged = false;
     {
-        Cookies again(storage, clock, {1024, 768});
+        Cookies again(storage, clock, language, {1024, 768});
         if (damaged) std::abort();  // our own save must always read back
     }
     setTraceSink(nullptr);

@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setTraceSink([](const std::string& line) {
         if (line.rfind("COOKIES DAMAGED", 0) == 0) damaged = true;
     });
-    Language::reset();
-    Language::detect({"en"});
+    Language language;
+    language.detect({"en"});
     ManualClock clock;
     {
         FileStorage storage = FileStorage::atPath(path);
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::fprintf(stderr, "the file moved aside is not the file as it was\n");
             std::abort();
         }
-        Cookies c(storage, clock, {1024, 768});
+        Cookies c(storage, clock, language, {1024, 768});
         int passed = 0;
         for (int pack = 0; pack < Cookies::TOTAL_LEVEL_PACKS; ++pack)
             for (int id = 0; id < Cookies::PACK_LEVELS[pack]; ++id) passed += c.levelsPassed.at(pack).at(id);
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         FileStorage storage = FileStorage::atPath(path);
         if (!storage.loaded() || !storage.movedAsideTo().empty()) std::abort();  // our own file reads back
-        Cookies again(storage, clock, {1024, 768});
+        Cookies again(storage, clock, language, {1024, 768});
         if (damaged) std::abort();
     }
     setTraceSink(nullptr);

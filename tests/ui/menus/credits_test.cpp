@@ -34,7 +34,7 @@ protected:
     void TearDown() override {
         ScreenTest::TearDown();
         g.metrics.shutdown();
-        Language::setLang(Language::LANG_EN);
+        g.language->setLang(Language::LANG_EN);
     }
     void make() {
         makeUi();
@@ -51,7 +51,7 @@ TEST_F(CreditsPage, BuiltUnratedWithRateLeftAndBackRightThenOutOfTheTree) {
     if (!art.ok) GTEST_SKIP() << "the fonts are not built";
     make();
     const TextField& tf = *credits->textField;
-    EXPECT_EQ(tf.text(), stringByID("CREDITS"));
+    EXPECT_EQ(tf.text(), stringByID(g.session, "CREDITS"));
     EXPECT_NE(tf.text().find("MUSIC"), std::string::npos);
     EXPECT_DOUBLE_EQ(tf.boxWidth(), 0.75 * 800);
     EXPECT_DOUBLE_EQ(tf.boxHeight(), 0.66 * 600);
@@ -172,11 +172,11 @@ TEST_F(CreditsPage, RateOpensTheStorePageSoonAfterAndKeepsTheFlag) {
 
 TEST_F(CreditsPage, LanguageChangeSwitchesFontAndText) {
     make();
-    Language::setLang(Language::LANG_CH);
+    g.language->setLang(Language::LANG_CH);
     EXPECT_EQ(credits->textField->fontName(), "gothic_ch");
-    EXPECT_EQ(credits->textField->text(), Language::getStringByID("CREDITS"));
+    EXPECT_EQ(credits->textField->text(), g.language->getStringByID("CREDITS"));
     EXPECT_NE(credits->textField->text().find("ALEX MORROW"), std::string::npos);
-    Language::setLang(Language::LANG_RU);
+    g.language->setLang(Language::LANG_RU);
     EXPECT_EQ(credits->textField->fontName(), "gothic");
     EXPECT_NE(credits->textField->text().find("МУЗЫКА"), std::string::npos);
 }

@@ -298,7 +298,7 @@ protected:
         make();
     }
     void TearDown() override {
-        Language::setLang(Language::LANG_EN);
+        g.language->setLang(Language::LANG_EN);
         PackList::TearDown();
     }
 };
@@ -307,7 +307,7 @@ TEST_F(PortraitPackList, LongNamesFitInEveryLanguage) {
     for (const std::string& lang : {Language::LANG_RU, Language::LANG_DE, Language::LANG_FR, Language::LANG_PL,
                              Language::LANG_NL, Language::LANG_EN}) {
         SCOPED_TRACE(lang);
-        Language::setLang(lang);
+        g.language->setLang(lang);
         list->updateLevelPackTitles();
         for (auto& b : list->buttons) {
             EXPECT_LE(b->targetScale * b->tf->boxWidth(), 0.7 * 720 + 1e-6) << b->text();

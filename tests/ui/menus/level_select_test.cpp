@@ -59,7 +59,7 @@ TEST_F(LevelSelect, NewProfileOpensOnlyLevelOneWhichPulses) {
     for (int pack : {0, 4, 10}) {
         open(pack);
         ASSERT_EQ(int(menu->buttons.size()), LevelMan::packLevelCount(pack));
-        EXPECT_EQ(menu->titleTF->text(), stringByID("LEVELPACK_" + std::to_string(pack)));
+        EXPECT_EQ(menu->titleTF->text(), stringByID(g.session, "LEVELPACK_" + std::to_string(pack)));
         EXPECT_FALSE(menu->buttons[0]->locked());
         EXPECT_NE(menu->buttons[0]->pulseFactor, 1);
         for (std::size_t i = 1; i < menu->buttons.size(); ++i) {

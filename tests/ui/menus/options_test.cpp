@@ -55,7 +55,7 @@ protected:
     void TearDown() override {
         if (ui) ui->removeFromParent(true);
         ui.reset();
-        Language::setLang(Language::LANG_EN);
+        g.language->setLang(Language::LANG_EN);
     }
     void open() {
         options->show();
@@ -106,12 +106,12 @@ TEST_F(OptionsScreen, SecondInstanceIsAnError) {
 }
 
 TEST(OptionsVolumeText, PercentTruncatedAndExactZeroIsOff) {
-    loadEnglish();
-    Language::setLang(Language::LANG_EN);
+    HeadlessGame g;
+    g.language->setLang(Language::LANG_EN);
     const std::vector<std::pair<double, std::string>> cases = {
         {0.5, "MUSIC: 50%"}, {0.999, "MUSIC: 99%"}, {1, "MUSIC: 100%"}, {0.004, "MUSIC: 0%"}, {0, "MUSIC: OFF"}};
-    for (const auto& [v, want] : cases) EXPECT_EQ(Options::volumeText("MUSIC", v), want) << v;
-    EXPECT_EQ(Options::volumeText("SFX", 0.25), "SOUND: 25%");
+    for (const auto& [v, want] : cases) EXPECT_EQ(Options::volumeText(g.session, "MUSIC", v), want) << v;
+    EXPECT_EQ(Options::volumeText(g.session, "SFX", 0.25), "SOUND: 25%");
 }
 
 TEST_F(OptionsScreen, BuiltHiddenOutOfTheTreeLaidOutAsTheTableSays) {
@@ -200,7 +200,7 @@ TEST_F(OptionsScreen, DraggingTheMusicHandleSetsStoreLabelAndTheMusicAtOnce) {
     drag(*options->sfxSlider, -options->sfxSlider->lineWidth / 4);
     EXPECT_NEAR(g.cookies->svolume, 0.75, 1e-6);
     EXPECT_EQ(g.cookies->mvolume, 1);
-    EXPECT_EQ(options->sfxToggle->text(), Options::volumeText("SFX", options->sfxSlider->value()));
+    EXPECT_EQ(options->sfxToggle->text(), Options::volumeText(g.session, "SFX", options->sfxSlider->value()));
     // The next effect plays at the new volume.
     g.advanceMs(1000);
     sound.playSound("click");
@@ -343,23 +343,23 @@ TEST_F(OptionsScreen, AFlagSwitchesTheLanguageRelabelsAndSaves) {
     open();
     ASSERT_EQ(options->musicToggle->text(), "MUSIC: OFF");
     tap(*options->languageSelector->flags[1]);  // Russian
-    EXPECT_EQ(Language::currentLang, Language::LANG_RU);
+    EXPECT_EQ(g.language->current(), Language::LANG_RU);
     EXPECT_EQ(g.cookies->language(), "_ru");
-    EXPECT_EQ(options->musicToggle->text(), Language::getStringByID("MUSIC") + ": " + Language::getStringByID("OFF"));
-    EXPECT_EQ(options->sfxToggle->text(), Language::getStringByID("SFX") + ": 100%");
-    EXPECT_EQ(options->backButton->text(), Language::getStringByID("BACK"));
-    EXPECT_EQ(options->language->text(), Language::getStringByID("LANGUAGE"));
-    EXPECT_EQ(options->resetProgress->text(), Language::getStringByID("RESETPROGRESS"));
+    EXPECT_EQ(options->musicToggle->text(), g.language->getStringByID("MUSIC") + ": " + g.language->getStringByID("OFF"));
+    EXPECT_EQ(options->sfxToggle->text(), g.language->getStringByID("SFX") + ": 100%");
+    EXPECT_EQ(options->backButton->text(), g.language->getStringByID("BACK"));
+    EXPECT_EQ(options->language->text(), g.language->getStringByID("LANGUAGE"));
+    EXPECT_EQ(options->resetProgress->text(), g.language->getStringByID("RESETPROGRESS"));
     EXPECT_EQ(g.cookies->savedObject().value("language", ""), "_ru");
     EXPECT_NE(storedText(), "");
     // The language already in use: texts rewritten and the store saved again.
     g.storage.set(Cookies::STRING_KEY, "");
     tap(*options->languageSelector->flags[1]);
     EXPECT_NE(storedText(), "");
-    EXPECT_EQ(options->musicToggle->text(), Language::getStringByID("MUSIC") + ": " + Language::getStringByID("OFF"));
+    EXPECT_EQ(options->musicToggle->text(), g.language->getStringByID("MUSIC") + ": " + g.language->getStringByID("OFF"));
     // Chinese: the labels take the Chinese font.
     tap(*options->languageSelector->flags[4]);
-    EXPECT_EQ(Language::currentLang, Language::LANG_CH);
+    EXPECT_EQ(g.language->current(), Language::LANG_CH);
     EXPECT_EQ(options->sfxToggle->tf->fontName(), "gothic_ch");
 }
 
@@ -370,19 +370,19 @@ TEST_F(OptionsScreen, AFlagTouchEndingOffTheRowChoosesNothing) {
     const Point on = flags[3]->localToGlobal(pt(flags[3]->pivotX, flags[3]->pivotY));
     touch(TouchPhase::Began, on);
     touch(TouchPhase::Ended, pt(on.x, on.y + 200));
-    EXPECT_EQ(Language::currentLang, Language::LANG_EN);
+    EXPECT_EQ(g.language->current(), Language::LANG_EN);
     // Ending on another flag of the row chooses the one it began on.
     const Point other = flags[5]->localToGlobal(pt(flags[5]->pivotX, flags[5]->pivotY));
     touch(TouchPhase::Began, on);
     touch(TouchPhase::Ended, other);
-    EXPECT_EQ(Language::currentLang, Language::LANG_DE);
+    EXPECT_EQ(g.language->current(), Language::LANG_DE);
 }
 
 TEST_F(OptionsScreen, ALanguageChangeElsewhereAlsoRewritesAndSaves) {
     open();
-    Language::setLang(Language::LANG_FR);
+    g.language->setLang(Language::LANG_FR);
     EXPECT_EQ(g.cookies->language(), "_fr");
-    EXPECT_EQ(options->musicToggle->text(), Language::getStringByID("MUSIC") + ": 100%");
+    EXPECT_EQ(options->musicToggle->text(), g.language->getStringByID("MUSIC") + ": 100%");
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ TEST_F(RatePrompt, AnsweredOnceTheFlagOutlivesTheRunAndAReset) {
     g.advanceMs(700);
     // A later run on the same storage, then a reset of the progress.
     g.cookies.reset();
-    g.cookies = std::make_unique<Cookies>(g.storage, g.timers);
+    g.cookies = std::make_unique<Cookies>(g.storage, g.timers, *g.language);
     g.session.cookies = g.cookies.get();
     EXPECT_TRUE(g.cookies->rated);
     g.cookies->resetProgress();

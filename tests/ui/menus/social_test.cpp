@@ -107,7 +107,7 @@ TEST_F(Sharing, GenericShareCarriesTitleHtmlMessagePictureSizesAndAttachment) {
     EXPECT_EQ(s.title, "New light physics puzzle game!");
     EXPECT_TRUE(s.html);
     EXPECT_EQ(s.message.find("%WEBPAGE%"), std::string::npos);
-    EXPECT_NE(s.message.find("<a href=\"" + Language::webPage() + "\">Lumora</a>"), std::string::npos);
+    EXPECT_NE(s.message.find("<a href=\"" + g.language->webPage() + "\">Lumora</a>"), std::string::npos);
     EXPECT_EQ(s.picture, "pictures/share_0.png");
     EXPECT_EQ(s.width, 380);
     EXPECT_EQ(s.height, 512);
@@ -149,9 +149,9 @@ TEST_F(Sharing, TwitterComposerElseTweetSheetElseNothing) {
     social->shareTwitter();
     share.sheet = false;
     social->shareTwitter();
-    const std::string message = stringByID("SOCIAL_MESSAGE");
+    const std::string message = stringByID(g.session, "SOCIAL_MESSAGE");
     ASSERT_EQ(share.calls.size(), 2u);
-    EXPECT_EQ(share.calls[0], "twitter|" + message + "|pictures/share_0.png|" + Language::webPage());
+    EXPECT_EQ(share.calls[0], "twitter|" + message + "|pictures/share_0.png|" + g.language->webPage());
     EXPECT_EQ(share.calls[1], "tweet sheet|" + message + "|pictures/share_1.png");
     EXPECT_TRUE(tracedLine("twitter"));
 }
@@ -188,7 +188,7 @@ TEST_F(Sharing, SinaWeiboWhereOfferedAndTheFacebookChannelWithAnId) {
     EXPECT_EQ(share.calls, std::vector<std::string>{"facebook 1234567890123456"});
     social->shareSinaWeibo();
     EXPECT_EQ(share.calls.back(),
-              "weibo|" + stringByID("SOCIAL_MESSAGE") + "|pictures/share_0.png|" + Language::webPage());
+              "weibo|" + stringByID(g.session, "SOCIAL_MESSAGE") + "|pictures/share_0.png|" + g.language->webPage());
     EXPECT_TRUE(tracedLine("sina weibo"));
     // Usage events reach the channel's app-event log.
     g.metrics.logEvent(Metrics::EVENT_LEVEL_FIN, 7);
@@ -292,9 +292,9 @@ protected:
         o.virtualTime = true;
         o.resizable = false;
         app = std::make_unique<App>(o);
-        loadEnglish();
+        session.language = language.get();
         session.timers = &timers;
-        cookies = std::make_unique<Cookies>(storage, timers);
+        cookies = std::make_unique<Cookies>(storage, timers, *language);
         stage = std::make_unique<Stage>(W, H, &app->renderer());
         space = std::make_unique<Space>(rng);
         session.stage = stage.get();
@@ -310,7 +310,7 @@ protected:
         host.random = &rng;
         ui = std::make_shared<UI>(session, host);
         root->onAdded(W, H, data, *space, ui);
-        Language::setLang(lang);
+        language->setLang(lang);
     }
     void TearDown() override {
         if (root) root->removeFromParent(true);
@@ -320,7 +320,7 @@ protected:
         stage.reset();
         cookies.reset();
         app.reset();
-        Language::setLang(Language::LANG_EN);
+        language->setLang(Language::LANG_EN);
     }
     void run(double ms) {
         for (double t = 0; t < ms; t += 1000 / 60.0) {
@@ -362,6 +362,7 @@ protected:
     std::unique_ptr<App> app;
     ManualClock timers;
     Xoshiro256 rng{3};
+    std::unique_ptr<Language> language = englishLanguage();
     FakeServices fakes;
     MemoryStorage& storage = fakes.storage;
     std::unique_ptr<Cookies> cookies;

@@ -46,7 +46,7 @@ protected:
         if (ui) ui->removeFromParent(true);
         ui.reset();
         g.metrics.shutdown();
-        Language::setLang(Language::LANG_EN);
+        g.language->setLang(Language::LANG_EN);
     }
     // Until the buttons have popped in (the last, CREDITS, at 3.1 s).
     void built() { g.frame(200); }
@@ -231,7 +231,7 @@ TEST_F(Title, InGameMenuHasLevelSelectAndBackAtTheBottom) {
     EXPECT_EQ(title->backButton->parent(), nullptr);
     EXPECT_FALSE(title->listensForBack());
     EXPECT_EQ(title->playButton->text(), "LEVEL SELECT");
-    Language::setLang(Language::LANG_EN);
+    g.language->setLang(Language::LANG_EN);
     EXPECT_EQ(title->playButton->text(), "PLAY");
 }
 
@@ -433,7 +433,7 @@ TEST_F(Title, RussianSwapsTheLogoArtworkAtOnceAndRelabelsTheButtons) {
     EXPECT_EQ(logo.title->texture()->name, "gameTitle_en0000");
     EXPECT_EQ(logo.loops[2]->texture()->name, "loop_en_00002");
     const auto oldLoop = logo.loops[0];
-    Language::setLang(Language::LANG_RU);
+    g.language->setLang(Language::LANG_RU);
     EXPECT_EQ(logo.title->texture()->name, "gameTitle_ru0000");
     EXPECT_DOUBLE_EQ(logo.title->scaleX, 1.04);
     for (int k = 0; k < 3; ++k) {
@@ -444,13 +444,13 @@ TEST_F(Title, RussianSwapsTheLogoArtworkAtOnceAndRelabelsTheButtons) {
         EXPECT_LT(logo.getChildIndex(logo.loops[k].get()), logo.getChildIndex(logo.title.get()));
     }
     EXPECT_EQ(oldLoop->parent(), nullptr);
-    EXPECT_EQ(title->playButton->text(), Language::getStringByID("PLAY"));
+    EXPECT_EQ(title->playButton->text(), g.language->getStringByID("PLAY"));
     EXPECT_NE(title->playButton->text(), "PLAY");
     // The loops swell one second apart.
     g.frame(60);
     EXPECT_GT(logo.loops[0]->alpha, 0.4);
     EXPECT_NEAR(logo.loops[1]->alpha, 0, 1e-9);
-    Language::setLang(Language::LANG_DE);
+    g.language->setLang(Language::LANG_DE);
     EXPECT_EQ(logo.title->texture()->name, "gameTitle_en0000");
     EXPECT_DOUBLE_EQ(logo.loops[0]->scaleX, 2.23);
 }

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../fixture.h"
+#include "managers/language.h"
 #include "ui/strings.h"
 #include "ui/top_menu_gameplay.h"
 #include "ui/tutorial.h"
@@ -48,8 +49,8 @@ protected:
         bar = std::make_shared<TopMenuGameplay>(g.session, g.timers);
         layer->addChild(bar);
     }
-    // Back to English (without a new event source, so listeners stay).
-    void TearDown() override { loadEnglish(); }
+    // Back to English: the screens still listen and redraw.
+    void TearDown() override { g.language->setLang(Language::LANG_EN); }
     void seconds(double s) { g.frame(int(s * 60 + 0.5)); }
     void resize(int w, int h) {
         g.stage->stageWidth = w;
@@ -139,7 +140,7 @@ TEST_F(TutorialTest, EveryLaterPackZeroLevelShowsItsOwnTextBesideItsSpeaker) {
         EXPECT_EQ(tutorial->shownLevel, row.level);
         EXPECT_EQ(Tutorial::textIDFor(row.level), row.text);
         EXPECT_EQ(tutorial->tutTextField->textID(), row.text);
-        EXPECT_EQ(tutorial->tutTextField->text(), stringByID(row.text));
+        EXPECT_EQ(tutorial->tutTextField->text(), stringByID(g.session, row.text));
         EXPECT_EQ(tutorial->tutTextField->marginBottom(), int(0.02 * H));
         EXPECT_EQ(tutorial->tutTextField->characterID(), row.rizav ? 2 : 1);
         EXPECT_FALSE(tutorial->touchable);
@@ -645,14 +646,13 @@ TEST_F(TutorialTest, ThePanelsBubbleIsSeeThroughItsTextIsNot) {
 }
 
 TEST_F(TutorialTest, LanguageChangeRedrawsThePanelInTheNewFont) {
-    // Starting the table anew drops every listener, so the panel comes after it.
-    startLanguage(LUMORA_TEST_STRINGS_DIR, {"zh"});
+    g.language->detect({"zh"});
     TutorialTextField panel(g.session);
     EXPECT_EQ(panel.tf->fontName(), "gothic_ch");
     panel.setTextID("TUT_BASICS_8");
-    EXPECT_EQ(panel.text(), stringByID("TUT_BASICS_8"));
+    EXPECT_EQ(panel.text(), stringByID(g.session, "TUT_BASICS_8"));
     EXPECT_NE(panel.text().find_first_of("\xE4\xE5\xE6\xE7\xE8\xE9"), std::string::npos);
-    loadEnglish();  // a language change
+    g.language->setLang(Language::LANG_EN);  // a language change
     EXPECT_EQ(panel.tf->fontName(), "gothic");
     EXPECT_EQ(panel.text(), "A Luminophore! With its help, you can change the color of light into another one. Just try!");
     EXPECT_EQ(panel.textID(), "TUT_BASICS_8");
@@ -666,7 +666,7 @@ TEST_F(TutorialTest, EveryLanguagesTextsFitTheirBoxes) {
     for (int n = 1; n < Tutorial::LEVELS; ++n) ids.push_back(Tutorial::textIDFor(n));
     const double oldText = UiSizes::textButtonHeight, oldRound = UiSizes::roundButtonHeight;
     for (const char* lang : {"en", "ru", "fr", "de", "nl", "pl", "zh"}) {
-        startLanguage(LUMORA_TEST_STRINGS_DIR, {lang});
+        g.language->detect({lang});
         for (auto [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
             SCOPED_TRACE(std::string(lang) + " " + std::to_string(w) + "x" + std::to_string(h));
             resize(w, h);

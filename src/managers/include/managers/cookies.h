@@ -21,6 +21,8 @@
 
 namespace lumora {
 
+class Language;
+
 // The display's full-screen size, for the full-screen preference of a first run.
 struct ScreenSize {
     int width = 0;
@@ -59,10 +61,10 @@ public:
     static constexpr std::array<int, TOTAL_LEVEL_PACKS> PACK_LEVELS = {18, 20, 17, 14, 14, 15, 16, 13, 12, 10, 11};
 
     // Loads the stored object (or runs the first run) and starts the
-    // 60-second save on clock. Uses Language::currentLang, so the language
-    // must have been detected first. Throws std::logic_error when a store
-    // exists already.
-    Cookies(Storage& storage, Clock& clock, ScreenSize fullScreen = {});
+    // 60-second save on clock. A first run keeps the session's language, so
+    // it must have been detected first; a stored one is applied to it.
+    // Throws std::logic_error when a store exists already.
+    Cookies(Storage& storage, Clock& clock, Language& language, ScreenSize fullScreen = {});
     ~Cookies();
     Cookies(const Cookies&) = delete;
     Cookies& operator=(const Cookies&) = delete;
@@ -158,6 +160,7 @@ private:
 
     Storage& storage_;
     Clock& clock_;
+    Language& sessionLanguage_;
     ScreenSize fullScreen_;
     TimerId saveTimer_ = 0;
     // Held apart so that this header only names the JSON type.

@@ -1,8 +1,9 @@
 #pragma once
 // Every text the game shows, in seven languages. Screens hold string IDs and
-// ask for the text of an ID in the current language; they redraw on the
+// ask their session's Language for the text of an ID; they redraw on its
 // "change" event. The tables are read from strings_<lang>.json at start.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,13 @@ inline constexpr std::array<LanguageRow, 7> LANGUAGES = {{
     {"_nl", "Nederlands", "gothic", "nl", "nl0000"},
 }};
 
+// The texts of every language, ID + suffix -> text. Read once and never
+// changed after, so sessions may share one.
+using StringTables = std::unordered_map<std::string, std::string>;
+
+// One session's language: which one it shows, the tables it reads, and who
+// redraws on a change. The list of languages and the helpers about them are
+// the same for every session and stay static.
 class Language {
 public:
     static inline const std::string LANG_EN = "_en";
@@ -65,41 +73,52 @@ public:
     static std::string tableFileName(const std::string& suffix);
     // Bitmap font of text buttons and the credits: "gothic", "gothic_ch".
     static std::string fontFor(const std::string& suffix);
-    static std::string font() { return fontFor(currentLang); }
 
-    // Unset ("") until detect() runs.
-    static inline std::string currentLang;
-    static inline std::unique_ptr<EventSource> eventDispatcher;
+    // No tables and no language until loadTables() and detect(); tables
+    // given here are shared with whoever else holds them.
+    explicit Language(std::shared_ptr<const StringTables> tables = nullptr);
+    Language(const Language&) = delete;
+    Language& operator=(const Language&) = delete;
 
-    static void init();
+    // Unset ("") until detect() or setLang().
+    const std::string& current() const { return current_; }
+    std::string font() const { return fontFor(current_); }
+
     // preferred: the device's preferred languages, first choice first (or
     // just the system language). Only the first entry counts.
-    static void detect(const std::vector<std::string>& preferred);
-    static void setLang(const std::string& suffix);
-    static std::string getStringByID(const std::string& id);
+    void detect(const std::vector<std::string>& preferred);
+    // Every call tells the listeners, the same language again included.
+    void setLang(const std::string& suffix);
+    std::string getStringByID(const std::string& id) const;
+
+    // The "change" event, after current() has moved.
+    EventSource& events() { return events_; }
+    ListenerId onChange(std::function<void()> fn);
+    void removeListener(ListenerId id);
 
     // Reads the seven tables from dir; a missing or broken file is traced and
     // leaves that language without texts. Returns how many tables loaded.
-    static int loadTables(const std::string& dir);
+    int loadTables(const std::string& dir);
     // One table from its JSON text (ID -> text); false when it is not such an
-    // object. Replaces earlier texts of that language.
-    static bool loadTable(const std::string& suffix, const std::string& jsonText);
+    // object. Replaces earlier texts of that language, in this session only.
+    bool loadTable(const std::string& suffix, const std::string& jsonText);
+    // What another session may share instead of reading the files again.
+    std::shared_ptr<const StringTables> tables() const { return tables_; }
     // How many IDs a language has a text for.
-    static int countIDs(const std::string& suffix);
+    int countIDs(const std::string& suffix) const;
     // The IDs of a language, sorted.
-    static std::vector<std::string> ids(const std::string& suffix);
+    std::vector<std::string> ids(const std::string& suffix) const;
 
     // The address that replaces WEB_PAGE_TOKEN: the build setting unless
     // overridden here.
-    static std::string webPage();
-    static void setWebPage(const std::string& address) { webPage_ = address; }
-    // Back to the state of a fresh start (no tables, no language, no
-    // dispatcher); for tests.
-    static void reset();
+    std::string webPage() const;
+    void setWebPage(const std::string& address) { webPage_ = address; }
 
 private:
-    static inline std::unordered_map<std::string, std::string> table_;  // ID + suffix -> text
-    static inline std::string webPage_;
+    std::string current_;
+    std::shared_ptr<const StringTables> tables_;
+    EventSource events_;
+    std::string webPage_;
 };
 
 }  // namespace lumora

@@ -18,6 +18,7 @@ class Background;
 class Clock;
 class Controllers;
 class Cookies;
+class Language;
 class Credits;
 class DraggingArea;
 class LevelEditor;
@@ -58,6 +59,8 @@ struct GameSession {
     Cookies* cookies = nullptr;
     SoundMan* sound = nullptr;
     LevelMan* levels = nullptr;
+    // The language this run shows its texts in, and its change event.
+    Language* language = nullptr;
     // Where this run reports its usage events (none: not reported).
     Metrics* metrics = nullptr;
     // What the device gives the run: its app store, sharing service, facts.

@@ -23,6 +23,7 @@ namespace lumora {
 
 class Cookies;
 class LevelMan;
+class Language;
 class Metrics;
 class SoundMan;
 class Space;
@@ -63,6 +64,9 @@ public:
 
     // Made first and gone last: everything below may point into it.
     std::unique_ptr<Space> space;
+    // This run's language: its texts, and the change event the screens
+    // listen on; gone after every screen.
+    std::unique_ptr<Language> language;
     // What the objects below are handed: this run's space, managers and screens.
     GameSession session;
     std::shared_ptr<UI> ui;

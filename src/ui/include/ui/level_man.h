@@ -31,7 +31,7 @@ public:
     // The same banner with any text, shown for stayMs: the game's notices.
     UnlockedLevelPackTitle(GameSession& session, const std::string& text, double stayMs);
     ~UnlockedLevelPackTitle() override;
-    static std::string textFor(int pack);
+    static std::string textFor(const GameSession& session, int pack);
 
 private:
     void onAdded();

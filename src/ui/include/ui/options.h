@@ -113,11 +113,11 @@ public:
     void onBack();
     void onSymbols();
     // "SYMBOLS: " and the text of "ON" or "OFF".
-    static std::string symbolsText(bool on);
+    static std::string symbolsText(const GameSession& session, bool on);
 
     // "MUSIC: 50%", "SOUND: OFF": the text of id, ": ", then the truncated
     // percentage or, for exactly 0, the text of "OFF".
-    static std::string volumeText(const std::string& id, double volume);
+    static std::string volumeText(const GameSession& session, const std::string& id, double volume);
 
 private:
     GameSession& session_;

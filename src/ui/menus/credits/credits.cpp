@@ -24,7 +24,7 @@ Credits::~Credits() {
     listenBack(false);
     if (slide_ && slide_->juggler()) slide_->juggler()->remove(slide_.get());
     if (rateTimer_ && session_.timers) uiTimers(session_).clearTimer(rateTimer_);
-    removeLanguageListener(languageListener_);
+    removeLanguageListener(session_, languageListener_);
     releaseSlot(session_.credits, this);
 }
 
@@ -33,7 +33,7 @@ void Credits::build() {
     parent_ = parent();
     const double W = stageW(session_), H = stageH(session_);
 
-    textField = std::make_shared<TextField>(0.75 * W, 0.66 * H, stringByID("CREDITS"), textFont(), FONT_SIZE, 0xFFFFFF);
+    textField = std::make_shared<TextField>(0.75 * W, 0.66 * H, stringByID(session_, "CREDITS"), textFont(session_), FONT_SIZE, 0xFFFFFF);
     textField->setAutoScale(true);
     textField->touchable = false;
     textField->batchable = true;
@@ -57,14 +57,14 @@ void Credits::build() {
         onTap(*rateButton, [this] { rateFromCredits(); });
     }
 
-    languageListener_ = onLanguageChange([this] { applyLanguage(); });
+    languageListener_ = onLanguageChange(session_, [this] { applyLanguage(); });
     hideImmidiately();
 }
 
 void Credits::applyLanguage() {
     if (!textField) return;
-    textField->setFontName(textFont());
-    textField->setText(stringByID("CREDITS"));
+    textField->setFontName(textFont(session_));
+    textField->setText(stringByID(session_, "CREDITS"));
 }
 
 void Credits::hideImmidiately() {

@@ -73,7 +73,7 @@ double LevelPacksList::alphaAt(double y, double screenH, double buttonH) {
 
 std::string LevelPacksList::packLabel(int pack) const {
     const int passed = session_.levels ? session_.levels->levelsClearedInPack(pack) : 0;
-    return stringByID("LEVELPACK_" + std::to_string(pack)) + " (" + std::to_string(passed) + "/" +
+    return stringByID(session_, "LEVELPACK_" + std::to_string(pack)) + " (" + std::to_string(passed) + "/" +
            std::to_string(LevelMan::packLevelCount(pack)) + ")";
 }
 

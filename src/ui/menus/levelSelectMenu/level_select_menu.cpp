@@ -238,7 +238,7 @@ void LevelSelectMenu::showLevelPack(int levelCount, int firstLevelAbs, const std
     shownName = title;
     if (!built_) return;
     titleTF->titleID = title;
-    titleTF->setText(stringByID(title));
+    titleTF->setText(stringByID(session_, title));
     titleTF->y = titleTF->targetScale * titleTF->tf->boxHeight();
     show();
     placeButtons(levelCount, firstLevelAbs);

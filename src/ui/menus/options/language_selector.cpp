@@ -43,7 +43,7 @@ void LanguageSelector::onTouch(Event& e) {
 
 void LanguageSelector::choose(std::size_t i) {
     if (i >= flags.size()) return;
-    Language::setLang(std::string(LANGUAGES[i].suffix));
+    if (session_.language) session_.language->setLang(std::string(LANGUAGES[i].suffix));
     if (session_.cookies) session_.cookies->saveCookies();
 }
 

@@ -17,12 +17,14 @@
 
 namespace lumora {
 
-std::string Options::volumeText(const std::string& id, double volume) {
-    if (volume == 0) return stringByID(id) + ": " + stringByID("OFF");
-    return stringByID(id) + ": " + std::to_string(int(volume * 100)) + "%";
+std::string Options::volumeText(const GameSession& session, const std::string& id, double volume) {
+    if (volume == 0) return stringByID(session, id) + ": " + stringByID(session, "OFF");
+    return stringByID(session, id) + ": " + std::to_string(int(volume * 100)) + "%";
 }
 
-std::string Options::symbolsText(bool on) { return stringByID("SYMBOLS") + ": " + stringByID(on ? "ON" : "OFF"); }
+std::string Options::symbolsText(const GameSession& session, bool on) {
+    return stringByID(session, "SYMBOLS") + ": " + stringByID(session, on ? "ON" : "OFF");
+}
 
 Options::Options(GameSession& session) : session_(session) {
     claimSlot(session_.options, this, "Options");
@@ -33,7 +35,7 @@ Options::Options(GameSession& session) : session_(session) {
 
 Options::~Options() {
     stopListeningForBack();
-    removeLanguageListener(languageListener_);
+    removeLanguageListener(session_, languageListener_);
     if (removeTimer_ && session_.timers) uiTimers(session_).clearTimer(removeTimer_);
     releaseSlot(session_.options, this);
 }
@@ -88,14 +90,14 @@ void Options::build() {
     visible = false;
     touchable = false;
     removeFromParent();
-    languageListener_ = onLanguageChange([this] { onLanguageChanged(); });
+    languageListener_ = onLanguageChange(session_, [this] { onLanguageChanged(); });
 }
 
 void Options::refreshTexts() {
-    musicToggle->setText(volumeText("MUSIC", musicSlider->value()));
-    sfxToggle->setText(volumeText("SFX", sfxSlider->value()));
-    resetProgress->setText(stringByID("RESETPROGRESS"));
-    symbolsToggle->setText(symbolsText(session_.cookies && session_.cookies->symbols));
+    musicToggle->setText(volumeText(session_, "MUSIC", musicSlider->value()));
+    sfxToggle->setText(volumeText(session_, "SFX", sfxSlider->value()));
+    resetProgress->setText(stringByID(session_, "RESETPROGRESS"));
+    symbolsToggle->setText(symbolsText(session_, session_.cookies && session_.cookies->symbols));
 }
 
 void Options::update() {
@@ -128,10 +130,10 @@ void Options::update() {
     Cookies* cookies = session_.cookies;
     const double mv = cookies ? cookies->mvolume : musicSlider->value();
     const double sv = cookies ? cookies->svolume : sfxSlider->value();
-    sfxToggle->setText(volumeText("SFX", sv));
-    musicToggle->setText(volumeText("MUSIC", mv));
-    resetProgress->setText(stringByID("RESETPROGRESS"));
-    symbolsToggle->setText(symbolsText(cookies && cookies->symbols));
+    sfxToggle->setText(volumeText(session_, "SFX", sv));
+    musicToggle->setText(volumeText(session_, "MUSIC", mv));
+    resetProgress->setText(stringByID(session_, "RESETPROGRESS"));
+    symbolsToggle->setText(symbolsText(session_, cookies && cookies->symbols));
     musicSlider->setValue(mv);
     sfxSlider->setValue(sv);
 }
@@ -140,7 +142,7 @@ void Options::show() {
     if (removeTimer_) uiTimers(session_).clearTimer(removeTimer_);
     removeTimer_ = 0;
     if (auto p = std::dynamic_pointer_cast<DisplayObjectContainer>(parent_.lock())) p->addChild(shared_from_this());
-    resetProgress->setText(stringByID("RESETPROGRESS"));
+    resetProgress->setText(stringByID(session_, "RESETPROGRESS"));
     languageSelector->show();
     language->show();
     musicToggle->show();
@@ -196,14 +198,14 @@ void Options::onItemTouch(Event& e, MenuTextButton* item) {
 void Options::onMusicChanged() {
     const double v = musicSlider->value();
     if (session_.cookies) session_.cookies->mvolume = v;
-    musicToggle->setText(volumeText("MUSIC", v));
+    musicToggle->setText(volumeText(session_, "MUSIC", v));
     if (session_.sound) session_.sound->musicVolume(v);
 }
 
 void Options::onSoundChanged() {
     const double v = sfxSlider->value();
     if (session_.cookies) session_.cookies->svolume = v;
-    sfxToggle->setText(volumeText("SFX", v));
+    sfxToggle->setText(volumeText(session_, "SFX", v));
 }
 
 void Options::onReset() {
@@ -239,7 +241,7 @@ void Options::onSymbols() {
     Cookies* c = session_.cookies;
     if (!c) return;
     c->symbols = !c->symbols;
-    symbolsToggle->setText(symbolsText(c->symbols));
+    symbolsToggle->setText(symbolsText(session_, c->symbols));
 }
 
 void Options::onBack() {
@@ -255,7 +257,7 @@ void Options::onLanguageChanged() {
     if (!built_) return;
     refreshTexts();
     if (session_.cookies) {
-        session_.cookies->setLanguage(Language::currentLang);
+        session_.cookies->setLanguage(currentLanguage(session_));
         session_.cookies->saveCookies();
     }
 }

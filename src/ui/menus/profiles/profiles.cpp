@@ -56,7 +56,7 @@ int Profiles::percentFor(int passed, int total) {
 
 std::string Profiles::profileLabel(int profile) const {
     const int passed = session_.cookies ? session_.cookies->getProgress(profile) : 0;
-    return stringByID("PROFILE") + " " + std::to_string(profile + 1) + " (" +
+    return stringByID(session_, "PROFILE") + " " + std::to_string(profile + 1) + " (" +
            std::to_string(percentFor(passed, session_.levels ? session_.levels->totalLevels : 160)) + "%)";
 }
 

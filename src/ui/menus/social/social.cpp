@@ -157,10 +157,10 @@ double Social::draw() {
 
 Social::Content Social::content() {
     Content c;
-    c.title = stringByID("SOCIAL_TITLE");
-    c.message = stringByID("SOCIAL_MESSAGE");
-    c.htmlMessage = stringByID("SOCIAL_MESSAGE_HTML");
-    c.link = Language::webPage();
+    c.title = stringByID(session_, "SOCIAL_TITLE");
+    c.message = stringByID(session_, "SOCIAL_MESSAGE");
+    c.htmlMessage = stringByID(session_, "SOCIAL_MESSAGE_HTML");
+    c.link = session_.language ? session_.language->webPage() : Language::WEB_PAGE_TOKEN;
     const int k = std::min(PICTURES - 1, int(draw() * PICTURES));
     const std::string dir =
         session_.services && !session_.services->sharePictures.empty() ? session_.services->sharePictures : "images";

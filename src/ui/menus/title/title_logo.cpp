@@ -13,7 +13,7 @@
 namespace lumora {
 
 namespace {
-bool russian() { return Language::currentLang == Language::LANG_RU; }
+bool russian(const GameSession& session) { return currentLanguage(session) == Language::LANG_RU; }
 
 // The artwork's own sizes: pivots and scales that fit the loop frames to the title.
 struct Artwork {
@@ -47,7 +47,7 @@ TitleLogo::TitleLogo(GameSession& session) : session_(session) {
 }
 
 TitleLogo::~TitleLogo() {
-    removeLanguageListener(languageListener_);
+    removeLanguageListener(session_, languageListener_);
     if (animateTimer_ && session_.timers) uiTimers(session_).clearTimer(animateTimer_);
     stopTween(scale_);
     stopTween(glowFade_);
@@ -80,7 +80,7 @@ void TitleLogo::onAdded() {
         animateTimer_ = 0;
         animate();
     });
-    languageListener_ = onLanguageChange([this] { switchTitleLogo(); });
+    languageListener_ = onLanguageChange(session_, [this] { switchTitleLogo(); });
 }
 
 void TitleLogo::switchTitleLogo() {
@@ -89,7 +89,7 @@ void TitleLogo::switchTitleLogo() {
         if (loops[k]) loops[k]->removeFromParent(true);
         loops[k].reset();
     }
-    const Artwork& art = russian() ? RU : EN;
+    const Artwork& art = russian(session_) ? RU : EN;
     Juggler* j = stageJuggler(session_);
     for (int k = 0; k < 3; ++k) {
         auto loop = std::make_shared<DisplayImage>(RenderRoot::getTexture(art.loop + std::to_string(k)));

@@ -147,7 +147,7 @@ void TitleMenu::setPlayButtonText(const std::string& text) {
 
 std::string TitleMenu::playButtonText() const {
     if (playButton) return playButton->text();
-    return playText_.empty() ? stringByID("PLAY") : playText_;
+    return playText_.empty() ? stringByID(session_, "PLAY") : playText_;
 }
 
 void TitleMenu::clearStagger() {

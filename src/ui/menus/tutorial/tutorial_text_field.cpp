@@ -29,7 +29,7 @@ TutorialTextField::TutorialTextField(GameSession& session) : session_(session) {
     bg->alpha = BODY_ALPHA;
     addChild(bg);
     const double bodyW = BODY_W * w / ART_W, bodyH = BODY_H * h / ART_H;
-    tf = std::make_shared<TextField>(TEXT_W_SHARE * bodyW, TEXT_H_SHARE * bodyH, "", textFont());
+    tf = std::make_shared<TextField>(TEXT_W_SHARE * bodyW, TEXT_H_SHARE * bodyH, "", textFont(session_));
     tf->color = 0xFFFFFF;
     tf->setAutoScale(true);
     tf->pivotX = tf->boxWidth() / 2;
@@ -37,15 +37,15 @@ TutorialTextField::TutorialTextField(GameSession& session) : session_(session) {
     tf->y = (BODY_Y + BODY_H / 2) * h / ART_H - h;
     tf->touchable = false;
     addChild(tf);
-    languageListener_ = onLanguageChange([this] {
-        tf->setFontName(textFont());
-        if (!textID_.empty()) tf->setText(stringByID(textID_));
+    languageListener_ = onLanguageChange(session_, [this] {
+        tf->setFontName(textFont(session_));
+        if (!textID_.empty()) tf->setText(stringByID(session_, textID_));
     });
     layout();
 }
 
 TutorialTextField::~TutorialTextField() {
-    removeLanguageListener(languageListener_);
+    removeLanguageListener(session_, languageListener_);
     cancel(moveX_);
     cancel(moveY_);
 }
@@ -65,7 +65,7 @@ void TutorialTextField::layout() {
 
 void TutorialTextField::setTextID(const std::string& id) {
     textID_ = id;
-    tf->setText(stringByID(id));
+    tf->setText(stringByID(session_, id));
 }
 
 void TutorialTextField::setText(const std::string& s) { tf->setText(s); }
