@@ -237,9 +237,10 @@ void Main::startRenderRoot() {
             if (shell_) shell_->showNotice("NOTICE_LEVEL_FILE_REFUSED");
         }
     };
-    shell_->session.copyLevelLink = [](const std::string& text) {
+    shell_->session.copyLevelLink = [this](const std::string& text) {
         // The page the link opens: this one in a browser, the game's own elsewhere.
-        const std::string base = inBrowser() ? pageBase() : Language::webPage();
+        const Language* language = shell_ ? shell_->session.language : nullptr;
+        const std::string base = inBrowser() ? pageBase() : language ? language->webPage() : std::string();
         const std::string link = base + "#" + LevelLink::encode(text);
         return copyToClipboard(link) ? link : std::string();
     };

@@ -47,18 +47,18 @@ std::string numberText(double v) {
     return s == "-0" ? "0" : s;
 }
 
-std::string colourName(std::uint32_t c) {
-    if (c == Space::RED) return stringByID("EDITOR_COLOUR_RED");
-    if (c == Space::GREEN) return stringByID("EDITOR_COLOUR_GREEN");
-    if (c == Space::BLUE) return stringByID("EDITOR_COLOUR_BLUE");
-    if (c == Space::WHITE) return stringByID("EDITOR_COLOUR_WHITE");
+std::string colourName(const GameSession& session, std::uint32_t c) {
+    if (c == Space::RED) return stringByID(session, "EDITOR_COLOUR_RED");
+    if (c == Space::GREEN) return stringByID(session, "EDITOR_COLOUR_GREEN");
+    if (c == Space::BLUE) return stringByID(session, "EDITOR_COLOUR_BLUE");
+    if (c == Space::WHITE) return stringByID(session, "EDITOR_COLOUR_WHITE");
     return std::to_string(c);
 }
 
-std::string valueText(const std::string& key, const json& v) {
-    if (v.is_boolean()) return stringByID(v.get<bool>() ? "EDITOR_ON" : "EDITOR_OFF");
-    if (key == "color" && v.is_number()) return colourName(v.get<std::uint32_t>());
-    if (key == "lockedParameterType" && v.is_string()) return stringByID("EDITOR_" + v.get<std::string>());
+std::string valueText(const GameSession& session, const std::string& key, const json& v) {
+    if (v.is_boolean()) return stringByID(session, v.get<bool>() ? "EDITOR_ON" : "EDITOR_OFF");
+    if (key == "color" && v.is_number()) return colourName(session, v.get<std::uint32_t>());
+    if (key == "lockedParameterType" && v.is_string()) return stringByID(session, "EDITOR_" + v.get<std::string>());
     if (v.is_number()) return numberText(v.get<double>());
     if (v.is_string()) return numberText(std::atof(v.get_ref<const std::string&>().c_str()));
     return v.dump();
@@ -77,11 +77,11 @@ const char* lockLabel(EditorLock lock) {
 
 // ---------------------------------------------------------------------------
 
-EditorButton::EditorButton(const std::string& text, double w, double h, std::function<void()> action)
+EditorButton::EditorButton(const GameSession& session, const std::string& text, double w, double h, std::function<void()> action)
     : action_(std::move(action)) {
     bg = std::make_shared<DisplayQuad>(w, h, COLOUR);
     addChild(bg);
-    label = std::make_shared<TextField>(w - 6, h, text, textFont(), 0.62 * h, 0xFFFFFF);
+    label = std::make_shared<TextField>(w - 6, h, text, textFont(session), 0.62 * h, 0xFFFFFF);
     label->x = 3;
     label->setHAlign(HAlign::Center);
     label->setVAlign(VAlign::Center);
@@ -124,7 +124,7 @@ LevelEditor::LevelEditor(GameSession& session) : session_(session) {
 LevelEditor::~LevelEditor() {
     removeBackListener(session_, backListener_);
     if (fieldListener_ && session_.controllers) session_.controllers->removeEventListener(TouchEvent::TOUCH, fieldListener_);
-    if (languageListener_) removeLanguageListener(languageListener_);
+    if (languageListener_) removeLanguageListener(session_, languageListener_);
     releaseSlot(session_.editor, this);
 }
 
@@ -150,7 +150,7 @@ void LevelEditor::build() {
         panelH_ = H - panelY_ - GAP;
     }
     for (std::size_t k = 0; k < items.size(); ++k) {
-        auto b = std::make_shared<EditorButton>(stringByID(items[k].label), paletteW_, buttonH_, [this, k] { place(k); });
+        auto b = std::make_shared<EditorButton>(session_, stringByID(session_, items[k].label), paletteW_, buttonH_, [this, k] { place(k); });
         if (!upright_) b->setPosition(GAP, GAP + double(k) * (buttonH_ + GAP));
         else b->setPosition(GAP + double(k % 4) * (paletteW_ + GAP), GAP + double(k / 4) * (buttonH_ + GAP));
         addChild(b);
@@ -183,7 +183,7 @@ void LevelEditor::build() {
     const std::size_t perRow = (tools.size() + 1) / 2;
     const double toolW = (rowW - GAP * double(perRow - 1)) / double(perRow);
     for (std::size_t k = 0; k < tools.size(); ++k) {
-        auto b = std::make_shared<EditorButton>(stringByID(tools[k].id), toolW, buttonH_, tools[k].action);
+        auto b = std::make_shared<EditorButton>(session_, stringByID(session_, tools[k].id), toolW, buttonH_, tools[k].action);
         b->setPosition(rowX + double(k % perRow) * (toolW + GAP), rowY + double(k / perRow) * (buttonH_ + GAP));
         addChild(b);
         *tools[k].slot = b;
@@ -191,20 +191,20 @@ void LevelEditor::build() {
     panel = std::make_shared<Sprite>();
     panel->setPosition(panelX_, panelY_);
     addChild(panel);
-    languageListener_ = onLanguageChange([this] {
+    languageListener_ = onLanguageChange(session_, [this] {
         const auto& it = paletteItems();
-        for (std::size_t k = 0; k < paletteButtons.size(); ++k) paletteButtons[k]->setText(stringByID(it[k].label));
-        undoButton->setText(stringByID("EDITOR_UNDO"));
-        redoButton->setText(stringByID("EDITOR_REDO"));
-        gridButton->setText(stringByID("EDITOR_GRID"));
-        angleButton->setText(stringByID("EDITOR_ANGLE_STEPS"));
-        previewButton->setText(stringByID("EDITOR_PREVIEW"));
-        checkButton->setText(stringByID("EDITOR_CHECK"));
-        tryButton->setText(stringByID("EDITOR_TRY"));
-        saveButton->setText(stringByID("EDITOR_SAVE"));
-        linkButton->setText(stringByID("EDITOR_COPY_LINK"));
-        myLevelsButton->setText(stringByID("MY_LEVELS"));
-        backButton->setText(stringByID("BACK"));
+        for (std::size_t k = 0; k < paletteButtons.size(); ++k) paletteButtons[k]->setText(stringByID(session_, it[k].label));
+        undoButton->setText(stringByID(session_, "EDITOR_UNDO"));
+        redoButton->setText(stringByID(session_, "EDITOR_REDO"));
+        gridButton->setText(stringByID(session_, "EDITOR_GRID"));
+        angleButton->setText(stringByID(session_, "EDITOR_ANGLE_STEPS"));
+        previewButton->setText(stringByID(session_, "EDITOR_PREVIEW"));
+        checkButton->setText(stringByID(session_, "EDITOR_CHECK"));
+        tryButton->setText(stringByID(session_, "EDITOR_TRY"));
+        saveButton->setText(stringByID(session_, "EDITOR_SAVE"));
+        linkButton->setText(stringByID(session_, "EDITOR_COPY_LINK"));
+        myLevelsButton->setText(stringByID(session_, "MY_LEVELS"));
+        backButton->setText(stringByID(session_, "BACK"));
         refreshPanel();
     });
     refreshTools();
@@ -265,21 +265,21 @@ void LevelEditor::addPanelRow(double& y, const std::string& label, const std::st
                               std::function<void(int)> step) {
     const double w = panelW_ - 2 * GAP;
     const double h = buttonH_;
-    auto name = std::make_shared<TextField>(0.5 * w, h, label, textFont(), 0.55 * h, 0xC8D4E8);
+    auto name = std::make_shared<TextField>(0.5 * w, h, label, textFont(session_), 0.55 * h, 0xC8D4E8);
     name->setVAlign(VAlign::Center);
     name->setAutoScale(true);
     name->touchable = false;
     name->setPosition(GAP, y);
     panel->addChild(name);
-    auto val = std::make_shared<TextField>(0.5 * w - 2 * h - 2 * GAP, h, value, textFont(), 0.55 * h, 0xFFFFFF);
+    auto val = std::make_shared<TextField>(0.5 * w - 2 * h - 2 * GAP, h, value, textFont(session_), 0.55 * h, 0xFFFFFF);
     val->setHAlign(HAlign::Center);
     val->setVAlign(VAlign::Center);
     val->setAutoScale(true);
     val->touchable = false;
     val->setPosition(GAP + 0.5 * w, y);
     panel->addChild(val);
-    auto minus = std::make_shared<EditorButton>("-", h, h, [step] { step(-1); });
-    auto plus = std::make_shared<EditorButton>("+", h, h, [step] { step(+1); });
+    auto minus = std::make_shared<EditorButton>(session_, "-", h, h, [step] { step(-1); });
+    auto plus = std::make_shared<EditorButton>(session_, "+", h, h, [step] { step(+1); });
     minus->setPosition(GAP + w - 2 * h - GAP, y);
     plus->setPosition(GAP + w - h, y);
     panel->addChild(minus);
@@ -290,7 +290,7 @@ void LevelEditor::addPanelRow(double& y, const std::string& label, const std::st
 }
 
 void LevelEditor::addPanelSwitch(double& y, const std::string& label, bool on, std::function<void()> toggle) {
-    auto b = std::make_shared<EditorButton>(label + ": " + stringByID(on ? "EDITOR_ON" : "EDITOR_OFF"),
+    auto b = std::make_shared<EditorButton>(session_, label + ": " + stringByID(session_, on ? "EDITOR_ON" : "EDITOR_OFF"),
                                             panelW_ - 2 * GAP, buttonH_, std::move(toggle));
     b->setOn(on);
     b->setPosition(GAP, y);
@@ -307,7 +307,7 @@ void LevelEditor::refreshPanel() {
     const double w = panelW_ - 2 * GAP;
     double y = GAP;
     auto title = [&](const std::string& text, std::uint32_t colour) {
-        auto t = std::make_shared<TextField>(w, buttonH_, text, textFont(), 0.62 * buttonH_, colour);
+        auto t = std::make_shared<TextField>(w, buttonH_, text, textFont(session_), 0.62 * buttonH_, colour);
         t->setHAlign(HAlign::Center);
         t->setVAlign(VAlign::Center);
         t->setAutoScale(true);
@@ -316,21 +316,21 @@ void LevelEditor::refreshPanel() {
         panel->addChild(t);
         y += buttonH_ + GAP;
     };
-    if (!savedAs.empty()) title(stringByID("EDITOR_SAVED") + " " + savedAs, 0x9CFF9C);
+    if (!savedAs.empty()) title(stringByID(session_, "EDITOR_SAVED") + " " + savedAs, 0x9CFF9C);
     if (!copiedLink.empty())
-        title(stringByID(copiedLink == "-" ? "EDITOR_LINK_NOT_COPIED" : "EDITOR_LINK_COPIED"), 0x9CFF9C);
+        title(stringByID(session_, copiedLink == "-" ? "EDITOR_LINK_NOT_COPIED" : "EDITOR_LINK_COPIED"), 0x9CFF9C);
     if (!checkResults.empty()) {
-        title(stringByID("EDITOR_CHECK"), 0xFFE070);
+        title(stringByID(session_, "EDITOR_CHECK"), 0xFFE070);
         for (const CheckLine& line : checkResults) {
-            auto name = std::make_shared<TextField>(0.68 * w, buttonH_, stringByID("EDITOR_CHECK_" + std::to_string(line.check)),
-                                                    textFont(), 0.55 * buttonH_, 0xC8D4E8);
+            auto name = std::make_shared<TextField>(0.68 * w, buttonH_, stringByID(session_, "EDITOR_CHECK_" + std::to_string(line.check)),
+                                                    textFont(session_), 0.55 * buttonH_, 0xC8D4E8);
             name->setVAlign(VAlign::Center);
             name->setAutoScale(true);
             name->touchable = false;
             name->setPosition(GAP, y);
             panel->addChild(name);
-            auto verdict = std::make_shared<TextField>(0.3 * w, buttonH_, stringByID(line.pass ? "EDITOR_PASS" : "EDITOR_FAIL"),
-                                                       textFont(), 0.6 * buttonH_, line.pass ? 0x7CFF7C : 0xFF6A5A);
+            auto verdict = std::make_shared<TextField>(0.3 * w, buttonH_, stringByID(session_, line.pass ? "EDITOR_PASS" : "EDITOR_FAIL"),
+                                                       textFont(session_), 0.6 * buttonH_, line.pass ? 0x7CFF7C : 0xFF6A5A);
             verdict->setHAlign(HAlign::Right);
             verdict->setVAlign(VAlign::Center);
             verdict->touchable = false;
@@ -353,25 +353,25 @@ void LevelEditor::refreshPanel() {
         return;
     }
     if (selected < 0 || selected >= int(doc.size())) {
-        title(stringByID("EDITOR_NO_SELECTION"), 0xC8D4E8);
+        title(stringByID(session_, "EDITOR_NO_SELECTION"), 0xC8D4E8);
     } else {
         const std::size_t i = std::size_t(selected);
-        title(stringByID(kindLabel(doc.kind(i))), 0xFFE070);
+        title(stringByID(session_, kindLabel(doc.kind(i))), 0xFFE070);
         for (const std::string& key : doc.fields(i)) {
             const json& v = doc.part(i)[key];
-            const std::string label = stringByID("EDITOR_FIELD_" + key);
+            const std::string label = stringByID(session_, "EDITOR_FIELD_" + key);
             if (v.is_boolean()) addPanelSwitch(y, label, v.get<bool>(), [this, key] { stepField(key, 1); });
-            else addPanelRow(y, label, valueText(key, v), [this, key](int d) { stepField(key, d); });
+            else addPanelRow(y, label, valueText(session_, key, v), [this, key](int d) { stepField(key, d); });
         }
         for (EditorLock lock : {EditorLock::Position, EditorLock::Rotation, EditorLock::Size, EditorLock::Parameter}) {
             if (lock == EditorLock::Rotation && !doc.isSegment(i)) continue;
             if (lock == EditorLock::Parameter && LevelDoc::parameterTypes(doc.kind(i)).empty()) continue;
-            addPanelSwitch(y, stringByID(lockLabel(lock)), doc.locked(i, lock), [this, lock] { toggleLock(lock); });
+            addPanelSwitch(y, stringByID(session_, lockLabel(lock)), doc.locked(i, lock), [this, lock] { toggleLock(lock); });
             for (const std::string& key : doc.lockFields(i, lock))
-                addPanelRow(y, stringByID("EDITOR_FIELD_" + key), valueText(key, doc.part(i)[key]),
+                addPanelRow(y, stringByID(session_, "EDITOR_FIELD_" + key), valueText(session_, key, doc.part(i)[key]),
                             [this, key](int d) { stepLockField(key, d); });
         }
-        deleteButton = std::make_shared<EditorButton>(stringByID("EDITOR_DELETE"), w, buttonH_, [this] { deleteSelected(); });
+        deleteButton = std::make_shared<EditorButton>(session_, stringByID(session_, "EDITOR_DELETE"), w, buttonH_, [this] { deleteSelected(); });
         deleteButton->bg->color = 0x5A1E24;
         deleteButton->setPosition(GAP, y);
         panel->addChild(deleteButton);

@@ -39,7 +39,7 @@ void MyLevels::rebuild() {
     const double gap = 0.2 * h;
     const double left = 0.1 * W, nameW = 0.5 * W, buttonW = 0.14 * W;
     auto text = [&](const std::string& s, double x, double y, double w, std::uint32_t colour, HAlign align) {
-        auto t = std::make_shared<TextField>(w, h, s, textFont(), 0.62 * h, colour);
+        auto t = std::make_shared<TextField>(w, h, s, textFont(session_), 0.62 * h, colour);
         t->setHAlign(align);
         t->setVAlign(VAlign::Center);
         t->setAutoScale(true);
@@ -47,27 +47,27 @@ void MyLevels::rebuild() {
         t->setPosition(x, y);
         addChild(t);
     };
-    text(stringByID("MY_LEVELS"), 0, 0.06 * H, W, 0xFFE070, HAlign::Center);
+    text(stringByID(session_, "MY_LEVELS"), 0, 0.06 * H, W, 0xFFE070, HAlign::Center);
     double y = 0.06 * H + 1.6 * h;
-    if (levels.empty()) text(stringByID("MY_LEVELS_EMPTY"), 0.05 * W, y, 0.9 * W, 0xC8D4E8, HAlign::Center);
+    if (levels.empty()) text(stringByID(session_, "MY_LEVELS_EMPTY"), 0.05 * W, y, 0.9 * W, 0xC8D4E8, HAlign::Center);
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        const std::string mark = passed(i) ? "  " + stringByID("MY_LEVELS_PASSED") : "";
+        const std::string mark = passed(i) ? "  " + stringByID(session_, "MY_LEVELS_PASSED") : "";
         text(levels[i].name + mark, left, y, nameW, passed(i) ? 0x9CFF9C : 0xFFFFFF, HAlign::Left);
-        auto play = std::make_shared<EditorButton>(stringByID("PLAY"), buttonW, h, [this, i] { this->play(i); });
+        auto play = std::make_shared<EditorButton>(session_, stringByID(session_, "PLAY"), buttonW, h, [this, i] { this->play(i); });
         play->setPosition(left + nameW + gap, y);
         addChild(play);
         playButtons.push_back(play);
-        auto edit = std::make_shared<EditorButton>(stringByID("EDITOR_EDIT"), buttonW, h, [this, i] { this->edit(i); });
+        auto edit = std::make_shared<EditorButton>(session_, stringByID(session_, "EDITOR_EDIT"), buttonW, h, [this, i] { this->edit(i); });
         edit->setPosition(left + nameW + buttonW + 2 * gap, y);
         addChild(edit);
         editButtons.push_back(edit);
         y += h + gap;
     }
     const double bw = 0.3 * W;
-    newButton = std::make_shared<EditorButton>(stringByID("EDITOR_NEW"), bw, h, [this] { newLevel(); });
+    newButton = std::make_shared<EditorButton>(session_, stringByID(session_, "EDITOR_NEW"), bw, h, [this] { newLevel(); });
     newButton->setPosition(0.5 * W - bw - gap, H - 2 * h);
     addChild(newButton);
-    backButton = std::make_shared<EditorButton>(stringByID("BACK"), bw, h, [this] { back(); });
+    backButton = std::make_shared<EditorButton>(session_, stringByID(session_, "BACK"), bw, h, [this] { back(); });
     backButton->setPosition(0.5 * W + gap, H - 2 * h);
     addChild(backButton);
 }

@@ -29,7 +29,7 @@ public:
     static constexpr std::uint32_t ON_COLOUR = 0x2F6FB0;
     static constexpr std::uint32_t OFF_TEXT = 0x7A869A;
 
-    EditorButton(const std::string& text, double w, double h, std::function<void()> action);
+    EditorButton(const GameSession& session, const std::string& text, double w, double h, std::function<void()> action);
     void setText(const std::string& text);
     const std::string& text() const { return label->text(); }
     void setOn(bool on);
