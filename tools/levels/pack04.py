@@ -41,7 +41,7 @@ def p4_2(L):
     # scrambled far off, the slow beam no longer falls onto either goal.
     e2.lock(rot=0.7)
     well(L, (500, 470), 250, 0.12, size=(0.62, 1.3), param=fl(0.12, 1, 0.1))
-    rb = L.receiver_on(e1, BLUE, 810, r=34, margin=0.4)
+    rb = L.receiver_on(e1, BLUE, 810, r=50, margin=0.4)
     L.receiver_on(e2, GREEN, 720, r=24, margin=0.4)
     # What spills past the fast beam's receiver stays in the frame.
     L.wall((rb.u + 80, rb.v - 110), (rb.u + 80, rb.v + 110))
