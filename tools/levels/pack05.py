@@ -157,17 +157,18 @@ def p5_8(L):
 
 # Ideas 3 and 2: a slow and a fast red beam, evened by one stabiliser, meet
 # in the speed-sensitive receiver where the field brings them together; it
-# needs both. The fast beam's laser is aimed too, straight down like the
-# slow one's: the two beams are no longer mirror images, so a scramble that
-# brings one to the goal does not bring the other.
+# needs both. Both lasers are aimed, straight down past the stabiliser:
+# scrambled, each beam falls on its own, so no scramble brings both home,
+# and the well keeps its size, whose handle sat on the goal when shrunk.
 @level(91)
 def p5_9(L):
     e1 = L.emitter((380, 90), PI / 2, RED, flux=3, r=6, speed=2)
     e2 = L.emitter((644, 90), PI / 2, RED, flux=3, r=6, speed=7)
-    e2.lock(rot=0.5)
+    e1.lock(rot=0.8)
+    e2.lock(rot=0.8)
     stab(L, (512, 150), (512, 90), 5.0, 3, 1.0, r=180)
     field(L, (512, 380), r=230, force=0.045, core=40,
-          lock=dict(param=pl("UI_Force", 0.045, 1, 0.025), size=(0.6, 1.4)))
+          lock=dict(param=pl("UI_Force", 0.045, 1, 0.025)))
     L.receiver(where_x(L, e1, RED, 512), RED, r=38, speed=True, margin=0.8)
 
 
