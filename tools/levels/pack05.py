@@ -217,16 +217,18 @@ def p5_12(L):
 
 
 # Ideas 1 and 2 round one well: each beam needs the speed that swings it
-# round the hole to its receiver; the red one counts speed.
-@paced_level(95, 1.6)
+# round the hole to its receiver; the red one counts speed. Both lasers are
+# aimed, each straight through its own moderator.
+@paced_level(95, 2)
 def p5_13(L):
     e1 = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=2)
     e2 = L.emitter((934, 518), PI, BLUE, flux=3, r=6, speed=6)
-    e2.lock(rot=0.4)
+    e1.lock(rot=0.8)
+    e2.lock(rot=0.8)
     brake(L, (200, 250), (90, 250), 2.0, 1, 1.0)
     brake(L, (824, 518), (934, 518), 0.75, 1, 0.25)
     field(L, (512, 384), r=250, force=0.05, core=50,
-          lock=dict(param=pl("UI_Force", 0.05, 1, 0.02), size=(0.6, 1.4), pos=0.1))
+          lock=dict(param=pl("UI_Force", 0.05, 1, 0.02), size=(0.6, 1.4), pos=0.08))
     L.receiver_on(e1, RED, None, r=44, speed=True, margin=0.75)
     L.receiver_on(e2, BLUE, None, r=42)
 
