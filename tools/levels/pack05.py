@@ -9,7 +9,7 @@ Speed decides what a field does:
    bends beams of different speeds alike; a field bends two speeds apart.
 """
 from shorthand import *  # noqa: F401,F403
-from levelkit import trace, trace_point
+from levelkit import trace, trace_end, trace_point
 
 GROW = False
 
@@ -128,7 +128,8 @@ def p5_6(L):
 
 
 # Idea 3: the emitter's speed decides the first bend, the stabiliser between
-# the fields the second, whatever speed reached it.
+# the fields the second, whatever speed reached it. The goal waits inside
+# the second well, so the right speeds light it soon.
 @paced_level(89, 1.8)
 def p5_7(L):
     e = L.emitter((90, 230), 0.0, GREEN, flux=3, r=2, speed=4)
@@ -137,7 +138,7 @@ def p5_7(L):
     q, a = on_path(L, e, GREEN, 420)
     L.seg("Stabilisator", q, a + PI / 2, r=50, speed=3.0).lock(param=pl("UI_Force", 3.0, 1, 1.5))
     field(L, beside(L, e, GREEN, 470, 170, 0.6, -1), r=170, force=0.04, core=30, lock=dict(pos=0.25))
-    L.receiver_on(e, GREEN, None, r=42)
+    L.receiver(trace_end(L, e, GREEN, back=300), GREEN, r=42)
 
 
 # Ideas 3 and 1: the stabiliser evens a fast and a slow beam, then a brake on
