@@ -150,18 +150,21 @@ def p3_5(L):
 
 # Ideas 1 and 2: a negative lens opens the beam, a positive lens sets it
 # parallel and wide enough for two receivers; only one pair of strengths
-# does both.
-@level(60)
+# does both. The laser is aimed too: straight down the lenses' axis, which
+# the pair of receivers shows, and a scrambled aim no longer fans light
+# over both of them.
+@fast_level(60, 8.0)
 def p3_6(L):
-    L.emitter((90, 384), 0.0, GREEN, flux=6, r=22)
+    L.emitter((90, 384), 0.0, GREEN, flux=6, r=22).lock(rot=0.6)
     neg = L.across("Lens", (220, 384), (90, 384), r=40, ior=-0.5)
     neg.lock(param=pl("UI_IOR", -0.5, 3, 0.5))
     pos = L.across("Lens", (540, 384), (90, 384), r=120, ior=0.3)
     # Where it stands sets how wide the fan is when it is set parallel.
     pos.lock(pos=0.1, param=pl("UI_IOR", 0.3, 1, 0.15))
-    # The few traced rays undercount these receivers; the targets are 0.82
-    # of the light the game delivers to each (1.6 and 1.7).
-    for dv, t in ((-68, 1.3), (68, 1.4)):
+    # The few traced rays undercount these receivers; the targets are 0.75
+    # of the light the game delivers to each (1.6 and 1.7), so a finger's
+    # slip of the aim keeps them lit.
+    for dv, t in ((-68, 1.2), (68, 1.3)):
         L.receiver((900, 384 + dv), GREEN, r=30, target=t)
     L.wall((960, 250), (960, 518))
 

@@ -33,13 +33,16 @@ def p4_1(L):
 
 
 # Idea 1: one well bends a fast and a slow beam by different amounts.
-@level(70)
+@paced_level(70, 1.2)
 def p4_2(L):
     e1 = L.emitter((100, 250), 0.0, BLUE, flux=3, r=6, speed=7.0)
     e2 = L.emitter((100, 310), 0.0, GREEN, flux=3, r=6, speed=4.0)
+    # Aimed level with the blue beam, as the two lasers' bodies show;
+    # scrambled far off, the slow beam no longer falls onto either goal.
+    e2.lock(rot=0.7)
     well(L, (500, 470), 250, 0.12, size=(0.62, 1.3), param=fl(0.12, 1, 0.1))
-    rb = L.receiver_on(e1, BLUE, 810, r=50, margin=0.35)
-    L.receiver_on(e2, GREEN, 640, r=52, margin=0.45)
+    rb = L.receiver_on(e1, BLUE, 810, r=50, margin=0.4)
+    L.receiver_on(e2, GREEN, 720, r=24, margin=0.4)
     # What spills past the fast beam's receiver stays in the frame.
     L.wall((rb.u + 80, rb.v - 110), (rb.u + 80, rb.v + 110))
 
@@ -111,7 +114,7 @@ def p4_8(L):
 def p4_9(L):
     e1 = L.emitter((330, 720), -PI / 2, RED, flux=3, r=6, speed=4.0)
     e2 = L.emitter((694, 720), -PI / 2, BLUE, flux=3, r=6, speed=7.0)
-    e2.lock(rot=0.4)
+    e2.lock(rot=0.7)
     well(L, (512, 360), 240, 0.12, hole=46, size=(0.62, 1.3), param=fl(0.12, 1, 0.09))
     L.receiver_on(e1, RED, 900, r=42)
     L.receiver_on(e2, BLUE, 870, r=36)
@@ -149,20 +152,25 @@ def p4_11(L):
 
 
 # Ideas 1 and 2: a binary black hole; the beam weaves between two wells.
-@level(80)
+# The laser is aimed too, across the gap between them that the picture
+# shows; scrambled wide, the beam falls into a hole instead.
+@paced_level(80, 1.2)
 def p4_12(L):
     e = L.emitter((80, 384), 0.0, BLUE, flux=3, r=6)
+    e.lock(rot=0.7)
     well(L, (330, 270), 170, 0.05, hole=30, size=(0.62, 1.1), param=fl(0.05, 1, 0.04))
     well(L, (640, 330), 170, 0.06, hole=30, param=fl(0.06, 2, 0.03))
-    L.receiver_on(e, BLUE, 800, r=34, margin=0.5)
+    L.receiver_on(e, BLUE, 860, r=34, margin=0.5)
 
 
 # Ideas 1 and 3 with two emitters: a well draws a red and a slow green beam
-# in; a shield keeps them both off its black hole.
-@level(81)
+# in; a shield keeps them both off its black hole. The green laser is aimed
+# level with the red one, so a scramble cannot swing it onto its goal.
+@paced_level(81, 1.5)
 def p4_13(L):
     e1 = L.emitter((100, 200), 0.0, RED, flux=3, r=6)
     e2 = L.emitter((100, 568), 0.0, GREEN, flux=3, r=6, speed=4.0)
+    e2.lock(rot=0.7)
     well(L, (540, 384), 260, 0.1, pos=0.09, param=fl(0.1, 2, 0.05))
     well(L, (540, 384), 140, -0.1, hole=32, param=fl(-0.1, 0, 0.08))
     L.receiver_on(e1, RED, 960, r=42, margin=0.7)

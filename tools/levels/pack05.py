@@ -9,7 +9,7 @@ Speed decides what a field does:
    bends beams of different speeds alike; a field bends two speeds apart.
 """
 from shorthand import *  # noqa: F401,F403
-from levelkit import trace, trace_point
+from levelkit import trace, trace_end, trace_point
 
 GROW = False
 
@@ -128,7 +128,8 @@ def p5_6(L):
 
 
 # Idea 3: the emitter's speed decides the first bend, the stabiliser between
-# the fields the second, whatever speed reached it.
+# the fields the second, whatever speed reached it. The goal waits inside
+# the second well, so the right speeds light it soon.
 @paced_level(89, 1.8)
 def p5_7(L):
     e = L.emitter((90, 230), 0.0, GREEN, flux=3, r=2, speed=4)
@@ -136,8 +137,8 @@ def p5_7(L):
     field(L, (330, 330), r=170, force=0.05, core=30)
     q, a = on_path(L, e, GREEN, 420)
     L.seg("Stabilisator", q, a + PI / 2, r=50, speed=3.0).lock(param=pl("UI_Force", 3.0, 1, 1.5))
-    field(L, beside(L, e, GREEN, 470, 170, 0.6, -1), r=170, force=0.04, core=30, lock=dict(pos=0.15))
-    L.receiver_on(e, GREEN, None, r=42)
+    field(L, beside(L, e, GREEN, 470, 170, 0.6, -1), r=170, force=0.04, core=30, lock=dict(pos=0.25))
+    L.receiver(trace_end(L, e, GREEN, back=300), GREEN, r=42)
 
 
 # Ideas 3 and 1: the stabiliser evens a fast and a slow beam, then a brake on
@@ -145,9 +146,9 @@ def p5_7(L):
 @paced_level(90, 1.35)
 def p5_8(L):
     e1 = L.emitter((90, 200), 0.0, RED, flux=3, r=6, speed=7)
-    e1.lock(rot=0.4)
+    e1.lock(rot=0.7)
     e2 = L.emitter((90, 440), 0.0, BLUE, flux=3, r=6, speed=2)
-    e2.lock(rot=0.4)
+    e2.lock(rot=0.7)
     stab(L, (200, 320), (90, 320), 4.0, 1, 1.0, r=140)
     brake(L, (300, 440), (200, 440), 0.75, 1, 0.25)
     field(L, (600, 320), r=220, force=0.04, core=36, lock=dict(size=(0.6, 1.4)))
@@ -157,14 +158,18 @@ def p5_8(L):
 
 # Ideas 3 and 2: a slow and a fast red beam, evened by one stabiliser, meet
 # in the speed-sensitive receiver where the field brings them together; it
-# needs both.
+# needs both. Both lasers are aimed, straight down past the stabiliser:
+# scrambled, each beam falls on its own, so no scramble brings both home,
+# and the well keeps its size, whose handle sat on the goal when shrunk.
 @level(91)
 def p5_9(L):
     e1 = L.emitter((380, 90), PI / 2, RED, flux=3, r=6, speed=2)
     e2 = L.emitter((644, 90), PI / 2, RED, flux=3, r=6, speed=7)
+    e1.lock(rot=0.8)
+    e2.lock(rot=0.8)
     stab(L, (512, 150), (512, 90), 5.0, 3, 1.0, r=180)
     field(L, (512, 380), r=230, force=0.045, core=40,
-          lock=dict(param=pl("UI_Force", 0.045, 1, 0.025), size=(0.6, 1.4)))
+          lock=dict(param=pl("UI_Force", 0.045, 1, 0.025)))
     L.receiver(where_x(L, e1, RED, 512), RED, r=38, speed=True, margin=0.8)
 
 
@@ -181,26 +186,30 @@ def p5_10(L):
 
 
 # Ideas 1 and 3: two beams of one speed; a brake on one and an accelerator on
-# the other make the same field bend them far apart.
+# the other make the same field bend them far apart. Both lasers are aimed,
+# straight through their brakes.
 @paced_level(93, 2)
 def p5_11(L):
     e1 = L.emitter((90, 230), 0.0, RED, flux=3, r=6, speed=4)
-    e1.lock(rot=0.4)
+    e1.lock(rot=0.8)
     e2 = L.emitter((90, 540), 0.0, BLUE, flux=3, r=6, speed=4)
+    e2.lock(rot=0.7)
     brake(L, (210, 230), (90, 230), 0.75, 1, 0.25)
     brake(L, (210, 540), (90, 540), 1.5, 1, 0.5)
-    field(L, (540, 384), r=240, force=0.04, core=36, lock=dict(size=(0.6, 1.4), pos=0.1))
+    field(L, (540, 384), r=240, force=0.04, core=36, lock=dict(size=(0.6, 1.4), pos=0.15))
     L.receiver_on(e1, RED, None, r=42)
     L.receiver_on(e2, BLUE, None, r=42)
 
 
 # Ideas 1 and 3 with a shield: the repelling field turns slow light aside but
-# lets the accelerated beam through to the receiver behind it.
+# lets the accelerated beam through to the receiver behind it. Both lasers
+# are aimed, each straight through its own moderator.
 @paced_level(94, 1.5)
 def p5_12(L):
     e1 = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=5)
     e1.lock(rot=0.4)
     e2 = L.emitter((512, 700), -PI / 2, GREEN, flux=3, r=6, speed=3)
+    e2.lock(rot=0.7)
     brake(L, (210, 250), (90, 250), 0.75, 1, 0.25)
     brake(L, (512, 590), (512, 700), 2.5, 3, 0.5)
     field(L, (540, 330), r=170, force=-0.03, lock=dict(size=(0.6, 1.4), pos=0.15))
@@ -209,16 +218,18 @@ def p5_12(L):
 
 
 # Ideas 1 and 2 round one well: each beam needs the speed that swings it
-# round the hole to its receiver; the red one counts speed.
-@paced_level(95, 1.6)
+# round the hole to its receiver; the red one counts speed. Both lasers are
+# aimed, each straight through its own moderator.
+@paced_level(95, 2)
 def p5_13(L):
     e1 = L.emitter((90, 250), 0.0, RED, flux=3, r=6, speed=2)
     e2 = L.emitter((934, 518), PI, BLUE, flux=3, r=6, speed=6)
-    e2.lock(rot=0.4)
+    e1.lock(rot=0.8)
+    e2.lock(rot=0.8)
     brake(L, (200, 250), (90, 250), 2.0, 1, 1.0)
     brake(L, (824, 518), (934, 518), 0.75, 1, 0.25)
     field(L, (512, 384), r=250, force=0.05, core=50,
-          lock=dict(param=pl("UI_Force", 0.05, 1, 0.02), size=(0.6, 1.4), pos=0.1))
+          lock=dict(param=pl("UI_Force", 0.05, 1, 0.02), size=(0.6, 1.4), pos=0.08))
     L.receiver_on(e1, RED, None, r=44, speed=True, margin=0.75)
     L.receiver_on(e2, BLUE, None, r=42)
 

@@ -11,9 +11,7 @@ namespace lumora::levels {
 inline const std::map<int, std::set<std::string>>& reportOnlyMeasures() {
     static const std::map<int, std::set<std::string>> table{
         {0, {"feedback", "half turn", "half-lit", "handle clearance", "lone lock", "self-solve", "stray light"}},
-        {3, {"half-lit"}},
-        {4, {"half-lit"}},
-        {5, {"feedback", "half-lit", "handle clearance", "self-solve"}},
+        {5, {"feedback", "half-lit"}},
     };
     return table;
 }
