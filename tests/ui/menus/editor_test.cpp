@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -15,8 +16,10 @@
 #include "ui/editor/level_editor.h"
 #include "ui/editor/my_levels.h"
 #include "ui/editor/palette.h"
+#include "ui/key_control.h"
 #include "ui/level_packs_list.h"
 #include "ui/title_menu.h"
+#include "ui/top_menu_gameplay.h"
 #include "view/controllers.h"
 #include "view/controllers/optic_controller.h"
 
@@ -439,6 +442,76 @@ TEST_F(OwnLevels, TryPlaysTheLevelAndPassingComesBackToTheEditor) {
     EXPECT_TRUE(ed.isOpen());
     EXPECT_EQ(ed.doc.undoDepth(), depth);  // the history came along
     EXPECT_EQ(g.space->optics.size(), ed.doc.size());
+}
+
+// Where every part stands, turns and how large it is: what a scramble sets.
+std::vector<double> arrangement(const Space& sp) {
+    std::vector<double> out;
+    for (const AbstractOpt* p : sp.optics) {
+        out.insert(out.end(), {p->x, p->y, p->radius});
+        if (const AbstractSegmOpt* s = p->asSegment()) out.push_back(s->angle);
+    }
+    return out;
+}
+
+TEST_F(OwnLevels, AnotherSeedScramblesAfreshAndASeedAlwaysGivesTheSameStart) {
+    LevelEditor& ed = *g.session.editor;
+    auto key = [this](int code) {
+        for (bool down : {true, false}) {
+            KeyEvent k;
+            k.keyCode = code;
+            k.down = down;
+            ui->onKey(k);
+        }
+    };
+    ed.open(json::parse(readLevel(40)));
+    EXPECT_FALSE(ed.anotherSeed());  // nothing is being tried
+    ed.tryLevel();
+    g.frame();
+    const std::uint64_t first = ed.trySeed;
+    ASSERT_GT(first, 0u);
+    const std::vector<double> start = arrangement(*g.space);
+    // The seed is shown over the field while the try is played.
+    ASSERT_TRUE(ed.tryStrip && ed.tryStrip->visible);
+    EXPECT_NE(ed.seedLabel->text().find(std::to_string(first)), std::string::npos);
+    // A move, so the attempt has a history to lose.
+    ASSERT_TRUE(g.session.topMenu->inPlay());
+    key(KEY_TAB);
+    key('E');  // level 40's emitter turns
+    ASSERT_TRUE(g.session.controllers->canUndo());
+    struct Case {
+        const char* how;
+        std::function<void()> press;
+    };
+    const Case cases[] = {
+        {"the button", [&] { tap(*ed.anotherSeedButton); }},
+        {"the N key", [&] { key(KeyControl::ANOTHER_SEED_KEY); }},
+        {"the pad's Select", [&] { key(PAD_SELECT); }},
+    };
+    std::uint64_t seed = first;
+    std::vector<double> before = start;
+    for (const Case& c : cases) {
+        c.press();
+        g.frame();
+        EXPECT_EQ(ed.trySeed, seed + 1) << c.how;
+        seed = ed.trySeed;
+        EXPECT_FALSE(g.session.controllers->canUndo()) << c.how;  // the history begins afresh
+        EXPECT_FALSE(ed.isOpen()) << c.how;
+        const std::vector<double> now = arrangement(*g.space);
+        EXPECT_NE(now, before) << c.how;
+        before = now;
+        EXPECT_NE(ed.seedLabel->text().find(std::to_string(seed)), std::string::npos) << c.how;
+    }
+    // Passing comes back to the editor, the strip goes; the same seed again
+    // gives the same start.
+    g.levels->passLoadedLevel();
+    g.frame();
+    EXPECT_TRUE(ed.isOpen());
+    EXPECT_FALSE(ed.tryStrip->visible);
+    ed.trySeed = first;
+    ed.tryLevel();
+    EXPECT_EQ(ed.trySeed, first);
+    EXPECT_EQ(arrangement(*g.space), start);
 }
 
 TEST_F(OwnLevels, SaveThenMyLevelsListsIt) {

@@ -20,7 +20,7 @@ class OpticController;
 // What a key or a pad button asks for.
 enum class KeyCommand {
     None, NextPart, PreviousPart, Left, Right, Up, Down, TurnPlus, TurnMinus, Grow, Shrink, Tap, Confirm, Hint, Menu,
-    SkipTutorial, Quit, Undo, Reset
+    SkipTutorial, Quit, Undo, Reset, AnotherSeed
 };
 
 class KeyControl {
@@ -45,6 +45,8 @@ public:
     // Undo (also Ctrl+Z) and reset during play, shown beside their buttons.
     static constexpr int UNDO_KEY = 'Z';
     static constexpr int RESET_KEY = 'R';
+    // A new scramble while trying a level from the editor (also the pad's Select).
+    static constexpr int ANOTHER_SEED_KEY = 'N';
 
     KeyControl(GameSession& session, DisplayObjectContainer& root) : session_(session), root_(root) {}
 
