@@ -514,6 +514,71 @@ TEST_F(OwnLevels, AnotherSeedScramblesAfreshAndASeedAlwaysGivesTheSameStart) {
     EXPECT_EQ(arrangement(*g.space), start);
 }
 
+TEST_F(OwnLevels, NameAndAuthorAreTypedInAndShownInMyLevels) {
+    LevelEditor& ed = *g.session.editor;
+    auto key = [this](int code) {
+        for (bool down : {true, false}) {
+            KeyEvent k;
+            k.keyCode = code;
+            k.down = down;
+            ui->onKey(k);
+        }
+    };
+    ed.open();
+    ed.place(0);
+    g.frame();
+    tap(*ed.nameEntry);
+    ASSERT_TRUE(ed.nameEntry->editing());
+    // Letters are the box's now, not the editor's shortcuts (G: the grid).
+    const bool grid = ed.grid;
+    key('G');
+    EXPECT_EQ(ed.grid, grid);
+    g.stage->processText(TextInput{"Prism Garden"});
+    key(KEY_ENTER);
+    EXPECT_EQ(ed.doc.name(), "Prism Garden");
+    tap(*ed.authorEntry);
+    g.stage->processText(TextInput{std::string(40, 'a')});  // past the cap
+    key(KEY_ENTER);
+    EXPECT_EQ(ed.doc.author(), std::string(LevelEditor::MAX_AUTHOR_CHARS, 'a'));
+    // Escape puts the old text back and leaves the editor open.
+    tap(*ed.nameEntry);
+    g.stage->processText(TextInput{"!!"});
+    key(KEY_ESCAPE);
+    EXPECT_EQ(ed.doc.name(), "Prism Garden");
+    EXPECT_EQ(ed.nameEntry->text(), "Prism Garden");
+    EXPECT_TRUE(ed.isOpen());
+    // A name is an edit like any other: undo takes it back, box and all.
+    ed.undo();
+    EXPECT_EQ(ed.doc.author(), "");
+    EXPECT_EQ(ed.authorEntry->text(), "");
+    ed.redo();
+    ed.save();
+    EXPECT_EQ(saved.back().name, "mylevel-1");  // the file keeps its own name
+    ed.openMyLevels();
+    ASSERT_EQ(g.session.myLevels->levels.size(), 1u);
+    EXPECT_EQ(ownLevelTitle(g.session.myLevels->levels[0]),
+              "Prism Garden (" + std::string(LevelEditor::MAX_AUTHOR_CHARS, 'a') + ")");
+}
+
+TEST(MyLevelsTitle, NameAndAuthorFromTheFile) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"name and author", R"({"name":"Dusk","author":"Ana","optics":[]})", "Dusk (Ana)"},
+        {"name alone", R"({"name":"Dusk","optics":[]})", "Dusk"},
+        {"no name: the file's", R"({"author":"Ana","optics":[]})", "mylevel-3 (Ana)"},
+        {"a blank name: the file's", R"({"name":"   ","optics":[]})", "mylevel-3"},
+        {"not a string", R"({"name":7,"author":["x"],"optics":[]})", "mylevel-3"},
+        {"not a level at all", "{broken", "mylevel-3"},
+        {"line breaks dropped", R"({"name":"Two\nLines"})", "TwoLines"},
+        {"capped", R"({"name":")" + std::string(80, 'n') + R"("})", std::string(LevelEditor::MAX_NAME_CHARS, 'n')},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ownLevelTitle({"mylevel-3", c.text}), c.expected) << c.what;
+}
+
 TEST_F(OwnLevels, SaveThenMyLevelsListsIt) {
     LevelEditor& ed = *g.session.editor;
     ed.open();

@@ -505,10 +505,10 @@ void LevelEditor::buildNameRows() {
         label->setHAlign(HAlign::Left);
         label->setAutoScale(true);
         label->touchable = false;
-        label->setPosition(panelX_ + GAP, y);
+        label->setPosition(std::round(panelX_ + GAP), std::round(y));
         addChild(label);
-        entry = std::make_shared<TextEntry>(w - labelW, buttonH_, textFont(), 0.6 * buttonH_, cap);
-        entry->setPosition(panelX_ + GAP + labelW, y);
+        entry = std::make_shared<TextEntry>(std::round(w - labelW), std::round(buttonH_), textFont(), 0.6 * buttonH_, cap);
+        entry->setPosition(std::round(panelX_ + GAP + labelW), std::round(y));
         entry->onDone = [this, set](const std::string& text) {
             const std::string before = doc.name() + '\n' + doc.author();
             (doc.*set)(text);
