@@ -19,6 +19,7 @@
 #include "ui/key_control.h"
 #include "ui/level_packs_list.h"
 #include "ui/title_menu.h"
+#include "ui/ui_button.h"
 #include "ui/top_menu_gameplay.h"
 #include "view/controllers.h"
 #include "view/controllers/optic_controller.h"
@@ -645,6 +646,57 @@ TEST_F(EditorScreen, TheBackKeyLeavesForTheTitle) {
 
 namespace lumora::test {
 namespace {
+
+// The part whose handle has the key focus is the part the panel shows.
+TEST_F(EditorScreen, KeyFocusAndSelectionAreOne) {
+    editor().open(json::parse(readLevel(40)));
+    g.frame();
+    KeyControl& keys = *ui->keys;
+    const Controllers& layer = *g.session.controllers;
+    auto partOfFocus = [&]() -> int {
+        auto f = keys.focusedButton();
+        for (const DisplayObject* o = f.get(); o; o = o->parent())
+            for (std::size_t k = 0; k < layer.controllers.size(); ++k)
+                if (layer.controllers[k].get() == o) return int(k);
+        return -1;
+    };
+    auto handleOf = [&](std::size_t part) -> std::shared_ptr<DisplayObject> {
+        std::vector<std::shared_ptr<DisplayObject>> open{layer.controllers[part]};
+        while (!open.empty()) {
+            auto o = open.back();
+            open.pop_back();
+            if (dynamic_cast<UIButton*>(o.get()) && o->visible) return o;
+            if (auto* c = dynamic_cast<DisplayObjectContainer*>(o.get()))
+                for (const auto& child : c->children()) open.push_back(child);
+        }
+        return nullptr;
+    };
+    ASSERT_GE(layer.controllers.size(), 4u);
+    editor().select(0);
+    // The focus walks onto another part's handle: that part is selected.
+    auto h = handleOf(2);
+    ASSERT_TRUE(h);
+    keys.focusButton(h);
+    g.frame();
+    EXPECT_EQ(editor().selected, 2);
+    // Tab selects the next part: the focus follows onto its handle.
+    editor().onKey(KEY_TAB, true);
+    editor().onKey(KEY_TAB, false);
+    EXPECT_EQ(editor().selected, 3);
+    EXPECT_EQ(partOfFocus(), 3);
+    // A move builds the handles anew; the focus stays with the part.
+    editor().onKey(KEY_UP, true);
+    editor().onKey(KEY_UP, false);
+    g.frame();
+    EXPECT_EQ(editor().selected, 3);
+    EXPECT_EQ(partOfFocus(), 3);
+    // A focus on the palette stays there whatever is selected.
+    keys.focusButton(editor().paletteButtons[0]);
+    g.frame();
+    editor().select(1);
+    EXPECT_EQ(keys.focusedButton(), editor().paletteButtons[0]);
+    EXPECT_EQ(editor().selected, 1);
+}
 
 // Every button of the editor is in reach of the key focus: the gamepad's
 // D-pad and A, or Shift+arrows and Enter.

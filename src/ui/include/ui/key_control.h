@@ -61,6 +61,11 @@ public:
     int focusedPart() const { return part_; }
     // The menu button with the focus (null: none).
     std::shared_ptr<DisplayObject> focusedButton() const { return button_.lock(); }
+    // Puts the menu focus on a button, as an arrow would have (null: none).
+    void focusButton(const std::shared_ptr<DisplayObject>& button) {
+        button_ = button;
+        softFocus_ = false;
+    }
     // Drops the part focus (a new level) and moves the menu ring after its button.
     void levelFocused();
     // Once a frame: the held sticks and triggers step the focused part, and

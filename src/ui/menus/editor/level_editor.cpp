@@ -18,6 +18,8 @@
 #include "ui/editor/my_levels.h"
 #include "ui/editor/palette.h"
 #include "ui/key_control.h"
+#include "ui/ui.h"
+#include "ui/ui_button.h"
 #include "ui/level_man.h"
 #include "ui/top_menu_gameplay.h"
 #include "ui/screen_kit.h"
@@ -120,6 +122,9 @@ LevelEditor::LevelEditor(GameSession& session) : session_(session) {
     touchable = false;
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this && !built_) build();
+    });
+    addEventListener(Event::ENTER_FRAME, [this](Event&) {
+        if (open_) followKeyFocus();
     });
 }
 
@@ -257,6 +262,9 @@ void LevelEditor::close() {
 void LevelEditor::rebuildField() {
     Space* sp = session_.space;
     if (!sp) return;
+    // The handles are built anew: a focus on one goes to the new ones.
+    KeyControl* keys = session_.ui ? session_.ui->keys.get() : nullptr;
+    const bool onHandle = keys && entryOfTarget(keys->focusedButton().get()) >= 0;
     try {
         LevelLoader::loadFromObject(*sp, preview ? doc.level() : doc.editable());
     } catch (const std::exception&) {
@@ -266,6 +274,7 @@ void LevelEditor::rebuildField() {
     if (session_.optics) session_.optics->focus();
     if (session_.controllers) session_.controllers->focus();
     if (selected >= int(doc.size())) selected = int(doc.size()) - 1;
+    if (onHandle) focusHandleOf(selected);
 }
 
 void LevelEditor::refreshNames() {
@@ -611,7 +620,50 @@ void LevelEditor::save() {
 void LevelEditor::select(int entry) {
     checkResults.clear();
     selected = entry >= 0 && entry < int(doc.size()) ? entry : -1;
+    focusSelectedHandle();
     refreshPanel();
+}
+
+void LevelEditor::followKeyFocus() {
+    KeyControl* keys = session_.ui ? session_.ui->keys.get() : nullptr;
+    if (!keys) return;
+    auto focus = keys->focusedButton();
+    if (focus == seenFocus_.lock()) return;  // only when it moved
+    seenFocus_ = focus;
+    const int entry = entryOfTarget(focus.get());
+    if (entry >= 0 && entry != selected) select(entry);
+}
+
+void LevelEditor::focusSelectedHandle() {
+    KeyControl* keys = session_.ui ? session_.ui->keys.get() : nullptr;
+    if (!keys) return;
+    const int on = entryOfTarget(keys->focusedButton().get());
+    // A palette or tool button keeps the focus; only a part's handle follows.
+    if (on >= 0 && on != selected) focusHandleOf(selected);
+}
+
+void LevelEditor::focusHandleOf(int entry) {
+    KeyControl* keys = session_.ui ? session_.ui->keys.get() : nullptr;
+    const Controllers* c = session_.controllers;
+    if (!keys || !c) return;
+    std::shared_ptr<DisplayObject> handle;
+    if (entry >= 0 && std::size_t(entry) < c->controllers.size()) {
+        std::vector<DisplayObjectContainer*> open{dynamic_cast<DisplayObjectContainer*>(c->controllers[entry].get())};
+        while (!open.empty() && !handle) {
+            DisplayObjectContainer* box = open.back();
+            open.pop_back();
+            if (!box) continue;
+            for (const auto& child : box->children()) {
+                if (dynamic_cast<UIButton*>(child.get()) && child->visible && child->touchable) {
+                    handle = child;
+                    break;
+                }
+                open.push_back(dynamic_cast<DisplayObjectContainer*>(child.get()));
+            }
+        }
+    }
+    keys->focusButton(handle);
+    seenFocus_ = handle;
 }
 
 void LevelEditor::deleteSelected() {

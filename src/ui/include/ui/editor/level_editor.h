@@ -160,6 +160,13 @@ private:
     void refreshTools();
     void onFieldTouch(Event& e);
     int entryOfTarget(const DisplayObject* target) const;
+    // The key focus and the selection are one: a handle taking the focus
+    // selects its part, and a new selection takes the focus off another
+    // part's handle onto one of its own.
+    void followKeyFocus();
+    void focusSelectedHandle();
+    void focusHandleOf(int entry);
+    std::weak_ptr<DisplayObject> seenFocus_;
     void addPanelRow(double& y, const std::string& label, const std::string& value, std::function<void(int)> step);
     void addPanelSwitch(double& y, const std::string& label, bool on, std::function<void()> toggle);
 
