@@ -160,6 +160,9 @@ void deliver(ReplayTarget& t, const ReplayEvent& e) {
         case ReplayEvent::Kind::Wheel:
             if (t.app.onWheel) t.app.onWheel(e.wheel);
             break;
+        case ReplayEvent::Kind::Text:
+            if (t.app.onText) t.app.onText(TextInput{e.text});
+            break;
         case ReplayEvent::Kind::Deactivate:
             if (t.app.onDeactivate) t.app.onDeactivate();
             break;
@@ -464,6 +467,18 @@ int recordReplay(ReplayTarget t, Replay r, const std::string& path, const Screen
         recordPlain(ReplayEvent::Kind::Wheel).wheel = w;
         if (onWheel) onWheel(w);
     };
+    auto onText = t.app.onText;
+    t.app.onText = [&, onText](const TextInput& text) {
+        // Longer input goes in as several events, cut between characters.
+        const std::string& all = text.text;
+        for (std::size_t at = 0; at < all.size();) {
+            std::size_t end = std::min(all.size(), at + Replay::MAX_TEXT_BYTES);
+            while (end < all.size() && end > at + 1 && (static_cast<unsigned char>(all[end]) & 0xC0) == 0x80) --end;
+            recordPlain(ReplayEvent::Kind::Text).text = all.substr(at, end - at);
+            at = end;
+        }
+        if (onText) onText(text);
+    };
     auto onDeactivate = t.app.onDeactivate;
     auto onActivate = t.app.onActivate;
     std::uint64_t turnsAway = 0;
@@ -510,6 +525,7 @@ int recordReplay(ReplayTarget t, Replay r, const std::string& path, const Screen
     t.app.onTouch = onTouch;
     t.app.onKey = onKey;
     t.app.onWheel = onWheel;
+    t.app.onText = onText;
     t.app.onDeactivate = onDeactivate;
     t.app.onActivate = onActivate;
     return save() ? 0 : 1;
