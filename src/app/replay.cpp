@@ -113,6 +113,21 @@ bool expectationHolds(const GameSession& session, const std::vector<std::string>
             if (!session.editor || !session.editor->isOpen()) return no("the level editor is not open");
             return true;
         }
+        if (what == "tryseed" && w.size() == 2) {
+            // A try of the editor's level is played, scrambled with this seed.
+            const LevelEditor* ed = session.editor;
+            if (!ed || !ed->trying()) return no("no try of the editor's level is played");
+            if (std::to_string(ed->trySeed) != w[1]) return no("the try's seed is " + std::to_string(ed->trySeed));
+            return true;
+        }
+        if (what == "levelname" && w.size() >= 2) {
+            // The editor's level's name, as typed (the words after the kind).
+            std::string want = w[1];
+            for (std::size_t i = 2; i < w.size(); ++i) want += " " + w[i];
+            const LevelEditor* ed = session.editor;
+            if (!ed || ed->doc.name() != want) return no("the level is named " + (ed ? ed->doc.name() : std::string()));
+            return true;
+        }
         if (what == "checks" && w.size() == 2 && w[1] == "pass") {
             const LevelEditor* ed = session.editor;
             if (!ed || ed->checkResults.empty()) return no("the editor shows no check figures");

@@ -404,6 +404,15 @@ protected:
         g.frame();
     }
     std::vector<OwnLevel> saved;
+    // A key pressed and released through the screen root, as the window gives it.
+    void key(int code) {
+        for (bool down : {true, false}) {
+            KeyEvent k;
+            k.keyCode = code;
+            k.down = down;
+            ui->onKey(k);
+        }
+    }
 };
 
 TEST_F(OwnLevels, SavedLevelsAreListedAndPlayedThroughTheLevelFlow) {
@@ -457,14 +466,6 @@ std::vector<double> arrangement(const Space& sp) {
 
 TEST_F(OwnLevels, AnotherSeedScramblesAfreshAndASeedAlwaysGivesTheSameStart) {
     LevelEditor& ed = *g.session.editor;
-    auto key = [this](int code) {
-        for (bool down : {true, false}) {
-            KeyEvent k;
-            k.keyCode = code;
-            k.down = down;
-            ui->onKey(k);
-        }
-    };
     ed.open(json::parse(readLevel(40)));
     EXPECT_FALSE(ed.anotherSeed());  // nothing is being tried
     ed.tryLevel();
@@ -517,14 +518,6 @@ TEST_F(OwnLevels, AnotherSeedScramblesAfreshAndASeedAlwaysGivesTheSameStart) {
 
 TEST_F(OwnLevels, NameAndAuthorAreTypedInAndShownInMyLevels) {
     LevelEditor& ed = *g.session.editor;
-    auto key = [this](int code) {
-        for (bool down : {true, false}) {
-            KeyEvent k;
-            k.keyCode = code;
-            k.down = down;
-            ui->onKey(k);
-        }
-    };
     ed.open();
     ed.place(0);
     g.frame();
