@@ -113,6 +113,21 @@ bool expectationHolds(const GameSession& session, const std::vector<std::string>
             if (!session.editor || !session.editor->isOpen()) return no("the level editor is not open");
             return true;
         }
+        if (what == "tryseed" && w.size() == 2) {
+            // A try of the editor's level is played, scrambled with this seed.
+            const LevelEditor* ed = session.editor;
+            if (!ed || !ed->trying()) return no("no try of the editor's level is played");
+            if (std::to_string(ed->trySeed) != w[1]) return no("the try's seed is " + std::to_string(ed->trySeed));
+            return true;
+        }
+        if (what == "levelname" && w.size() >= 2) {
+            // The editor's level's name, as typed (the words after the kind).
+            std::string want = w[1];
+            for (std::size_t i = 2; i < w.size(); ++i) want += " " + w[i];
+            const LevelEditor* ed = session.editor;
+            if (!ed || ed->doc.name() != want) return no("the level is named " + (ed ? ed->doc.name() : std::string()));
+            return true;
+        }
         if (what == "checks" && w.size() == 2 && w[1] == "pass") {
             const LevelEditor* ed = session.editor;
             if (!ed || ed->checkResults.empty()) return no("the editor shows no check figures");
@@ -159,6 +174,9 @@ void deliver(ReplayTarget& t, const ReplayEvent& e) {
         }
         case ReplayEvent::Kind::Wheel:
             if (t.app.onWheel) t.app.onWheel(e.wheel);
+            break;
+        case ReplayEvent::Kind::Text:
+            if (t.app.onText) t.app.onText(TextInput{e.text});
             break;
         case ReplayEvent::Kind::Deactivate:
             if (t.app.onDeactivate) t.app.onDeactivate();
@@ -464,6 +482,18 @@ int recordReplay(ReplayTarget t, Replay r, const std::string& path, const Screen
         recordPlain(ReplayEvent::Kind::Wheel).wheel = w;
         if (onWheel) onWheel(w);
     };
+    auto onText = t.app.onText;
+    t.app.onText = [&, onText](const TextInput& text) {
+        // Longer input goes in as several events, cut between characters.
+        const std::string& all = text.text;
+        for (std::size_t at = 0; at < all.size();) {
+            std::size_t end = std::min(all.size(), at + Replay::MAX_TEXT_BYTES);
+            while (end < all.size() && end > at + 1 && (static_cast<unsigned char>(all[end]) & 0xC0) == 0x80) --end;
+            recordPlain(ReplayEvent::Kind::Text).text = all.substr(at, end - at);
+            at = end;
+        }
+        if (onText) onText(text);
+    };
     auto onDeactivate = t.app.onDeactivate;
     auto onActivate = t.app.onActivate;
     std::uint64_t turnsAway = 0;
@@ -510,6 +540,7 @@ int recordReplay(ReplayTarget t, Replay r, const std::string& path, const Screen
     t.app.onTouch = onTouch;
     t.app.onKey = onKey;
     t.app.onWheel = onWheel;
+    t.app.onText = onText;
     t.app.onDeactivate = onDeactivate;
     t.app.onActivate = onActivate;
     return save() ? 0 : 1;

@@ -57,12 +57,13 @@ class Space;
 class Stage;
 
 struct ReplayEvent {
-    enum class Kind { Touch, KeyDown, KeyUp, Wheel, Deactivate, Activate, Check, Expect, End, Move, Undo, Reset };
+    enum class Kind { Touch, KeyDown, KeyUp, Wheel, Deactivate, Activate, Check, Expect, End, Move, Undo, Reset, Text };
     std::uint64_t frame = 0;
     Kind kind = Kind::Touch;
     TouchPoint touch;
     WheelInput wheel;
     int keyCode = 0;
+    std::string text;  // typed text (UTF-8), written as hex so any byte survives the line
     std::uint64_t turns = 0;  // activate: loop turns since the deactivation
     std::uint64_t check = 0;
     std::vector<std::string> expect;  // what, then its arguments
@@ -85,6 +86,7 @@ struct Replay {
     // --verify may run at most an hour of play at its screen's frame rate.
     static constexpr std::size_t MAX_FILE_BYTES = 16u << 20;
     static constexpr std::size_t MAX_EVENTS = 1'000'000;
+    static constexpr std::size_t MAX_TEXT_BYTES = 256;  // in one text event
     static constexpr double MAX_VERIFY_SECONDS = 3600;
     bool solved = false;
     std::string levelDir;  // relative to the replay file; empty: the shipped levels

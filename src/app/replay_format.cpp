@@ -128,6 +128,15 @@ std::string formatEvent(const ReplayEvent& e) {
             break;
         case ReplayEvent::Kind::End: s += "end"; break;
         case ReplayEvent::Kind::Undo: s += "undo"; break;
+        case ReplayEvent::Kind::Text: {
+            static const char* digits = "0123456789abcdef";
+            s += "text ";
+            for (unsigned char c : e.text) {
+                s += digits[c >> 4];
+                s += digits[c & 15];
+            }
+            break;
+        }
         case ReplayEvent::Kind::Reset: s += "reset"; break;
         case ReplayEvent::Kind::Move: {
             const MoveProperty p = e.move.property;
@@ -272,6 +281,19 @@ std::optional<Replay> parseReplay(const std::string& text, std::string* error) {
             if (!parseValue(*property, &w[4], e.move.from) || !parseValue(*property, &w[4 + n], e.move.to))
                 return fail("bad move value");
             if (w.size() == 5 + 2 * n && !whole(w[4 + 2 * n], e.gesture)) return fail("bad gesture number");
+        } else if (kind == "text" && w.size() == 3) {
+            e.kind = ReplayEvent::Kind::Text;
+            const std::string& hex = w[2];
+            if (hex.size() % 2 || hex.size() > 2 * Replay::MAX_TEXT_BYTES)
+                return fail("bad text (hex bytes, at most " + std::to_string(Replay::MAX_TEXT_BYTES) + ")");
+            auto nibble = [](char c) {
+                return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            };
+            for (std::size_t i = 0; i < hex.size(); i += 2) {
+                const int hi = nibble(hex[i]), lo = nibble(hex[i + 1]);
+                if (hi < 0 || lo < 0) return fail("bad text (hex bytes)");
+                e.text += char(hi * 16 + lo);
+            }
         } else if ((kind == "undo" || kind == "reset") && w.size() == 2) {
             e.kind = kind == "undo" ? ReplayEvent::Kind::Undo : ReplayEvent::Kind::Reset;
         } else if (kind == "end" && w.size() == 2) {

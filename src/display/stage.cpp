@@ -33,6 +33,41 @@ Stage::Stage(int width, int height, Renderer* renderer)
     INSTANCE = this;
 }
 
+void Stage::setTextOn(bool on) {
+    if (textOn_ == on) return;
+    textOn_ = on;
+    if (wantsText) wantsText(on);
+}
+
+void Stage::takeTextFocus(const std::shared_ptr<TextTarget>& target) {
+    auto old = textFocus_.lock();
+    textFocus_ = target;
+    if (old && old != target) old->textFocusLost();
+    setTextOn(target != nullptr);
+}
+
+void Stage::releaseTextFocus(const TextTarget* target) {
+    if (textFocus_.lock().get() != target) return;
+    textFocus_.reset();
+    setTextOn(false);
+}
+
+TextTarget* Stage::textFocus() const { return textFocus_.lock().get(); }
+
+void Stage::processText(const TextInput& text) {
+    if (auto t = textFocus_.lock()) t->typeText(text);
+}
+
+bool Stage::processTextKey(const KeyEvent& key) {
+    auto t = textFocus_.lock();
+    if (!t) {
+        // Its box went away while it typed: stop the typing too.
+        setTextOn(false);
+        return false;
+    }
+    return t->typeKey(key);
+}
+
 Stage::~Stage() {
     if (INSTANCE == this) INSTANCE = nullptr;
     // Held touch targets would otherwise outlive their tree by a little.

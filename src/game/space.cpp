@@ -294,6 +294,18 @@ void Space::applyRandomValues() {
     for (std::size_t i = 0, n = optics.size(); i < n; ++i) optics[i]->applyRandomValues(*this);
 }
 
+void Space::applyRandomValues(Random& from) {
+    Random* own = random_;
+    random_ = &from;
+    try {
+        applyRandomValues();
+    } catch (...) {
+        random_ = own;
+        throw;
+    }
+    random_ = own;
+}
+
 void Space::solve() {
     for (AbstractOpt* p : optics) {
         if (p->positionLocked) {

@@ -75,7 +75,9 @@ int keyCodeOf(const SDL_Keysym& k) {
         case SDLK_EQUALS:
         case SDLK_PLUS:
         case SDLK_KP_PLUS: return KEY_EQUALS;
-        case SDLK_DELETE: return 46;
+        case SDLK_DELETE: return KEY_DELETE;
+        case SDLK_HOME: return KEY_HOME;
+        case SDLK_END: return KEY_END;
         case SDLK_AC_BACK: return KEY_BACK;
         default: return 0;
     }
@@ -202,6 +204,9 @@ App::App(const AppOptions& options) : options_(options) {
         throw std::runtime_error(err);
     }
     setWindowIcon(window_, options.iconPath);
+    // SDL starts with typed text on; the game's letters are keys until a
+    // text box asks for text.
+    SDL_StopTextInput();
     if (place) fitToDesktop(options.fitDesktop ? 0 : w, h);
     gl_ = SDL_GL_CreateContext(window_);
     if (!gl_) {
@@ -520,9 +525,17 @@ void App::pumpEvents() {
                 if (onKey) onKey(ke);
                 break;
             }
+            case SDL_TEXTINPUT:
+                if (onText) onText(TextInput{e.text.text});
+                break;
             default: break;
         }
     }
+}
+
+void App::setTextInput(bool on) {
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
 }
 
 void App::frameNow(const FrameFn& frame, double dt) {

@@ -16,6 +16,7 @@ int buttonCode(Uint8 b) {
         case SDL_CONTROLLER_BUTTON_X: return PAD_X;
         case SDL_CONTROLLER_BUTTON_Y: return PAD_Y;
         case SDL_CONTROLLER_BUTTON_START: return PAD_START;
+        case SDL_CONTROLLER_BUTTON_BACK: return PAD_SELECT;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PAD_LB;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PAD_RB;
         case SDL_CONTROLLER_BUTTON_DPAD_UP: return PAD_UP;

@@ -120,6 +120,11 @@ GameShell::GameShell(Window& window, Stage& stage, Random& random, const Service
     space->setEmissionCounter(emissionBridge.get());
 
     window.onKey = [this](const KeyEvent& k) { ui->onKey(k); };
+    // Typed text goes to the text box that asked for it, through the stage.
+    window.onText = [this](const TextInput& t) {
+        if (session.stage) session.stage->processText(t);
+    };
+    stage.wantsText = [this](bool on) { window_.setTextInput(on); };
     window.onDeactivate = [this] {
         // A drag in progress ends where it is.
         if (session.stage) session.stage->cancelTouches();
@@ -146,6 +151,8 @@ GameShell::~GameShell() {
     for (TimerId t : noticeTimers_) window_.timers().clearTimer(t);
     if (cookies) cookies->onFirstSaveFailure = nullptr;
     window_.onKey = nullptr;
+    window_.onText = nullptr;
+    if (session.stage) session.stage->wantsText = nullptr;
     window_.onDeactivate = nullptr;
     window_.onActivate = nullptr;
     window_.onPageLeaving = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/stage.h"
+#include "display/text_entry.h"
 #include "base/input.h"
 #include "ui/editor/level_editor.h"
 #include "ui/level_select_menu.h"
@@ -44,6 +45,7 @@ void collect(DisplayObjectContainer& c, Stage* stage, std::vector<std::shared_pt
         if (auto* level = dynamic_cast<LevelButton*>(child.get()); level && level->locked()) continue;
         const bool button = dynamic_cast<MenuTextButton*>(child.get()) || dynamic_cast<LevelButton*>(child.get()) ||
                             dynamic_cast<UIButton*>(child.get()) || dynamic_cast<EditorButton*>(child.get()) ||
+                            dynamic_cast<TextEntry*>(child.get()) ||
                             (flags && dynamic_cast<DisplayImage*>(child.get()));
         if (button) {
             if (tappable(*child, stage)) out.push_back(child);
@@ -81,6 +83,8 @@ KeyCommand KeyControl::commandOf(int code, bool shift, bool ctrl) {
         case SKIP_KEY: return KeyCommand::SkipTutorial;
         case UNDO_KEY: return KeyCommand::Undo;
         case RESET_KEY: return KeyCommand::Reset;
+        case ANOTHER_SEED_KEY: return KeyCommand::AnotherSeed;
+        case PAD_SELECT: return KeyCommand::AnotherSeed;
         case PAD_Y: return KeyCommand::Undo;
         case PAD_X: return KeyCommand::Reset;
         case PAD_LB: return KeyCommand::PreviousPart;
@@ -265,6 +269,7 @@ bool KeyControl::run(KeyCommand cmd, double k, std::uint64_t gesture) {
         if (cmd == KeyCommand::Hint) return bar.onHint();
         if (cmd == KeyCommand::Undo) return bar.onUndo();
         if (cmd == KeyCommand::Reset) return bar.onReset();
+        if (cmd == KeyCommand::AnotherSeed) return session_.editor && session_.editor->anotherSeed();
         if (cmd == KeyCommand::Menu) {
             bar.onMenu();
             return true;

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/random.h"
 #include "base/trace.h"
 #include "display/stage.h"
 #include "managers/cookies.h"
@@ -270,7 +271,12 @@ void LevelMan::startLoadedLevel(LoadedLevel level) {
         scrambled = level.scramble;
         hintUsed = false;
         storedFix.reset();
-        if (scrambled) scrambleWithinReach(space_);
+        if (scrambled && level.seed) {
+            Xoshiro256 seeded(*level.seed);
+            scrambleWithinReach(space_, seeded);
+        } else if (scrambled) {
+            scrambleWithinReach(space_);
+        }
     } catch (const std::exception& e) {
         dropFailedLevel("level " + (level.name.empty() ? std::string("from outside") : level.name), e);
         throw;

@@ -129,6 +129,8 @@ void UI::focus() {
 }
 
 void UI::onKey(const KeyEvent& key) {
+    // While a text box takes typing, every key is the box's.
+    if (session_.stage && session_.stage->textFocus() && session_.stage->processTextKey(key)) return;
     // The editor takes its own keys; what it leaves goes on as usual.
     if (editor && editor->isOpen() && editor->onKey(key.keyCode, key.down)) return;
     if (keys) {

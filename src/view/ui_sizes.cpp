@@ -32,6 +32,11 @@ void scrambleWithinReach(Space& space) {
     space.applyRandomValues();
 }
 
+void scrambleWithinReach(Space& space, Random& from) {
+    space.scrambleMargin = reach::dragMargin(UiSizes::textButtonHeight);
+    space.applyRandomValues(from);
+}
+
 double screenFrameRate(int screenW, int screenH) {
     const double d = std::sqrt(double(screenW) * screenW + double(screenH) * screenH);
     return 30 * (1 + d / 2000);

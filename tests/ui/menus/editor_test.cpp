@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -15,8 +16,11 @@
 #include "ui/editor/level_editor.h"
 #include "ui/editor/my_levels.h"
 #include "ui/editor/palette.h"
+#include "ui/key_control.h"
 #include "ui/level_packs_list.h"
 #include "ui/title_menu.h"
+#include "ui/ui_button.h"
+#include "ui/top_menu_gameplay.h"
 #include "view/controllers.h"
 #include "view/controllers/optic_controller.h"
 
@@ -400,6 +404,15 @@ protected:
         g.frame();
     }
     std::vector<OwnLevel> saved;
+    // A key pressed and released through the screen root, as the window gives it.
+    void key(int code) {
+        for (bool down : {true, false}) {
+            KeyEvent k;
+            k.keyCode = code;
+            k.down = down;
+            ui->onKey(k);
+        }
+    }
 };
 
 TEST_F(OwnLevels, SavedLevelsAreListedAndPlayedThroughTheLevelFlow) {
@@ -439,6 +452,125 @@ TEST_F(OwnLevels, TryPlaysTheLevelAndPassingComesBackToTheEditor) {
     EXPECT_TRUE(ed.isOpen());
     EXPECT_EQ(ed.doc.undoDepth(), depth);  // the history came along
     EXPECT_EQ(g.space->optics.size(), ed.doc.size());
+}
+
+// Where every part stands, turns and how large it is: what a scramble sets.
+std::vector<double> arrangement(const Space& sp) {
+    std::vector<double> out;
+    for (const AbstractOpt* p : sp.optics) {
+        out.insert(out.end(), {p->x, p->y, p->radius});
+        if (const AbstractSegmOpt* s = p->asSegment()) out.push_back(s->angle);
+    }
+    return out;
+}
+
+TEST_F(OwnLevels, AnotherSeedScramblesAfreshAndASeedAlwaysGivesTheSameStart) {
+    LevelEditor& ed = *g.session.editor;
+    ed.open(json::parse(readLevel(40)));
+    EXPECT_FALSE(ed.anotherSeed());  // nothing is being tried
+    ed.tryLevel();
+    g.frame();
+    const std::uint64_t first = ed.trySeed;
+    ASSERT_GT(first, 0u);
+    const std::vector<double> start = arrangement(*g.space);
+    // The seed is shown over the field while the try is played.
+    ASSERT_TRUE(ed.tryStrip && ed.tryStrip->visible);
+    EXPECT_NE(ed.seedLabel->text().find(std::to_string(first)), std::string::npos);
+    // A move, so the attempt has a history to lose.
+    ASSERT_TRUE(g.session.topMenu->inPlay());
+    key(KEY_TAB);
+    key('E');  // level 40's emitter turns
+    ASSERT_TRUE(g.session.controllers->canUndo());
+    struct Case {
+        const char* how;
+        std::function<void()> press;
+    };
+    const Case cases[] = {
+        {"the button", [&] { tap(*ed.anotherSeedButton); }},
+        {"the N key", [&] { key(KeyControl::ANOTHER_SEED_KEY); }},
+        {"the pad's Select", [&] { key(PAD_SELECT); }},
+    };
+    std::uint64_t seed = first;
+    std::vector<double> before = start;
+    for (const Case& c : cases) {
+        c.press();
+        g.frame();
+        EXPECT_EQ(ed.trySeed, seed + 1) << c.how;
+        seed = ed.trySeed;
+        EXPECT_FALSE(g.session.controllers->canUndo()) << c.how;  // the history begins afresh
+        EXPECT_FALSE(ed.isOpen()) << c.how;
+        const std::vector<double> now = arrangement(*g.space);
+        EXPECT_NE(now, before) << c.how;
+        before = now;
+        EXPECT_NE(ed.seedLabel->text().find(std::to_string(seed)), std::string::npos) << c.how;
+    }
+    // Passing comes back to the editor, the strip goes; the same seed again
+    // gives the same start.
+    g.levels->passLoadedLevel();
+    g.frame();
+    EXPECT_TRUE(ed.isOpen());
+    EXPECT_FALSE(ed.tryStrip->visible);
+    ed.trySeed = first;
+    ed.tryLevel();
+    EXPECT_EQ(ed.trySeed, first);
+    EXPECT_EQ(arrangement(*g.space), start);
+}
+
+TEST_F(OwnLevels, NameAndAuthorAreTypedInAndShownInMyLevels) {
+    LevelEditor& ed = *g.session.editor;
+    ed.open();
+    ed.place(0);
+    g.frame();
+    tap(*ed.nameEntry);
+    ASSERT_TRUE(ed.nameEntry->editing());
+    // Letters are the box's now, not the editor's shortcuts (G: the grid).
+    const bool grid = ed.grid;
+    key('G');
+    EXPECT_EQ(ed.grid, grid);
+    g.stage->processText(TextInput{"Prism Garden"});
+    key(KEY_ENTER);
+    EXPECT_EQ(ed.doc.name(), "Prism Garden");
+    tap(*ed.authorEntry);
+    g.stage->processText(TextInput{std::string(40, 'a')});  // past the cap
+    key(KEY_ENTER);
+    EXPECT_EQ(ed.doc.author(), std::string(LevelEditor::MAX_AUTHOR_CHARS, 'a'));
+    // Escape puts the old text back and leaves the editor open.
+    tap(*ed.nameEntry);
+    g.stage->processText(TextInput{"!!"});
+    key(KEY_ESCAPE);
+    EXPECT_EQ(ed.doc.name(), "Prism Garden");
+    EXPECT_EQ(ed.nameEntry->text(), "Prism Garden");
+    EXPECT_TRUE(ed.isOpen());
+    // A name is an edit like any other: undo takes it back, box and all.
+    ed.undo();
+    EXPECT_EQ(ed.doc.author(), "");
+    EXPECT_EQ(ed.authorEntry->text(), "");
+    ed.redo();
+    ed.save();
+    EXPECT_EQ(saved.back().name, "mylevel-1");  // the file keeps its own name
+    ed.openMyLevels();
+    ASSERT_EQ(g.session.myLevels->levels.size(), 1u);
+    EXPECT_EQ(ownLevelTitle(g.session.myLevels->levels[0]),
+              "Prism Garden (" + std::string(LevelEditor::MAX_AUTHOR_CHARS, 'a') + ")");
+}
+
+TEST(MyLevelsTitle, NameAndAuthorFromTheFile) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"name and author", R"({"name":"Dusk","author":"Ana","optics":[]})", "Dusk (Ana)"},
+        {"name alone", R"({"name":"Dusk","optics":[]})", "Dusk"},
+        {"no name: the file's", R"({"author":"Ana","optics":[]})", "mylevel-3 (Ana)"},
+        {"a blank name: the file's", R"({"name":"   ","optics":[]})", "mylevel-3"},
+        {"not a string", R"({"name":7,"author":["x"],"optics":[]})", "mylevel-3"},
+        {"not a level at all", "{broken", "mylevel-3"},
+        {"line breaks dropped", R"({"name":"Two\nLines"})", "TwoLines"},
+        {"capped", R"({"name":")" + std::string(80, 'n') + R"("})", std::string(LevelEditor::MAX_NAME_CHARS, 'n')},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ownLevelTitle({"mylevel-3", c.text}), c.expected) << c.what;
 }
 
 TEST_F(OwnLevels, SaveThenMyLevelsListsIt) {
@@ -507,6 +639,57 @@ TEST_F(EditorScreen, TheBackKeyLeavesForTheTitle) {
 
 namespace lumora::test {
 namespace {
+
+// The part whose handle has the key focus is the part the panel shows.
+TEST_F(EditorScreen, KeyFocusAndSelectionAreOne) {
+    editor().open(json::parse(readLevel(40)));
+    g.frame();
+    KeyControl& keys = *ui->keys;
+    const Controllers& layer = *g.session.controllers;
+    auto partOfFocus = [&]() -> int {
+        auto f = keys.focusedButton();
+        for (const DisplayObject* o = f.get(); o; o = o->parent())
+            for (std::size_t k = 0; k < layer.controllers.size(); ++k)
+                if (layer.controllers[k].get() == o) return int(k);
+        return -1;
+    };
+    auto handleOf = [&](std::size_t part) -> std::shared_ptr<DisplayObject> {
+        std::vector<std::shared_ptr<DisplayObject>> open{layer.controllers[part]};
+        while (!open.empty()) {
+            auto o = open.back();
+            open.pop_back();
+            if (dynamic_cast<UIButton*>(o.get()) && o->visible) return o;
+            if (auto* c = dynamic_cast<DisplayObjectContainer*>(o.get()))
+                for (const auto& child : c->children()) open.push_back(child);
+        }
+        return nullptr;
+    };
+    ASSERT_GE(layer.controllers.size(), 4u);
+    editor().select(0);
+    // The focus walks onto another part's handle: that part is selected.
+    auto h = handleOf(2);
+    ASSERT_TRUE(h);
+    keys.focusButton(h);
+    g.frame();
+    EXPECT_EQ(editor().selected, 2);
+    // Tab selects the next part: the focus follows onto its handle.
+    editor().onKey(KEY_TAB, true);
+    editor().onKey(KEY_TAB, false);
+    EXPECT_EQ(editor().selected, 3);
+    EXPECT_EQ(partOfFocus(), 3);
+    // A move builds the handles anew; the focus stays with the part.
+    editor().onKey(KEY_UP, true);
+    editor().onKey(KEY_UP, false);
+    g.frame();
+    EXPECT_EQ(editor().selected, 3);
+    EXPECT_EQ(partOfFocus(), 3);
+    // A focus on the palette stays there whatever is selected.
+    keys.focusButton(editor().paletteButtons[0]);
+    g.frame();
+    editor().select(1);
+    EXPECT_EQ(keys.focusedButton(), editor().paletteButtons[0]);
+    EXPECT_EQ(editor().selected, 1);
+}
 
 // Every button of the editor is in reach of the key focus: the gamepad's
 // D-pad and A, or Shift+arrows and Enter.

@@ -69,6 +69,21 @@ TEST(ReplayFormat, WheelTurnsKeepPlaceAndNotches) {
         EXPECT_FALSE(parseReplay(bad, &error)) << bad;
 }
 
+TEST(ReplayFormat, TypedTextKeepsEveryByte) {
+    std::string error;
+    // "Zoë 光" and a space: hex, so spaces and any byte survive the line.
+    auto r = parseReplay("lumora-replay 1\n10 text 5a6fc3ab20e58589\n11 text 20\n", &error);
+    ASSERT_TRUE(r) << error;
+    ASSERT_EQ(r->events.size(), 2u);
+    EXPECT_EQ(r->events[0].kind, ReplayEvent::Kind::Text);
+    EXPECT_EQ(r->events[0].text, "Zo\xc3\xab \xe5\x85\x89");
+    EXPECT_EQ(r->events[1].text, " ");
+    EXPECT_EQ(formatEvent(r->events[0]), "10 text 5a6fc3ab20e58589");
+    // Past the cap (the malformed ones are with the other refusals).
+    EXPECT_FALSE(parseReplay("lumora-replay 1\n10 text " + std::string(2 * Replay::MAX_TEXT_BYTES + 2, 'a') + "\n", &error));
+    EXPECT_TRUE(parseReplay("lumora-replay 1\n10 text " + std::string(2 * Replay::MAX_TEXT_BYTES, 'a') + "\n", &error));
+}
+
 TEST(ReplayFormat, RefusesWhatItCannotPlay) {
     const char* bad[] = {
         "",
@@ -130,6 +145,10 @@ TEST(ReplayFormat, RefusesWhatItCannotPlay) {
         "lumora-replay 1\n10 part 1 parameter 0.5 1 1 1\n",
         "lumora-replay 1\n10 part 1 angle 1 2 -3\n",
         "lumora-replay 1\n10 undo 2\n",
+        "lumora-replay 1\n10 text 5a6\n",     // half a byte
+        "lumora-replay 1\n10 text zz\n",      // not hex
+        "lumora-replay 1\n10 text\n",
+        "lumora-replay 1\n10 text 41 42\n",
     };
     for (const char* t : bad) {
         std::string error;

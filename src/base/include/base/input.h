@@ -3,6 +3,8 @@
 // points (mouse and fingers alike) and key events. The platform turns its
 // own events into these.
 
+#include <string>
+
 namespace lumora {
 
 enum class TouchPhase { Began, Moved, Ended, Hover };
@@ -37,6 +39,9 @@ constexpr int KEY_RIGHT = 39;
 constexpr int KEY_DOWN = 40;
 constexpr int KEY_MINUS = '-';   // also the keypad's minus
 constexpr int KEY_EQUALS = '=';  // also the keypad's plus
+constexpr int KEY_END = 35;
+constexpr int KEY_HOME = 36;
+constexpr int KEY_DELETE = 46;
 constexpr int KEY_BACK = 0x1000016;  // the hardware back key (Android)
 
 // Gamepad buttons, and the sticks and triggers as buttons that go down past
@@ -62,6 +67,7 @@ constexpr int PAD_LT = PAD_BASE + 16;
 constexpr int PAD_RT = PAD_BASE + 17;
 constexpr int PAD_X = PAD_BASE + 18;
 constexpr int PAD_Y = PAD_BASE + 19;
+constexpr int PAD_SELECT = PAD_BASE + 20;  // Back / View / Share: the small one left of the middle
 
 // The keys that mean "back": the hardware back key, Backspace, Escape and
 // the gamepad's B.
@@ -74,6 +80,13 @@ struct KeyEvent {
     int keyCode = 0;    // one of the KEY_ codes, ASCII, or 0 when unmapped
     bool back = false;  // isBackKey(keyCode), or another control meaning back
     bool repeat = false;
+};
+
+// Text the player typed (a key, a dead key's accent, an input method's
+// word), UTF-8, while a text box asked for typing. Keys still arrive as
+// KeyEvents beside it: the box takes Backspace, Enter and the arrows there.
+struct TextInput {
+    std::string text;
 };
 
 }  // namespace lumora

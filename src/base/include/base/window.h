@@ -27,9 +27,14 @@ public:
     virtual bool virtualTime() const = 0;
     // Ends the main loop after this turn.
     virtual void quit() = 0;
+    // Typed text on or off (the on-screen keyboard, the input method); off
+    // at start, so letters stay keys until a text box wants them.
+    virtual void setTextInput(bool on) { (void)on; }
 
     // Listeners, called on the main thread between frames.
     std::function<void(const KeyEvent&)> onKey;
+    // Typed text, only while setTextInput(true).
+    std::function<void(const TextInput&)> onText;
     std::function<void()> onActivate;
     std::function<void()> onDeactivate;
     std::function<void()> onQuit;  // window closed; default ends the loop

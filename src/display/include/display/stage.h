@@ -7,6 +7,7 @@
 // on an object stays with it until it ends.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,18 @@ class EnterFrameEvent : public Event {
 public:
     explicit EnterFrameEvent(double passedTime) : Event(Event::ENTER_FRAME), passedTime(passedTime) {}
     double passedTime;  // seconds since the last frame
+};
+
+// What takes typed text: one at a time, the one that asked last.
+class TextTarget {
+public:
+    virtual ~TextTarget() = default;
+    virtual void typeText(const TextInput& text) = 0;
+    // A key while it has the text focus; true when taken (a text box takes
+    // every key, so letters do not also act as the screen's shortcuts).
+    virtual bool typeKey(const KeyEvent& key) = 0;
+    // Another target took the focus.
+    virtual void textFocusLost() = 0;
 };
 
 class Stage : public DisplayObjectContainer {
@@ -54,6 +67,17 @@ public:
     void processQueuedTouches();
     // Ends every touch in progress (on deactivation): their targets get Ended.
     void cancelTouches();
+
+    // Typed text and keys go to `target` until it lets go (or dies); the
+    // previous one hears it lost them. `wantsText` hears when typing should
+    // start and stop (the platform's text input, an on-screen keyboard).
+    std::function<void(bool on)> wantsText;
+    void takeTextFocus(const std::shared_ptr<TextTarget>& target);
+    void releaseTextFocus(const TextTarget* target);
+    TextTarget* textFocus() const;
+    void processText(const TextInput& text);
+    // True when the text focus took the key.
+    bool processTextKey(const KeyEvent& key);
 
     // One frame of time, in seconds.
     void advanceTime(double seconds);
@@ -87,6 +111,9 @@ private:
     };
     std::map<int, Tap> lastTaps_;
     std::vector<std::shared_ptr<DisplayObject>> frameListeners_;  // storage reused each frame
+    std::weak_ptr<TextTarget> textFocus_;
+    bool textOn_ = false;
+    void setTextOn(bool on);
 };
 
 }  // namespace lumora

@@ -123,6 +123,9 @@ public:
     void extinguish();
     void ignite();
     void applyRandomValues();
+    // The same scramble drawing from `from` instead of the run's source, so a
+    // seed alone decides it (the editor's tries); the run's source is untouched.
+    void applyRandomValues(Random& from);
     void solve();
     // FNV-1a over the parts' state (emitters' switches included), every
     // photon, the receivers, the pending timers and the random sources (the

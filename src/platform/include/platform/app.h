@@ -130,6 +130,7 @@ public:
     // one in virtual time). Returns false once quit() was called.
     bool step(const FrameFn& frame);
     void quit() override { quit_ = true; }
+    void setTextInput(bool on) override;
     bool quitting() const { return quit_; }
 
     // Saves the next frame (the whole output, opaque) as a PNG after it is drawn.

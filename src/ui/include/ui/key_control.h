@@ -20,7 +20,7 @@ class OpticController;
 // What a key or a pad button asks for.
 enum class KeyCommand {
     None, NextPart, PreviousPart, Left, Right, Up, Down, TurnPlus, TurnMinus, Grow, Shrink, Tap, Confirm, Hint, Menu,
-    SkipTutorial, Quit, Undo, Reset
+    SkipTutorial, Quit, Undo, Reset, AnotherSeed
 };
 
 class KeyControl {
@@ -45,6 +45,8 @@ public:
     // Undo (also Ctrl+Z) and reset during play, shown beside their buttons.
     static constexpr int UNDO_KEY = 'Z';
     static constexpr int RESET_KEY = 'R';
+    // A new scramble while trying a level from the editor (also the pad's Select).
+    static constexpr int ANOTHER_SEED_KEY = 'N';
 
     KeyControl(GameSession& session, DisplayObjectContainer& root) : session_(session), root_(root) {}
 
@@ -59,6 +61,11 @@ public:
     int focusedPart() const { return part_; }
     // The menu button with the focus (null: none).
     std::shared_ptr<DisplayObject> focusedButton() const { return button_.lock(); }
+    // Puts the menu focus on a button, as an arrow would have (null: none).
+    void focusButton(const std::shared_ptr<DisplayObject>& button) {
+        button_ = button;
+        softFocus_ = false;
+    }
     // Drops the part focus (a new level) and moves the menu ring after its button.
     void levelFocused();
     // Once a frame: the held sticks and triggers step the focused part, and

@@ -4,6 +4,7 @@
 // scramble, focus of the play field), moving on with the pack banner, the end
 // of the game and the award milestones.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,6 +47,9 @@ struct LoadedLevel {
     std::string text;  // the level's JSON text, as the level files hold it
     std::string name;  // where it came from, for the trace ("editor", a file name)
     bool scramble = true;
+    // When set, the scramble draws from a source of this seed alone, so the
+    // same seed gives the same start (the editor's tries show it).
+    std::optional<std::uint64_t> seed;
     // Runs when the player passes it (the next-level button), after its
     // progress was saved; unset: back to the title screen.
     std::function<void()> onPassed;

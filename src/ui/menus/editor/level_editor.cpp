@@ -17,6 +17,9 @@
 #include "ui/background.h"
 #include "ui/editor/my_levels.h"
 #include "ui/editor/palette.h"
+#include "ui/key_control.h"
+#include "ui/ui.h"
+#include "ui/ui_button.h"
 #include "ui/level_man.h"
 #include "ui/top_menu_gameplay.h"
 #include "ui/screen_kit.h"
@@ -36,6 +39,7 @@ namespace {
 constexpr double GAP = 3;
 constexpr std::uint32_t PANEL_COLOUR = 0x0B1220;
 constexpr double PANEL_ALPHA = 0.82;
+constexpr std::uint64_t MAX_SEED = 99999;
 
 std::string numberText(double v) {
     char buf[32];
@@ -119,9 +123,13 @@ LevelEditor::LevelEditor(GameSession& session) : session_(session) {
     addEventListener(Event::ADDED, [this](Event& e) {
         if (e.target() == this && !built_) build();
     });
+    addEventListener(Event::ENTER_FRAME, [this](Event&) {
+        if (open_) followKeyFocus();
+    });
 }
 
 LevelEditor::~LevelEditor() {
+    if (tryStrip) tryStrip->removeFromParent();
     removeBackListener(session_, backListener_);
     if (fieldListener_ && session_.controllers) session_.controllers->removeEventListener(TouchEvent::TOUCH, fieldListener_);
     if (languageListener_) removeLanguageListener(session_, languageListener_);
@@ -188,6 +196,7 @@ void LevelEditor::build() {
         addChild(b);
         *tools[k].slot = b;
     }
+    buildNameRows();
     panel = std::make_shared<Sprite>();
     panel->setPosition(panelX_, panelY_);
     addChild(panel);
@@ -205,8 +214,16 @@ void LevelEditor::build() {
         linkButton->setText(stringByID(session_, "EDITOR_COPY_LINK"));
         myLevelsButton->setText(stringByID(session_, "MY_LEVELS"));
         backButton->setText(stringByID(session_, "BACK"));
+        nameLabel->setText(stringByID(session_, "EDITOR_NAME"));
+        authorLabel->setText(stringByID(session_, "EDITOR_AUTHOR"));
+        nameLabel->setFontName(textFont(session_));
+        authorLabel->setFontName(textFont(session_));
+        nameEntry->setFontName(textFont(session_));
+        authorEntry->setFontName(textFont(session_));
+        nameEntry->setPlaceholder(stringByID(session_, "EDITOR_UNNAMED"));
         refreshPanel();
     });
+    buildTryStrip();
     refreshTools();
     refreshPanel();
 }
@@ -215,12 +232,16 @@ void LevelEditor::open() { open(LevelDoc().level()); }
 
 void LevelEditor::open(json level) {
     doc = LevelDoc(std::move(level));
+    trySeed = 0;
     selected = doc.size() > 0 ? 0 : -1;
     preview = false;
     resume();
 }
 
 void LevelEditor::leave() {
+    // What was being typed is kept, as a tap elsewhere would keep it.
+    if (nameEntry) nameEntry->finish(true);
+    if (authorEntry) authorEntry->finish(true);
     removeBackListener(session_, backListener_);
     open_ = false;
     visible = false;
@@ -241,6 +262,9 @@ void LevelEditor::close() {
 void LevelEditor::rebuildField() {
     Space* sp = session_.space;
     if (!sp) return;
+    // The handles are built anew: a focus on one goes to the new ones.
+    KeyControl* keys = session_.ui ? session_.ui->keys.get() : nullptr;
+    const bool onHandle = keys && entryOfTarget(keys->focusedButton().get()) >= 0;
     try {
         LevelLoader::loadFromObject(*sp, preview ? doc.level() : doc.editable());
     } catch (const std::exception&) {
@@ -250,9 +274,17 @@ void LevelEditor::rebuildField() {
     if (session_.optics) session_.optics->focus();
     if (session_.controllers) session_.controllers->focus();
     if (selected >= int(doc.size())) selected = int(doc.size()) - 1;
+    if (onHandle) focusHandleOf(selected);
+}
+
+void LevelEditor::refreshNames() {
+    // Undo, redo and opening a level change them under the boxes.
+    if (nameEntry && !nameEntry->editing()) nameEntry->setText(doc.name());
+    if (authorEntry && !authorEntry->editing()) authorEntry->setText(doc.author());
 }
 
 void LevelEditor::refreshTools() {
+    refreshNames();
     if (!undoButton) return;
     undoButton->setEnabled(doc.canUndo() && !preview);
     redoButton->setEnabled(doc.canRedo() && !preview);
@@ -425,19 +457,126 @@ void LevelEditor::check() {
 
 void LevelEditor::tryLevel() {
     if (!session_.levels || doc.size() == 0) return;
+    // From the run's own source, so a replay tries the same scramble.
+    if (trySeed == 0 && session_.space) trySeed = 1 + std::uint64_t(session_.space->uniform() * (MAX_SEED - 1));
+    if (trySeed == 0) trySeed = 1;
+    leave();
+    startTry();
+}
+
+void LevelEditor::startTry() {
     LoadedLevel level;
     level.text = doc.text();
     level.name = doc.name().empty() ? "editor" : doc.name();
+    level.seed = trySeed;
     level.onPassed = [s = &session_] {
         if (s->editor) s->editor->resume();
     };
-    leave();
-    if (!session_.levels->playLoadedLevel(std::move(level))) resume();
+    trying_ = true;
+    if (!session_.levels->playLoadedLevel(std::move(level))) {
+        trying_ = false;
+        resume();
+        return;
+    }
+    updateTryStrip();
+}
+
+bool LevelEditor::trying() const {
+    if (!trying_ || open_ || !session_.levels) return false;
+    const LoadedLevel* l = session_.levels->loadedLevel();
+    return l && l->seed == trySeed;
+}
+
+bool LevelEditor::anotherSeed() {
+    if (!trying() || !session_.topMenu || !session_.topMenu->inPlay()) return false;
+    // Seeds stay short enough to read out and type back.
+    trySeed = trySeed % MAX_SEED + 1;
+    startTry();
+    return true;
+}
+
+void LevelEditor::buildNameRows() {
+    // Above the panel, kept while the panel's rows come and go, so typing
+    // survives every rebuild of the panel.
+    const double rows = 2 * (buttonH_ + GAP);
+    const double y0 = panelY_;
+    panelY_ += rows;
+    panelH_ -= rows;
+    const double w = panelW_ - 2 * GAP, labelW = 0.34 * w;
+    auto back = std::make_shared<DisplayQuad>(panelW_, rows + GAP, PANEL_COLOUR);
+    back->alpha = PANEL_ALPHA;
+    back->setPosition(panelX_, y0 - GAP);
+    addChild(back);
+    auto row = [&](const char* id, std::size_t cap, double y, TextFieldPtr& label, TextEntryPtr& entry,
+                   void (LevelDoc::*set)(const std::string&)) {
+        label = std::make_shared<TextField>(labelW - GAP, buttonH_, stringByID(session_, id), textFont(session_), 0.55 * buttonH_, 0xC8D4E8);
+        label->setVAlign(VAlign::Center);
+        label->setHAlign(HAlign::Left);
+        label->setAutoScale(true);
+        label->touchable = false;
+        label->setPosition(std::round(panelX_ + GAP), std::round(y));
+        addChild(label);
+        entry = std::make_shared<TextEntry>(std::round(w - labelW), std::round(buttonH_), textFont(session_), 0.6 * buttonH_, cap);
+        entry->setPosition(std::round(panelX_ + GAP + labelW), std::round(y));
+        entry->onDone = [this, set](const std::string& text) {
+            const std::string before = doc.name() + '\n' + doc.author();
+            (doc.*set)(text);
+            if (doc.name() + '\n' + doc.author() != before) edited(false);
+        };
+        addChild(entry);
+    };
+    row("EDITOR_NAME", MAX_NAME_CHARS, y0, nameLabel, nameEntry, &LevelDoc::setName);
+    row("EDITOR_AUTHOR", MAX_AUTHOR_CHARS, y0 + buttonH_ + GAP, authorLabel, authorEntry, &LevelDoc::setAuthor);
+    nameEntry->setPlaceholder(stringByID(session_, "EDITOR_UNNAMED"));
+}
+
+void LevelEditor::buildTryStrip() {
+    const double W = stageW(session_), H = stageH(session_);
+    // Whole pixels, so the strip's edges stay crisp.
+    const double w = std::round(std::min(W - 2 * GAP, std::max(260.0, 0.34 * W)));
+    const double split = std::round(0.42 * w);
+    tryStrip = std::make_shared<Sprite>();
+    auto back = std::make_shared<DisplayQuad>(w, buttonH_ + 2 * GAP, PANEL_COLOUR);
+    back->alpha = PANEL_ALPHA;
+    tryStrip->addChild(back);
+    seedLabel = std::make_shared<TextField>(split - 2 * GAP, buttonH_, "", textFont(session_), 0.55 * buttonH_, 0xC8D4E8);
+    seedLabel->setVAlign(VAlign::Center);
+    seedLabel->setAutoScale(true);
+    seedLabel->touchable = false;
+    seedLabel->setPosition(2 * GAP, GAP);
+    tryStrip->addChild(seedLabel);
+    anotherSeedButton = std::make_shared<EditorButton>(session_, "", w - split - 2 * GAP, buttonH_, [this] { anotherSeed(); });
+    anotherSeedButton->setPosition(split + GAP, GAP);
+    tryStrip->addChild(anotherSeedButton);
+    // Bottom left, clear of the top bar.
+    tryStrip->setPosition(GAP, std::round(H - buttonH_ - 3 * GAP));
+    tryStrip->visible = false;
+    tryStrip->touchable = false;
+    // It follows the play: gone with the in-game menu, back with the level.
+    tryStrip->addEventListener(Event::ENTER_FRAME, [this](Event&) { updateTryStrip(); });
+    if (DisplayObjectContainer* p = parent()) p->addChild(tryStrip);
+}
+
+void LevelEditor::updateTryStrip() {
+    if (!tryStrip) return;
+    const bool show = trying() && session_.topMenu && session_.topMenu->inPlay();
+    if (show) {
+        seedLabel->setText(stringByID(session_, "EDITOR_SEED") + " " + std::to_string(trySeed));
+        anotherSeedButton->setText(stringByID(session_, "EDITOR_ANOTHER_SEED") + " (" +
+                                   std::string(1, char(KeyControl::ANOTHER_SEED_KEY)) + ")");
+        // Above the screens that came up since.
+        if (DisplayObjectContainer* p = parent(); p && p->numChildren() && p->getChildAt(p->numChildren() - 1) != tryStrip.get())
+            p->addChild(tryStrip);
+    }
+    tryStrip->visible = show;
+    tryStrip->touchable = show;
 }
 
 void LevelEditor::resume() {
     // On top of every screen, over the play field.
     open_ = true;
+    trying_ = false;
+    updateTryStrip();
     visible = true;
     touchable = true;
     if (auto self = weak_from_this().lock())
@@ -481,7 +620,50 @@ void LevelEditor::save() {
 void LevelEditor::select(int entry) {
     checkResults.clear();
     selected = entry >= 0 && entry < int(doc.size()) ? entry : -1;
+    focusSelectedHandle();
     refreshPanel();
+}
+
+void LevelEditor::followKeyFocus() {
+    KeyControl* keys = session_.ui ? session_.ui->keys.get() : nullptr;
+    if (!keys) return;
+    auto focus = keys->focusedButton();
+    if (focus == seenFocus_.lock()) return;  // only when it moved
+    seenFocus_ = focus;
+    const int entry = entryOfTarget(focus.get());
+    if (entry >= 0 && entry != selected) select(entry);
+}
+
+void LevelEditor::focusSelectedHandle() {
+    KeyControl* keys = session_.ui ? session_.ui->keys.get() : nullptr;
+    if (!keys) return;
+    const int on = entryOfTarget(keys->focusedButton().get());
+    // A palette or tool button keeps the focus; only a part's handle follows.
+    if (on >= 0 && on != selected) focusHandleOf(selected);
+}
+
+void LevelEditor::focusHandleOf(int entry) {
+    KeyControl* keys = session_.ui ? session_.ui->keys.get() : nullptr;
+    const Controllers* c = session_.controllers;
+    if (!keys || !c) return;
+    std::shared_ptr<DisplayObject> handle;
+    if (entry >= 0 && std::size_t(entry) < c->controllers.size()) {
+        std::vector<DisplayObjectContainer*> open{dynamic_cast<DisplayObjectContainer*>(c->controllers[entry].get())};
+        while (!open.empty() && !handle) {
+            DisplayObjectContainer* box = open.back();
+            open.pop_back();
+            if (!box) continue;
+            for (const auto& child : box->children()) {
+                if (dynamic_cast<UIButton*>(child.get()) && child->visible && child->touchable) {
+                    handle = child;
+                    break;
+                }
+                open.push_back(dynamic_cast<DisplayObjectContainer*>(child.get()));
+            }
+        }
+    }
+    keys->focusButton(handle);
+    seenFocus_ = handle;
 }
 
 void LevelEditor::deleteSelected() {

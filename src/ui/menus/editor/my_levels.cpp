@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
+#include "display/text_edit.h"
+
 #include "managers/cookies.h"
 #include "ui/background.h"
 #include "ui/level_man.h"
@@ -16,6 +20,35 @@
 #include "view/ui_sizes.h"
 
 namespace lumora {
+
+namespace {
+// As the editor's box would take it: printable and capped, so a file from
+// elsewhere cannot break the row into lines or run it off the screen.
+std::string cleaned(const std::string& text, std::size_t cap) {
+    TextEdit e;
+    e.maxChars = cap;
+    typeText(e, text);
+    return toUtf8(e.text);
+}
+}  // namespace
+
+std::string ownLevelTitle(const OwnLevel& level) {
+    std::string name, author;
+    try {
+        const nlohmann::json j = nlohmann::json::parse(level.text);
+        if (j.is_object()) {
+            if (auto it = j.find("name"); it != j.end() && it->is_string()) name = it->get<std::string>();
+            if (auto it = j.find("author"); it != j.end() && it->is_string()) author = it->get<std::string>();
+        }
+    } catch (const std::exception&) {
+        // A file that is not a level at all still gets its row, by file name.
+    }
+    name = cleaned(name, LevelEditor::MAX_NAME_CHARS);
+    author = cleaned(author, LevelEditor::MAX_AUTHOR_CHARS);
+    std::string title = name.find_first_not_of(' ') == std::string::npos ? level.name : name;
+    if (author.find_first_not_of(' ') != std::string::npos) title += " (" + author + ")";
+    return title;
+}
 
 MyLevels::MyLevels(GameSession& session) : session_(session) {
     claimSlot(session_.myLevels, this, "MyLevels");
@@ -52,7 +85,7 @@ void MyLevels::rebuild() {
     if (levels.empty()) text(stringByID(session_, "MY_LEVELS_EMPTY"), 0.05 * W, y, 0.9 * W, 0xC8D4E8, HAlign::Center);
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const std::string mark = passed(i) ? "  " + stringByID(session_, "MY_LEVELS_PASSED") : "";
-        text(levels[i].name + mark, left, y, nameW, passed(i) ? 0x9CFF9C : 0xFFFFFF, HAlign::Left);
+        text(ownLevelTitle(levels[i]) + mark, left, y, nameW, passed(i) ? 0x9CFF9C : 0xFFFFFF, HAlign::Left);
         auto play = std::make_shared<EditorButton>(session_, stringByID(session_, "PLAY"), buttonW, h, [this, i] { this->play(i); });
         play->setPosition(left + nameW + gap, y);
         addChild(play);

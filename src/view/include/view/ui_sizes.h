@@ -6,6 +6,8 @@
 
 namespace lumora {
 
+class Random;
+
 class Space;
 
 struct UiSizes {
@@ -26,6 +28,8 @@ reach::Screen currentScreen(const Space* space);
 // The level start's scramble, keeping parts out of the band along the edges
 // that the move handle keeps free.
 void scrambleWithinReach(Space& space);
+// The same, drawing from `from` (a seeded try) instead of the run's source.
+void scrambleWithinReach(Space& space, Random& from);
 
 // Frames per second for a screen: 30 × (1 + diagonal / 2000), not rounded.
 double screenFrameRate(int screenW, int screenH);

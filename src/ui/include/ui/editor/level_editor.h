@@ -15,6 +15,7 @@
 
 #include "display/container.h"
 #include "display/display_image.h"
+#include "display/text_entry.h"
 #include "display/text_field.h"
 #include "ui/editor/level_doc.h"
 #include "ui/game_session.h"
@@ -71,6 +72,11 @@ public:
     std::vector<EditorButtonPtr> paletteButtons;
     EditorButtonPtr undoButton, redoButton, gridButton, angleButton, previewButton, checkButton, tryButton,
         saveButton, linkButton, myLevelsButton, backButton;
+    // The level's name and author, typed in (at most this many characters).
+    static constexpr std::size_t MAX_NAME_CHARS = 32;
+    static constexpr std::size_t MAX_AUTHOR_CHARS = 24;
+    TextEntryPtr nameEntry, authorEntry;
+    TextFieldPtr nameLabel, authorLabel;
     std::shared_ptr<Sprite> panel;
     // The panel's own buttons, rebuilt with it; for tests and keys.
     std::vector<EditorButtonPtr> panelButtons;
@@ -114,6 +120,19 @@ public:
     // Plays the level scrambled through the game's own flow (top bar,
     // countdown); passing it comes back here with the level and its history.
     void tryLevel();
+    // The seed the tries scramble with: drawn at the first try of a level,
+    // kept for the next tries (the same start after an edit), shown while
+    // playing, one up with each ANOTHER SEED.
+    std::uint64_t trySeed = 0;
+    // During a try: the same level scrambled with the next seed, its undo
+    // history begun afresh. False when no try is being played.
+    bool anotherSeed();
+    // A try of this editor's level is being played now.
+    bool trying() const;
+    // Shown over the field during a try: the seed and ANOTHER SEED.
+    std::shared_ptr<Sprite> tryStrip;
+    TextFieldPtr seedLabel;
+    EditorButtonPtr anotherSeedButton;
     // Back from a try: the same level, history and selection.
     void resume();
     void openMyLevels();
@@ -126,6 +145,11 @@ public:
 
 private:
     void build();
+    void buildTryStrip();
+    void buildNameRows();
+    void refreshNames();
+    void startTry();
+    void updateTryStrip();
     // Off the screen, the level and its history kept.
     void leave();
     void rebuildField();
@@ -136,6 +160,13 @@ private:
     void refreshTools();
     void onFieldTouch(Event& e);
     int entryOfTarget(const DisplayObject* target) const;
+    // The key focus and the selection are one: a handle taking the focus
+    // selects its part, and a new selection takes the focus off another
+    // part's handle onto one of its own.
+    void followKeyFocus();
+    void focusSelectedHandle();
+    void focusHandleOf(int entry);
+    std::weak_ptr<DisplayObject> seenFocus_;
     void addPanelRow(double& y, const std::string& label, const std::string& value, std::function<void(int)> step);
     void addPanelSwitch(double& y, const std::string& label, bool on, std::function<void()> toggle);
 
@@ -150,6 +181,7 @@ private:
     // Layout, in stage pixels.
     double buttonH_ = 0, paletteW_ = 0, panelW_ = 0, panelX_ = 0, panelY_ = 0, panelH_ = 0;
     bool upright_ = false;
+    bool trying_ = false;
 };
 
 }  // namespace lumora

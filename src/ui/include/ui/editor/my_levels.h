@@ -16,6 +16,10 @@
 
 namespace lumora {
 
+// The row's title: the name typed in the editor and, in brackets, its
+// author; the file's name for a level saved without a name.
+std::string ownLevelTitle(const OwnLevel& level);
+
 class MyLevels : public Sprite {
 public:
     // At most this many rows are shown, the newest last.
