@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/utf8.h"
 #include "platform/font.h"
 
 namespace lumora {
@@ -40,8 +41,6 @@ struct TextLayout {
 
 // Decodes UTF-8; malformed bytes become U+FFFD, so no input can crash layout.
 std::u32string decodeUtf8(std::string_view text);
-// Appends one code point as UTF-8 (the caller keeps to valid code points).
-void encodeUtf8(std::uint32_t cp, std::string& out);
 
 // Lays out text in a boxW × boxH box. Lines break at "\n", and when wrapping,
 // after spaces and between characters of scripts written without spaces
