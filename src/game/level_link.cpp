@@ -1,6 +1,7 @@
 #include "game/level_link.h"
 
 #include "game/byte_pack.h"
+#include "game/fnv.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -40,12 +41,9 @@ constexpr std::string_view DICTIONARY =
 constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 std::uint64_t fnv(std::string_view s) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
+    Fnv1a f;
+    f.bytes(s);
+    return f.h;
 }
 
 std::string hex16(std::uint64_t v) {

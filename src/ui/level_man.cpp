@@ -12,6 +12,7 @@
 #include "base/random.h"
 #include "base/trace.h"
 #include "display/stage.h"
+#include "game/fnv.h"
 #include "managers/cookies.h"
 #include "ui/background.h"
 #include "ui/screens.h"
@@ -248,11 +249,9 @@ void LevelMan::backToTitle() {
 
 std::string LevelMan::progressKey(std::string_view text) {
     // The standard 64-bit FNV-1a, so any tool can work a key out.
-    std::uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
+    Fnv1a f{Fnv1a::STANDARD};
+    f.bytes(text);
+    const std::uint64_t h = f.h;
     static const char* digits = "0123456789abcdef";
     std::string key = "h";
     for (int shift = 60; shift >= 0; shift -= 4) key += digits[(h >> shift) & 0xF];
