@@ -11,6 +11,7 @@
 #include "game/level_loader.h"
 #include "game/optics/abstract_segm_opt.h"
 #include "game/space.h"
+#include "managers/language.h"
 #include "screen_test.h"
 #include "ui/editor/level_doc.h"
 #include "ui/editor/level_editor.h"
@@ -281,6 +282,22 @@ TEST_F(EditorScreen, TitleButtonOpensAnEmptyEditor) {
     EXPECT_EQ(editor().doc.size(), 0u);
     EXPECT_FALSE(title.shown);
     EXPECT_EQ(editor().paletteButtons.size(), paletteItems().size());
+}
+
+// A language chosen while the editor is open relabels its palette and tools.
+TEST_F(EditorScreen, ALanguageChangeRelabelsPaletteAndTools) {
+    g.advanceMs(2100);
+    g.frame(2);
+    g.session.titleMenu->onEditor();
+    g.advanceMs(600);
+    g.frame();
+    ASSERT_TRUE(editor().isOpen());
+    g.language->setLang(Language::LANG_DE);
+    g.frame();
+    EXPECT_EQ(editor().undoButton->text(), g.language->getStringByID("EDITOR_UNDO"));
+    EXPECT_EQ(editor().backButton->text(), g.language->getStringByID("BACK"));
+    EXPECT_EQ(editor().paletteButtons[0]->text(), g.language->getStringByID(paletteItems()[0].label));
+    EXPECT_NE(editor().backButton->text(), "BACK");
 }
 
 TEST_F(EditorScreen, PlacedPartsGetFreeHandlesAndUndoRemovesThem) {

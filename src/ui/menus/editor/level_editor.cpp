@@ -163,6 +163,7 @@ void LevelEditor::build() {
         else b->setPosition(GAP + double(k % 4) * (paletteW_ + GAP), GAP + double(k / 4) * (buttonH_ + GAP));
         addChild(b);
         paletteButtons.push_back(b);
+        labelled_.emplace_back(b, items[k].label);
     }
     struct Tool {
         EditorButtonPtr* slot;
@@ -195,25 +196,14 @@ void LevelEditor::build() {
         b->setPosition(rowX + double(k % perRow) * (toolW + GAP), rowY + double(k / perRow) * (buttonH_ + GAP));
         addChild(b);
         *tools[k].slot = b;
+        labelled_.emplace_back(b, tools[k].id);
     }
     buildNameRows();
     panel = std::make_shared<Sprite>();
     panel->setPosition(panelX_, panelY_);
     addChild(panel);
     languageListener_ = onLanguageChange(session_, [this] {
-        const auto& it = paletteItems();
-        for (std::size_t k = 0; k < paletteButtons.size(); ++k) paletteButtons[k]->setText(stringByID(session_, it[k].label));
-        undoButton->setText(stringByID(session_, "EDITOR_UNDO"));
-        redoButton->setText(stringByID(session_, "EDITOR_REDO"));
-        gridButton->setText(stringByID(session_, "EDITOR_GRID"));
-        angleButton->setText(stringByID(session_, "EDITOR_ANGLE_STEPS"));
-        previewButton->setText(stringByID(session_, "EDITOR_PREVIEW"));
-        checkButton->setText(stringByID(session_, "EDITOR_CHECK"));
-        tryButton->setText(stringByID(session_, "EDITOR_TRY"));
-        saveButton->setText(stringByID(session_, "EDITOR_SAVE"));
-        linkButton->setText(stringByID(session_, "EDITOR_COPY_LINK"));
-        myLevelsButton->setText(stringByID(session_, "MY_LEVELS"));
-        backButton->setText(stringByID(session_, "BACK"));
+        for (const auto& [button, id] : labelled_) button->setText(stringByID(session_, id));
         nameLabel->setText(stringByID(session_, "EDITOR_NAME"));
         authorLabel->setText(stringByID(session_, "EDITOR_AUTHOR"));
         nameLabel->setFontName(textFont(session_));

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/container.h"
@@ -177,6 +178,9 @@ private:
     std::uint64_t fieldListener_ = 0;
     ListenerId backListener_ = 0;
     std::uint64_t languageListener_ = 0;
+    // Every palette and tool button with the text it shows, so a language
+    // change relabels them from the list they were built from.
+    std::vector<std::pair<EditorButtonPtr, std::string>> labelled_;
     int dragging_ = -1;
     // Layout, in stage pixels.
     double buttonH_ = 0, paletteW_ = 0, panelW_ = 0, panelX_ = 0, panelY_ = 0, panelH_ = 0;
